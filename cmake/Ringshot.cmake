@@ -1,0 +1,55 @@
+# Shared build settings and the helpers every subsystem uses.
+
+add_library(ringshot_options INTERFACE)
+target_compile_options(ringshot_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(RINGSHOT_WERROR)
+  target_compile_options(ringshot_options INTERFACE -Werror)
+endif()
+if(RINGSHOT_SANITIZE)
+  target_compile_options(ringshot_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ringshot_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(RINGSHOT_FUZZ)
+  target_compile_options(ringshot_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(ringshot_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ringshot_library(NAME SOURCES ... [DEPS ...]): a static library rooted at src/.
+function(ringshot_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ringshot_options ${ARG_DEPS})
+endfunction()
+
+# ringshot_test(NAME SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...]): one GoogleTest executable, one CTest entry.
+find_package(GTest QUIET)
+function(ringshot_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ringshot_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+endfunction()
+
+# ringshot_bench(NAME SOURCES ... [DEPS ...]): a Google Benchmark executable; built, run only on demand.
+function(ringshot_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ringshot_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Adds every listed subfolder that exists, so subsystems can land one at a time.
+macro(ringshot_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endmacro()
