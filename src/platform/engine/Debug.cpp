@@ -1,0 +1,43 @@
+#include "platform/engine/Debug.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+namespace ringshot {
+
+namespace {
+struct Sink {
+    std::deque<std::string> lines;
+    bool echo = true;
+};
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+}  // namespace
+
+void Debug::Log(std::string_view line) {
+    Sink& s = sink();
+    if (s.echo) {
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    s.lines.emplace_back(line);
+    if (s.lines.size() > kKeptLines) s.lines.pop_front();
+}
+
+std::vector<std::string> Debug::lines() { return {sink().lines.begin(), sink().lines.end()}; }
+
+bool Debug::contains(std::string_view line) { return count(line) > 0; }
+
+int Debug::count(std::string_view line) {
+    const auto& lines = sink().lines;
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+void Debug::clear() { sink().lines.clear(); }
+
+void Debug::setEcho(bool toStandardError) { sink().echo = toStandardError; }
+
+}  // namespace ringshot

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+// Base of everything the engine owns and references can point to. Copying an object (as instantiation
+// does) gives the copy an identity of its own.
+class Object {
+public:
+    Object() : anchor_(new Anchor) {}
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() {
+        anchor_->alive = false;
+        anchor_->release();
+    }
+
+    Anchor* anchor() const { return anchor_; }
+
+private:
+    Anchor* anchor_;
+};
+
+}  // namespace ringshot
