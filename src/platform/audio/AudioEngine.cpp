@@ -1,0 +1,121 @@
+#include "platform/audio/AudioEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+#include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/audio/OpenALAudioBackend.h"
+
+namespace ringshot {
+
+namespace {
+AudioEngine* currentEngine = nullptr;
+std::uint64_t nextSerial = 1;
+constexpr float tinyDistance = 1e-5f;
+} // namespace
+
+AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, std::unique_ptr<AudioMixer> mixer)
+    : serial_(nextSerial++), backend_(std::move(backend)), mixer_(mixer ? std::move(mixer) : AudioMixer::makeStandard()) {
+    if (!backend_) backend_ = std::make_unique<HeadlessAudioBackend>();
+    mixer_->setChangedCallback([this] { pushAll(); });
+}
+
+AudioEngine::~AudioEngine() {
+    mixer_->setChangedCallback({});
+    if (currentEngine == this) currentEngine = nullptr;
+    for (auto& [id, settings] : voices_) backend_->destroyVoice(id);
+}
+
+std::unique_ptr<AudioEngine> AudioEngine::createDefault(bool wantDevice, std::function<double()> headlessClock) {
+    if (wantDevice) {
+        if (auto device = OpenALAudioBackend::openDevice()) return std::make_unique<AudioEngine>(std::move(device));
+    }
+    return std::make_unique<AudioEngine>(std::make_unique<HeadlessAudioBackend>(std::move(headlessClock)));
+}
+
+AudioEngine* AudioEngine::current() { return currentEngine; }
+void AudioEngine::setCurrent(AudioEngine* engine) { currentEngine = engine; }
+
+VoiceId AudioEngine::createVoice() {
+    VoiceId id = backend_->createVoice();
+    voices_[id] = VoiceSettings{};
+    push(id, voices_[id]);
+    return id;
+}
+
+void AudioEngine::destroyVoice(VoiceId voice) {
+    if (voices_.erase(voice) == 0) return;
+    backend_->destroyVoice(voice);
+}
+
+void AudioEngine::configure(VoiceId voice, const VoiceSettings& settings) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second = settings;
+    push(voice, settings);
+}
+
+void AudioEngine::play(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
+    if (voices_.count(voice) == 0) return;
+    backend_->play(voice, std::move(clip));
+}
+
+void AudioEngine::stop(VoiceId voice) {
+    if (voices_.count(voice) == 0) return;
+    backend_->stop(voice);
+}
+
+bool AudioEngine::isPlaying(VoiceId voice) const { return voices_.count(voice) != 0 && backend_->isPlaying(voice); }
+
+float AudioEngine::time(VoiceId voice) const { return voices_.count(voice) != 0 ? backend_->time(voice) : 0.0f; }
+
+void AudioEngine::setListener(const glm::vec3& position, const glm::quat& rotation) {
+    if (position == listenerPosition_ && rotation == listenerRotation_) return;
+    listenerPosition_ = position;
+    listenerRotation_ = rotation;
+    pushAll();
+}
+
+float AudioEngine::distanceGain(float distance, float minDistance, float maxDistance) {
+    float lo = std::max(minDistance, tinyDistance);
+    float hi = std::max(maxDistance, lo);
+    return lo / std::clamp(distance, lo, hi);
+}
+
+VoiceMix AudioEngine::resolve(const VoiceSettings& s, const glm::vec3& listenerPosition,
+                              const glm::quat& listenerRotation) {
+    VoiceMix mix;
+    mix.pitch = std::max(0.0f, s.pitch);
+    mix.loop = s.loop;
+    float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+    float level = std::clamp(s.volume, 0.0f, 1.0f) * (s.group != nullptr ? s.group->gain() : 1.0f);
+    if (blend <= 0.0f) {
+        mix.gain = level;
+        return mix;
+    }
+    glm::vec3 offset = glm::inverse(listenerRotation) * (s.position - listenerPosition);
+    float distance = glm::length(offset);
+    const glm::vec3 ahead(0.0f, 0.0f, 1.0f);
+    glm::vec3 direction = distance > tinyDistance ? offset / distance : ahead;
+    // Partly spatial sounds are pulled toward the middle as well as toward the 2-D level.
+    glm::vec3 blended = ahead + (direction - ahead) * blend;
+    float blendedLength = glm::length(blended);
+    mix.direction = blendedLength > tinyDistance ? blended / blendedLength : direction;
+    mix.spatial = true;
+    float attenuation = distanceGain(distance, s.minDistance, s.maxDistance);
+    mix.gain = level * (1.0f + (attenuation - 1.0f) * blend);
+    return mix;
+}
+
+void AudioEngine::push(VoiceId voice, const VoiceSettings& settings) {
+    backend_->setMix(voice, resolve(settings, listenerPosition_, listenerRotation_));
+}
+
+void AudioEngine::pushAll() {
+    for (const auto& [id, settings] : voices_) push(id, settings);
+}
+
+} // namespace ringshot

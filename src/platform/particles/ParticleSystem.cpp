@@ -1,0 +1,126 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace ringshot {
+
+namespace {
+constexpr float gravity = 9.81f;
+std::uint32_t nextSeed = 0x5EEDu;
+} // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other), duration(other.duration), looping(other.looping), burstCount(other.burstCount),
+      rateOverTime(other.rateOverTime), startLifetime(other.startLifetime), startSpeed(other.startSpeed),
+      startSize(other.startSize), startColor(other.startColor), gravityModifier(other.gravityModifier),
+      shape(other.shape), coneAngle(other.coneAngle), shapeRadius(other.shapeRadius), fadeOut(other.fadeOut),
+      endSizeFactor(other.endSizeFactor), maxParticles(other.maxParticles), collision(other.collision),
+      collidesWith(other.collidesWith), killOnCollision(other.killOnCollision), random_(++nextSeed) {}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (withChildren) {
+        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) system->Play(false);
+        return;
+    }
+    playing_ = true;
+    playTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    if (withChildren) {
+        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(true)) system->Stop(false);
+        return;
+    }
+    playing_ = false;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    if (withChildren) {
+        for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(true)) system->Clear(false);
+        return;
+    }
+    particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && particles_.size() < maxParticles; ++i) emitOne();
+}
+
+void ParticleSystem::emitOne() {
+    const Transform* t = transform();
+    vec3 direction;
+    if (shape == Shape::Cone) {
+        // Uniform over the spherical cap around forward.
+        const float cosMax = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * math::kDeg2Rad);
+        const float cosTheta = 1.0f - random_.value() * (1.0f - cosMax);
+        const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+        const float phi = random_.value() * 2.0f * math::kPi;
+        const vec3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+        direction = t != nullptr ? t->rotation() * local : local;
+    } else {
+        direction = random_.onUnitSphere();
+    }
+    Particle p;
+    p.position = (t != nullptr ? t->position() : vec3(0.0f)) + direction * shapeRadius;
+    p.velocity = direction * startSpeed;
+    p.size = startSize;
+    p.startColor = startColor;
+    p.color = startColor;
+    p.lifetime = std::max(startLifetime, 1e-3f);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    if (playing_) {
+        playTime_ += dt;
+        emitDebt_ += rateOverTime * dt;
+        const int due = static_cast<int>(emitDebt_);
+        emitDebt_ -= static_cast<float>(due);
+        Emit(due);
+        if (playTime_ >= duration) {
+            if (looping && duration > 0.0f) {
+                playTime_ = std::fmod(playTime_, duration);
+                Emit(burstCount);
+            } else {
+                playing_ = false;
+            }
+        }
+    }
+    const vec3 fall(0.0f, -gravity * gravityModifier * dt, 0.0f);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += fall;
+        const vec3 from = p.position;
+        p.position += p.velocity * dt;
+        bool dead = false;
+        if (collision) collide(p, from, dead);
+        if (dead) continue;
+        const float life = p.age / p.lifetime;
+        p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * life);
+        p.color = p.startColor;
+        if (fadeOut) p.color.w *= 1.0f - life;
+        particles_[kept++] = p;
+    }
+    particles_.resize(kept);
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::OnDisable() {
+    playing_ = false;
+    particles_.clear();
+}
+
+void ParticleSystem::collide(Particle&, const vec3&, bool&) {}
+
+} // namespace ringshot
