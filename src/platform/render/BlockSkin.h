@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MaterialKind.h"
+#include "platform/render/Mesh.h"
+
+namespace ringshot {
+
+// The seven block looks of a skin, in the order of the main mode's colour type without its NONE
+// (that colour type's value is this index + 1).
+enum class BlockColor { RED, GREEN, BLUE, YELLOW, BLACK, WHITE, COIN };
+inline constexpr int kBlockColorCount = 7;
+inline constexpr std::array<const char*, kBlockColorCount> kBlockColorNames = {"RED",   "GREEN", "BLUE", "YELLOW",
+                                                                                "BLACK", "WHITE", "COIN"};
+
+// One block skin: a mesh per colour (the colour is baked into the vertices, so a white material tint
+// shows it as designed) and the shading kind of each.
+struct BlockSkin {
+    std::string name;
+    std::array<MeshPtr, kBlockColorCount> meshes;
+    std::array<MaterialKind, kBlockColorCount> kinds{};
+    // Reserved for a per-colour symbol drawn over the block for colour-blind players; empty until then.
+    std::array<MeshPtr, kBlockColorCount> decals;
+
+    const MeshPtr& mesh(BlockColor color) const { return meshes[static_cast<int>(color)]; }
+    MaterialKind kind(BlockColor color) const { return kinds[static_cast<int>(color)]; }
+};
+
+}  // namespace ringshot

@@ -1,0 +1,344 @@
+#include "platform/render/GlBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+
+#include "platform/render/GlConventions.h"
+#include "platform/render/ShaderSources.h"
+
+namespace ringshot::render {
+
+namespace {
+
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+struct KindLook {
+    float rim;
+    float specular;
+    float shininess;
+    float opacity;
+};
+
+KindLook lookOf(MaterialKind kind) {
+    switch (kind) {
+        case MaterialKind::Metal: return {0.35f, 0.9f, 48.0f, 1.0f};
+        case MaterialKind::Glass: return {0.9f, 0.8f, 64.0f, 0.45f};
+        default: return {0.45f, 0.25f, 24.0f, 1.0f};
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
+    std::unique_ptr<GlBackend> backend(new GlBackend);
+    backend->atlas_ = GlyphAtlas::load();
+    if (!backend->atlas_) {
+        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kDefaultFont + ": install fonts-dejavu-core";
+        return nullptr;
+    }
+    std::string log;
+    if (!backend->lit_.build(shaders::kMeshVertex, shaders::kLitFragment, &log) ||
+        !backend->unlit_.build(shaders::kMeshVertex, shaders::kUnlitFragment, &log) ||
+        !backend->sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, &log) ||
+        !backend->ribbon_.build(shaders::kRibbonVertex, shaders::kRibbonFragment, &log) ||
+        !backend->billboard_.build(shaders::kBillboardVertex, shaders::kBillboardFragment, &log)) {
+        if (error) *error = "shader program failed: " + log;
+        return nullptr;
+    }
+
+    glGenBuffers(1, &backend->instanceBuffer_);
+
+    const GlyphAtlas& atlas = *backend->atlas_;
+    glGenTextures(1, &backend->atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, backend->atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.coverage().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &backend->spriteArray_);
+    glBindVertexArray(backend->spriteArray_);
+    glGenBuffers(1, &backend->spriteBuffer_);
+    glGenBuffers(1, &backend->spriteIndexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, backend->spriteBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, backend->spriteIndexBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, color)));
+
+    glGenVertexArrays(1, &backend->ribbonArray_);
+    glBindVertexArray(backend->ribbonArray_);
+    glGenBuffers(1, &backend->ribbonBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, backend->ribbonBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), offset(offsetof(RibbonVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), offset(offsetof(RibbonVertex, color)));
+
+    glGenVertexArrays(1, &backend->billboardArray_);
+    glBindVertexArray(backend->billboardArray_);
+    glGenBuffers(1, &backend->billboardCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, backend->billboardCorners_);
+    const float corners[] = {-0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, -0.5f};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), offset(0));
+    glGenBuffers(1, &backend->billboardInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, backend->billboardInstances_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(offsetof(Billboard, center)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), offset(offsetof(Billboard, color)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    static_assert(offsetof(Billboard, size) == offsetof(Billboard, center) + 3 * sizeof(float),
+                  "the billboard's centre and size are read as one vec4");
+    return backend;
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    const unsigned buffers[] = {instanceBuffer_,  spriteBuffer_,      spriteIndexBuffer_,
+                                ribbonBuffer_,    billboardCorners_, billboardInstances_};
+    glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
+    const unsigned arrays[] = {spriteArray_, ribbonArray_, billboardArray_};
+    glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+GlBackend::GpuMesh& GlBackend::upload(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_[mesh.id()];
+    gpu.lastFrame = frame_;
+    if (gpu.version == mesh.version()) return gpu;
+    if (!gpu.vertexArray) {
+        glGenVertexArrays(1, &gpu.vertexArray);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+    }
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, color)));
+    for (int i = 3; i <= 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<int>(mesh.indices.size());
+    gpu.version = mesh.version();
+    return gpu;
+}
+
+void GlBackend::evictUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vertexArray);
+            glDeleteBuffers(1, &it->second.vertexBuffer);
+            glDeleteBuffers(1, &it->second.indexBuffer);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
+    ++frame_;
+    FrameStats stats;
+    target.bindForDrawing();
+    const DrawView& view = list.view;
+    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (target.samples() > 1) glEnable(GL_MULTISAMPLE);
+    GlConventions::applyFaceCulling();
+
+    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    const glm::mat4 viewProjection =
+        GlConventions::projectionMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
+        GlConventions::viewMatrix(view.cameraWorld);
+
+    drawMeshes(list, viewProjection, stats);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawRibbons(list, viewProjection, stats);
+    drawBillboards(list, viewProjection, stats);
+    drawSprites(list, viewProjection, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    if (frame_ % 60 == 0) evictUnused();
+    return stats;
+}
+
+void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
+    // Key order puts opaque kinds first, then blended ones; std::map keeps that order stable.
+    std::map<std::pair<MaterialKind, std::uint64_t>, std::vector<const MeshDraw*>> batches;
+    for (const MeshDraw& draw : list.meshes)
+        if (draw.mesh && !draw.mesh->indices.empty()) batches[{draw.kind, draw.mesh->id()}].push_back(&draw);
+    if (batches.empty()) return;
+
+    const glm::vec3 cameraPosition(list.view.cameraWorld[3]);
+    instanceScratch_.clear();
+    instanceScratch_.reserve(list.meshes.size());
+    std::vector<std::size_t> firsts;
+    for (auto& [key, draws] : batches) {
+        if (isBlended(key.first)) {
+            // Far to near within a batch, so see-through blocks blend over the ones behind them.
+            std::sort(draws.begin(), draws.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+                return glm::distance(glm::vec3(a->model[3]), cameraPosition) >
+                       glm::distance(glm::vec3(b->model[3]), cameraPosition);
+            });
+        }
+        firsts.push_back(instanceScratch_.size());
+        for (const MeshDraw* draw : draws) instanceScratch_.push_back({draw->model, draw->color});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
+                 instanceScratch_.data(), GL_STREAM_DRAW);
+
+    const KeyLight& light = list.light;
+    const SpotLight& spot = list.spot;
+    for (ShaderProgram* program : {&lit_, &unlit_}) {
+        program->use();
+        program->set("uViewProjection", viewProjection);
+    }
+    lit_.use();
+    lit_.set("uCameraPosition", cameraPosition);
+    lit_.set("uLightDirection", glm::normalize(light.direction));
+    lit_.set("uLightColor", light.color);
+    lit_.set("uAmbient", light.ambient);
+    lit_.set("uSpotOn", spot.enabled ? 1 : 0);
+    lit_.set("uSpotPosition", spot.position);
+    lit_.set("uSpotDirection", glm::normalize(spot.direction));
+    lit_.set("uSpotColor", spot.color);
+    lit_.set("uSpotRange", std::max(spot.range, 1e-3f));
+    const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
+    lit_.set("uSpotCosOuter", std::cos(halfAngle));
+    lit_.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
+
+    std::size_t batchIndex = 0;
+    for (const auto& [key, draws] : batches) {
+        const MaterialKind kind = key.first;
+        const bool lit = kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
+        ShaderProgram& program = lit ? lit_ : unlit_;
+        program.use();
+        if (lit) {
+            const KindLook look = lookOf(kind);
+            program.set("uRim", look.rim);
+            program.set("uSpecular", look.specular);
+            program.set("uShininess", look.shininess);
+            program.set("uOpacity", look.opacity);
+        }
+        if (isBlended(kind)) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            if (kind == MaterialKind::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        GpuMesh& gpu = upload(*draws.front()->mesh);
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = firsts[batchIndex++] * sizeof(Instance);
+        for (int column = 0; column < 4; ++column)
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(draws.size()));
+        ++stats.drawCalls;
+        ++stats.batches;
+        stats.meshInstances += static_cast<int>(draws.size());
+    }
+}
+
+void GlBackend::drawRibbons(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
+    if (list.ribbons.empty()) return;
+    ribbon_.use();
+    ribbon_.set("uViewProjection", viewProjection);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(ribbonArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.size() * sizeof(RibbonVertex)),
+                 list.ribbons.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.ribbons.size()));
+    ++stats.drawCalls;
+}
+
+void GlBackend::drawBillboards(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
+    if (list.billboards.empty()) return;
+    billboard_.use();
+    billboard_.set("uViewProjection", viewProjection);
+    billboard_.set("uCameraRight", glm::normalize(glm::vec3(list.view.cameraWorld[0])));
+    billboard_.set("uCameraUp", glm::normalize(glm::vec3(list.view.cameraWorld[1])));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindVertexArray(billboardArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.billboards.size() * sizeof(Billboard)),
+                 list.billboards.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.billboards.size()));
+    ++stats.drawCalls;
+}
+
+void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
+    const std::size_t quads = list.sprites.size() / 4;
+    if (quads == 0) return;
+    sprite_.use();
+    sprite_.set("uViewProjection", viewProjection);
+    sprite_.set("uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(spriteArray_);
+    if (quads > spriteIndexQuads_) {
+        std::vector<std::uint32_t> indices;
+        indices.reserve(quads * 6);
+        for (std::uint32_t q = 0; q < quads; ++q)
+            for (std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + corner);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        spriteIndexQuads_ = quads;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(SpriteVertex)), list.sprites.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+}
+
+}  // namespace ringshot::render

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace ringshot::render {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int batches = 0;
+};
+
+// Draws a DrawList with OpenGL 3.3 core. Mesh draws are grouped by (mesh, material kind) and each group
+// is one instanced call, so a ring of hundreds of blocks in a handful of skins' meshes costs a handful
+// of calls; all text and images are one call, all ribbons one, all particles one.
+// Needs a current context (GlContext) for its whole life.
+class GlBackend {
+public:
+    // Empty when a program fails to build or the font is missing; `error` says which.
+    static std::unique_ptr<GlBackend> create(std::string* error = nullptr);
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    const GlyphAtlas& atlas() const { return *atlas_; }
+    FrameStats draw(const DrawList& list, RenderTarget& target);
+    std::size_t cachedMeshCount() const { return meshes_.size(); }
+
+private:
+    GlBackend() = default;
+    struct GpuMesh {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+        std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    GpuMesh& upload(const Mesh& mesh);
+    void evictUnused();
+    void drawMeshes(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
+    void drawRibbons(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
+    void drawBillboards(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
+    void drawSprites(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
+
+    std::unique_ptr<GlyphAtlas> atlas_;
+    ShaderProgram lit_, unlit_, sprite_, ribbon_, billboard_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::uint64_t frame_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned atlasTexture_ = 0;
+    unsigned spriteArray_ = 0, spriteBuffer_ = 0, spriteIndexBuffer_ = 0;
+    std::size_t spriteIndexQuads_ = 0;
+    unsigned ribbonArray_ = 0, ribbonBuffer_ = 0;
+    unsigned billboardArray_ = 0, billboardCorners_ = 0, billboardInstances_ = 0;
+    std::vector<Instance> instanceScratch_;
+};
+
+}  // namespace ringshot::render

@@ -1,0 +1,154 @@
+#include "platform/render/ShaderSources.h"
+
+namespace ringshot::render::shaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uRim;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uOpacity;
+uniform int uSpotOn;
+uniform vec3 uSpotPosition;
+uniform vec3 uSpotDirection;
+uniform vec3 uSpotColor;
+uniform float uSpotRange;
+uniform float uSpotCosOuter;
+uniform float uSpotCosInner;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 l = -uLightDirection;
+    vec3 light = uAmbient + uLightColor * max(dot(n, l), 0.0);
+    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular;
+    if (uSpotOn == 1) {
+        vec3 fromSpot = vWorld - uSpotPosition;
+        float dist = length(fromSpot);
+        vec3 dir = fromSpot / max(dist, 1e-4);
+        float cone = smoothstep(uSpotCosOuter, uSpotCosInner, dot(dir, uSpotDirection));
+        float fade = clamp(1.0 - dist / uSpotRange, 0.0, 1.0);
+        light += uSpotColor * cone * fade * fade * max(dot(n, -dir), 0.0);
+    }
+    // The rim is added, not multiplied, so near-black blocks still show a light edge against the sky.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    vec3 rgb = vColor.rgb * light + vec3(highlight) + mix(vec3(0.8, 0.85, 1.0), vColor.rgb, 0.35) * rim;
+    float alpha = clamp(vColor.a * uOpacity + rim * (1.0 - uOpacity), 0.0, 1.0);
+    fragColor = vec4(rgb, alpha);
+}
+)";
+
+const char* const kUnlitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = texture(uAtlas, vUv).r;
+    if (coverage * vColor.a < 0.004) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+const char* const kRibbonVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kRibbonFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+const char* const kBillboardVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = iColor;
+    vec3 world = iCenterSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iCenterSize.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    float glow = clamp(1.0 - d, 0.0, 1.0);
+    if (glow <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * glow * glow);
+}
+)";
+
+}  // namespace ringshot::render::shaders

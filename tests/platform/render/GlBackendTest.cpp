@@ -1,0 +1,292 @@
+#include <cstdio>
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/GpuTestSupport.h"
+
+namespace ringshot::render {
+namespace {
+
+using testing::countDifferent;
+using testing::Gpu;
+using testing::meanColor;
+using testing::Region;
+using testing::whole;
+
+constexpr glm::u8vec4 kBlack{0, 0, 0, 255};
+
+class GlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Gpu& gpu = Gpu::shared();
+        ASSERT_TRUE(gpu.backend) << "no headless OpenGL 3.3: " << gpu.error;
+        backend = gpu.backend.get();
+        list.view.background = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+
+    PixelImage render(int samples = 1, int width = 96, int height = 64) {
+        RenderTarget target;
+        EXPECT_TRUE(target.create(width, height, samples));
+        stats = backend->draw(list, target);
+        return target.read();
+    }
+
+    static MeshPtr cube(const glm::vec4& color = glm::vec4(1.0f)) {
+        MeshBuilder builder;
+        builder.setColor(color);
+        builder.box(glm::vec3(0.0f), glm::vec3(0.5f));
+        return builder.build("cube");
+    }
+
+    void addMesh(const MeshPtr& mesh, const glm::vec3& at, MaterialKind kind = MaterialKind::Unlit,
+                 glm::vec4 color = glm::vec4(1.0f)) {
+        keep.push_back(mesh);
+        list.meshes.push_back({mesh.get(), kind, glm::translate(glm::mat4(1.0f), at), color});
+    }
+
+    GlBackend* backend = nullptr;
+    DrawList list;
+    FrameStats stats;
+    std::vector<MeshPtr> keep;
+};
+
+TEST_F(GlBackendTest, ClearsToTheCameraBackground) {
+    list.view.background = {0.2f, 0.4f, 0.6f, 1.0f};
+    const PixelImage image = render();
+    EXPECT_EQ(countDifferent(image, whole(image), {51, 102, 153, 255}, 1), 0);
+    EXPECT_EQ(stats.drawCalls, 0);
+}
+
+// The engine is left-handed with +Z forward: from a camera at the origin with no rotation, +X is on the
+// right of the picture and +Y at the top, and whatever is at -Z is behind it.
+TEST_F(GlBackendTest, EngineAxesLandOnTheExpectedSideOfThePicture) {
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        Region lit;
+        Region dark;
+    };
+    const Case cases[] = {
+        {"right", {1.5f, 0.0f, 5.0f}, {48, 0, 96, 64}, {0, 0, 48, 64}},
+        {"left", {-1.5f, 0.0f, 5.0f}, {0, 0, 48, 64}, {48, 0, 96, 64}},
+        {"up", {0.0f, 1.2f, 5.0f}, {0, 0, 96, 32}, {0, 32, 96, 64}},
+        {"down", {0.0f, -1.2f, 5.0f}, {0, 32, 96, 64}, {0, 0, 96, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.meshes.clear();
+        addMesh(cube(), c.position);
+        const PixelImage image = render();
+        EXPECT_GT(countDifferent(image, c.lit, kBlack, 30), 40);
+        EXPECT_EQ(countDifferent(image, c.dark, kBlack, 30), 0);
+    }
+    list.meshes.clear();
+    addMesh(cube(), {0.0f, 0.0f, -5.0f});
+    const PixelImage behind = render();
+    EXPECT_EQ(countDifferent(behind, whole(behind), kBlack, 1), 0) << "a block behind the camera was drawn";
+}
+
+TEST_F(GlBackendTest, CameraTurnedByNinetyDegreesLooksAlongPlusX) {
+    // A positive turn about Y takes forward (+Z) to the right (+X).
+    list.view.cameraWorld = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    addMesh(cube(), {5.0f, 0.0f, 0.0f});
+    const PixelImage image = render();
+    EXPECT_GT(countDifferent(image, {40, 26, 56, 38}, kBlack, 30), 80);
+    EXPECT_EQ(countDifferent(image, {0, 0, 30, 64}, kBlack, 30), 0);
+    EXPECT_EQ(countDifferent(image, {66, 0, 96, 64}, kBlack, 30), 0);
+}
+
+// Only the side a face was built to face is drawn: the winding conversion must match the culling.
+TEST_F(GlBackendTest, FacesShowTheirFrontAndCullTheirBack) {
+    for (float facing : {-1.0f, 1.0f}) {
+        list.meshes.clear();
+        MeshBuilder builder;
+        builder.polygon({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0.0f, 0.0f, facing});
+        addMesh(builder.build("quad"), {0.0f, 0.0f, 4.0f});
+        const PixelImage image = render();
+        const int drawn = countDifferent(image, whole(image), kBlack, 30);
+        if (facing < 0.0f)
+            EXPECT_GT(drawn, 400) << "a quad facing the camera was culled";
+        else
+            EXPECT_EQ(drawn, 0) << "a quad facing away was drawn";
+    }
+}
+
+TEST_F(GlBackendTest, RingOfBlocksIsOneInstancedCallPerMesh) {
+    const glm::vec4 colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},
+                                {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+    std::vector<MeshPtr> meshes;
+    for (const glm::vec4& color : colors) meshes.push_back(cube(color));
+    // Camera above the ring's centre looking down, so every block of the 40 x 6 ring is in view.
+    list.view.cameraWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 20.0f, 0.0f)) *
+                            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    list.view.fieldOfView = 50.0f;
+    for (int column = 0; column < 40; ++column)
+        for (int row = 0; row < 6; ++row) {
+            const float angle = glm::radians(column * 9.0f);
+            const float radius = 3.0f + row * 0.9f;
+            addMesh(meshes[(column + row) % 7], {radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
+        }
+    const PixelImage image = render(1, 160, 160);
+    EXPECT_EQ(stats.drawCalls, 7);
+    EXPECT_EQ(stats.meshInstances, 240);
+    for (const glm::vec4& color : colors) {
+        const glm::u8vec4 expected(glm::vec4(color) * 255.0f);
+        const int matching = 160 * 160 - countDifferent(image, whole(image), expected, 8);
+        EXPECT_GT(matching, 100) << "colour " << color.r << "," << color.g << "," << color.b << " missing";
+    }
+}
+
+TEST_F(GlBackendTest, MeshChangesReachTheGpu) {
+    MeshPtr mesh = cube({1, 0, 0, 1});
+    addMesh(mesh, {0.0f, 0.0f, 3.0f});
+    EXPECT_GT(meanColor(render(), {40, 24, 56, 40}).r, 250.0f);
+    for (MeshVertex& vertex : mesh->vertices) vertex.color = {0, 1, 0, 1};
+    mesh->markChanged();
+    const glm::vec3 after = meanColor(render(), {40, 24, 56, 40});
+    EXPECT_GT(after.g, 250.0f);
+    EXPECT_LT(after.r, 5.0f);
+}
+
+TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
+    // A floor seen from above, lit straight down; the spot adds to the middle only.
+    MeshBuilder builder;
+    builder.polygon({{-4, 0, -4}, {4, 0, -4}, {4, 0, 4}, {-4, 0, 4}}, {0.0f, 1.0f, 0.0f});
+    MeshPtr floor = builder.build("floor");
+    list.view.cameraWorld = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 5.0f, 0.0f)) *
+                            glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    list.light.direction = {0.0f, -1.0f, 0.0f};
+    list.light.ambient = glm::vec3(0.1f);
+    addMesh(floor, glm::vec3(0.0f), MaterialKind::Lit, {0.5f, 0.5f, 0.5f, 1.0f});
+    const Region middle{44, 28, 52, 36}, corner{12, 8, 20, 16};
+    list.light.color = glm::vec3(0.2f);
+    const PixelImage dim = render();
+    list.light.color = glm::vec3(0.6f);
+    const PixelImage bright = render();
+    EXPECT_GT(meanColor(bright, corner).r, meanColor(dim, corner).r + 30.0f) << "the key light does not light";
+
+    list.spot.enabled = true;
+    list.spot.position = {0.0f, 3.0f, 0.0f};
+    list.spot.direction = {0.0f, -1.0f, 0.0f};
+    list.spot.spotAngle = 30.0f;
+    list.spot.range = 10.0f;
+    list.spot.color = glm::vec3(1.0f);
+    const PixelImage spotlit = render();
+    EXPECT_GT(meanColor(spotlit, middle).r, meanColor(bright, middle).r + 40.0f);
+    EXPECT_NEAR(meanColor(spotlit, corner).r, meanColor(bright, corner).r, 2.0f) << "the spot lit outside its cone";
+}
+
+TEST_F(GlBackendTest, BlendedKindsMixWithWhatIsBehind) {
+    MeshBuilder front;
+    front.polygon({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0.0f, 0.0f, -1.0f});
+    MeshPtr quad = front.build("quad");
+    addMesh(cube({0, 0, 1, 1}), {0.0f, 0.0f, 6.0f});
+    addMesh(quad, {0.0f, 0.0f, 3.0f}, MaterialKind::Transparent, {1, 0, 0, 0.5f});
+    const glm::vec3 mixed = meanColor(render(), {44, 28, 52, 36});
+    EXPECT_NEAR(mixed.r, 128.0f, 6.0f);
+    EXPECT_NEAR(mixed.b, 128.0f, 6.0f);
+
+    list.meshes.back().kind = MaterialKind::Additive;
+    const glm::vec3 added = meanColor(render(), {44, 28, 52, 36});
+    EXPECT_NEAR(added.r, 128.0f, 6.0f);
+    EXPECT_GT(added.b, 250.0f);
+}
+
+TEST_F(GlBackendTest, ParticlesAndRibbonsAreOneCallEach) {
+    list.billboards.push_back({{-0.8f, 0.0f, 3.0f}, 0.8f, {1.0f, 0.5f, 0.0f, 1.0f}});
+    list.billboards.push_back({{0.8f, 0.0f, 3.0f}, 0.8f, {1.0f, 0.5f, 0.0f, 1.0f}});
+    list.ribbons.push_back({{-1.0f, -1.0f, 3.0f}, {0, 1, 0, 1}});
+    list.ribbons.push_back({{1.0f, -1.0f, 3.0f}, {0, 1, 0, 1}});
+    list.ribbons.push_back({{0.0f, -0.6f, 3.0f}, {0, 1, 0, 1}});
+    const PixelImage image = render();
+    EXPECT_EQ(stats.drawCalls, 2);
+    // Billboard centres are bright, their corners fade out (soft discs, not squares).
+    const glm::vec3 left = meanColor(image, {32, 31, 35, 34});
+    EXPECT_GT(left.r, 150.0f);
+    EXPECT_NEAR(left.g / left.r, 0.5f, 0.1f);
+    EXPECT_GT(meanColor(image, {46, 46, 50, 49}).g, 200.0f) << "ribbon missing";
+    EXPECT_LT(meanColor(image, {32, 31, 35, 34}).g, 0.6f * 255.0f) << "particles are not additive soft discs";
+}
+
+TEST_F(GlBackendTest, SpritesSampleTheGlyphAtlasAndItsSolidPatch) {
+    // A solid quad (image) and the letter "L" side by side, as a camera-facing plane at z = 3.
+    const GlyphAtlas& atlas = backend->atlas();
+    const glm::vec4 white(1.0f);
+    const glm::vec3 solid[4] = {{-1.6f, 0.5f, 3.0f}, {-0.6f, 0.5f, 3.0f}, {-0.6f, -0.5f, 3.0f}, {-1.6f, -0.5f, 3.0f}};
+    list.addSprite(solid, atlas.solidUv(), atlas.solidUv(), white);
+    const TextLayout text = atlas.layout("L", TextAlignment::Left);
+    const float scale = 1.2f / atlas.bakedPixels();
+    const glm::vec3 origin(0.2f, 0.6f, 3.0f);
+    for (const GlyphQuad& q : text.quads) {
+        const glm::vec3 corners[4] = {origin + glm::vec3(q.min.x, q.max.y, 0) * scale,
+                                      origin + glm::vec3(q.max.x, q.max.y, 0) * scale,
+                                      origin + glm::vec3(q.max.x, q.min.y, 0) * scale,
+                                      origin + glm::vec3(q.min.x, q.min.y, 0) * scale};
+        list.addSprite(corners, q.uvMin, q.uvMax, white);
+    }
+    const PixelImage image = render(1, 128, 96);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_GT(meanColor(image, {26, 40, 34, 56}).r, 250.0f) << "the solid patch is not solid";
+
+    // Find the letter's box, then check the L's stem is on the left and its foot at the bottom.
+    int x0 = 128, x1 = 0, y0 = 96, y1 = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 64; x < 128; ++x)
+            if (image.at(x, y).r > 128) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    ASSERT_GT(x1 - x0, 6);
+    ASSERT_GT(y1 - y0, 10);
+    const int w = x1 - x0, h = y1 - y0;
+    const float leftThird = meanColor(image, {x0, y0, x0 + w / 3, y1}).r;
+    const float rightThird = meanColor(image, {x1 - w / 3, y0, x1, y1}).r;
+    const float topThird = meanColor(image, {x0, y0, x1, y0 + h / 3}).r;
+    const float bottomThird = meanColor(image, {x0, y1 - h / 3, x1, y1}).r;
+    EXPECT_GT(leftThird, rightThird * 1.5f) << "text is mirrored left to right";
+    EXPECT_GT(bottomThird, topThird * 1.2f) << "text is upside down";
+}
+
+TEST_F(GlBackendTest, MultisamplingSoftensEdges) {
+    MeshBuilder builder;
+    builder.polygon({{0, -1.2f, 0}, {1.2f, 0, 0}, {0, 1.2f, 0}, {-1.2f, 0, 0}}, {0.0f, 0.0f, -1.0f});
+    addMesh(builder.build("diamond"), {0.0f, 0.0f, 4.0f});
+    auto partial = [](const PixelImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) n += image.at(x, y).r > 20 && image.at(x, y).r < 235;
+        return n;
+    };
+    EXPECT_EQ(partial(render(1)), 0);
+    EXPECT_GT(partial(render(4)), 40);
+}
+
+TEST(PixelImageTest, PngRoundTripKeepsPixelsAndRowOrder) {
+    PixelImage image(5, 3);
+    image.set(0, 0, {255, 0, 0, 255});
+    image.set(4, 2, {0, 0, 255, 128});
+    const std::string path = (std::filesystem::temp_directory_path() / "ringshot_render_roundtrip.png").string();
+    std::string error;
+    ASSERT_TRUE(image.writePng(path, &error)) << error;
+    const PixelImage back = PixelImage::readPng(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(back.width, 5);
+    ASSERT_EQ(back.height, 3);
+    EXPECT_EQ(back.rgba, image.rgba);
+}
+
+TEST(PixelImageTest, UnwritablePathIsReportedNotThrown) {
+    PixelImage image(2, 2);
+    std::string error;
+    EXPECT_FALSE(image.writePng("/nonexistent-folder/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+    EXPECT_TRUE(PixelImage::readPng("/nonexistent-folder/x.png").empty());
+}
+
+}  // namespace
+}  // namespace ringshot::render
