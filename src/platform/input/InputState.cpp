@@ -1,0 +1,133 @@
+#include "platform/input/InputState.h"
+
+namespace ringshot {
+
+namespace {
+
+InputState*& installedState() {
+    static InputState* state = nullptr;
+    return state;
+}
+
+}  // namespace
+
+InputState::InputState() : handPosition_(raw_.handPosition), handRotation_(raw_.handRotation) {}
+
+InputState::~InputState() {
+    if (installedState() == this) installedState() = nullptr;
+}
+
+InputState& InputState::current() {
+    if (InputState* state = installedState()) return *state;
+    static InputState fallback;
+    return fallback;
+}
+
+InputState* InputState::setCurrent(InputState* state) {
+    InputState* previous = installedState();
+    installedState() = state;
+    return previous;
+}
+
+void InputState::beginFrame() {
+    if (backend_) backend_->poll(raw_);
+    ++frameCount_;
+
+    active_ = raw_.active;
+    connected_ = raw_.connected & ~kActiveControllerBit;
+    previousButtons_ = buttons_;
+    for (std::size_t i = 0; i < kControllerKindCount; ++i) {
+        const auto kind = static_cast<ControllerKind>(i);
+        // A controller that went away reads as released, so its held buttons end with an up edge.
+        const bool present = kind != ControllerKind::None && (isConnected(kind) || kind == active_);
+        buttons_[i] = present ? raw_.buttons[i] : std::uint16_t{0};
+    }
+    previousKeys_ = keys_;
+    keys_ = raw_.keys;
+    previousMouse_ = mouse_;
+    mouse_ = raw_.mouseButtons;
+    handPosition_ = raw_.handPosition;
+    handRotation_ = raw_.handRotation;
+}
+
+bool InputState::isTrackedRemoteActive() const {
+    return active_ == ControllerKind::LeftTrackedRemote || active_ == ControllerKind::RightTrackedRemote;
+}
+
+std::uint16_t InputState::buttonsOf(ControllerKind controller, bool previous) const {
+    const auto index = static_cast<std::size_t>(controller);
+    if (index >= kControllerKindCount) return 0;
+    return previous ? previousButtons_[index] : buttons_[index];
+}
+
+bool InputState::get(VirtualButton button, ControllerKind controller) const {
+    return bit(buttonsOf(controller, false), static_cast<unsigned>(button));
+}
+
+bool InputState::getDown(VirtualButton button, ControllerKind controller) const {
+    const unsigned now = buttonsOf(controller, false);
+    const unsigned before = buttonsOf(controller, true);
+    return bit(now & ~before, static_cast<unsigned>(button));
+}
+
+bool InputState::getUp(VirtualButton button, ControllerKind controller) const {
+    const unsigned now = buttonsOf(controller, false);
+    const unsigned before = buttonsOf(controller, true);
+    return bit(before & ~now, static_cast<unsigned>(button));
+}
+
+bool InputState::getAny(VirtualButton button) const {
+    for (std::size_t i = 0; i < kControllerKindCount; ++i)
+        if (get(button, static_cast<ControllerKind>(i))) return true;
+    return false;
+}
+
+bool InputState::getDownAny(VirtualButton button) const {
+    for (std::size_t i = 0; i < kControllerKindCount; ++i)
+        if (getDown(button, static_cast<ControllerKind>(i))) return true;
+    return false;
+}
+
+bool InputState::getUpAny(VirtualButton button) const {
+    for (std::size_t i = 0; i < kControllerKindCount; ++i)
+        if (getUp(button, static_cast<ControllerKind>(i))) return true;
+    return false;
+}
+
+bool InputState::getMouseButton(int index) const {
+    return index >= 0 && index < kMouseButtonCount && bit(mouse_, static_cast<unsigned>(index));
+}
+
+bool InputState::getMouseButtonDown(int index) const {
+    return index >= 0 && index < kMouseButtonCount && bit(mouse_ & ~previousMouse_, static_cast<unsigned>(index));
+}
+
+bool InputState::getMouseButtonUp(int index) const {
+    return index >= 0 && index < kMouseButtonCount && bit(previousMouse_ & ~mouse_, static_cast<unsigned>(index));
+}
+
+glm::vec3 InputState::remotePosition() const {
+    if (active_ == ControllerKind::LeftTrackedRemote) return handPosition(Hand::Left);
+    if (active_ == ControllerKind::RightTrackedRemote) return handPosition(Hand::Right);
+    return glm::vec3(0.0f);
+}
+
+glm::quat InputState::remoteRotation() const {
+    if (active_ == ControllerKind::LeftTrackedRemote) return handRotation(Hand::Left);
+    if (active_ == ControllerKind::RightTrackedRemote) return handRotation(Hand::Right);
+    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+bool InputState::takeGlobalMenuRequest() {
+    if (globalMenuRequests_ == 0) return false;
+    globalMenuRequests_ = 0;
+    return true;
+}
+
+bool InputState::takeQuitDialogRequest() {
+    if (quitDialogRequests_ == 0) return false;
+    quitDialogRequests_ = 0;
+    return true;
+}
+
+}  // namespace ringshot

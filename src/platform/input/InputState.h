@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/input/InputBackend.h"
+#include "platform/input/InputTypes.h"
+#include "platform/input/RawInput.h"
+
+namespace ringshot {
+
+// This frame's input as the game reads it: the active and connected controllers, held buttons and
+// keys with their down and up edges, the hand controllers' poses, and the requests the game makes of
+// the VR runtime (its global menu, its quit dialog).
+//
+// beginFrame() takes a snapshot of the raw report (polling the backend first, if one is set); every
+// query answers from that snapshot until the next beginFrame, so all components of a frame agree. A
+// down or up edge is seen during exactly the one frame whose snapshot first shows the change; a press
+// and release that both fall between two snapshots is not seen at all.
+class InputState {
+public:
+    InputState();
+    ~InputState();
+    InputState(const InputState&) = delete;
+    InputState& operator=(const InputState&) = delete;
+
+    // The backend polled at each beginFrame (nullptr: none; the raw report is then written directly).
+    void setBackend(InputBackend* backend) { backend_ = backend; }
+    InputBackend* backend() const { return backend_; }
+    // The report a backend writes between frames.
+    RawInput& raw() { return raw_; }
+
+    void beginFrame();
+    // How many frames have begun.
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    ControllerKind activeController() const { return active_; }
+    ControllerMask connectedMask() const { return connected_; }
+    bool isConnected(ControllerKind controller) const { return (connected_ & controllerBit(controller)) != 0; }
+    // True when the active controller is a tracked remote, left or right.
+    bool isTrackedRemoteActive() const;
+
+    // Buttons of the active controller.
+    bool get(VirtualButton button) const { return get(button, active_); }
+    bool getDown(VirtualButton button) const { return getDown(button, active_); }
+    bool getUp(VirtualButton button) const { return getUp(button, active_); }
+    // Buttons of one controller. Controllers that are neither connected nor active read as released.
+    bool get(VirtualButton button, ControllerKind controller) const;
+    bool getDown(VirtualButton button, ControllerKind controller) const;
+    bool getUp(VirtualButton button, ControllerKind controller) const;
+    // The button on any controller: held on one, went down on one, went up on one. The raw back button
+    // of any controller is getAny(VirtualButton::Back) and its down and up forms.
+    bool getAny(VirtualButton button) const;
+    bool getDownAny(VirtualButton button) const;
+    bool getUpAny(VirtualButton button) const;
+
+    bool getKey(Key key) const { return bit(keys_, static_cast<unsigned>(key)); }
+    bool getKeyDown(Key key) const { return bit(keys_ & ~previousKeys_, static_cast<unsigned>(key)); }
+    bool getKeyUp(Key key) const { return bit(previousKeys_ & ~keys_, static_cast<unsigned>(key)); }
+
+    // Mouse buttons 0 to 2; any other index reads as released.
+    bool getMouseButton(int index) const;
+    bool getMouseButtonDown(int index) const;
+    bool getMouseButtonUp(int index) const;
+
+    // Pose of the hand controller in tracking space.
+    glm::vec3 handPosition(Hand hand) const { return handPosition_[static_cast<std::size_t>(hand)]; }
+    glm::quat handRotation(Hand hand) const { return handRotation_[static_cast<std::size_t>(hand)]; }
+    // Pose of the active tracked remote in tracking space; the origin and no rotation when no tracked
+    // remote is active.
+    glm::vec3 remotePosition() const;
+    glm::quat remoteRotation() const;
+
+    // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
+    void requestGlobalMenu() { ++globalMenuRequests_; }
+    void requestQuitDialog() { ++quitDialogRequests_; }
+    // Returns whether a request was pending and clears it.
+    bool takeGlobalMenuRequest();
+    bool takeQuitDialogRequest();
+    int pendingGlobalMenuRequests() const { return globalMenuRequests_; }
+    int pendingQuitDialogRequests() const { return quitDialogRequests_; }
+
+    // The state the game reads. Until one is installed, an instance that no backend feeds (so nothing
+    // is ever held); tests install their own.
+    static InputState& current();
+    // Installs state as current() (nullptr: back to the built-in one) and returns the one before.
+    static InputState* setCurrent(InputState* state);
+
+private:
+    static bool bit(unsigned bits, unsigned index) { return ((bits >> index) & 1u) != 0; }
+    std::uint16_t buttonsOf(ControllerKind controller, bool previous) const;
+
+    InputBackend* backend_ = nullptr;
+    RawInput raw_;
+    std::uint64_t frameCount_ = 0;
+
+    ControllerKind active_ = ControllerKind::None;
+    ControllerMask connected_ = 0;
+    std::array<std::uint16_t, kControllerKindCount> buttons_{};
+    std::array<std::uint16_t, kControllerKindCount> previousButtons_{};
+    unsigned keys_ = 0;
+    unsigned previousKeys_ = 0;
+    unsigned mouse_ = 0;
+    unsigned previousMouse_ = 0;
+    std::array<glm::vec3, 2> handPosition_;
+    std::array<glm::quat, 2> handRotation_;
+
+    int globalMenuRequests_ = 0;
+    int quitDialogRequests_ = 0;
+};
+
+}  // namespace ringshot

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/input/InputTypes.h"
+
+namespace ringshot {
+
+// What a device backend reports: the held state of every button and key and the poses, as they are
+// now. The backend only overwrites what it knows; InputState turns successive reports into edges.
+struct RawInput {
+    ControllerKind active = ControllerKind::None;
+    ControllerMask connected = 0;
+    std::array<std::uint16_t, kControllerKindCount> buttons{};  // bit i: VirtualButton i held
+    std::uint8_t keys = 0;                                       // bit i: Key i held
+    std::uint8_t mouseButtons = 0;                               // bit i: mouse button i held
+    // Poses of the left- and right-hand controllers in tracking space (engine axes).
+    std::array<glm::vec3, 2> handPosition{glm::vec3(0.0f), glm::vec3(0.0f)};
+    std::array<glm::quat, 2> handRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+
+    void setButton(ControllerKind controller, VirtualButton button, bool held) {
+        setBit(buttons[static_cast<std::size_t>(controller)], static_cast<unsigned>(button), held);
+    }
+    bool button(ControllerKind controller, VirtualButton button) const {
+        return (buttons[static_cast<std::size_t>(controller)] >> static_cast<unsigned>(button)) & 1u;
+    }
+    void setKey(Key key, bool held) { setBit(keys, static_cast<unsigned>(key), held); }
+    void setMouseButton(int index, bool held) {
+        if (index >= 0 && index < kMouseButtonCount) setBit(mouseButtons, static_cast<unsigned>(index), held);
+    }
+    void setConnected(ControllerKind controller, bool isConnected) {
+        connected = isConnected ? connected | controllerBit(controller) : connected & ~controllerBit(controller);
+    }
+    void setHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation) {
+        handPosition[static_cast<std::size_t>(hand)] = position;
+        handRotation[static_cast<std::size_t>(hand)] = rotation;
+    }
+
+private:
+    template <class Bits>
+    static void setBit(Bits& bits, unsigned index, bool on) {
+        const Bits bit = static_cast<Bits>(1u << index);
+        bits = on ? static_cast<Bits>(bits | bit) : static_cast<Bits>(bits & ~bit);
+    }
+};
+
+}  // namespace ringshot

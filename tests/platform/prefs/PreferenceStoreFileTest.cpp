@@ -1,0 +1,488 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/TempFolder.h"
+
+namespace ringshot {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    PreferenceStore::Options options(std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000)) {
+        PreferenceStore::Options o;
+        o.busyTimeout = busyTimeout;
+        o.log = [this](std::string_view line) { lines.emplace_back(line); };
+        return o;
+    }
+};
+
+PreferenceStore::Options quiet() {
+    PreferenceStore::Options o;
+    o.log = [](std::string_view) {};
+    return o;
+}
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on the file through a connection of its own, the way another program would.
+void execOn(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::string integrityCheck(const fs::path& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot open";
+    }
+    std::string verdict = "no result";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    else
+        verdict = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return verdict;
+}
+
+std::vector<fs::path> asideFiles(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && name.find("-journal") == std::string::npos) found.push_back(entry.path());
+    }
+    return found;
+}
+
+// Runs body in a child process and returns its wait status. The body ends the child itself (exit,
+// _exit or a signal); if it returns, the child leaves with _exit(0), skipping the test runner's exit.
+int inChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (...) {
+            _exit(99);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+class PreferenceFile : public ::testing::Test {
+protected:
+    fs::path file() const { return folder.path() / "prefs.sqlite"; }
+    test::TempFolder folder;
+    LogCapture log;
+};
+
+TEST_F(PreferenceFile, ValuesSurviveARestartAfterSave) {
+    {
+        PreferenceStore store(folder.path(), log.options());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.filePath(), file());
+        store.SetInt("TUTORIAL_CLEARED", 1);
+        store.SetInt("negative", INT_MIN);
+        store.SetFloat("volume", 0.3f);
+        store.SetString("SHOPDATA", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+        store.SetString("nul", std::string("a\0b", 3));
+        store.SetInt("gone", 5);
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("gone");
+        store.SetInt("TUTORIAL_CLEARED", 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_FALSE(store.hasUnsavedChanges());
+    }
+    log.lines.clear();
+    PreferenceStore again(folder.path(), log.options());
+    EXPECT_THAT(log.lines, SizeIs(0)) << "an existing good store opens silently";
+    EXPECT_EQ(again.GetInt("TUTORIAL_CLEARED"), 2);
+    EXPECT_EQ(again.GetInt("negative"), INT_MIN);
+    EXPECT_EQ(again.GetFloat("volume"), 0.3f);
+    EXPECT_EQ(again.GetString("SHOPDATA"), "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+    EXPECT_EQ(again.GetString("nul"), std::string("a\0b", 3));
+    EXPECT_FALSE(again.HasKey("gone"));
+    // Types survive too: an int does not come back as a float.
+    EXPECT_EQ(again.GetFloat("TUTORIAL_CLEARED", -1.0f), -1.0f);
+}
+
+TEST_F(PreferenceFile, DeleteAllReachesTheFileAndLaterSetsSurviveIt) {
+    {
+        PreferenceStore store(folder.path(), quiet());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        ASSERT_TRUE(store.Save());
+        store.DeleteAll();
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore again(folder.path(), quiet());
+    EXPECT_FALSE(again.HasKey("a"));
+    EXPECT_FALSE(again.HasKey("b"));
+    EXPECT_EQ(again.GetInt("c"), 3);
+}
+
+TEST_F(PreferenceFile, KeysAndValuesAreDataNotSql) {
+    const std::vector<std::string> keys = {"a'); DROP TABLE prefs; --", "\"", "'", "?1", "%", "key WITH spaces", ""};
+    {
+        PreferenceStore store(folder.path(), quiet());
+        store.SetInt("keep", 1);
+        for (std::size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], keys[i] + "'; DELETE FROM prefs; --");
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("'");
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(integrityCheck(file()), "ok");
+    PreferenceStore again(folder.path(), quiet());
+    EXPECT_EQ(again.GetInt("keep"), 1);
+    for (const std::string& key : keys) {
+        if (key == "'") {
+            EXPECT_FALSE(again.HasKey(key));
+            continue;
+        }
+        EXPECT_EQ(again.GetString(key), key + "'; DELETE FROM prefs; --") << key;
+    }
+}
+
+TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
+    enum class End { killedUnsaved, killedAfterSave, killedAfterClose, scopeEnd, stdExit };
+    struct Case {
+        const char* name;
+        End end;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"killed before any save", End::killedUnsaved, false},
+        {"killed after Save", End::killedAfterSave, true},
+        {"killed after close", End::killedAfterClose, true},
+        {"store destroyed, then _exit", End::scopeEnd, true},
+        {"std::exit with the store in static storage", End::stdExit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder where;
+        {  // a value saved before, which an unsaved change must not disturb
+            PreferenceStore seed(where.path(), quiet());
+            seed.SetInt("score", 1);
+            ASSERT_TRUE(seed.Save());
+        }
+        const int status = inChild([&] {
+            static std::optional<PreferenceStore> held;  // constructed in the child only
+            if (c.end == End::stdExit) {
+                held.emplace(where.path(), quiet());
+                held->SetInt("score", 2);
+                held->SetString("name", "ABC");
+                std::exit(0);
+            }
+            {
+                PreferenceStore store(where.path(), quiet());
+                store.SetInt("score", 2);
+                store.SetString("name", "ABC");
+                if (c.end == End::killedAfterSave) store.Save();
+                if (c.end == End::killedAfterClose) store.close();
+                if (c.end != End::scopeEnd) raise(SIGKILL);
+            }
+            _exit(0);
+        });
+        if (c.end == End::scopeEnd || c.end == End::stdExit) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        }
+        PreferenceStore after(where.path(), quiet());
+        EXPECT_EQ(after.GetInt("score"), c.kept ? 2 : 1);
+        EXPECT_EQ(after.HasKey("name"), c.kept);
+        EXPECT_EQ(integrityCheck(where.path() / "prefs.sqlite"), "ok");
+    }
+}
+
+TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
+    constexpr int kProcesses = 2;
+    constexpr int kKeys = 30;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char go;
+            if (read(gate[0], &go, 1) != 0) _exit(3);  // wait until the parent closes the gate
+            PreferenceStore::Options options = quiet();
+            options.busyTimeout = std::chrono::milliseconds(20000);
+            auto store = std::make_unique<PreferenceStore>(folder.path(), options);
+            for (int i = 0; i < kKeys; ++i) {
+                store->SetInt("p" + std::to_string(p) + "-" + std::to_string(i), i * 10 + p);
+                store->SetInt("shared", p);
+                if (!store->Save()) _exit(1);
+                if (i % 10 == 9) store = std::make_unique<PreferenceStore>(folder.path(), options);  // reopen while the other writes
+            }
+            _exit(store->isPersistent() ? 0 : 2);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child exit status " << status;
+    }
+
+    EXPECT_EQ(integrityCheck(file()), "ok");
+    EXPECT_THAT(asideFiles(folder.path()), SizeIs(0));
+    PreferenceStore after(folder.path(), quiet());
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kKeys; ++i)
+            EXPECT_EQ(after.GetInt("p" + std::to_string(p) + "-" + std::to_string(i), -1), i * 10 + p) << p << " " << i;
+    EXPECT_TRUE(after.GetInt("shared", -1) == 0 || after.GetInt("shared", -1) == 1);
+}
+
+TEST_F(PreferenceFile, TwoStoresOnOneFileWriteOnlyWhatTheyChanged) {
+    PreferenceStore a(folder.path(), quiet());
+    PreferenceStore b(folder.path(), quiet());
+    a.SetInt("a", 1);
+    a.SetInt("both", 1);
+    b.SetInt("b", 2);
+    ASSERT_TRUE(a.Save());
+    ASSERT_TRUE(b.Save());
+    a.DeleteKey("a");
+    ASSERT_TRUE(a.Save());
+
+    PreferenceStore c(folder.path(), quiet());
+    EXPECT_FALSE(c.HasKey("a"));
+    EXPECT_EQ(c.GetInt("b"), 2);
+    EXPECT_EQ(c.GetInt("both"), 1) << "b never touched 'both', so its flush must not remove it";
+}
+
+// Fixtures for files the store cannot use. Each writes its file given the path of a good store.
+struct BadFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+std::vector<BadFile> badFiles() {
+    auto goodStoreWithManyRows = [](const fs::path& path) {
+        PreferenceStore store(path.parent_path(), quiet());
+        for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+        store.Save();
+    };
+    return {
+        {"text that is no database", [](const fs::path& path) { writeBytes(path, std::string(4096, 'x') + "not sqlite"); }},
+        {"damaged header",
+         [=](const fs::path& path) {
+             goodStoreWithManyRows(path);
+             std::string bytes = readBytes(path);
+             bytes.replace(0, 16, "garbage garbage!");
+             writeBytes(path, bytes);
+         }},
+        {"cut off half-way",
+         [=](const fs::path& path) {
+             goodStoreWithManyRows(path);
+             std::string bytes = readBytes(path);
+             writeBytes(path, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"damaged b-tree page",
+         [=](const fs::path& path) {
+             goodStoreWithManyRows(path);
+             std::string bytes = readBytes(path);
+             for (std::size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+             writeBytes(path, bytes);
+         }},
+        {"another program's database",
+         [](const fs::path& path) { execOn(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+        {"a store of an unknown version",
+         [](const fs::path& path) { execOn(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 7;"); }},
+    };
+}
+
+TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
+    for (const BadFile& bad : badFiles()) {
+        SCOPED_TRACE(bad.name);
+        test::TempFolder where;
+        const fs::path path = where.path() / "prefs.sqlite";
+        bad.make(path);
+        writeBytes(where.path() / "prefs.sqlite-journal", "stale journal of the bad file");
+        const std::string badBytes = readBytes(path);
+
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            ASSERT_THAT(capture.lines, SizeIs(1));
+            const std::vector<fs::path> aside = asideFiles(where.path());
+            ASSERT_THAT(aside, SizeIs(1));
+            EXPECT_THAT(capture.lines[0], HasSubstr(aside[0].filename().string()));
+            EXPECT_THAT(capture.lines[0], HasSubstr("started from defaults"));
+            EXPECT_EQ(readBytes(aside[0]), badBytes) << "the bad file must be kept as it was";
+            EXPECT_FALSE(fs::exists(where.path() / "prefs.sqlite-journal")) << "the fresh file must not inherit the old journal";
+
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_FALSE(store.HasKey("key0"));
+            EXPECT_FALSE(store.HasKey("name"));
+            store.SetInt("fresh", 7);
+        }
+        EXPECT_EQ(integrityCheck(path), "ok");
+        LogCapture second;
+        PreferenceStore again(where.path(), second.options());
+        EXPECT_EQ(again.GetInt("fresh"), 7);
+        EXPECT_THAT(second.lines, SizeIs(0));
+        EXPECT_THAT(asideFiles(where.path()), SizeIs(1));
+    }
+}
+
+TEST_F(PreferenceFile, FileThatTurnsBadWhileRunningIsReplacedWithWhatMemoryHolds) {
+    PreferenceStore store(folder.path(), log.options());
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    log.lines.clear();
+    writeBytes(file(), std::string(8192, 'z'));
+
+    store.SetInt("b", 2);
+    EXPECT_TRUE(store.Save());
+    ASSERT_THAT(log.lines, SizeIs(1));
+    EXPECT_THAT(log.lines[0], HasSubstr("kept it as"));
+    EXPECT_THAT(asideFiles(folder.path()), SizeIs(1));
+
+    PreferenceStore again(folder.path(), quiet());
+    EXPECT_EQ(again.GetInt("a"), 1);
+    EXPECT_EQ(again.GetInt("b"), 2);
+}
+
+TEST_F(PreferenceFile, EmptyFileIsAFreshStoreAndMissingFileIsCreated) {
+    writeBytes(file(), "");
+    {
+        PreferenceStore store(folder.path(), log.options());
+        EXPECT_THAT(log.lines, SizeIs(0));
+        store.SetInt("a", 1);
+    }
+    EXPECT_THAT(asideFiles(folder.path()), SizeIs(0));
+    EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
+
+    test::TempFolder other;
+    const fs::path nested = other.path() / "deeper" / "ringshot";
+    LogCapture capture;
+    PreferenceStore created(nested, capture.options());
+    EXPECT_TRUE(fs::exists(nested / "prefs.sqlite"));
+    ASSERT_THAT(capture.lines, SizeIs(1));
+    EXPECT_THAT(capture.lines[0], HasSubstr("starting from defaults"));
+}
+
+TEST_F(PreferenceFile, FolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
+    writeBytes(folder.path() / "a-file", "not a folder");
+    PreferenceStore store(folder.path() / "a-file" / "ringshot", log.options());
+    ASSERT_THAT(log.lines, SizeIs(1));
+    EXPECT_THAT(log.lines[0], HasSubstr("cannot create the folder"));
+    EXPECT_FALSE(store.isPersistent());
+    store.SetInt("a", 1);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_FALSE(store.Save()) << "nothing was written, so the flush must not report success";
+    EXPECT_TRUE(store.hasUnsavedChanges());
+}
+
+// Holds an exclusive lock on the file from a connection of its own, as another process would.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& path) {
+        sqlite3_open(path.c_str(), &db_);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~FileLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PreferenceFile, LockedAtOpenStartsFromDefaultsAndPicksTheFileUpLater) {
+    {
+        PreferenceStore seed(folder.path(), quiet());
+        seed.SetInt("old", 1);
+        seed.SetInt("overwritten", 1);
+        ASSERT_TRUE(seed.Save());
+    }
+    FileLock lock(file());
+    PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
+    ASSERT_THAT(log.lines, SizeIs(1));
+    EXPECT_THAT(log.lines[0], HasSubstr("locked"));
+    EXPECT_THAT(asideFiles(folder.path()), SizeIs(0)) << "a locked file is in use, not broken";
+    EXPECT_FALSE(store.HasKey("old"));
+    store.SetInt("overwritten", 2);
+    store.SetInt("new", 3);
+
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+
+    lock.release();
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("old"), 1) << "the file's values are read once it is free";
+    EXPECT_EQ(store.GetInt("overwritten"), 2) << "but a value set here meanwhile is newer";
+    PreferenceStore again(folder.path(), quiet());
+    EXPECT_EQ(again.GetInt("old"), 1);
+    EXPECT_EQ(again.GetInt("overwritten"), 2);
+    EXPECT_EQ(again.GetInt("new"), 3);
+}
+
+TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
+    PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
+    log.lines.clear();
+    store.SetInt("a", 1);
+    {
+        FileLock lock(file());
+        EXPECT_FALSE(store.Save());
+        ASSERT_THAT(log.lines, SizeIs(1));
+        EXPECT_THAT(log.lines[0], HasSubstr("could not save"));
+        EXPECT_TRUE(store.hasUnsavedChanges());
+    }
+    EXPECT_EQ(integrityCheck(file()), "ok");
+    EXPECT_FALSE(PreferenceStore(folder.path(), quiet()).HasKey("a")) << "a failed flush writes nothing";
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace ringshot
