@@ -9,11 +9,11 @@ float BoxCollider::localBoundsRadius() const { return 0.5f * math::magnitude(siz
 
 bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
                             vec3& normal) const {
-    const Cache& c = cache();
+    const mat4& toLocal = worldToLocal();
     // Slab test in the box's own frame. The local direction keeps the world parameter t, so t is the
     // world distance along the normalised world direction.
-    vec3 o = vec3(c.worldToLocal * vec4(origin, 1.0f)) - center;
-    vec3 d = vec3(c.worldToLocal * vec4(direction, 0.0f));
+    vec3 o = vec3(toLocal * vec4(origin, 1.0f)) - center;
+    vec3 d = vec3(toLocal * vec4(direction, 0.0f));
     vec3 half = 0.5f * size;
     float tNear = -std::numeric_limits<float>::infinity();
     float tFar = std::numeric_limits<float>::infinity();
@@ -46,7 +46,7 @@ bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float max
     vec3 localNormal(0.0f);
     localNormal[nearAxis] = nearSign;
     // Normals transform with the inverse transpose.
-    normal = math::normalize(vec3(glm::transpose(c.worldToLocal) * vec4(localNormal, 0.0f)));
+    normal = math::normalize(vec3(glm::transpose(toLocal) * vec4(localNormal, 0.0f)));
     return true;
 }
 

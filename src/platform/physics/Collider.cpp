@@ -25,13 +25,33 @@ const Collider::Cache& Collider::cache() const {
         cache_.transform = node;
         cache_.version = node->version();
         cache_.localToWorld = node->localToWorldMatrix();
-        cache_.worldToLocal = glm::inverse(cache_.localToWorld);
+        cache_.inverseValid = false;
         cache_.boundsCenter = vec3(cache_.localToWorld * vec4(center, 1.0f));
         vec3 scale = node->lossyScale();
         float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         cache_.boundsRadius = localBoundsRadius() * largest;
     }
     return cache_;
+}
+
+const mat4& Collider::worldToLocal() const {
+    const Cache& c = cache();
+    if (!c.inverseValid) {
+        cache_.worldToLocal = glm::inverse(c.localToWorld);
+        cache_.inverseValid = true;
+    }
+    return cache_.worldToLocal;
+}
+
+bool Collider::mayHit(const vec3& origin, const vec3& direction, float maxDistance) const {
+    const Cache& c = cache();
+    vec3 toCenter = c.boundsCenter - origin;
+    float along = glm::dot(toCenter, direction);
+    float r2 = c.boundsRadius * c.boundsRadius;
+    float centre2 = glm::dot(toCenter, toCenter);
+    if (along < 0.0f && centre2 > r2) return false;  // behind the origin
+    if (along - c.boundsRadius > maxDistance) return false;
+    return centre2 - along * along <= r2;
 }
 
 }  // namespace ringshot

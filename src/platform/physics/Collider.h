@@ -26,17 +26,24 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Whether the ray (normalised direction) passes within the shape's bounding sphere before
+    // maxDistance: a cheap test that spares most colliders the exact one.
+    bool mayHit(const vec3& origin, const vec3& direction, float maxDistance) const;
+
 protected:
-    // World-to-local matrix and bounding sphere, recomputed only when the transform moved.
+    // World frame and bounding sphere, recomputed only when the transform moved; the inverse frame is
+    // computed on first use after that, since most casts reject a collider by its bounds alone.
     struct Cache {
         std::uint64_t version = ~0ull;
         const Transform* transform = nullptr;
+        bool inverseValid = false;
         mat4 worldToLocal{1.0f};
         mat4 localToWorld{1.0f};
         vec3 boundsCenter{0.0f};
         float boundsRadius = 0.0f;
     };
     const Cache& cache() const;
+    const mat4& worldToLocal() const;
     virtual float localBoundsRadius() const = 0;
 
 private:

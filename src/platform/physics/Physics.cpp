@@ -24,6 +24,7 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
         GameObject* object = collider->gameObject();
         if (!(layerMask & Layers::maskOf(object->layer()))) continue;
         if (&object->world() != world) continue;
+        if (!collider->mayHit(origin, dir, maxDistance)) continue;
         float distance = 0.0f;
         vec3 normal(0.0f);
         if (collider->intersect(origin, dir, maxDistance, distance, normal)) visit(collider, distance, normal, dir);
