@@ -5,6 +5,9 @@
 
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/particles/ParticleCollisionReceiver.h"
 
 namespace ringshot {
 
@@ -102,9 +105,7 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity += fall;
         const vec3 from = p.position;
         p.position += p.velocity * dt;
-        bool dead = false;
-        if (collision) collide(p, from, dead);
-        if (dead) continue;
+        if (collision && collide(p, from)) continue;
         const float life = p.age / p.lifetime;
         p.size = startSize * (1.0f + (endSizeFactor - 1.0f) * life);
         p.color = p.startColor;
@@ -112,6 +113,18 @@ void ParticleSystem::Simulate(float dt) {
         particles_[kept++] = p;
     }
     particles_.resize(kept);
+    // Receivers hear of their hits only now: one that emits, clears or plays this system while it
+    // is stepping its particles would otherwise pull the list out from under the loop.
+    std::vector<Ref<GameObject>> hits;
+    hits.swap(pendingHits_);
+    for (const Ref<GameObject>& hit : hits) {
+        GameObject* target = hit.get();
+        if (target == nullptr) continue;
+        std::vector<ParticleCollisionReceiver*> receivers;
+        for (const auto& component : target->components())
+            if (auto* receiver = dynamic_cast<ParticleCollisionReceiver*>(component.get())) receivers.push_back(receiver);
+        for (ParticleCollisionReceiver* receiver : receivers) receiver->OnParticleCollision(gameObject());
+    }
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
@@ -121,6 +134,17 @@ void ParticleSystem::OnDisable() {
     particles_.clear();
 }
 
-void ParticleSystem::collide(Particle&, const vec3&, bool&) {}
+bool ParticleSystem::collide(Particle& p, const vec3& from) {
+    const vec3 step = p.position - from;
+    const float length = math::magnitude(step);
+    if (length <= 0.0f) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, step, hit, length, collidesWith) || hit.collider == nullptr) return false;
+    pendingHits_.emplace_back(hit.collider->gameObject());
+    if (killOnCollision) return true;
+    p.velocity = (p.velocity - 2.0f * math::dot(p.velocity, hit.normal) * hit.normal) * 0.5f;
+    p.position = hit.point + hit.normal * 1e-3f;
+    return false;
+}
 
 } // namespace ringshot

@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
 
 namespace ringshot {
 
@@ -80,9 +81,11 @@ public:
 
 private:
     void emitOne();
-    void collide(Particle& particle, const vec3& from, bool& dead);
+    // True when the particle hit something and dies of it.
+    bool collide(Particle& particle, const vec3& from);
 
     std::vector<Particle> particles_;
+    std::vector<Ref<GameObject>> pendingHits_;
     Random random_{0x5EEDu};
     bool playing_ = false;
     float playTime_ = 0.0f;
