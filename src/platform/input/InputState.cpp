@@ -1,5 +1,8 @@
 #include "platform/input/InputState.h"
 
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+
 namespace ringshot {
 
 namespace {
@@ -11,11 +14,37 @@ InputState*& installedState() {
 
 }  // namespace
 
-InputState::InputState() : handPosition_(raw_.handPosition), handRotation_(raw_.handRotation) {}
+InputState::InputState()
+    : handPosition_(raw_.handPosition), handRotation_(raw_.handRotation), self_(std::make_shared<InputState*>(this)) {}
 
 InputState::~InputState() {
     if (installedState() == this) installedState() = nullptr;
 }
+
+void InputState::attach(World& world) {
+    if (world_) detach();
+    world_ = &world;
+    std::weak_ptr<InputState*> self = self_;
+    frameHook_ = world.onFrameBegin().add([self] {
+        if (auto alive = self.lock()) (*alive)->beginFrame();
+    });
+}
+
+void InputState::detach() {
+    if (world_) world_->onFrameBegin().remove(frameHook_);
+    world_ = nullptr;
+    frameHook_ = 0;
+}
+
+void InputState::setAnchors(Transform* trackingSpace, Transform* leftHand, Transform* rightHand) {
+    trackingSpace_ = trackingSpace;
+    handAnchors_[0] = leftHand;
+    handAnchors_[1] = rightHand;
+}
+
+Transform* InputState::trackingSpace() const { return trackingSpace_.get(); }
+
+Transform* InputState::handAnchor(Hand hand) const { return handAnchors_[static_cast<std::size_t>(hand)].get(); }
 
 InputState& InputState::current() {
     if (InputState* state = installedState()) return *state;
@@ -48,6 +77,11 @@ void InputState::beginFrame() {
     mouse_ = raw_.mouseButtons;
     handPosition_ = raw_.handPosition;
     handRotation_ = raw_.handRotation;
+    for (std::size_t hand = 0; hand < 2; ++hand)
+        if (Transform* anchor = handAnchors_[hand].get()) {
+            anchor->setLocalPosition(handPosition_[hand]);
+            anchor->setLocalRotation(handRotation_[hand]);
+        }
 }
 
 bool InputState::isTrackedRemoteActive() const {

@@ -2,14 +2,19 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <memory>
 
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputTypes.h"
 #include "platform/input/RawInput.h"
 
 namespace ringshot {
+
+class Transform;
+class World;
 
 // This frame's input as the game reads it: the active and connected controllers, held buttons and
 // keys with their down and up edges, the hand controllers' poses, and the requests the game makes of
@@ -33,6 +38,12 @@ public:
     RawInput& raw() { return raw_; }
 
     void beginFrame();
+    // Runs beginFrame at the start of every frame of the world (its frame-begin event), before any
+    // component ticks. One world at a time; attaching again moves the hook.
+    void attach(World& world);
+    // Removes the hook; the world must still exist. (Destroying the state without detaching is safe:
+    // the hook then does nothing.)
+    void detach();
     // How many frames have begun.
     std::uint64_t frameCount() const { return frameCount_; }
 
@@ -73,6 +84,13 @@ public:
     glm::vec3 remotePosition() const;
     glm::quat remoteRotation() const;
 
+    // The controller anchor nodes of the camera rig: the tracking-space root and a left and a right
+    // hand anchor under it. Each beginFrame gives the hand anchors the hand poses as their local pose,
+    // so they follow the controllers in tracking space. Any of them may be null.
+    void setAnchors(Transform* trackingSpace, Transform* leftHand, Transform* rightHand);
+    Transform* trackingSpace() const;
+    Transform* handAnchor(Hand hand) const;
+
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
     void requestGlobalMenu() { ++globalMenuRequests_; }
     void requestQuitDialog() { ++quitDialogRequests_; }
@@ -106,6 +124,14 @@ private:
     unsigned previousMouse_ = 0;
     std::array<glm::vec3, 2> handPosition_;
     std::array<glm::quat, 2> handRotation_;
+
+    Ref<Transform> trackingSpace_;
+    std::array<Ref<Transform>, 2> handAnchors_;
+    World* world_ = nullptr;
+    Event<>::Handle frameHook_ = 0;
+    // The frame hook holds this weakly, so that a state destroyed before its world leaves behind a hook
+    // that does nothing instead of one that touches freed memory.
+    std::shared_ptr<InputState*> self_;
 
     int globalMenuRequests_ = 0;
     int quitDialogRequests_ = 0;

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Math.h"
 #include "platform/input/InputTypes.h"
 
 namespace ringshot {

@@ -4,20 +4,16 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <cstdio>
 #include <ctime>
 #include <system_error>
+
+#include "platform/engine/Debug.h"
 
 namespace ringshot {
 
 namespace {
 
 constexpr int kSchemaVersion = 1;
-
-void logToStandardError(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-}
 
 PreferenceStore*& installedStore() {
     static PreferenceStore* store = nullptr;
@@ -451,7 +447,7 @@ void PreferenceStore::log(const std::string& line) const {
     if (options_.log)
         options_.log(line);
     else
-        logToStandardError(line);
+        Debug::Log(line);
 }
 
 }  // namespace ringshot

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
 
@@ -404,6 +405,17 @@ TEST_F(PreferenceFile, EmptyFileIsAFreshStoreAndMissingFileIsCreated) {
     EXPECT_TRUE(fs::exists(nested / "prefs.sqlite"));
     ASSERT_THAT(capture.lines, SizeIs(1));
     EXPECT_THAT(capture.lines[0], HasSubstr("starting from defaults"));
+}
+
+TEST_F(PreferenceFile, LogLinesGoToTheEngineLogUnlessRedirected) {
+    Debug::setEcho(false);
+    Debug::clear();
+    { PreferenceStore store(folder.path()); }  // a new file: one line
+    Debug::setEcho(true);
+    int lines = 0;
+    for (const std::string& line : Debug::lines()) lines += line.find("PreferenceStore: ") == 0 ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    Debug::clear();
 }
 
 TEST_F(PreferenceFile, FolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
