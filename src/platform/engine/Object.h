@@ -16,7 +16,7 @@ public:
         anchor_->release();
     }
 
-    Anchor* anchor() const { return anchor_; }
+    Anchor* liveness() const { return anchor_; }
 
 private:
     Anchor* anchor_;

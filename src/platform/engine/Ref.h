@@ -81,7 +81,7 @@ public:
 private:
     void assign(T* object) {
         object_ = object;
-        anchor_ = object ? object->anchor() : nullptr;
+        anchor_ = object ? object->liveness() : nullptr;
         if (anchor_) anchor_->retain();
     }
     void drop() {
