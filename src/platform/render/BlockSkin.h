@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 #include "platform/render/MaterialKind.h"
 #include "platform/render/Mesh.h"

@@ -92,7 +92,7 @@ void pixelShape(MeshBuilder& b, const glm::vec4& color) {
                 const int outside = (x != 0) + (y != 0) + (z != 0);
                 if (outside == 3 || outside == 0) continue;
                 const float shade = (x + y + z) % 2 == 0 ? 1.0f : 0.82f;
-                b.setColor(glm::vec4(glm::vec3(color) * shade, color.a));
+                b.setColor(glm::vec4(glm::vec3(color) * shade, color.w));
                 b.box(glm::vec3(x, y, z) * cell, glm::vec3(cell * 0.5f));
             }
 }

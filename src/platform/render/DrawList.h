@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 #include "platform/render/MaterialKind.h"
 #include "platform/render/Mesh.h"

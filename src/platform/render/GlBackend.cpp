@@ -172,7 +172,7 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     FrameStats stats;
     target.bindForDrawing();
     const DrawView& view = list.view;
-    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    glClearColor(view.background.x, view.background.y, view.background.z, view.background.w);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 namespace ringshot::render {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 namespace ringshot::render {
 

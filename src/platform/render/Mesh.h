@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 namespace ringshot {
 

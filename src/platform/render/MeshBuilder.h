@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 #include "platform/render/Mesh.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 namespace ringshot::render {
 
@@ -24,10 +24,10 @@ struct PixelImage {
     }
     void set(int x, int y, glm::u8vec4 c) {
         const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        rgba[i] = c.r;
-        rgba[i + 1] = c.g;
-        rgba[i + 2] = c.b;
-        rgba[i + 3] = c.a;
+        rgba[i] = c.x;
+        rgba[i + 1] = c.y;
+        rgba[i + 2] = c.z;
+        rgba[i + 3] = c.w;
     }
 
     // Returns false (and leaves a message in `error`) when the file cannot be written.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <glm/glm.hpp>
+#include "platform/engine/Math.h"
 
 namespace ringshot::render {
 

@@ -1,3 +1,6 @@
+// The engine's glm settings come first: every file must see glm configured the same way.
+#include "platform/engine/Math.h"
+
 #include <algorithm>
 #include <set>
 
@@ -82,11 +85,11 @@ TEST_F(BlockSkinLookTest, EachColourReadsAsItselfUnderEverySkin) {
         glm::vec3 seen[kBlockColorCount];
         for (int c = 0; c < kBlockColorCount; ++c) seen[c] = meanColor(front(skin, static_cast<BlockColor>(c)), middle);
         const glm::vec3 red = seen[0], green = seen[1], blue = seen[2], yellow = seen[3];
-        EXPECT_GT(red.r, 1.6f * std::max(red.g, red.b)) << "RED";
-        EXPECT_GT(green.g, 1.4f * std::max(green.r, green.b)) << "GREEN";
-        EXPECT_GT(blue.b, 1.4f * std::max(blue.r, blue.g)) << "BLUE";
-        EXPECT_GT(std::min(yellow.r, yellow.g), 1.6f * yellow.b) << "YELLOW";
-        auto brightness = [](glm::vec3 c) { return c.r + c.g + c.b; };
+        EXPECT_GT(red.x, 1.6f * std::max(red.y, red.z)) << "RED";
+        EXPECT_GT(green.y, 1.4f * std::max(green.x, green.z)) << "GREEN";
+        EXPECT_GT(blue.z, 1.4f * std::max(blue.x, blue.y)) << "BLUE";
+        EXPECT_GT(std::min(yellow.x, yellow.y), 1.6f * yellow.z) << "YELLOW";
+        auto brightness = [](glm::vec3 c) { return c.x + c.y + c.z; };
         for (int c = 0; c < kBlockColorCount; ++c) {
             if (c != 4) {
                 EXPECT_LT(brightness(seen[4]), brightness(seen[c])) << "BLACK is not the darkest";
@@ -96,8 +99,8 @@ TEST_F(BlockSkinLookTest, EachColourReadsAsItselfUnderEverySkin) {
             }
         }
         const glm::vec3 coin = seen[6];
-        EXPECT_GT(coin.r, coin.g);
-        EXPECT_GT(coin.g, 1.5f * coin.b) << "COIN is not gold";
+        EXPECT_GT(coin.x, coin.y);
+        EXPECT_GT(coin.y, 1.5f * coin.z) << "COIN is not gold";
     }
 }
 
@@ -107,8 +110,8 @@ TEST_F(BlockSkinLookTest, CoinFaceShowsRelief) {
     auto edges = [](const render::PixelImage& image) {
         int count = 0;
         for (int x = 13; x < 51; ++x) {
-            const int a = image.at(x, 32).r + image.at(x, 32).g;
-            const int b = image.at(x + 1, 32).r + image.at(x + 1, 32).g;
+            const int a = image.at(x, 32).x + image.at(x, 32).y;
+            const int b = image.at(x + 1, 32).x + image.at(x + 1, 32).y;
             count += std::abs(a - b) > 24;
         }
         return count;

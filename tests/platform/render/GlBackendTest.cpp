@@ -1,3 +1,6 @@
+// The engine's glm settings come first: every file must see glm configured the same way.
+#include "platform/engine/Math.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -136,19 +139,19 @@ TEST_F(GlBackendTest, RingOfBlocksIsOneInstancedCallPerMesh) {
     for (const glm::vec4& color : colors) {
         const glm::u8vec4 expected(glm::vec4(color) * 255.0f);
         const int matching = 160 * 160 - countDifferent(image, whole(image), expected, 8);
-        EXPECT_GT(matching, 100) << "colour " << color.r << "," << color.g << "," << color.b << " missing";
+        EXPECT_GT(matching, 100) << "colour " << color.x << "," << color.y << "," << color.z << " missing";
     }
 }
 
 TEST_F(GlBackendTest, MeshChangesReachTheGpu) {
     MeshPtr mesh = cube({1, 0, 0, 1});
     addMesh(mesh, {0.0f, 0.0f, 3.0f});
-    EXPECT_GT(meanColor(render(), {40, 24, 56, 40}).r, 250.0f);
+    EXPECT_GT(meanColor(render(), {40, 24, 56, 40}).x, 250.0f);
     for (MeshVertex& vertex : mesh->vertices) vertex.color = {0, 1, 0, 1};
     mesh->markChanged();
     const glm::vec3 after = meanColor(render(), {40, 24, 56, 40});
-    EXPECT_GT(after.g, 250.0f);
-    EXPECT_LT(after.r, 5.0f);
+    EXPECT_GT(after.y, 250.0f);
+    EXPECT_LT(after.x, 5.0f);
 }
 
 TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
@@ -166,7 +169,7 @@ TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
     const PixelImage dim = render();
     list.light.color = glm::vec3(0.6f);
     const PixelImage bright = render();
-    EXPECT_GT(meanColor(bright, corner).r, meanColor(dim, corner).r + 30.0f) << "the key light does not light";
+    EXPECT_GT(meanColor(bright, corner).x, meanColor(dim, corner).x + 30.0f) << "the key light does not light";
 
     list.spot.enabled = true;
     list.spot.position = {0.0f, 3.0f, 0.0f};
@@ -175,8 +178,8 @@ TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
     list.spot.range = 10.0f;
     list.spot.color = glm::vec3(1.0f);
     const PixelImage spotlit = render();
-    EXPECT_GT(meanColor(spotlit, middle).r, meanColor(bright, middle).r + 40.0f);
-    EXPECT_NEAR(meanColor(spotlit, corner).r, meanColor(bright, corner).r, 2.0f) << "the spot lit outside its cone";
+    EXPECT_GT(meanColor(spotlit, middle).x, meanColor(bright, middle).x + 40.0f);
+    EXPECT_NEAR(meanColor(spotlit, corner).x, meanColor(bright, corner).x, 2.0f) << "the spot lit outside its cone";
 }
 
 TEST_F(GlBackendTest, BlendedKindsMixWithWhatIsBehind) {
@@ -186,13 +189,13 @@ TEST_F(GlBackendTest, BlendedKindsMixWithWhatIsBehind) {
     addMesh(cube({0, 0, 1, 1}), {0.0f, 0.0f, 6.0f});
     addMesh(quad, {0.0f, 0.0f, 3.0f}, MaterialKind::Transparent, {1, 0, 0, 0.5f});
     const glm::vec3 mixed = meanColor(render(), {44, 28, 52, 36});
-    EXPECT_NEAR(mixed.r, 128.0f, 6.0f);
-    EXPECT_NEAR(mixed.b, 128.0f, 6.0f);
+    EXPECT_NEAR(mixed.x, 128.0f, 6.0f);
+    EXPECT_NEAR(mixed.z, 128.0f, 6.0f);
 
     list.meshes.back().kind = MaterialKind::Additive;
     const glm::vec3 added = meanColor(render(), {44, 28, 52, 36});
-    EXPECT_NEAR(added.r, 128.0f, 6.0f);
-    EXPECT_GT(added.b, 250.0f);
+    EXPECT_NEAR(added.x, 128.0f, 6.0f);
+    EXPECT_GT(added.z, 250.0f);
 }
 
 TEST_F(GlBackendTest, ParticlesAndRibbonsAreOneCallEach) {
@@ -205,10 +208,10 @@ TEST_F(GlBackendTest, ParticlesAndRibbonsAreOneCallEach) {
     EXPECT_EQ(stats.drawCalls, 2);
     // Billboard centres are bright, their corners fade out (soft discs, not squares).
     const glm::vec3 left = meanColor(image, {32, 31, 35, 34});
-    EXPECT_GT(left.r, 150.0f);
-    EXPECT_NEAR(left.g / left.r, 0.5f, 0.1f);
-    EXPECT_GT(meanColor(image, {46, 46, 50, 49}).g, 200.0f) << "ribbon missing";
-    EXPECT_LT(meanColor(image, {32, 31, 35, 34}).g, 0.6f * 255.0f) << "particles are not additive soft discs";
+    EXPECT_GT(left.x, 150.0f);
+    EXPECT_NEAR(left.y / left.x, 0.5f, 0.1f);
+    EXPECT_GT(meanColor(image, {46, 46, 50, 49}).y, 200.0f) << "ribbon missing";
+    EXPECT_LT(meanColor(image, {32, 31, 35, 34}).y, 0.6f * 255.0f) << "particles are not additive soft discs";
 }
 
 TEST_F(GlBackendTest, SpritesSampleTheGlyphAtlasAndItsSolidPatch) {
@@ -229,13 +232,13 @@ TEST_F(GlBackendTest, SpritesSampleTheGlyphAtlasAndItsSolidPatch) {
     }
     const PixelImage image = render(1, 128, 96);
     EXPECT_EQ(stats.drawCalls, 1);
-    EXPECT_GT(meanColor(image, {26, 40, 34, 56}).r, 250.0f) << "the solid patch is not solid";
+    EXPECT_GT(meanColor(image, {26, 40, 34, 56}).x, 250.0f) << "the solid patch is not solid";
 
     // Find the letter's box, then check the L's stem is on the left and its foot at the bottom.
     int x0 = 128, x1 = 0, y0 = 96, y1 = 0;
     for (int y = 0; y < 96; ++y)
         for (int x = 64; x < 128; ++x)
-            if (image.at(x, y).r > 128) {
+            if (image.at(x, y).x > 128) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x + 1);
                 y0 = std::min(y0, y);
@@ -244,10 +247,10 @@ TEST_F(GlBackendTest, SpritesSampleTheGlyphAtlasAndItsSolidPatch) {
     ASSERT_GT(x1 - x0, 6);
     ASSERT_GT(y1 - y0, 10);
     const int w = x1 - x0, h = y1 - y0;
-    const float leftThird = meanColor(image, {x0, y0, x0 + w / 3, y1}).r;
-    const float rightThird = meanColor(image, {x1 - w / 3, y0, x1, y1}).r;
-    const float topThird = meanColor(image, {x0, y0, x1, y0 + h / 3}).r;
-    const float bottomThird = meanColor(image, {x0, y1 - h / 3, x1, y1}).r;
+    const float leftThird = meanColor(image, {x0, y0, x0 + w / 3, y1}).x;
+    const float rightThird = meanColor(image, {x1 - w / 3, y0, x1, y1}).x;
+    const float topThird = meanColor(image, {x0, y0, x1, y0 + h / 3}).x;
+    const float bottomThird = meanColor(image, {x0, y1 - h / 3, x1, y1}).x;
     EXPECT_GT(leftThird, rightThird * 1.5f) << "text is mirrored left to right";
     EXPECT_GT(bottomThird, topThird * 1.2f) << "text is upside down";
 }
@@ -259,7 +262,7 @@ TEST_F(GlBackendTest, MultisamplingSoftensEdges) {
     auto partial = [](const PixelImage& image) {
         int n = 0;
         for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) n += image.at(x, y).r > 20 && image.at(x, y).r < 235;
+            for (int x = 0; x < image.width; ++x) n += image.at(x, y).x > 20 && image.at(x, y).x < 235;
         return n;
     };
     EXPECT_EQ(partial(render(1)), 0);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/PixelImage.h"
+#include "platform/render/RenderTarget.h"
+
+namespace ringshot {
+
+class Camera;
+class World;
+
+// Draws a world from its main camera: walks the active objects each frame, turns mesh renderers, 3-D
+// text, canvases with their images and texts, lines, trails, particles and lights into a draw list and
+// hands it to the GL backend. Screen-space canvases are placed in front of their camera first.
+class Renderer {
+public:
+    // A renderer with its own headless context drawing into an off-screen picture; empty (and `error`
+    // set) when there is no OpenGL 3.3 or the picture size is not possible.
+    static std::unique_ptr<Renderer> createHeadless(int width, int height, int samples, std::string* error = nullptr);
+
+    bool resize(int width, int height, int samples);
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
+    int samples() const { return target_.samples(); }
+
+    // Draws one frame; with no main camera the picture is cleared to black.
+    render::FrameStats renderFrame(World& world);
+    render::PixelImage readPixels() const;
+    const render::DrawList& drawList() const { return list_; }
+    const render::GlyphAtlas& atlas() const { return backend_->atlas(); }
+
+    // Fills `list` with what `camera` sees of `world` (placing screen-space canvases on the way).
+    void collect(World& world, Camera& camera, render::DrawList& list) const;
+
+private:
+    Renderer() = default;
+
+    std::unique_ptr<render::GlContext> context_;
+    std::unique_ptr<render::GlBackend> backend_;
+    render::RenderTarget target_;
+    render::DrawList list_;
+};
+
+}  // namespace ringshot
