@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "storage/ManagedList.h"
+
+namespace ringshot {
+
+// The persisted shop record (Part 2.4), stored under "SHOPDATA". Plain data: the member names and
+// their order are those of the stream; the game's operations on it are added by the shop.
+class BlockSetData {
+public:
+    std::int32_t _coinCount = 0;
+    ManagedList<std::string> UnlockedBlockList;
+    std::string _selectedBlockName = "Cube";
+
+    friend bool operator==(const BlockSetData&, const BlockSetData&) = default;
+};
+
+}  // namespace ringshot
