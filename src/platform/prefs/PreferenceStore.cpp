@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -18,6 +19,10 @@ constexpr int kSchemaVersion = 1;
 PreferenceStore*& installedStore() {
     static PreferenceStore* store = nullptr;
     return store;
+}
+
+void closeInstalledStore() {
+    if (PreferenceStore* store = installedStore()) store->close();
 }
 
 // Finalises on every path out of a function, so an early return leaves no statement open (an open
@@ -86,6 +91,10 @@ PreferenceStore& PreferenceStore::current() {
 }
 
 PreferenceStore* PreferenceStore::setCurrent(PreferenceStore* store) {
+    // std::exit skips the destructors of the stack, where the app may keep its store; the installed
+    // store is flushed at exit all the same.
+    static const bool flushAtExit = std::atexit(closeInstalledStore) == 0;
+    (void)flushAtExit;
     PreferenceStore* previous = installedStore();
     installedStore() = store;
     return previous;
@@ -229,10 +238,10 @@ PreferenceStore::Outcome PreferenceStore::openConnection() {
         fileDev_ = fileId_ = 0;
     }
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        Outcome outcome = fail(rc);
+    if (rc != SQLITE_OK) {  // without a connection there is nothing to retry later
+        fail(rc);
         closeConnection();
-        return outcome == Outcome::busy ? outcome : Outcome::unreadable;
+        return Outcome::unreadable;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));

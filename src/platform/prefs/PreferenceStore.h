@@ -80,6 +80,7 @@ public:
     // reads preferences also runs in tests and tools without a data folder.
     static PreferenceStore& current();
     // Installs store as current() (nullptr: back to the in-memory fallback) and returns the one before.
+    // The installed store is also closed (flushed) when the process ends through std::exit.
     static PreferenceStore* setCurrent(PreferenceStore* store);
 
 private:

@@ -184,7 +184,7 @@ TEST_F(PreferenceFile, KeysAndValuesAreDataNotSql) {
 }
 
 TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
-    enum class End { killedUnsaved, killedAfterSave, killedAfterClose, scopeEnd, stdExit };
+    enum class End { killedUnsaved, killedAfterSave, killedAfterClose, scopeEnd, stdExit, stdExitInstalled };
     struct Case {
         const char* name;
         End end;
@@ -196,6 +196,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
         {"killed after close", End::killedAfterClose, true},
         {"store destroyed, then _exit", End::scopeEnd, true},
         {"std::exit with the store in static storage", End::stdExit, true},
+        {"std::exit with the installed store on the stack", End::stdExitInstalled, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,11 +220,15 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
                 store.SetString("name", "ABC");
                 if (c.end == End::killedAfterSave) store.Save();
                 if (c.end == End::killedAfterClose) store.close();
+                if (c.end == End::stdExitInstalled) {
+                    PreferenceStore::setCurrent(&store);
+                    std::exit(0);
+                }
                 if (c.end != End::scopeEnd) raise(SIGKILL);
             }
             _exit(0);
         });
-        if (c.end == End::scopeEnd || c.end == End::stdExit) {
+        if (c.end == End::scopeEnd || c.end == End::stdExit || c.end == End::stdExitInstalled) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         } else {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
