@@ -240,6 +240,46 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
     }
 }
 
+TEST_F(PreferenceFile, AFlushIsAllOrNothingWhenTheProcessIsKilledDuringIt) {
+    // Each flush writes the same counter under two keys; whenever the kill lands, the file must hold
+    // a pair from one flush.
+    for (int delayMs : {5, 20, 45}) {
+        SCOPED_TRACE(delayMs);
+        test::TempFolder where;
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(started[0]);
+            PreferenceStore store(where.path(), quiet());
+            if (write(started[1], "s", 1) != 1) _exit(3);
+            for (int k = 1;; ++k) {
+                store.SetInt("first", k);
+                store.SetString("payload", std::string(static_cast<std::size_t>(k % 7) * 3000, 'p'));
+                store.SetInt("second", k);
+                store.Save();
+            }
+        }
+        close(started[1]);
+        char go;
+        ASSERT_EQ(read(started[0], &go, 1), 1);
+        close(started[0]);
+        usleep(static_cast<useconds_t>(delayMs) * 1000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        LogCapture capture;
+        PreferenceStore after(where.path(), capture.options());
+        EXPECT_THAT(capture.lines, SizeIs(0)) << "an interrupted flush leaves a readable store";
+        EXPECT_EQ(after.GetInt("first", -1), after.GetInt("second", -1));  // both absent also fits
+        EXPECT_EQ(after.GetString("payload").size(), static_cast<std::size_t>(after.GetInt("first") % 7) * 3000);
+        EXPECT_EQ(integrityCheck(where.path() / "prefs.sqlite"), "ok");
+    }
+}
+
 TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
     constexpr int kProcesses = 2;
     constexpr int kKeys = 30;
