@@ -3,14 +3,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
 
 namespace ringshot {
 
 Transform* OneShotSoundPlayer::mainCamera() {
-    if (!World::hasCurrent()) return nullptr;
-    for (Transform* t : World::current().findObjectsOfType<Transform>())
-        if (t->gameObject()->CompareTag("MainCamera")) return t;
-    return nullptr;
+    Camera* camera = Camera::main();
+    return camera != nullptr ? camera->transform() : nullptr;
 }
 
 std::shared_ptr<const AudioClip> OneShotSoundPlayer::clipOf(int event) const {

@@ -28,7 +28,7 @@ public:
     // The same at pitch 2.
     GameObject* makeAudioClipUp(std::shared_ptr<const AudioClip> clip, const vec3& pos);
 
-    // The scene's main camera: the active object tagged "MainCamera", or null.
+    // The node of the scene's main camera (Camera::main), or null.
     static Transform* mainCamera();
 
 protected:

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/MusicComposer.h"
@@ -183,6 +184,8 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
     std::array<std::shared_ptr<const AudioClip>, SoundLibrary::musicTrackCount> music;
+    // Declared last so it is joined before the clips it renders are released at exit.
+    std::jthread preparer;
 };
 
 Cache& cache() {
@@ -192,18 +195,22 @@ Cache& cache() {
 
 } // namespace
 
+std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
+    for (const Recipe& recipe : recipes) {
+        if (recipe.render == nullptr || recipe.name != name) continue;
+        const auto frames = static_cast<std::size_t>(recipe.seconds * sampleRate);
+        return std::make_shared<AudioClip>(std::string(name), sampleRate, frames, recipe.render);
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const AudioClip> SoundLibrary::clip(std::string_view name) {
     Cache& c = cache();
     std::lock_guard lock(c.mutex);
     if (auto it = c.clips.find(name); it != c.clips.end()) return it->second;
-    for (const Recipe& recipe : recipes) {
-        if (recipe.render == nullptr || recipe.name != name) continue;
-        const auto frames = static_cast<std::size_t>(recipe.seconds * sampleRate);
-        auto made = std::make_shared<AudioClip>(std::string(name), sampleRate, frames, recipe.render);
-        c.clips.emplace(std::string(name), made);
-        return made;
-    }
-    return nullptr;
+    auto made = make(name);
+    if (made) c.clips.emplace(std::string(name), made);
+    return made;
 }
 
 std::shared_ptr<const AudioClip> SoundLibrary::music(int track) {
@@ -216,5 +223,16 @@ std::shared_ptr<const AudioClip> SoundLibrary::music(int track) {
 }
 
 std::span<const std::string_view> SoundLibrary::names() { return recipeNames; }
+
+void SoundLibrary::prepareMusic() {
+    std::vector<std::shared_ptr<const AudioClip>> tracks;
+    for (int track = 0; track < musicTrackCount; ++track) tracks.push_back(music(track));
+    Cache& c = cache();
+    std::lock_guard lock(c.mutex);
+    if (c.preparer.joinable()) return;
+    c.preparer = std::jthread([tracks = std::move(tracks)] {
+        for (const auto& track : tracks) track->samples();
+    });
+}
 
 } // namespace ringshot

@@ -3,6 +3,7 @@
 #include "game/effects/EffectManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
 
@@ -16,6 +17,7 @@ struct EffectManagerTest : ::testing::Test {
     EffectManagerTest() {
         Debug::setEcho(false);
         camera->setTag("MainCamera");
+        camera->AddComponent<Camera>();
         camera->transform()->setPosition({0.0f, 1.6f, 0.0f});
         board->setPosition({0.0f, 1.0f, 0.0f});
         board->setEulerAngles({0.0f, 30.0f, 0.0f});

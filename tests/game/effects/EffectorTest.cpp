@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioWorld.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace ringshot {
 namespace {
@@ -14,6 +15,7 @@ using EVT = Effector::EFFECT_EVENT;
 struct EffectorTest : ::testing::Test {
     EffectorTest() {
         camera->setTag("MainCamera");
+        camera->AddComponent<Camera>();
         camera->transform()->setPosition({0.0f, 1.6f, 0.0f});
         effector->group = audio.engine->mixer().findGroup("SFX");
         // Every event gets a clip of its own length, so the tests can tell them apart.
@@ -83,7 +85,7 @@ TEST_F(EffectorTest, EventsWithoutASoundPlayNothing) {
     EXPECT_TRUE(players().empty());
 
     // Without a main camera the camera-relative form has nowhere to play.
-    camera->setTag("Untagged");
+    camera->GetComponent<Camera>()->setEnabled(false);
     effector->Play(EVT::SHOT);
     EXPECT_TRUE(players().empty());
 }

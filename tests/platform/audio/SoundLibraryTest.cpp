@@ -78,8 +78,8 @@ TEST(MusicComposer, TracksAreLongPlannedWithoutRenderingAndDeterministic) {
         EXPECT_EQ(SoundLibrary::music(track), clip);
         EXPECT_GE(clip->length(), 140.0f);
         EXPECT_LE(clip->length(), 170.0f);
-        EXPECT_FALSE(clip->isGenerated()) << "asking for a track must not render it";
     }
+    EXPECT_FALSE(MusicComposer::compose(1)->isGenerated()) << "planning a track must not render it";
     EXPECT_EQ(SoundLibrary::music(SoundLibrary::musicTrackCount), nullptr);
     EXPECT_EQ(SoundLibrary::music(-1), nullptr);
 
@@ -94,15 +94,21 @@ TEST(MusicComposer, TracksAreLongPlannedWithoutRenderingAndDeterministic) {
     EXPECT_FALSE(sameAsOtherSeed);
 }
 
-TEST(MusicComposer, AFullTrackHasNoSilentStretch) {
-    auto clip = SoundLibrary::music(0);
-    std::span<const float> s = clip->samples();
-    EXPECT_TRUE(clip->isGenerated());
-    EXPECT_LE(test::peak(s), 0.56f);  // mixed below the effects
-    const std::size_t window = static_cast<std::size_t>(clip->sampleRate()) * 5;
-    for (std::size_t i = 0; i + window <= s.size() - static_cast<std::size_t>(clip->sampleRate()) * 3; i += window) {
-        SCOPED_TRACE(i / clip->sampleRate());
-        EXPECT_GT(test::rms(s.subspan(i, window)), 0.02f);
+TEST(MusicComposer, PreparedTracksHaveNoSilentStretch) {
+    SoundLibrary::prepareMusic();
+    SoundLibrary::prepareMusic();  // a second call neither restarts nor blocks
+    for (int track = 0; track < SoundLibrary::musicTrackCount; ++track) {
+        SCOPED_TRACE(track);
+        auto clip = SoundLibrary::music(track);
+        std::span<const float> s = clip->samples();  // waits for the background rendering
+        EXPECT_TRUE(clip->isGenerated());
+        EXPECT_LE(test::peak(s), 0.56f);  // mixed below the effects
+        const std::size_t window = static_cast<std::size_t>(clip->sampleRate()) * 5;
+        const std::size_t end = s.size() - static_cast<std::size_t>(clip->sampleRate()) * 3;
+        for (std::size_t i = 0; i + window <= end; i += window) {
+            SCOPED_TRACE(i / static_cast<std::size_t>(clip->sampleRate()));
+            EXPECT_GT(test::rms(s.subspan(i, window)), 0.02f);
+        }
     }
 }
 
