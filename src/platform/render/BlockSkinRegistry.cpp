@@ -29,9 +29,9 @@ void coinFaces(MeshBuilder& b, float frontZ) {
     for (float side : {1.0f, -1.0f}) {
         b.setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, side)));
         b.setColor(kGoldDeep);
-        b.ring(0.0f, 0.30f, frontZ - 0.02f, 0.03f, 32);
+        b.ring(0.0f, 0.30f, frontZ - 0.02f, 0.03f, 24);
         b.setColor(kGoldLight);
-        b.ring(0.25f, 0.32f, frontZ - 0.02f, 0.07f, 32);
+        b.ring(0.25f, 0.32f, frontZ - 0.02f, 0.07f, 24);
         std::vector<glm::vec2> star;
         for (int k = 0; k < 10; ++k) {
             const float angle = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(k) / 5.0f;
@@ -50,7 +50,7 @@ void cubeShape(MeshBuilder& b, const glm::vec4& color) {
 
 void roundShape(MeshBuilder& b, const glm::vec4& color) {
     b.setColor(color);
-    b.roundedBox(kHalf, 0.2f, 4, true);
+    b.roundedBox(kHalf, 0.2f, 3, true);
 }
 
 void sphereShape(MeshBuilder& b, const glm::vec4& color) {

@@ -144,7 +144,7 @@ GlBackend::GpuMesh& GlBackend::upload(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, color)));
-    for (int i = 3; i <= 7; ++i) {
+    for (int i = 3; i <= 10; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -220,7 +220,8 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
             });
         }
         firsts.push_back(instanceScratch_.size());
-        for (const MeshDraw* draw : draws) instanceScratch_.push_back({draw->model, draw->color});
+        for (const MeshDraw* draw : draws)
+            instanceScratch_.push_back({draw->model, draw->color, glm::transpose(glm::inverse(glm::mat3(draw->model)))});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
@@ -278,6 +279,9 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
+        for (int column = 0; column < 3; ++column)
+            glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  offset(base + offsetof(Instance, normal) + column * sizeof(glm::vec3)));
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(draws.size()));
         ++stats.drawCalls;

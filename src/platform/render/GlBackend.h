@@ -48,6 +48,7 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;
+        glm::mat3 normal;  // inverse transpose of the model's 3 x 3, made once per instance on the CPU
     };
     GpuMesh& upload(const Mesh& mesh);
     void evictUnused();

@@ -1,7 +1,9 @@
 #include "platform/render/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include <glm/gtc/constants.hpp>
 
@@ -195,9 +197,28 @@ void MeshBuilder::ring(float inner, float outer, float base, float height, int s
 }
 
 MeshPtr MeshBuilder::build(const std::string& name) const {
+    // Identical vertices are shared, so the GPU's vertex cache can skip repeats; a software rasteriser
+    // shades vertices on one thread, where this matters most.
     auto mesh = std::make_shared<Mesh>(name);
-    mesh->vertices = vertices_;
-    mesh->indices = indices_;
+    std::map<std::array<std::int32_t, 10>, std::uint32_t> seen;
+    std::vector<std::uint32_t> remap(vertices_.size());
+    auto quantise = [](float value) { return static_cast<std::int32_t>(std::lround(value * 65536.0f)); };
+    for (std::size_t i = 0; i < vertices_.size(); ++i) {
+        const MeshVertex& v = vertices_[i];
+        const std::array<std::int32_t, 10> key = {quantise(v.position.x), quantise(v.position.y), quantise(v.position.z),
+                                                  quantise(v.normal.x),   quantise(v.normal.y),   quantise(v.normal.z),
+                                                  quantise(v.color.x),    quantise(v.color.y),    quantise(v.color.z),
+                                                  quantise(v.color.w)};
+        const auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(mesh->vertices.size()));
+        if (added) mesh->vertices.push_back(v);
+        remap[i] = it->second;
+    }
+    mesh->indices.reserve(indices_.size());
+    for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
+        const std::uint32_t a = remap[indices_[t]], b = remap[indices_[t + 1]], c = remap[indices_[t + 2]];
+        if (a == b || b == c || a == c) continue;  // collapsed to nothing
+        mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    }
     return mesh;
 }
 

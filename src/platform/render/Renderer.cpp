@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -146,6 +148,11 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int sa
 bool Renderer::resize(int width, int height, int samples) {
     context_->makeCurrent();
     return target_.create(width, height, samples);
+}
+
+void Renderer::finish() const {
+    context_->makeCurrent();
+    glFinish();
 }
 
 render::PixelImage Renderer::readPixels() const {

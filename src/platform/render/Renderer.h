@@ -31,6 +31,8 @@ public:
     // Draws one frame; with no main camera the picture is cleared to black.
     render::FrameStats renderFrame(World& world);
     render::PixelImage readPixels() const;
+    // Waits until the GPU has finished the frames drawn so far (for timing).
+    void finish() const;
     const render::DrawList& drawList() const { return list_; }
     const render::GlyphAtlas& atlas() const { return backend_->atlas(); }
 

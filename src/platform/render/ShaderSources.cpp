@@ -11,6 +11,9 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -19,7 +22,7 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = aColor * iColor;
     gl_Position = uViewProjection * world;
 }
@@ -60,7 +63,8 @@ void main() {
         light += uSpotColor * cone * fade * fade * max(dot(n, -dir), 0.0);
     }
     // The rim is added, not multiplied, so near-black blocks still show a light edge against the sky.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * uRim;
     vec3 rgb = vColor.rgb * light + vec3(highlight) + mix(vec3(0.8, 0.85, 1.0), vColor.rgb, 0.35) * rim;
     float alpha = clamp(vColor.a * uOpacity + rim * (1.0 - uOpacity), 0.0, 1.0);
     fragColor = vec4(rgb, alpha);

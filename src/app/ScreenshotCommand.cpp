@@ -1,0 +1,224 @@
+#include "app/ScreenshotCommand.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/render/BlockSkinRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextMesh.h"
+
+namespace ringshot {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr int kMaxFrames = 100000;
+
+bool parseInt(const std::string& text, int* value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, *value);
+    return ec == std::errc() && at == end;
+}
+
+}  // namespace
+
+std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args, std::string* error) {
+    auto fail = [&](const std::string& text) -> std::optional<ScreenshotOptions> {
+        if (error) *error = text;
+        return std::nullopt;
+    };
+    ScreenshotOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (i + 1 >= args.size()) return fail(flag + " needs a value");
+        const std::string& value = args[++i];
+        if (flag == "--screenshot") {
+            options.output = value;
+        } else if (flag == "--frames") {
+            if (!parseInt(value, &options.frames) || options.frames < 1 || options.frames > kMaxFrames)
+                return fail("--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
+        } else if (flag == "--scene") {
+            options.scene = value;
+        } else if (flag == "--size") {
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos || !parseInt(value.substr(0, x), &options.width) ||
+                !parseInt(value.substr(x + 1), &options.height) || options.width < 1 || options.height < 1 ||
+                options.width > kMaxSide || options.height > kMaxSide)
+                return fail("--size takes WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxSide) + "), not '" + value + "'");
+        } else if (flag == "--msaa") {
+            if (!parseInt(value, &options.samples) || options.samples < 1 || options.samples > 16)
+                return fail("--msaa takes a sample count from 1 to 16, not '" + value + "'");
+        } else {
+            return fail("unknown screenshot option '" + flag + "'");
+        }
+    }
+    if (options.output.empty()) return fail("--screenshot needs the PNG file to write");
+    return options;
+}
+
+int runScreenshotCommand(const std::vector<std::string>& args, const SceneBuilder& builder, std::ostream& out,
+                         std::ostream& err) {
+    std::string error;
+    const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
+    if (!options) {
+        err << "ringshot: " << error << "\n"
+            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n";
+        return 2;
+    }
+    return runScreenshot(*options, builder, out, err);
+}
+
+int runScreenshot(const ScreenshotOptions& options, const SceneBuilder& builder, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::createHeadless(options.width, options.height, options.samples, &error);
+    if (!renderer) {
+        err << "ringshot: no off-screen renderer: " << error << "\n";
+        return 1;
+    }
+    World world;
+    if (!builder || !builder(world, options.scene)) {
+        err << "ringshot: unknown scene '" << options.scene << "'\n";
+        return 1;
+    }
+    render::FrameStats stats;
+    for (int frame = 0; frame < options.frames; ++frame) {
+        world.runFrame();
+        stats = renderer->renderFrame(world);
+    }
+    if (!renderer->readPixels().writePng(options.output, &error)) {
+        err << "ringshot: " << error << "\n";
+        return 1;
+    }
+    out << "wrote " << options.output << " (" << options.width << "x" << options.height << ", " << options.frames
+        << " frames, " << stats.drawCalls << " draw calls in the last)\n";
+    return 0;
+}
+
+bool buildRenderDemoScene(World& world, const std::string& scene) {
+    (void)world;
+    const BlockSkinRegistry& skins = BlockSkinRegistry::standard();
+    const std::string prefix = "RenderDemo/";
+    const BlockSkin* onlySkin = nullptr;
+    if (scene.rfind(prefix, 0) == 0) {
+        onlySkin = skins.find(scene.substr(prefix.size()));
+        if (!onlySkin) return false;
+    } else if (!scene.empty() && scene != "RenderDemo") {
+        return false;
+    }
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    // A step behind the player's place, so the picture shows the front arc of the ring with sky above.
+    cameraObject->transform()->setPosition({0.0f, 2.0f, -3.5f});
+    cameraObject->transform()->setEulerAngles({-4.0f, 0.0f, 0.0f});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->setBackgroundColor({0.08f, 0.07f, 0.2f, 1.0f});
+
+    GameObject* sun = GameObject::Create("Key Light");
+    sun->transform()->setEulerAngles({50.0f, 30.0f, 0.0f});
+    auto* key = sun->AddComponent<Light>();
+    key->setType(Light::Type::Directional);
+    key->setColor({0.9f, 0.88f, 0.82f, 1.0f});
+
+    GameObject* spot = GameObject::Create("Spot");
+    spot->transform()->setPosition({0.0f, 4.0f, 3.0f});
+    spot->transform()->LookAt({0.0f, 0.0f, 6.0f});
+    auto* spotLight = spot->AddComponent<Light>();
+    spotLight->setSpotAngle(35.0f);
+    spotLight->setColor({0.5f, 0.5f, 0.6f, 1.0f});
+
+    // The board: 40 columns by 6 rows at radius 6; neighbouring columns show different skins so that
+    // every skin is in view, rows show the six colours, and a few blocks are coins.
+    const int skinCount = static_cast<int>(skins.skins().size());
+    GameObject* board = GameObject::Create("Board");
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            const float angle = (static_cast<float>(x) - 7.5f) * 360.0f / 40.0f;
+            GameObject* block = GameObject::Create("Block", board->transform());
+            block->transform()->setLocalPosition({6.0f * std::sin(angle * math::kDeg2Rad), (y - 3 + 0.5f) * 0.95f + 1.6f,
+                                                  6.0f * std::cos(angle * math::kDeg2Rad)});
+            // Its +Z face looks at the player in the middle.
+            block->transform()->setLocalEulerAngles({0.0f, angle + 180.0f, 0.0f});
+            const BlockSkin& skin =
+                onlySkin ? *onlySkin : skins.skins()[static_cast<std::size_t>(((x % skinCount) + skinCount) % skinCount)];
+            const auto color = (x * 7 + y * 3) % 11 == 0 ? BlockColor::COIN : static_cast<BlockColor>(y);
+            auto* renderer = block->AddComponent<MeshRenderer>();
+            renderer->setMesh(skin.mesh(color));
+            renderer->setSharedMaterial(std::make_shared<Material>(skin.kind(color)));
+        }
+    }
+
+    GameObject* title = GameObject::Create("Skin Names");
+    title->transform()->setPosition({0.0f, 4.9f, 5.5f});
+    auto* names = title->AddComponent<TextMesh>();
+    std::string list;
+    for (const BlockSkin& skin : skins.skins()) list += (list.empty() ? "" : "  ") + skin.name;
+    names->setText(list);
+    names->setAnchor(TextAnchor::MiddleCenter);
+    names->setAlignment(TextAlignment::Center);
+    names->setCharacterSize(0.035f);
+    names->setFontSize(100);
+
+    GameObject* score = GameObject::Create("Score");
+    score->transform()->setPosition({0.0f, 0.6f, 2.0f});
+    auto* scoreText = score->AddComponent<TextMesh>();
+    scoreText->setText("2047");
+    scoreText->setAnchor(TextAnchor::MiddleCenter);
+    scoreText->setAlignment(TextAlignment::Center);
+    scoreText->setCharacterSize(0.05f);
+    scoreText->setFontSize(100);
+    scoreText->setColor({1.0f, 0.95f, 0.6f, 1.0f});
+
+    GameObject* ray = GameObject::Create("Pointer Ray");
+    auto* line = ray->AddComponent<LineRenderer>();
+    line->SetPositions({{0.4f, 0.8f, -1.5f}, {1.2f, 2.1f, 5.6f}});
+    line->setStartWidth(0.02f);
+    line->setEndWidth(0.01f);
+    line->setStartColor({0.6f, 0.9f, 1.0f, 0.9f});
+    line->setEndColor({0.6f, 0.9f, 1.0f, 0.2f});
+
+    GameObject* panel = GameObject::Create("Canvas");
+    auto* canvas = panel->AddComponent<Canvas>();
+    canvas->setRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->setPlaneDistance(2.0f);
+    panel->AddComponent<CanvasScaler>()->setMatchWidthOrHeight(1.0f);
+    const struct {
+        const char* name;
+        float y;
+        float fill;
+        Color color;
+    } gauges[] = {{"Time Gauge", -240.0f, 0.7f, {0.3f, 0.85f, 1.0f, 1.0f}}, {"HP Gauge", -262.0f, 0.4f, {1.0f, 0.35f, 0.3f, 1.0f}}};
+    for (const auto& gauge : gauges) {
+        GameObject* back = GameObject::Create(std::string(gauge.name) + " Back", panel->transform());
+        back->transform()->setLocalPosition({0.0f, gauge.y, 0.0f});
+        auto* frame = back->AddComponent<Image>();
+        frame->setSize({300.0f, 14.0f});
+        frame->setColor({0.0f, 0.0f, 0.0f, 0.5f});
+        GameObject* bar = GameObject::Create(gauge.name, panel->transform());
+        bar->transform()->setLocalPosition({0.0f, gauge.y, 0.0f});
+        auto* fill = bar->AddComponent<Image>();
+        fill->setSize({296.0f, 10.0f});
+        fill->setColor(gauge.color);
+        fill->setFillAmount(gauge.fill);
+    }
+    GameObject* label = GameObject::Create("Label", panel->transform());
+    label->transform()->setLocalPosition({0.0f, 270.0f, 0.0f});
+    auto* labelText = label->AddComponent<Text>();
+    labelText->setText("Ringshot render demo");
+    labelText->setFontSize(24);
+    labelText->setSize({600.0f, 40.0f});
+    labelText->setAlignment(TextAnchor::MiddleCenter);
+    labelText->setColor({1.0f, 1.0f, 1.0f, 0.9f});
+    return true;
+}
+
+}  // namespace ringshot

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ringshot {
+
+class World;
+
+// `ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]`: builds a scene
+// into a fresh world, runs N frames of it (fixed 1/72 s steps) drawing each one off-screen, and writes
+// the last picture as a PNG. No window is opened.
+struct ScreenshotOptions {
+    std::string output;
+    int frames = 1;
+    std::string scene;  // empty: the builder's default scene
+    int width = 1280;
+    int height = 720;
+    int samples = 1;
+};
+
+// Builds the named scene's objects into the world (the world is current); false for an unknown name.
+using SceneBuilder = std::function<bool(World& world, const std::string& scene)>;
+
+// Empty (and `error` says why) when the arguments are not a valid screenshot command.
+std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args, std::string* error);
+
+// Returns the process exit code: 0 when the picture was written, 1 when it could not be made, 2 for
+// bad arguments.
+int runScreenshotCommand(const std::vector<std::string>& args, const SceneBuilder& builder, std::ostream& out,
+                         std::ostream& err);
+int runScreenshot(const ScreenshotOptions& options, const SceneBuilder& builder, std::ostream& out, std::ostream& err);
+
+// The renderer's own demo scene "RenderDemo" (also the empty name): the ring of blocks around the player
+// in every block skin and colour, with 3-D text, a screen-space panel with two gauges and a label, a
+// line and a spot light. "RenderDemo/NAME" shows the ring in the one skin NAME, as a game would. Stands
+// in until the game's scenes exist.
+bool buildRenderDemoScene(World& world, const std::string& scene);
+
+}  // namespace ringshot

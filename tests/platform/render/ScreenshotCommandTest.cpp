@@ -1,0 +1,110 @@
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/ScreenshotCommand.h"
+#include "platform/engine/World.h"
+#include "platform/render/BlockSkinRegistry.h"
+#include "platform/render/GpuTestSupport.h"
+
+namespace ringshot {
+namespace {
+
+using render::PixelImage;
+using render::testing::meanColor;
+
+std::string tempPng(const std::string& name) {
+    const char* folder = std::getenv("RINGSHOT_TEST_TMP");
+    const std::filesystem::path base = folder ? folder : std::filesystem::temp_directory_path();
+    return (base / ("ringshot_" + name + ".png")).string();
+}
+
+TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
+    std::string error;
+    const auto all = parseScreenshotArguments(
+        {"--screenshot", "a.png", "--frames", "30", "--scene", "GameStage", "--size", "640x360", "--msaa", "4"}, &error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->output, "a.png");
+    EXPECT_EQ(all->frames, 30);
+    EXPECT_EQ(all->scene, "GameStage");
+    EXPECT_EQ(all->width, 640);
+    EXPECT_EQ(all->height, 360);
+    EXPECT_EQ(all->samples, 4);
+    const auto defaults = parseScreenshotArguments({"--screenshot", "b.png"}, &error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->frames, 1);
+    EXPECT_EQ(defaults->width, 1280);
+    EXPECT_EQ(defaults->height, 720);
+    EXPECT_TRUE(defaults->scene.empty());
+
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--screenshot"},
+        {"--frames", "3"},
+        {"--screenshot", "a.png", "--frames", "0"},
+        {"--screenshot", "a.png", "--frames", "ten"},
+        {"--screenshot", "a.png", "--size", "640"},
+        {"--screenshot", "a.png", "--size", "640x0"},
+        {"--screenshot", "a.png", "--size", "99999x10"},
+        {"--screenshot", "a.png", "--size", "64x36px"},
+        {"--screenshot", "a.png", "--msaa", "64"},
+        {"--screenshot", "a.png", "--window", "1"},
+    };
+    for (const auto& args : bad) {
+        error.clear();
+        EXPECT_FALSE(parseScreenshotArguments(args, &error)) << ::testing::PrintToString(args);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ScreenshotCommandTest, WritesTheDemoRingAsAPng) {
+    const std::string path = tempPng("demo");
+    std::remove(path.c_str());
+    std::ostringstream out, err;
+    const int code = runScreenshotCommand({"--screenshot", path, "--frames", "3", "--size", "320x180"},
+                                          buildRenderDemoScene, out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find(path), std::string::npos);
+    const PixelImage image = PixelImage::readPng(path);
+    render::testing::dumpIfAsked(image, "demo");
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 180);
+    // The sky's colour fills the top corners; the ring's rows show their colours in front of the player.
+    const glm::vec3 sky = meanColor(image, {0, 0, 12, 12});
+    EXPECT_NEAR(sky.z, 0.2f * 255.0f, 4.0f);
+    int red = 0, blue = 0, gold = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const glm::ivec3 c(glm::u8vec3(image.at(x, y)));
+            red += c.x > 150 && c.y < 60 && c.z < 60;
+            blue += c.z > 150 && c.x < 80 && c.y < 120;
+            gold += c.x > 170 && c.y > 110 && c.y < 220 && c.z < 90;
+        }
+    EXPECT_GT(red, 300);
+    EXPECT_GT(blue, 300);
+    EXPECT_GT(gold, 30) << "no coin block in view";
+    std::remove(path.c_str());
+}
+
+TEST(ScreenshotCommandTest, ReportsWhatItCannotDo) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--screenshot", tempPng("never"), "--scene", "NoSuchScene", "--size", "32x32"}, 1, "unknown scene 'NoSuchScene'"},
+        {{"--screenshot", "/nonexistent-folder/x.png", "--size", "32x32"}, 1, "/nonexistent-folder/x.png"},
+        {{"--screenshot", tempPng("never"), "--frames", "-1"}, 2, "--frames"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runScreenshotCommand(c.args, buildRenderDemoScene, out, err), c.code);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(tempPng("never")));
+}
+
+}  // namespace
+}  // namespace ringshot
