@@ -1,5 +1,6 @@
 #include "platform/audio/SoundLibrary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -18,6 +19,8 @@ namespace {
 
 using Wave = Synth::Wave;
 using Note = Synth::Note;
+
+constexpr float headroomPeak = 0.9f;
 
 struct Recipe {
     std::string_view name;
@@ -199,7 +202,14 @@ std::shared_ptr<const AudioClip> SoundLibrary::make(std::string_view name) {
     for (const Recipe& recipe : recipes) {
         if (recipe.render == nullptr || recipe.name != name) continue;
         const auto frames = static_cast<std::size_t>(recipe.seconds * sampleRate);
-        return std::make_shared<AudioClip>(std::string(name), sampleRate, frames, recipe.render);
+        auto render = recipe.render;
+        return std::make_shared<AudioClip>(std::string(name), sampleRate, frames, [render](std::span<float> out, int rate) {
+            render(out, rate);
+            // Layered notes can add up past full scale; bring such a sound down rather than clip it.
+            float largest = 0.0f;
+            for (float s : out) largest = std::max(largest, std::abs(s));
+            if (largest > headroomPeak) Synth::normalize(out, headroomPeak);
+        });
     }
     return nullptr;
 }

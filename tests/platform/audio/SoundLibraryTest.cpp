@@ -20,7 +20,7 @@ TEST(SoundLibrary, EveryNamedSoundIsAudibleCleanAndCached) {
         std::span<const float> s = clip->samples();
         ASSERT_EQ(s.size(), clip->frames());
         EXPECT_GT(test::rms(s), 0.01f);
-        EXPECT_LE(test::peak(s), 1.0f);
+        EXPECT_LE(test::peak(s), 0.9f);  // headroom: nothing reaches the clip at full scale
         // No click where a one-shot stops (the wind loops, its seam is checked below).
         if (name != "WIND") {
             EXPECT_LT(std::abs(s.back()), 0.02f);
