@@ -1,0 +1,20 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/engine/World.h"
+#include "platform/scene/SceneManager.h"
+
+namespace ringshot {
+
+bool Scene::isLoaded() const {
+    const SceneManager* manager = SceneManager::current();
+    return manager && manager->isLoaded(*this);
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    if (!IsValid() || !World::hasCurrent()) return {};
+    return World::current().rootObjects(handle_);
+}
+
+int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
+
+}  // namespace ringshot
