@@ -11,8 +11,9 @@ bool Scene::isLoaded() const {
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    if (!IsValid() || !World::hasCurrent()) return {};
-    return World::current().rootObjects(handle_);
+    if (!IsValid()) return {};
+    if (const SceneManager* manager = SceneManager::current()) return manager->world().rootObjects(handle_);
+    return World::hasCurrent() ? World::current().rootObjects(handle_) : std::vector<GameObject*>{};
 }
 
 int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
