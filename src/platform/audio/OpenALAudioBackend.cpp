@@ -150,7 +150,10 @@ unsigned OpenALAudioBackend::bufferFor(const std::shared_ptr<const AudioClip>& c
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     auto bytes = static_cast<ALsizei>(samples.size());
-    if (native_->floatBuffers) {
+    // Long clips (music) go in as 16-bit: half the memory, and nobody hears the difference. Short
+    // effects keep their float samples exactly.
+    constexpr std::size_t longClipFrames = 10 * 44100;
+    if (native_->floatBuffers && samples.size() < longClipFrames) {
         alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(), bytes * ALsizei(sizeof(float)), clip->sampleRate());
     } else {
         std::vector<std::int16_t> pcm(samples.size());

@@ -2,6 +2,7 @@
 
 #include "SignalMeasure.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/MusicComposer.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/audio/SoundLibrary.h"
 
@@ -149,6 +150,32 @@ TEST_F(OpenALLoopbackTest, TwoDimensionalSoundsIgnoreWhereTheyAre) {
     EXPECT_NEAR(left / right, 1.0f, 0.02f);
     const float centred = test::rms(playAndRender({}, tone, 0.3f));
     EXPECT_NEAR(test::rms(out) / centred, 1.0f, 0.01f);
+}
+
+TEST_F(OpenALLoopbackTest, LongClipsPlayLikeShortOnes) {
+    // Over ten seconds a clip is uploaded as 16-bit; it must sound and keep time the same.
+    auto track = MusicComposer::compose(3, 12.0f);
+    ASSERT_GT(track->length(), 10.0f);
+    VoiceId v = engine->createVoice();
+    engine->configure(v, VoiceSettings{.group = engine->mixer().findGroup("Music")});
+    engine->play(v, track);
+    std::vector<float> out = render(1.0f);
+    EXPECT_GT(test::rms(out), 0.01f);
+    EXPECT_TRUE(engine->isPlaying(v));
+    EXPECT_NEAR(engine->time(v), 1.0f, 0.02f);
+    // What comes out follows the clip: the left channel is the clip times one constant pan gain.
+    std::span<const float> source = track->samples().subspan(0, 44100);
+    std::vector<float> left = test::channel(out, 0);
+    double dot = 0.0, norm = 0.0;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        dot += double(left[i]) * source[i];
+        norm += double(source[i]) * source[i];
+    }
+    const double gain = dot / norm;
+    double residual = 0.0;
+    for (std::size_t i = 0; i < left.size(); ++i) residual += std::pow(left[i] - gain * source[i], 2.0);
+    EXPECT_GT(gain, 0.5);
+    EXPECT_LT(std::sqrt(residual / norm), 0.01);
 }
 
 } // namespace
