@@ -39,7 +39,8 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // The device if one opens, otherwise the headless backend with `headlessClock`.
+    // The device if one opens, otherwise the headless backend with `headlessClock` (empty: the
+    // current world's unscaled time).
     static std::unique_ptr<AudioEngine> createDefault(bool wantDevice, std::function<double()> headlessClock = {});
 
     static AudioEngine* current();

@@ -1,16 +1,15 @@
 #include "platform/audio/HeadlessAudioBackend.h"
 
-#include <chrono>
 #include <cmath>
 #include <utility>
+
+#include "platform/engine/World.h"
 
 namespace ringshot {
 
 HeadlessAudioBackend::HeadlessAudioBackend(Clock clock) : clock_(std::move(clock)) {
     if (!clock_) {
-        clock_ = [start = std::chrono::steady_clock::now()] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        };
+        clock_ = [] { return World::hasCurrent() ? World::current().time().unscaledTime : 0.0; };
     }
 }
 

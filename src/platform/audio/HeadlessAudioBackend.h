@@ -8,8 +8,10 @@
 namespace ringshot {
 
 // Plays nothing but keeps time like a device would, so "is playing", play positions and clip ends
-// behave the same without a sound card. Time comes from `clock` (seconds, monotonic); give it the
-// engine's unscaled clock so a test that steps frames also steps the audio.
+// behave the same without a sound card. Time comes from `clock` (seconds); by default the current
+// world's unscaled time, so frames stepped by a test or the headless demo step the audio with them
+// and a time scale of 0 does not stop sounds. A clock that jumps back (a new world) is taken as
+// no time passing.
 class HeadlessAudioBackend final : public AudioBackend {
 public:
     using Clock = std::function<double()>;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
 
 namespace ringshot {
 namespace {
@@ -71,6 +73,27 @@ TEST_F(HeadlessAudioBackendTest, EmptyClipsAndUnknownVoicesNeverPlay) {
     backend.play(v, second);
     EXPECT_FALSE(backend.isPlaying(v));
     EXPECT_EQ(backend.voiceCount(), 0u);
+}
+
+TEST(HeadlessAudioBackendClock, FollowsTheWorldsUnscaledTimeByDefault) {
+    Debug::setEcho(false);
+    World world;
+    world.setTimeScale(0.0f);  // a paused game does not pause its sounds
+    HeadlessAudioBackend backend;
+    auto clip = std::make_shared<AudioClip>("half", 1000, std::vector<float>(500));
+    VoiceId v = backend.createVoice();
+    backend.play(v, clip);
+    world.runFrames(30);
+    EXPECT_TRUE(backend.isPlaying(v));
+    {
+        World newer;  // its clock starts again at 0: no time has passed for the voice
+        newer.runFrames(3);
+        EXPECT_TRUE(backend.isPlaying(v));
+        EXPECT_NEAR(backend.time(v), 30.0 / 72.0, 1e-5);
+    }
+    world.runFrames(10);
+    EXPECT_FALSE(backend.isPlaying(v));
+    Debug::setEcho(true);
 }
 
 } // namespace
