@@ -20,6 +20,7 @@ function(ringshot_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ringshot_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY RINGSHOT_LIBRARIES ${name})
 endfunction()
 
 # ringshot_test(NAME SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...]): one GoogleTest executable, one CTest entry.

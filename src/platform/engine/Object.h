@@ -19,6 +19,10 @@ public:
     Anchor* liveness() const { return anchor_; }
 
 private:
+    friend class World;
+    // References read as empty from now on, though the memory may live a little longer.
+    void expire() { anchor_->alive = false; }
+
     Anchor* anchor_;
 };
 

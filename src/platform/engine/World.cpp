@@ -76,6 +76,8 @@ World::~World() {
         if (object && !object->transform()->parent()) destroyObjectNow(object);
     }
     routines_.clear();
+    deadComponents_.clear();
+    deadObjects_.clear();
     objects_.clear();
     if (s_current == this) s_current = previous_;
 }
@@ -375,7 +377,11 @@ void World::destroyObjectNow(GameObject* object) {
 void World::freeObject(GameObject* object) {
     std::size_t slot = object->slot_;
     --liveObjects_;
-    objects_[slot].reset();
+    // References read as empty at once; the memory goes at the end of the frame, when no game code that
+    // might belong to the object is running any more.
+    object->expire();
+    for (auto& component : object->components_) component->expire();
+    deadObjects_.push_back(std::move(objects_[slot]));
 }
 
 void World::destroyComponentNow(Component* component) {
@@ -391,7 +397,10 @@ void World::destroyComponentNow(Component* component) {
     component->StopAllCoroutines();
     auto& list = object->components_;
     auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
-    if (found != list.end()) list.erase(found);
+    if (found == list.end()) return;
+    component->expire();
+    deadComponents_.push_back(std::move(*found));
+    list.erase(found);
 }
 
 void World::processDestroys() {
@@ -443,6 +452,8 @@ void World::runFrame() {
     runTicks(lateTicks_, true);
     processDestroys();
     frameEnd_.raise();
+    deadComponents_.clear();
+    deadObjects_.clear();
 
     s_current = outer;
 }

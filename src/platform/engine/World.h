@@ -73,7 +73,9 @@ public:
     // Destroys a GameObject (with its children) or a Component at the end of the frame, or once the
     // delay in game seconds has passed.
     void destroy(Object* object, float delaySeconds = 0);
-    // Destroys at once: OnDisable and OnDestroy run before this returns.
+    // Destroys at once: OnDisable and OnDestroy run and references read as empty before this returns.
+    // The memory is kept until the end of the frame, so a component may destroy itself (or the scene it
+    // is in) from its own tick, step routine or Awake and still return safely.
     void destroyImmediate(Object* object);
 
     template <class T>
@@ -164,6 +166,8 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     bool quitRequested_ = false;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
 };
 
 template <class T>

@@ -13,15 +13,6 @@ SceneManager* s_current = nullptr;
 
 constexpr float kPreparedProgress = 0.9f;
 
-// Keeps a counter raised while game code runs below us, even if it throws.
-struct DepthGuard {
-    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-    int& depth_;
-};
-
 }  // namespace
 
 struct SceneManager::Pending {
@@ -38,12 +29,10 @@ SceneManager::SceneManager(World& world, const SceneRegistry& registry)
     s_current = this;
     // Background work runs before the frame's Starts so that a scene activated here starts this frame.
     frameBeginHandle_ = world_.onFrameBegin().add([this] { onFrameBegin(); });
-    frameEndHandle_ = world_.onFrameEnd().add([this] { inFrame_ = false; });
 }
 
 SceneManager::~SceneManager() {
     world_.onFrameBegin().remove(frameBeginHandle_);
-    world_.onFrameEnd().remove(frameEndHandle_);
     // Scenes still being prepared were never woken; take their sleeping objects away with the loads.
     for (auto& pending : pending_)
         if (pending->op->kind() == AsyncOperation::Kind::Load && !pending->op->isDone()) abandon(*pending);
@@ -91,7 +80,6 @@ bool SceneManager::runPiece(Pending& load) {
     world_.openHold(load.hold);
     bool ok = true;
     try {
-        DepthGuard guard(depth_);
         if (piece) piece(*load.context);
     } catch (const std::exception& e) {
         Debug::Log("Scene '" + load.scene.name() + "' failed to build: " + e.what());
@@ -136,7 +124,6 @@ void SceneManager::activate(Pending& load) {
     const int previousActive = world_.activeScene();
     world_.setActiveScene(load.scene.handle());
     {
-        DepthGuard guard(depth_);
         world_.release(load.hold);
     }
     const bool keepPrevious = load.mode == LoadSceneMode::Additive && isLoadedHandle(previousActive);
@@ -148,7 +135,6 @@ void SceneManager::activate(Pending& load) {
 
 void SceneManager::finish(AsyncOperation& op) {
     op.done_ = true;
-    DepthGuard guard(depth_);
     op.completed_.raise(op);
 }
 
@@ -189,18 +175,10 @@ void SceneManager::unloadNow(int handle) {
 
     std::vector<Ref<GameObject>> roots;
     for (GameObject* root : world_.rootObjects(handle)) roots.emplace_back(root);
-    const bool defer = deferDestruction();
-    for (const Ref<GameObject>& root : roots) {
-        GameObject* object = root.get();
-        if (!object) continue;  // taken by an earlier one's OnDestroy
-        if (defer) {
-            // Destroying now would free the memory of whichever of these objects is running below us.
-            object->SetActive(false);
-            world_.destroy(object);
-        } else {
-            world_.destroyImmediate(object);
-        }
-    }
+    // The engine keeps the memory until the frame ends, so whichever of these objects called us can
+    // still return safely.
+    for (const Ref<GameObject>& root : roots)
+        if (GameObject* object = root.get()) world_.destroyImmediate(object);
 }
 
 bool SceneManager::UnloadScene(std::string_view name) {
@@ -237,7 +215,6 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene& scen
 // --- the frame ---------------------------------------------------------------------------------------
 
 void SceneManager::onFrameBegin() {
-    inFrame_ = false;  // nothing of the game is below us here: unloads may free at once
     int budget = stepsPerFrame(priority_);
     // Completion callbacks may request more operations; those wait for the next frame.
     const std::size_t count = pending_.size();
@@ -263,7 +240,6 @@ void SceneManager::onFrameBegin() {
         if (!pending.context->hasPending() && op.allowSceneActivation()) activate(pending);
     }
     std::erase_if(pending_, [](const auto& pending) { return pending->op->isDone(); });
-    inFrame_ = true;
 }
 
 // --- queries -----------------------------------------------------------------------------------------

@@ -57,9 +57,8 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
 
     // Unloads the first loaded scene of that name at once: OnDisable and OnDestroy of its objects run
-    // before this returns. Called from inside a frame (a frame tick, a step routine, a scene's Awake),
-    // the objects' memory is kept until the frame's end and OnDestroy runs there, so that the caller,
-    // which may be one of those objects, can return safely. False if no such scene is loaded.
+    // before this returns. The caller may be one of those objects: the engine keeps their memory until
+    // the frame's end. False if no such scene is loaded.
     bool UnloadScene(std::string_view name);
     bool UnloadScene(const Scene& scene);
     // Unloads at the start of the next frame; null if no such scene is loaded.
@@ -107,19 +106,15 @@ private:
     const Record* findRecord(int handle) const;
     const Record* findLoaded(std::string_view name) const;
     bool isLoadedHandle(int handle) const;
-    bool deferDestruction() const { return inFrame_ || depth_ > 0; }
 
     World& world_;
     const SceneRegistry* registry_;
     SceneManager* previous_ = nullptr;
     Event<>::Handle frameBeginHandle_ = 0;
-    Event<>::Handle frameEndHandle_ = 0;
     ThreadPriority priority_ = ThreadPriority::BelowNormal;
     int nextHandle_ = 1;
     std::vector<Record> scenes_;
     std::vector<std::unique_ptr<Pending>> pending_;  // in request order
-    bool inFrame_ = false;
-    int depth_ = 0;  // game code (builders, Awake, callbacks) called from here is on the stack
 };
 
 inline void DontDestroyOnLoad(GameObject* object) { SceneManager::DontDestroyOnLoad(object); }

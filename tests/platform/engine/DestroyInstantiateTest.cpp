@@ -154,3 +154,48 @@ TEST_F(Engine, GetComponentsInChildrenHonoursInactive) {
 
 }  // namespace
 }  // namespace ringshot::test
+
+namespace ringshot::test {
+namespace {
+
+// A component that destroys its own object at once from inside its step routine, then carries on to its
+// next wait: the engine must keep its memory until the frame ends.
+class SelfDestructor : public Component {
+public:
+    bool* destroyedSeen = nullptr;
+    Routine Work() {
+        co_await NextFrame();
+        Ref<GameObject> self(gameObject());
+        DestroyImmediate(gameObject());
+        *destroyedSeen = !self;  // references read as empty at once
+        co_await NextFrame();    // stopped: never resumes
+        *destroyedSeen = false;
+    }
+    void OnDestroy() override { destroyedAtOnce = true; }
+    bool destroyedAtOnce = false;
+};
+
+TEST(DestroyImmediateInFrame, ASelfDestroyingRoutineReturnsSafely) {
+    Debug::setEcho(false);
+    World world;
+    bool seen = false;
+    auto* component = GameObject::Create("self")->AddComponent<SelfDestructor>();
+    component->destroyedSeen = &seen;
+    component->StartCoroutine(component->Work());
+    world.runFrames(3);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST(DestroyImmediateInFrame, RunsOnDestroyBeforeReturning) {
+    Debug::setEcho(false);
+    World world;
+    auto* component = GameObject::Create("x")->AddComponent<SelfDestructor>();
+    DestroyImmediate(component->gameObject());
+    EXPECT_TRUE(component->destroyedAtOnce);  // memory still valid until the next frame ends
+    world.runFrame();
+}
+
+}  // namespace
+}  // namespace ringshot::test

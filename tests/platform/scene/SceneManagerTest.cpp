@@ -305,14 +305,15 @@ TEST_P(InsideAFrame, RemovingTheCallersOwnSceneIsSafe) {
     journal.clear();
     world.runFrames(3);
 
+    // OnDestroy runs before the unload returns; the caller's memory lives on until the frame ends.
     Journal expected;
     if (how == SelfRemover::How::UnloadFromTick)
-        expected = {"a:Start", "a:Update", "a:OnDisable", "unloaded, loaded=0", "a:OnDestroy"};
+        expected = {"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy", "unloaded, loaded=0"};
     else if (how == SelfRemover::How::UnloadFromRoutine)
-        expected = {"a:Start", "a:Update", "a:Update", "a:OnDisable", "unloaded, loaded=0", "a:OnDestroy"};
+        expected = {"a:Start", "a:Update", "a:Update", "a:OnDisable", "a:OnDestroy", "unloaded, loaded=0"};
     else
-        expected = {"a:Start",   "a:Update", "a:Update", "a:OnDisable", "b:Awake", "b:OnEnable", "unloaded, loaded=0",
-                    "a:OnDestroy", "b:Start",  "b:Update"};
+        expected = {"a:Start", "a:Update",   "a:Update",           "a:OnDisable", "a:OnDestroy",
+                    "b:Awake", "b:OnEnable", "unloaded, loaded=0", "b:Start",     "b:Update"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(world.find("a"), nullptr);
 }
