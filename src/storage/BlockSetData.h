@@ -15,6 +15,9 @@ public:
     ManagedList<std::string> UnlockedBlockList;
     std::string _selectedBlockName = "Cube";
 
+    // One more coin; there is no upper limit. Does not save.
+    void AddCoin() { _coinCount += 1; }
+
     friend bool operator==(const BlockSetData&, const BlockSetData&) = default;
 };
 

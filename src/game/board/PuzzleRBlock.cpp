@@ -1,0 +1,207 @@
+#include "game/board/PuzzleRBlock.h"
+
+#include <cmath>
+
+#include "frontend/shop/BlockPrefabInstance.h"
+#include "game/effects/Effector.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace ringshot {
+
+namespace {
+
+const vec3 kGravity{0.0f, -9.8f, 0.0f};
+
+// Every block faces the camera every frame; looking the camera up once per frame keeps a full board
+// from searching the scene hundreds of times a frame.
+Camera* mainCameraThisFrame() {
+    static Ref<Camera> cached;
+    static const World* cachedWorld = nullptr;
+    static std::int64_t cachedFrame = -1;
+    const World* world = &World::current();
+    if (world != cachedWorld || Time::frameCount() != cachedFrame || !cached) {
+        cached = Camera::main();
+        cachedWorld = world;
+        cachedFrame = Time::frameCount();
+    }
+    return cached.get();
+}
+
+}  // namespace
+
+bool PuzzleRBlock::paused() const { return System && System->isPaused(); }
+
+void PuzzleRBlock::Update() {
+    Camera* camera = mainCameraThisFrame();
+    if (!camera) return;
+    vec3 eye = camera->transform()->position();
+    eye.y = transform()->position().y;
+    transform()->LookAt(eye, math::kUp);
+}
+
+void PuzzleRBlock::ChangeColor(COLORTYPE color) {
+    _color = color;
+    const int value = static_cast<int>(color);
+    if (value >= static_cast<int>(COLORTYPE::RED) && value <= static_cast<int>(COLORTYPE::COIN)) {
+        if (m_MeshFilter) m_MeshFilter->setMesh(m_BlockMeshes[static_cast<std::size_t>(value - 1)]);
+    } else {
+        Destroy(gameObject());
+    }
+}
+
+// --- starting the animations --------------------------------------------------------------------------
+
+void PuzzleRBlock::MoveAction(const vec3& position, float scale, float time, Action action, bool stopRumble) {
+    if (stopRumble) StopAllCoroutines();
+    StartCoroutine(_MoveAction(position, vec3(scale), time, std::move(action)));
+}
+
+void PuzzleRBlock::FailAction(const vec3& position, float scale, float time) {
+    StopAllCoroutines();
+    StartCoroutine(_MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->BoundAction(block); }));
+}
+
+void PuzzleRBlock::DestroyAction(const vec3& position, float scale, float time) {
+    StopAllCoroutines();
+    StartCoroutine(_MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->FallAction(block); }));
+}
+
+void PuzzleRBlock::deleteAction(float time, bool tutorial) {
+    StopAllCoroutines();
+    StartCoroutine(_deleteAction(time, tutorial));
+}
+
+void PuzzleRBlock::Rumble(float waitTime, float time, float min, float max) {
+    StartCoroutine(_rumbleAction(waitTime, time, min, max));
+}
+
+// --- arrival actions ----------------------------------------------------------------------------------
+
+void PuzzleRBlock::FallAction(PuzzleRBlock* block) {
+    if (!block) return;
+    block->StopAllCoroutines();
+    if (block->System && block->System->SoundEffector())
+        block->System->SoundEffector()->Play(Effector::EFFECT_EVENT::MISS, block->transform()->position());
+    const float dx = Random::shared().Range(-1.0f, 1.0f);
+    const float dz = Random::shared().Range(-1.0f, 1.0f);
+    const vec3 target = block->transform()->localPosition() + vec3(dx, -5.0f, dz);
+    block->StartCoroutine(block->_MoveAction(target, vec3(1.0f), 0.3f, [](PuzzleRBlock* b) { b->SelfDestroy(b); }));
+}
+
+void PuzzleRBlock::BoundAction(PuzzleRBlock* block) {
+    if (!block) return;
+    block->StopAllCoroutines();
+    if (block->System && block->System->SoundEffector())
+        block->System->SoundEffector()->Play(Effector::EFFECT_EVENT::MISS, block->transform()->position());
+    const float dx = Random::shared().Range(-1.0f, 1.0f);
+    const float dz = Random::shared().Range(-1.0f, 1.0f);
+    const vec3 dir = -block->transform()->localPosition() + math::normalize(vec3(dx, 3.0f, dz));
+    block->StartCoroutine(block->_MoveAction2(dir, 5.0f, 0.5f, [](PuzzleRBlock* b) { b->SelfDestroy(b); }));
+}
+
+void PuzzleRBlock::SelfDestroy(PuzzleRBlock* block) {
+    if (block) Destroy(block->gameObject());
+}
+
+// --- the routines -------------------------------------------------------------------------------------
+// Each advances its clock only while the board is not paused, so a paused game freezes them in place.
+
+Routine PuzzleRBlock::_MoveAction(vec3 position, vec3 scale, float time, Action action) {
+    Transform* node = transform();
+    co_await NextFrame();
+    if (time > 0.0f) {
+        const vec3 startPosition = node->localPosition();
+        const vec3 startScale = node->localScale();
+        float elapsed = 0.0f;
+        for (;;) {
+            // Square root: fast start, gentle arrival.
+            const float rate = std::sqrt(elapsed / time);
+            node->setLocalScale(math::lerp(startScale, scale, rate));
+            node->setLocalPosition(math::lerp(startPosition, position, rate));
+            BasePosition = node->localPosition();
+            co_await NextFrame();
+            if (!paused()) elapsed += Time::deltaTime();
+            if (rate >= 1.0f) break;
+        }
+    }
+    node->setLocalScale(scale);
+    node->setLocalPosition(position);
+    BasePosition = node->localPosition();
+    co_await NextFrame();
+    if (action) action(this);
+}
+
+Routine PuzzleRBlock::_deleteAction(float time, bool tutorial) {
+    Transform* node = transform();
+    const vec3 endScale(0.01f);
+    co_await NextFrame();
+    if (time > 0.0f) {
+        const vec3 startScale = node->localScale();
+        float elapsed = 0.0f;
+        for (;;) {
+            // Squared: slow start, then gone.
+            const float t = elapsed / time;
+            const float rate = t * t;
+            node->setLocalScale(math::lerp(startScale, endScale, rate));
+            BasePosition = node->localPosition();
+            co_await NextFrame();
+            if (!paused()) elapsed += Time::deltaTime();
+            if (rate >= 1.0f) break;
+        }
+    }
+    node->setLocalScale(endScale);
+    BasePosition = node->localPosition();
+    co_await NextFrame();
+    // Paid here, at the very end, so that a block taken away by other means pays nothing.
+    if (!tutorial && _color == COLORTYPE::COIN) {
+        BlockPrefabInstance::ShopData().AddCoin();
+        BlockPrefabInstance::SaveData();
+    }
+    Destroy(gameObject());
+}
+
+Routine PuzzleRBlock::_MoveAction2(vec3 dir, float speed, float time, Action action) {
+    Transform* node = transform();
+    vec3 velocity = dir * speed;
+    co_await NextFrame();
+    if (time > 0.0f) {
+        float elapsed = 0.0f;
+        do {
+            const float step = paused() ? 0.0f : Time::deltaTime();
+            node->setLocalPosition(node->localPosition() + velocity * step);
+            BasePosition = node->localPosition();
+            co_await NextFrame();
+            velocity += kGravity * step;
+            elapsed += step;
+        } while (elapsed < time);
+    }
+    BasePosition = node->localPosition();
+    co_await NextFrame();
+    if (action) action(this);
+}
+
+Routine PuzzleRBlock::_rumbleAction(float waitTime, float time, float min, float max) {
+    Transform* node = transform();
+    // Plain game time: this wait runs on while paused.
+    co_await WaitForSeconds(waitTime);
+    float elapsed = 0.0f;
+    float rate = 0.0f;
+    do {
+        const float t = time > 0.0f ? elapsed / time : 1.0f;
+        rate = t * t;
+        const float amplitude = math::lerp(min, max, rate);
+        const vec3 offset(std::cos(rate * 10.0f * time * math::kPi) * amplitude,
+                          std::sin(rate * 8.0f * time * math::kPi) * amplitude, 0.0f);
+        node->setLocalPosition(BasePosition + offset);
+        co_await NextFrame();
+        if (!paused()) elapsed += Time::deltaTime();
+    } while (rate < 1.0f);
+    node->setLocalPosition(BasePosition);
+}
+
+}  // namespace ringshot
