@@ -20,8 +20,8 @@ PuzzleRankingData tenRows() {
     const char* pool[] = {"AAA", "BBB", "CCC"};
     PuzzleRankingData table;
     for (int i = 0; i < 10; ++i) {
-        table.Datas.add({pool[i % 3] + std::to_string(i), 1000 - i * 37, 30.0f + static_cast<float>(i) * 1.25f,
-                         "2017/3/" + std::to_string(5 + i)});
+        table.Datas.add({pool[i % 3] + std::to_string(i), 1000 - i * 37,
+                         30.0f + static_cast<float>(i) * 1.25f, "2017/3/" + std::to_string(5 + i)});
     }
     return table;
 }
@@ -59,7 +59,9 @@ void BM_PeerComparison(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(roundTrip(stored).data());
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRoundTrips; ++i) benchmark::DoNotOptimize(roundTrip(stored).data());
-        double cppNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRoundTrips;
+        double cppNs =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+            kRoundTrips;
 
         state.SetIterationTime(monoNs * 1e-9);
         state.counters["mono_ns"] = monoNs;

@@ -15,8 +15,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: ringshot records decode KIND                  (Base64 on stdin, JSON on stdout)\n"
     "       ringshot records encode KIND [--whole-buffer] (JSON on stdin, Base64 on stdout)\n"
-    "KIND: BlockSetData (\"SHOPDATA\"), SettingData (\"SETTING_DATA\"), RankingData (\"BEST_SCORE\", leaderboard\n"
-    "extra data), PuzzleRankingData (\"RANKING_DATA\"). --whole-buffer writes the runtime's whole memory-stream\n"
+    "KIND: BlockSetData (\"SHOPDATA\"), SettingData (\"SETTING_DATA\"), RankingData (\"BEST_SCORE\", "
+    "leaderboard\n"
+    "extra data), PuzzleRankingData (\"RANKING_DATA\"). --whole-buffer writes the runtime's whole "
+    "memory-stream\n"
     "buffer (zero padding after the stream), the form of \"BEST_SCORE\" and the leaderboard's extra data.\n"
     "Lists encoded from JSON get the capacity and change counter of a new list the elements were added to.\n";
 
@@ -57,15 +59,18 @@ std::string oneLine(std::string message) {
 
 }  // namespace
 
-int runRecordsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int runRecordsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
         return 0;
     }
     static const Kind kinds[] = {kind<BlockSetData>("BlockSetData"), kind<SettingData>("SettingData"),
-                                 kind<RankingData>("RankingData"), kind<PuzzleRankingData>("PuzzleRankingData")};
+                                 kind<RankingData>("RankingData"),
+                                 kind<PuzzleRankingData>("PuzzleRankingData")};
     if (args.size() < 2 || (args[0] != "decode" && args[0] != "encode")) {
-        err << "ringshot records: expected 'decode KIND' or 'encode KIND [--whole-buffer]' (see records --help)\n";
+        err << "ringshot records: expected 'decode KIND' or 'encode KIND [--whole-buffer]' (see records "
+               "--help)\n";
         return 2;
     }
     const Kind* selected = nullptr;
@@ -90,8 +95,8 @@ int runRecordsCommand(const std::vector<std::string>& args, std::istream& in, st
     std::string input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string_view text = trimmed(input);
     if (text.empty()) {
-        err << "ringshot records: standard input is empty; expected " << (decode ? "Base64 text" : "a JSON object")
-            << "\n";
+        err << "ringshot records: standard input is empty; expected "
+            << (decode ? "Base64 text" : "a JSON object") << "\n";
         return 1;
     }
     auto result = decode ? selected->decode(text) : selected->encode(text, form);

@@ -11,6 +11,7 @@ namespace ringshot {
 // support. KIND is BlockSetData, SettingData, RankingData or PuzzleRankingData. `args` are the arguments
 // after "records". Returns the exit code: 0 on success, 1 for bad input, 2 for a bad command line; every
 // failure writes one line to `err`.
-int runRecordsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int runRecordsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace ringshot

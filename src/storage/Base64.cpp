@@ -11,7 +11,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> makeDecodeTable() {
     std::array<std::int8_t, 256> table{};
     for (auto& entry : table) entry = -1;
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return table;
 }
 
@@ -19,8 +20,8 @@ constexpr auto kDecode = makeDecodeTable();
 
 Error badChar(std::string_view text, std::size_t at) {
     auto c = static_cast<unsigned char>(text[at]);
-    std::string shown = (c >= 0x21 && c < 0x7f) ? std::string("'") + static_cast<char>(c) + "'"
-                                                : "byte " + std::to_string(c);
+    std::string shown =
+        (c >= 0x21 && c < 0x7f) ? std::string("'") + static_cast<char>(c) + "'" : "byte " + std::to_string(c);
     return Error{"invalid base64: " + shown + " at offset " + std::to_string(at) +
                  " is not in the standard alphabet"};
 }
@@ -60,7 +61,8 @@ Result<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
                      " is not a multiple of 4 (truncated or missing '=' padding)"};
     }
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
     std::size_t dataChars = text.size() - padding;
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3);
@@ -69,7 +71,8 @@ Result<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     for (std::size_t i = 0; i < dataChars; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c == '=') {
-            return Error{"invalid base64: '=' at offset " + std::to_string(i) + " before the end of the text"};
+            return Error{"invalid base64: '=' at offset " + std::to_string(i) +
+                         " before the end of the text"};
         }
         std::int8_t v = kDecode[c];
         if (v < 0) return badChar(text, i);

@@ -4,10 +4,10 @@ namespace ringshot::nrbf {
 
 PrimitiveType primitiveTypeOf(const Primitive& value) {
     static constexpr PrimitiveType kTypes[] = {
-        PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::Char,     PrimitiveType::Decimal,
-        PrimitiveType::Double,  PrimitiveType::Int16,    PrimitiveType::Int32,    PrimitiveType::Int64,
-        PrimitiveType::SByte,   PrimitiveType::Single,   PrimitiveType::TimeSpan, PrimitiveType::DateTime,
-        PrimitiveType::UInt16,  PrimitiveType::UInt32,   PrimitiveType::UInt64,
+        PrimitiveType::Boolean, PrimitiveType::Byte,   PrimitiveType::Char,     PrimitiveType::Decimal,
+        PrimitiveType::Double,  PrimitiveType::Int16,  PrimitiveType::Int32,    PrimitiveType::Int64,
+        PrimitiveType::SByte,   PrimitiveType::Single, PrimitiveType::TimeSpan, PrimitiveType::DateTime,
+        PrimitiveType::UInt16,  PrimitiveType::UInt32, PrimitiveType::UInt64,
     };
     static_assert(std::size(kTypes) == std::variant_size_v<Primitive>);
     return kTypes[value.index()];
@@ -15,23 +15,40 @@ PrimitiveType primitiveTypeOf(const Primitive& value) {
 
 const char* primitiveTypeName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Boolean: return "Boolean";
-        case PrimitiveType::Byte: return "Byte";
-        case PrimitiveType::Char: return "Char";
-        case PrimitiveType::Decimal: return "Decimal";
-        case PrimitiveType::Double: return "Double";
-        case PrimitiveType::Int16: return "Int16";
-        case PrimitiveType::Int32: return "Int32";
-        case PrimitiveType::Int64: return "Int64";
-        case PrimitiveType::SByte: return "SByte";
-        case PrimitiveType::Single: return "Single";
-        case PrimitiveType::TimeSpan: return "TimeSpan";
-        case PrimitiveType::DateTime: return "DateTime";
-        case PrimitiveType::UInt16: return "UInt16";
-        case PrimitiveType::UInt32: return "UInt32";
-        case PrimitiveType::UInt64: return "UInt64";
-        case PrimitiveType::Null: return "Null";
-        case PrimitiveType::String: return "String";
+        case PrimitiveType::Boolean:
+            return "Boolean";
+        case PrimitiveType::Byte:
+            return "Byte";
+        case PrimitiveType::Char:
+            return "Char";
+        case PrimitiveType::Decimal:
+            return "Decimal";
+        case PrimitiveType::Double:
+            return "Double";
+        case PrimitiveType::Int16:
+            return "Int16";
+        case PrimitiveType::Int32:
+            return "Int32";
+        case PrimitiveType::Int64:
+            return "Int64";
+        case PrimitiveType::SByte:
+            return "SByte";
+        case PrimitiveType::Single:
+            return "Single";
+        case PrimitiveType::TimeSpan:
+            return "TimeSpan";
+        case PrimitiveType::DateTime:
+            return "DateTime";
+        case PrimitiveType::UInt16:
+            return "UInt16";
+        case PrimitiveType::UInt32:
+            return "UInt32";
+        case PrimitiveType::UInt64:
+            return "UInt64";
+        case PrimitiveType::Null:
+            return "Null";
+        case PrimitiveType::String:
+            return "String";
     }
     return "unknown";
 }

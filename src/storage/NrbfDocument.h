@@ -99,8 +99,9 @@ struct DateTime {
 };
 
 // One primitive value; the alternative gives its PrimitiveType (see primitiveTypeOf).
-using Primitive = std::variant<bool, std::uint8_t, Char, Decimal, double, std::int16_t, std::int32_t, std::int64_t,
-                               std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t, std::uint64_t>;
+using Primitive =
+    std::variant<bool, std::uint8_t, Char, Decimal, double, std::int16_t, std::int32_t, std::int64_t,
+                 std::int8_t, float, TimeSpan, DateTime, std::uint16_t, std::uint32_t, std::uint64_t>;
 
 PrimitiveType primitiveTypeOf(const Primitive& value);
 const char* primitiveTypeName(PrimitiveType type);

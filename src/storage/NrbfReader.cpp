@@ -14,7 +14,10 @@ namespace {
 // Appends `bytes` as UTF-8, replacing every maximal invalid subsequence by U+FFFD.
 void appendUtf8Sanitized(std::string& out, const std::uint8_t* bytes, std::size_t size) {
     static constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    std::size_t i = 0;
+    std::size_t ascii = 0;
+    while (ascii < size && bytes[ascii] < 0x80) ++ascii;
+    out.append(reinterpret_cast<const char*>(bytes), ascii);
+    std::size_t i = ascii;
     while (i < size) {
         std::uint8_t b = bytes[i];
         if (b < 0x80) {
@@ -76,7 +79,9 @@ bool isObjectRecord(std::uint8_t type) {
     }
 }
 
-bool isValidPrimitive(std::uint8_t type) { return type >= 1 && type <= 16 && type != 4; }
+bool isValidPrimitive(std::uint8_t type) {
+    return type >= 1 && type <= 16 && type != 4;
+}
 
 class Reader {
 public:
@@ -158,7 +163,11 @@ private:
     bool readChar(Char& out) {
         std::uint8_t b = 0;
         if (!readLe(b)) return false;
-        std::size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 9;
+        std::size_t extra = b < 0x80             ? 0
+                            : (b & 0xE0) == 0xC0 ? 1
+                            : (b & 0xF0) == 0xE0 ? 2
+                            : (b & 0xF8) == 0xF0 ? 3
+                                                 : 9;
         if (extra == 9) return fail("invalid UTF-8 in a Char value");
         char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
         for (std::size_t i = 0; i < extra; ++i) {
@@ -183,7 +192,8 @@ private:
                 out = b != 0;
                 return true;
             }
-            case PrimitiveType::Byte: return readInto<std::uint8_t>(out);
+            case PrimitiveType::Byte:
+                return readInto<std::uint8_t>(out);
             case PrimitiveType::Char: {
                 Char c;
                 if (!readChar(c)) return false;
@@ -196,12 +206,18 @@ private:
                 out = std::move(d);
                 return true;
             }
-            case PrimitiveType::Double: return readInto<double>(out);
-            case PrimitiveType::Int16: return readInto<std::int16_t>(out);
-            case PrimitiveType::Int32: return readInto<std::int32_t>(out);
-            case PrimitiveType::Int64: return readInto<std::int64_t>(out);
-            case PrimitiveType::SByte: return readInto<std::int8_t>(out);
-            case PrimitiveType::Single: return readInto<float>(out);
+            case PrimitiveType::Double:
+                return readInto<double>(out);
+            case PrimitiveType::Int16:
+                return readInto<std::int16_t>(out);
+            case PrimitiveType::Int32:
+                return readInto<std::int32_t>(out);
+            case PrimitiveType::Int64:
+                return readInto<std::int64_t>(out);
+            case PrimitiveType::SByte:
+                return readInto<std::int8_t>(out);
+            case PrimitiveType::Single:
+                return readInto<float>(out);
             case PrimitiveType::TimeSpan: {
                 TimeSpan t;
                 if (!readLe(t.ticks)) return false;
@@ -214,11 +230,15 @@ private:
                 out = t;
                 return true;
             }
-            case PrimitiveType::UInt16: return readInto<std::uint16_t>(out);
-            case PrimitiveType::UInt32: return readInto<std::uint32_t>(out);
-            case PrimitiveType::UInt64: return readInto<std::uint64_t>(out);
+            case PrimitiveType::UInt16:
+                return readInto<std::uint16_t>(out);
+            case PrimitiveType::UInt32:
+                return readInto<std::uint32_t>(out);
+            case PrimitiveType::UInt64:
+                return readInto<std::uint64_t>(out);
             case PrimitiveType::Null:
-            case PrimitiveType::String: break;
+            case PrimitiveType::String:
+                break;
         }
         return fail("primitive type " + std::to_string(static_cast<int>(type)) + " cannot hold a value");
     }
@@ -242,7 +262,8 @@ private:
     bool libraryName(std::int32_t id, std::string& out) {
         auto it = libraries_.find(id);
         if (it == libraries_.end()) {
-            return fail("library id " + std::to_string(id) + " is used before a BinaryLibrary record defines it");
+            return fail("library id " + std::to_string(id) +
+                        " is used before a BinaryLibrary record defines it");
         }
         out = it->second;
         return true;
@@ -262,13 +283,16 @@ private:
     bool readAdditionalInfo(TypeInfo& type) {
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: return readPrimitiveType(type.primitive);
-            case BinaryType::SystemClass: return readString(type.className);
+            case BinaryType::PrimitiveArray:
+                return readPrimitiveType(type.primitive);
+            case BinaryType::SystemClass:
+                return readString(type.className);
             case BinaryType::Class: {
                 std::int32_t library = 0;
                 return readString(type.className) && readLe(library) && libraryName(library, type.library);
             }
-            default: return true;
+            default:
+                return true;
         }
     }
 
@@ -291,7 +315,8 @@ private:
     // Reads one member value or array element. A primitive-typed slot holds the raw value; every other
     // slot holds a record (a null, a reference, a boxed primitive or an object written in place).
     // `nullRunLimit` > 0 allows the null-run records of arrays, up to that many nulls.
-    bool readValue(const TypeInfo* type, std::size_t depth, std::size_t nullRunLimit, std::vector<Value>& out) {
+    bool readValue(const TypeInfo* type, std::size_t depth, std::size_t nullRunLimit,
+                   std::vector<Value>& out) {
         if (type && type->binaryType == BinaryType::Primitive) {
             Primitive p;
             if (!countValue() || !readPrimitive(type->primitive, p)) return false;
@@ -346,7 +371,8 @@ private:
                 }
                 default:
                     if (!isObjectRecord(rt)) {
-                        return fail("unexpected record type " + std::to_string(rt) + " where a value belongs");
+                        return fail("unexpected record type " + std::to_string(rt) +
+                                    " where a value belongs");
                     }
                     if (depth >= limits_.maxDepth) {
                         return fail("records nested deeper than " + std::to_string(limits_.maxDepth));
@@ -372,10 +398,7 @@ private:
     bool readObjectId(ObjectId& id) {
         if (!readLe(id)) return false;
         if (id == 0) return fail("object id 0");
-        if (doc_.objects.count(id) || classInfos_.count(id)) {
-            return fail("object id " + std::to_string(id) + " is defined twice");
-        }
-        return true;
+        return true;  // a second definition of the id fails in registerObject
     }
 
     bool readClassRecord(RecordType rt, std::size_t depth, bool inPlace, ObjectId& id) {
@@ -394,13 +417,15 @@ private:
         } else {
             auto info = std::make_shared<ClassInfo>();
             std::int32_t count = 0;
-            if (!readString(info->name) || !readCount(count, limits_.maxMembers, "member count")) return false;
+            if (!readString(info->name) || !readCount(count, limits_.maxMembers, "member count"))
+                return false;
             if (static_cast<std::size_t>(count) > remaining()) return fail("member count exceeds the stream");
             info->memberNames.resize(static_cast<std::size_t>(count));
             for (auto& name : info->memberNames) {
                 if (!readString(name)) return false;
             }
-            bool typed = rt == RecordType::ClassWithMembersAndTypes || rt == RecordType::SystemClassWithMembersAndTypes;
+            bool typed = rt == RecordType::ClassWithMembersAndTypes ||
+                         rt == RecordType::SystemClassWithMembersAndTypes;
             if (typed) {
                 std::vector<TypeInfo> types(static_cast<std::size_t>(count));
                 for (auto& type : types) {
@@ -417,7 +442,9 @@ private:
             }
             object.info = info;
         }
-        classInfos_.emplace(id, object.info);
+        if (!classInfos_.emplace(id, object.info).second) {
+            return fail("object id " + std::to_string(id) + " is defined twice");
+        }
         const ClassInfo& info = *object.info;
         object.values.reserve(info.memberNames.size());
         for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
@@ -448,7 +475,8 @@ private:
             array.arrayType = static_cast<BinaryArrayType>(kind);
             if (!readCount(rank, 32, "array rank")) return false;
             if (rank < 1) return fail("array rank 0");
-            bool single = array.arrayType == BinaryArrayType::Single || array.arrayType == BinaryArrayType::Jagged ||
+            bool single = array.arrayType == BinaryArrayType::Single ||
+                          array.arrayType == BinaryArrayType::Jagged ||
                           array.arrayType == BinaryArrayType::SingleOffset ||
                           array.arrayType == BinaryArrayType::JaggedOffset;
             if (single && rank != 1) return fail("single or jagged array of rank " + std::to_string(rank));
@@ -502,8 +530,10 @@ private:
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: return readArrayRecord(rt, depth, id);
-            default: return readClassRecord(rt, depth, inPlace, id);
+            case RecordType::ArraySingleString:
+                return readArrayRecord(rt, depth, id);
+            default:
+                return readClassRecord(rt, depth, inPlace, id);
         }
     }
 
@@ -532,7 +562,8 @@ private:
                 continue;
             }
             if (!isObjectRecord(rt)) {
-                return fail("unexpected record type " + std::to_string(rt) + " at the top level of the stream");
+                return fail("unexpected record type " + std::to_string(rt) +
+                            " at the top level of the stream");
             }
             ObjectId id = 0;
             if (!readObjectRecord(rt, 0, false, id)) return false;
@@ -542,7 +573,8 @@ private:
             return fail("the root object " + std::to_string(doc_.root) + " is not in the stream");
         }
         for (ObjectId id : references_) {
-            if (!doc_.find(id)) return fail("reference to object " + std::to_string(id) + ", which the stream lacks");
+            if (!doc_.find(id))
+                return fail("reference to object " + std::to_string(id) + ", which the stream lacks");
         }
         return true;
     }

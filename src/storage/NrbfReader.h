@@ -15,10 +15,10 @@ struct ReadLimits {
     std::size_t maxStreamBytes = std::size_t{16} << 20;
     std::size_t maxObjects = std::size_t{1} << 18;
     std::size_t maxArrayLength = std::size_t{1} << 18;  // elements of one array (the product of its lengths)
-    std::size_t maxValues = std::size_t{1} << 20;       // member values and array elements of the whole stream
-    std::size_t maxMembers = 4096;                      // members of one class
+    std::size_t maxValues = std::size_t{1} << 20;  // member values and array elements of the whole stream
+    std::size_t maxMembers = 4096;                 // members of one class
     std::size_t maxStringBytes = std::size_t{1} << 20;
-    std::size_t maxDepth = 64;                          // records nested in place (value types)
+    std::size_t maxDepth = 64;  // records nested in place (value types)
 };
 
 // Reads one [MS-NRBF] serialization stream: the header, then records up to the MessageEnd record; bytes

@@ -13,6 +13,18 @@ namespace {
 
 constexpr std::size_t kMaxInlineDepth = 64;
 
+// Where a value is written, for error messages (built only when something fails).
+struct Site {
+    const ClassInfo* cls = nullptr;
+    std::size_t member = 0;
+    std::int32_t array = 0;
+
+    std::string describe() const {
+        if (cls) return "member '" + cls->memberNames[member] + "' of '" + cls->name + "'";
+        return "an element of array " + std::to_string(array);
+    }
+};
+
 class Writer {
 public:
     explicit Writer(const Document& doc) : doc_(doc) {}
@@ -76,7 +88,8 @@ private:
                 id = it->second;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         previous_ = key;
         previousId_ = id;
@@ -86,9 +99,10 @@ private:
     void putU8(std::uint8_t v) { out_.push_back(v); }
     template <class T>
     void putLe(T value) {
-        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                                     std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                                                        std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
+        using U = std::conditional_t<
+            sizeof(T) == 1, std::uint8_t,
+            std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                               std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
         auto v = std::bit_cast<U>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
@@ -144,13 +158,18 @@ private:
     void putTypeInfoTail(const TypeInfo& type) {
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: putU8(static_cast<std::uint8_t>(type.primitive)); break;
-            case BinaryType::SystemClass: putString(type.className); break;
+            case BinaryType::PrimitiveArray:
+                putU8(static_cast<std::uint8_t>(type.primitive));
+                break;
+            case BinaryType::SystemClass:
+                putString(type.className);
+                break;
             case BinaryType::Class:
                 putString(type.className);
                 putI32(libraryIds_.at(type.library));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -177,7 +196,8 @@ private:
         std::int32_t id = lookup(Key{KeyKind::object, docId, {}}, isNew);
         if (isNew) {
             queue_.push_back({docId, id});
-            if (const auto* cls = std::get_if<ClassObject>(&object); cls && cls->info) ensureLibrary(cls->info->library);
+            if (const auto* cls = std::get_if<ClassObject>(&object); cls && cls->info)
+                ensureLibrary(cls->info->library);
         }
         return id;
     }
@@ -195,9 +215,9 @@ private:
         }
     }
 
-    bool writeValue(const TypeInfo* type, const Value& value, std::size_t depth, const std::string& where) {
+    bool writeValue(const TypeInfo* type, const Value& value, std::size_t depth, const Site& site) {
         if (type && type->binaryType == BinaryType::Primitive && !std::holds_alternative<Primitive>(value)) {
-            return fail(where + " is declared " + std::string(primitiveTypeName(type->primitive)) +
+            return fail(site.describe() + " is declared " + std::string(primitiveTypeName(type->primitive)) +
                         " but holds a null or a reference");
         }
         if (std::holds_alternative<Null>(value)) {
@@ -207,8 +227,8 @@ private:
         if (const auto* p = std::get_if<Primitive>(&value)) {
             if (type && type->binaryType == BinaryType::Primitive) {
                 if (primitiveTypeOf(*p) != type->primitive) {
-                    return fail(where + " is declared " + primitiveTypeName(type->primitive) + " but holds a " +
-                                primitiveTypeName(primitiveTypeOf(*p)));
+                    return fail(site.describe() + " is declared " + primitiveTypeName(type->primitive) +
+                                " but holds a " + primitiveTypeName(primitiveTypeOf(*p)));
                 }
                 putPrimitive(*p);
                 return true;
@@ -220,7 +240,9 @@ private:
         }
         ObjectId docId = std::get<Reference>(value).id;
         const Object* target = doc_.find(docId);
-        if (!target) return fail(where + " refers to object " + std::to_string(docId) + ", which is missing");
+        if (!target)
+            return fail(site.describe() + " refers to object " + std::to_string(docId) +
+                        ", which is missing");
         if (const auto* s = std::get_if<StringObject>(target)) {
             writeStringValue(s->value);
             return true;
@@ -228,7 +250,8 @@ private:
         const auto* cls = std::get_if<ClassObject>(target);
         bool declaredObject = type && type->binaryType == BinaryType::Object;
         if (cls && cls->inlineValue && !declaredObject) {
-            if (depth >= kMaxInlineDepth) return fail(where + ": value-type objects nested too deep (a cycle?)");
+            if (depth >= kMaxInlineDepth)
+                return fail(site.describe() + ": value-type objects nested too deep (a cycle?)");
             std::int32_t id = -(counter_++);
             return writeObject(*target, id, depth + 1);
         }
@@ -244,7 +267,8 @@ private:
         if (object.values.size() != info.memberNames.size() ||
             (info.memberTypes && info.memberTypes->size() != info.memberNames.size())) {
             return fail("class '" + info.name + "' has " + std::to_string(info.memberNames.size()) +
-                        " members but an object of it has " + std::to_string(object.values.size()) + " values");
+                        " members but an object of it has " + std::to_string(object.values.size()) +
+                        " values");
         }
         ensureLibrary(info.library);
         if (info.memberTypes) {
@@ -252,7 +276,7 @@ private:
                 if (!ensureTypeLibrary(type)) return false;
             }
         }
-        auto key = std::make_pair(info.name, info.library);
+        auto key = std::make_pair(std::string_view(info.name), std::string_view(info.library));
         auto known = classes_.find(key);
         if (known != classes_.end()) {
             if (!(*known->second.second == info)) {
@@ -264,9 +288,10 @@ private:
         } else {
             classes_.emplace(key, std::make_pair(id, &info));
             bool system = info.library.empty();
-            RecordType rt = info.memberTypes
-                                ? (system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes)
-                                : (system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers);
+            RecordType rt = info.memberTypes ? (system ? RecordType::SystemClassWithMembersAndTypes
+                                                       : RecordType::ClassWithMembersAndTypes)
+                                             : (system ? RecordType::SystemClassWithMembers
+                                                       : RecordType::ClassWithMembers);
             putU8(static_cast<std::uint8_t>(rt));
             putI32(id);
             putString(info.name);
@@ -280,7 +305,7 @@ private:
         }
         for (std::size_t i = 0; i < object.values.size(); ++i) {
             const TypeInfo* type = info.memberTypes ? &(*info.memberTypes)[i] : nullptr;
-            if (!writeValue(type, object.values[i], depth, "member '" + info.memberNames[i] + "' of '" + info.name + "'")) {
+            if (!writeValue(type, object.values[i], depth, Site{&info, i, 0})) {
                 return false;
             }
         }
@@ -346,7 +371,7 @@ private:
             putTypeInfoTail(element);
         }
         std::size_t nulls = 0;
-        std::string where = "an element of array " + std::to_string(id);
+        Site where{nullptr, 0, id};
         for (const Value& value : array.elements) {
             if (element.binaryType != BinaryType::Primitive && std::holds_alternative<Null>(value)) {
                 ++nulls;
@@ -377,7 +402,8 @@ private:
     std::unordered_map<ObjectId, std::int32_t> objectIds_;
     std::unordered_map<std::string_view, std::int32_t> stringIds_;
     std::unordered_map<std::string, std::int32_t> libraryIds_;
-    std::map<std::pair<std::string, std::string>, std::pair<std::int32_t, const ClassInfo*>> classes_;
+    std::map<std::pair<std::string_view, std::string_view>, std::pair<std::int32_t, const ClassInfo*>>
+        classes_;
     struct Pending {
         ObjectId docId;
         std::int32_t outId;
@@ -387,6 +413,8 @@ private:
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> writeNrbf(const Document& document) { return Writer(document).run(); }
+Result<std::vector<std::uint8_t>> writeNrbf(const Document& document) {
+    return Writer(document).run();
+}
 
 }  // namespace ringshot::nrbf

@@ -21,7 +21,8 @@ using nrbf::TypeInfo;
 using nrbf::Value;
 
 const std::string kLibrary{kRecordLibraryName};
-const std::string kCoreLibrary = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string kCoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 const std::string kListPrefix = "System.Collections.Generic.List`1[[";
 
 std::string listTypeName(const std::string& element, const std::string& library) {
@@ -39,10 +40,18 @@ bool isListOf(const std::string& name, std::string_view element) {
     return !n.empty() && n.front() == ',' && n.size() >= 2 && n.substr(n.size() - 2) == "]]";
 }
 
-TypeInfo primitive(PrimitiveType type) { return TypeInfo{BinaryType::Primitive, type, {}, {}}; }
-TypeInfo stringType() { return TypeInfo{BinaryType::String, PrimitiveType::Int32, {}, {}}; }
-TypeInfo systemClass(std::string name) { return TypeInfo{BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}}; }
-TypeInfo userClass(std::string name) { return TypeInfo{BinaryType::Class, PrimitiveType::Int32, std::move(name), kLibrary}; }
+TypeInfo primitive(PrimitiveType type) {
+    return TypeInfo{BinaryType::Primitive, type, {}, {}};
+}
+TypeInfo stringType() {
+    return TypeInfo{BinaryType::String, PrimitiveType::Int32, {}, {}};
+}
+TypeInfo systemClass(std::string name) {
+    return TypeInfo{BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}};
+}
+TypeInfo userClass(std::string name) {
+    return TypeInfo{BinaryType::Class, PrimitiveType::Int32, std::move(name), kLibrary};
+}
 
 std::shared_ptr<const ClassInfo> makeInfo(std::string name, std::string library,
                                           std::vector<std::pair<std::string, TypeInfo>> members) {
@@ -75,16 +84,17 @@ const std::shared_ptr<const ClassInfo>& blockSetInfo() {
     return info;
 }
 const std::shared_ptr<const ClassInfo>& stringListInfo() {
-    static const auto info = makeInfo(stringListName(), "",
-                                      {{"_items", TypeInfo{BinaryType::StringArray, PrimitiveType::Int32, {}, {}}},
-                                       {"_size", primitive(PrimitiveType::Int32)},
-                                       {"_version", primitive(PrimitiveType::Int32)}});
+    static const auto info =
+        makeInfo(stringListName(), "",
+                 {{"_items", TypeInfo{BinaryType::StringArray, PrimitiveType::Int32, {}, {}}},
+                  {"_size", primitive(PrimitiveType::Int32)},
+                  {"_version", primitive(PrimitiveType::Int32)}});
     return info;
 }
 const std::shared_ptr<const ClassInfo>& settingInfo() {
-    static const auto info = makeInfo("SettingData", kLibrary,
-                                      {{"MusicVolume", primitive(PrimitiveType::Single)},
-                                       {"SFXVolume", primitive(PrimitiveType::Single)}});
+    static const auto info = makeInfo(
+        "SettingData", kLibrary,
+        {{"MusicVolume", primitive(PrimitiveType::Single)}, {"SFXVolume", primitive(PrimitiveType::Single)}});
     return info;
 }
 const std::shared_ptr<const ClassInfo>& rowInfo() {
@@ -138,7 +148,8 @@ public:
         auto bytes = nrbf::writeNrbf(doc_);
         assert(bytes.ok() && "a record graph the writer rejects is a bug in RecordCodec");
         if (!bytes) return {};
-        return form == StreamForm::wholeBuffer ? wholeMemoryBuffer(std::move(bytes).value()) : std::move(bytes).value();
+        return form == StreamForm::wholeBuffer ? wholeMemoryBuffer(std::move(bytes).value())
+                                               : std::move(bytes).value();
     }
 
 private:
@@ -147,8 +158,8 @@ private:
 };
 
 Value rowValue(GraphBuilder& graph, const RankingData& row) {
-    return graph.object(rowInfo(), {graph.string(row.name), nrbf::Primitive{row.score}, nrbf::Primitive{row.playtime},
-                                    graph.string(row.date)});
+    return graph.object(rowInfo(), {graph.string(row.name), nrbf::Primitive{row.score},
+                                    nrbf::Primitive{row.playtime}, graph.string(row.date)});
 }
 
 // Reads the members of a record's graph, stopping at the first mismatch with its message.
@@ -194,20 +205,22 @@ public:
         return true;
     }
 
-    bool stringValue(const Value& value, std::string& out, const std::string& what) {
+    // `what` names the value for the error message; it is called only on failure.
+    template <class What>
+    bool stringValue(const Value& value, std::string& out, What what) {
         if (std::holds_alternative<nrbf::Null>(value)) {
             out.clear();
             return true;
         }
         const auto* s = doc_.resolveString(value);
-        if (!s) return fail(what + " is not a string");
+        if (!s) return fail(what() + " is not a string");
         out = s->value;
         return true;
     }
 
     bool stringMember(const ClassObject& cls, const std::string& name, std::string& out) {
         const Value* value = member(cls, name);
-        return value && stringValue(*value, out, cls.info->name + "." + name);
+        return value && stringValue(*value, out, [&] { return cls.info->name + "." + name; });
     }
 
     // The list object of a member: checks its class, `_items`, `_size` and `_version`, and returns the
@@ -216,32 +229,35 @@ public:
                                   std::int32_t& size, std::int32_t& version) {
         const Value* value = member(cls, name);
         if (!value) return nullptr;
-        std::string what = cls.info->name + "." + name;
+        auto what = [&] { return cls.info->name + "." + name; };
         const ClassObject* list = doc_.resolveClass(*value);
         if (!list || !isListOf(list->info->name, element)) {
-            fail(what + " is not a List of " + std::string(element));
+            fail(what() + " is not a List of " + std::string(element));
             return nullptr;
         }
         const Value* items = member(*list, "_items");
-        if (!items || !primitiveMember(*list, "_size", size) || !primitiveMember(*list, "_version", version)) {
+        if (!items || !primitiveMember(*list, "_size", size) ||
+            !primitiveMember(*list, "_version", version)) {
             return nullptr;
         }
         const ArrayObject* array = doc_.resolveArray(*items);
         if (!array || array->lengths.size() != 1 || !array->lowerBounds.empty()) {
-            fail(what + "._items is not a single-dimension array");
+            fail(what() + "._items is not a single-dimension array");
             return nullptr;
         }
         if (size < 0 || size > array->lengths[0]) {
-            fail(what + "._size " + std::to_string(size) + " does not fit its array of " +
+            fail(what() + "._size " + std::to_string(size) + " does not fit its array of " +
                  std::to_string(array->lengths[0]));
             return nullptr;
         }
         return array;
     }
 
-    bool row(const Value& value, RankingData& out, const std::string& what) {
+    bool row(const Value& value, RankingData& out, std::size_t index) {
         const ClassObject* cls = doc_.resolveClass(value);
-        if (!cls || cls->info->name != "RankingData") return fail(what + " is not a RankingData record");
+        if (!cls || cls->info->name != "RankingData") {
+            return fail("Datas[" + std::to_string(index) + "] is not a RankingData record");
+        }
         return rowMembers(*cls, out);
     }
 
@@ -256,7 +272,8 @@ private:
 };
 
 template <class Record, class Fn>
-Result<Record> readWith(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits, const char* kind, Fn fn) {
+Result<Record> readWith(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits,
+                        const char* kind, Fn fn) {
     auto doc = nrbf::readNrbf(stream, limits);
     if (!doc) return Error{std::string(kind) + ": " + doc.error().message};
     GraphReader reader(*doc);
@@ -281,14 +298,15 @@ std::vector<std::uint8_t> writeRecordStream(const BlockSetData& record, StreamFo
     Value list = graph.list(record.UnlockedBlockList, stringListInfo(),
                             TypeInfo{BinaryType::String, PrimitiveType::Int32, {}, {}},
                             [&](const std::string& name) { return graph.string(name); });
-    Value root = graph.object(blockSetInfo(), {nrbf::Primitive{record._coinCount}, list,
-                                               graph.string(record._selectedBlockName)});
+    Value root = graph.object(
+        blockSetInfo(), {nrbf::Primitive{record._coinCount}, list, graph.string(record._selectedBlockName)});
     return graph.finish(root, form);
 }
 
 std::vector<std::uint8_t> writeRecordStream(const SettingData& record, StreamForm form) {
     GraphBuilder graph;
-    Value root = graph.object(settingInfo(), {nrbf::Primitive{record.MusicVolume}, nrbf::Primitive{record.SFXVolume}});
+    Value root =
+        graph.object(settingInfo(), {nrbf::Primitive{record.MusicVolume}, nrbf::Primitive{record.SFXVolume}});
     return graph.finish(root, form);
 }
 
@@ -307,39 +325,48 @@ std::vector<std::uint8_t> writeRecordStream(const PuzzleRankingData& record, Str
 }
 
 template <>
-Result<BlockSetData> readRecordStream<BlockSetData>(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits) {
-    return readWith<BlockSetData>(stream, limits, "BlockSetData", [](GraphReader& in, const Document&, BlockSetData& out) {
-        const ClassObject* root = in.rootClass("BlockSetData");
-        if (!root || !in.primitiveMember(*root, "_coinCount", out._coinCount)) return false;
-        std::int32_t size = 0, version = 0;
-        const ArrayObject* items = in.listMember(*root, "UnlockedBlockList", "System.String", size, version);
-        if (!items) return false;
-        std::vector<std::string> names(static_cast<std::size_t>(size));
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!in.stringValue(items->elements[i], names[i], "UnlockedBlockList[" + std::to_string(i) + "]")) {
-                return false;
+Result<BlockSetData> readRecordStream<BlockSetData>(std::span<const std::uint8_t> stream,
+                                                    const nrbf::ReadLimits& limits) {
+    return readWith<BlockSetData>(
+        stream, limits, "BlockSetData", [](GraphReader& in, const Document&, BlockSetData& out) {
+            const ClassObject* root = in.rootClass("BlockSetData");
+            if (!root || !in.primitiveMember(*root, "_coinCount", out._coinCount)) return false;
+            std::int32_t size = 0, version = 0;
+            const ArrayObject* items =
+                in.listMember(*root, "UnlockedBlockList", "System.String", size, version);
+            if (!items) return false;
+            std::vector<std::string> names(static_cast<std::size_t>(size));
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (!in.stringValue(items->elements[i], names[i],
+                                    [i] { return "UnlockedBlockList[" + std::to_string(i) + "]"; })) {
+                    return false;
+                }
             }
-        }
-        out.UnlockedBlockList = ManagedList<std::string>::restore(std::move(names), items->lengths[0], version);
-        return in.stringMember(*root, "_selectedBlockName", out._selectedBlockName);
-    });
+            out.UnlockedBlockList =
+                ManagedList<std::string>::restore(std::move(names), items->lengths[0], version);
+            return in.stringMember(*root, "_selectedBlockName", out._selectedBlockName);
+        });
 }
 
 template <>
-Result<SettingData> readRecordStream<SettingData>(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits) {
-    return readWith<SettingData>(stream, limits, "SettingData", [](GraphReader& in, const Document&, SettingData& out) {
-        const ClassObject* root = in.rootClass("SettingData");
-        return root && in.primitiveMember(*root, "MusicVolume", out.MusicVolume) &&
-               in.primitiveMember(*root, "SFXVolume", out.SFXVolume);
-    });
+Result<SettingData> readRecordStream<SettingData>(std::span<const std::uint8_t> stream,
+                                                  const nrbf::ReadLimits& limits) {
+    return readWith<SettingData>(
+        stream, limits, "SettingData", [](GraphReader& in, const Document&, SettingData& out) {
+            const ClassObject* root = in.rootClass("SettingData");
+            return root && in.primitiveMember(*root, "MusicVolume", out.MusicVolume) &&
+                   in.primitiveMember(*root, "SFXVolume", out.SFXVolume);
+        });
 }
 
 template <>
-Result<RankingData> readRecordStream<RankingData>(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits) {
-    return readWith<RankingData>(stream, limits, "RankingData", [](GraphReader& in, const Document&, RankingData& out) {
-        const ClassObject* root = in.rootClass("RankingData");
-        return root && in.rowMembers(*root, out);
-    });
+Result<RankingData> readRecordStream<RankingData>(std::span<const std::uint8_t> stream,
+                                                  const nrbf::ReadLimits& limits) {
+    return readWith<RankingData>(stream, limits, "RankingData",
+                                 [](GraphReader& in, const Document&, RankingData& out) {
+                                     const ClassObject* root = in.rootClass("RankingData");
+                                     return root && in.rowMembers(*root, out);
+                                 });
 }
 
 template <>
@@ -354,7 +381,7 @@ Result<PuzzleRankingData> readRecordStream<PuzzleRankingData>(std::span<const st
             if (!items) return false;
             std::vector<RankingData> rows(static_cast<std::size_t>(size));
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (!in.row(items->elements[i], rows[i], "Datas[" + std::to_string(i) + "]")) return false;
+                if (!in.row(items->elements[i], rows[i], i)) return false;
             }
             out.Datas = ManagedList<RankingData>::restore(std::move(rows), items->lengths[0], version);
             return true;

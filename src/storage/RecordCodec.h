@@ -17,7 +17,8 @@
 namespace ringshot {
 
 // The library (assembly) name the writer gives the game's record classes.
-inline constexpr std::string_view kRecordLibraryName = "Ringshot, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kRecordLibraryName =
+    "Ringshot, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // What is encoded of a written stream. exactBytes: the stream up to its end record ("SHOPDATA",
 // "SETTING_DATA", "RANKING_DATA"). wholeBuffer: the whole buffer of the runtime's memory stream the record
@@ -28,9 +29,12 @@ enum class StreamForm { exactBytes, wholeBuffer };
 // The MS-NRBF streams of the records, as the runtime writes them for the same values: the classes with
 // their member names and order, the generic lists with the runtime's type names and their list state
 // (capacity of `_items`, `_size`, `_version`), each distinct string once.
-std::vector<std::uint8_t> writeRecordStream(const BlockSetData& record, StreamForm form = StreamForm::exactBytes);
-std::vector<std::uint8_t> writeRecordStream(const SettingData& record, StreamForm form = StreamForm::exactBytes);
-std::vector<std::uint8_t> writeRecordStream(const RankingData& record, StreamForm form = StreamForm::exactBytes);
+std::vector<std::uint8_t> writeRecordStream(const BlockSetData& record,
+                                            StreamForm form = StreamForm::exactBytes);
+std::vector<std::uint8_t> writeRecordStream(const SettingData& record,
+                                            StreamForm form = StreamForm::exactBytes);
+std::vector<std::uint8_t> writeRecordStream(const RankingData& record,
+                                            StreamForm form = StreamForm::exactBytes);
 std::vector<std::uint8_t> writeRecordStream(const PuzzleRankingData& record,
                                             StreamForm form = StreamForm::exactBytes);
 
@@ -48,7 +52,8 @@ Result<SettingData> readRecordStream<SettingData>(std::span<const std::uint8_t>,
 template <>
 Result<RankingData> readRecordStream<RankingData>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
 template <>
-Result<PuzzleRankingData> readRecordStream<PuzzleRankingData>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
+Result<PuzzleRankingData> readRecordStream<PuzzleRankingData>(std::span<const std::uint8_t>,
+                                                              const nrbf::ReadLimits&);
 
 // The record's text as the preference store keeps it: Base64 of its stream.
 template <class Record>

@@ -12,7 +12,8 @@ namespace ringshot {
 namespace {
 
 // Floats parse straight to single precision (strtof), so a float's text reads back exactly.
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 std::string quoted(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -71,7 +72,8 @@ std::string arrayJson(const ManagedList<T>& list, int indent, Fn element) {
 // Reads the members of one JSON object, checking their types; the first mismatch is kept as the error.
 class ObjectReader {
 public:
-    ObjectReader(const Json& json, std::string where, std::string& error) : json_(json), where_(std::move(where)), error_(error) {
+    ObjectReader(const Json& json, std::string where, std::string& error)
+        : json_(json), where_(std::move(where)), error_(error) {
         if (!json_.is_object()) fail(where_ + " must be a JSON object");
     }
 
@@ -92,9 +94,10 @@ public:
         const Json* v = get(key);
         if (!v) return;
         if (v->is_number_integer()) {
-            bool fits = v->is_number_unsigned() ? v->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
-                                                : v->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                                                      v->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            bool fits = v->is_number_unsigned()
+                            ? v->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                            : v->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                  v->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
             if (fits) {
                 out = static_cast<std::int32_t>(v->get<std::int64_t>());
                 return;
@@ -212,7 +215,10 @@ std::string recordToJson<BlockSetData>(const BlockSetData& r) {
 
 template <>
 std::string recordToJson<SettingData>(const SettingData& r) {
-    return ObjectWriter(0).field("MusicVolume", floatJson(r.MusicVolume)).field("SFXVolume", floatJson(r.SFXVolume)).finish() +
+    return ObjectWriter(0)
+               .field("MusicVolume", floatJson(r.MusicVolume))
+               .field("SFXVolume", floatJson(r.SFXVolume))
+               .finish() +
            "\n";
 }
 
@@ -228,39 +234,42 @@ std::string recordToJson<PuzzleRankingData>(const PuzzleRankingData& r) {
 
 template <>
 Result<BlockSetData> recordFromJson<BlockSetData>(std::string_view text) {
-    return fromJson<BlockSetData>(text, "BlockSetData", [](const Json& json, BlockSetData& out, std::string& error) {
-        ObjectReader in(json, "BlockSetData", error);
-        in.int32("_coinCount", out._coinCount);
-        if (const Json* list = in.array("UnlockedBlockList")) {
-            for (std::size_t i = 0; i < list->size() && in.ok(); ++i) {
-                const Json& item = (*list)[i];
-                if (!item.is_string()) {
-                    in.fail("BlockSetData.UnlockedBlockList[" + std::to_string(i) + "] must be a string");
-                } else {
-                    out.UnlockedBlockList.add(item.get<std::string>());
+    return fromJson<BlockSetData>(
+        text, "BlockSetData", [](const Json& json, BlockSetData& out, std::string& error) {
+            ObjectReader in(json, "BlockSetData", error);
+            in.int32("_coinCount", out._coinCount);
+            if (const Json* list = in.array("UnlockedBlockList")) {
+                for (std::size_t i = 0; i < list->size() && in.ok(); ++i) {
+                    const Json& item = (*list)[i];
+                    if (!item.is_string()) {
+                        in.fail("BlockSetData.UnlockedBlockList[" + std::to_string(i) + "] must be a string");
+                    } else {
+                        out.UnlockedBlockList.add(item.get<std::string>());
+                    }
                 }
             }
-        }
-        in.string("_selectedBlockName", out._selectedBlockName);
-        return in.finish();
-    });
+            in.string("_selectedBlockName", out._selectedBlockName);
+            return in.finish();
+        });
 }
 
 template <>
 Result<SettingData> recordFromJson<SettingData>(std::string_view text) {
-    return fromJson<SettingData>(text, "SettingData", [](const Json& json, SettingData& out, std::string& error) {
-        ObjectReader in(json, "SettingData", error);
-        in.single("MusicVolume", out.MusicVolume);
-        in.single("SFXVolume", out.SFXVolume);
-        return in.finish();
-    });
+    return fromJson<SettingData>(text, "SettingData",
+                                 [](const Json& json, SettingData& out, std::string& error) {
+                                     ObjectReader in(json, "SettingData", error);
+                                     in.single("MusicVolume", out.MusicVolume);
+                                     in.single("SFXVolume", out.SFXVolume);
+                                     return in.finish();
+                                 });
 }
 
 template <>
 Result<RankingData> recordFromJson<RankingData>(std::string_view text) {
-    return fromJson<RankingData>(text, "RankingData", [](const Json& json, RankingData& out, std::string& error) {
-        return readRow(json, "RankingData", out, error);
-    });
+    return fromJson<RankingData>(text, "RankingData",
+                                 [](const Json& json, RankingData& out, std::string& error) {
+                                     return readRow(json, "RankingData", out, error);
+                                 });
 }
 
 template <>
@@ -271,7 +280,8 @@ Result<PuzzleRankingData> recordFromJson<PuzzleRankingData>(std::string_view tex
             if (const Json* rows = in.array("Datas")) {
                 for (std::size_t i = 0; i < rows->size() && in.ok(); ++i) {
                     RankingData row;
-                    if (readRow((*rows)[i], "PuzzleRankingData.Datas[" + std::to_string(i) + "]", row, error)) {
+                    if (readRow((*rows)[i], "PuzzleRankingData.Datas[" + std::to_string(i) + "]", row,
+                                error)) {
                         out.Datas.add(std::move(row));
                     }
                 }

@@ -1,10 +1,9 @@
-#include "storage/Base64.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "TestBytes.h"
+#include "storage/Base64.h"
 
 namespace ringshot {
 namespace {
@@ -15,8 +14,13 @@ struct Vector {
 };
 
 // RFC 4648, section 10.
-constexpr Vector kVectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-                               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+constexpr Vector kVectors[] = {{"", ""},
+                               {"f", "Zg=="},
+                               {"fo", "Zm8="},
+                               {"foo", "Zm9v"},
+                               {"foob", "Zm9vYg=="},
+                               {"fooba", "Zm9vYmE="},
+                               {"foobar", "Zm9vYmFy"}};
 
 TEST(Base64, EncodesAndDecodesTheRfcVectors) {
     for (const auto& v : kVectors) {
@@ -55,25 +59,20 @@ struct BadText {
 };
 
 constexpr BadText kBad[] = {
-    {"Zg=", "not a multiple of 4"},
-    {"Zm9", "not a multiple of 4"},
-    {"Zm9v\n", "not a multiple of 4"},
+    {"Zg=", "not a multiple of 4"},  {"Zm9", "not a multiple of 4"},      {"Zm9v\n", "not a multiple of 4"},
     {"Zm 9", "byte 32 at offset 2"},  // no whitespace
-    {"Zm9-", "'-' at offset 3"},  // no URL-safe alphabet
-    {"Zm9_", "'_' at offset 3"},
-    {"Z=9v", "'=' at offset 1"},
-    {"Zg==Zm9v", "'=' at offset 2"},
-    {"Z===", "'=' at offset 1"},
-    {"Zh==", "non-zero bits"},  // "f" is Zg==
-    {"Zm9=", "non-zero bits"},
-    {"Zm\x80v", "byte 128 at offset 2"},
+    {"Zm9-", "'-' at offset 3"},      // no URL-safe alphabet
+    {"Zm9_", "'_' at offset 3"},     {"Z=9v", "'=' at offset 1"},         {"Zg==Zm9v", "'=' at offset 2"},
+    {"Z===", "'=' at offset 1"},     {"Zh==", "non-zero bits"},  // "f" is Zg==
+    {"Zm9=", "non-zero bits"},       {"Zm\x80v", "byte 128 at offset 2"},
 };
 
 TEST(Base64, RejectsEverythingButCanonicalStandardBase64) {
     for (const auto& bad : kBad) {
         auto result = base64Decode(bad.text);
         ASSERT_FALSE(result.ok()) << bad.text;
-        EXPECT_NE(result.error().message.find(bad.error), std::string::npos) << bad.text << ": " << result.error().message;
+        EXPECT_NE(result.error().message.find(bad.error), std::string::npos)
+            << bad.text << ": " << result.error().message;
     }
 }
 

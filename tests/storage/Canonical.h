@@ -38,7 +38,8 @@ inline std::string bits(float f) {
 
 template <class T>
 std::string state(const ManagedList<T>& list) {
-    return std::to_string(list.capacity()) + "/" + std::to_string(list.size()) + "/" + std::to_string(list.version());
+    return std::to_string(list.capacity()) + "/" + std::to_string(list.size()) + "/" +
+           std::to_string(list.version());
 }
 
 inline std::string canonical(const RankingData& r) {
@@ -57,7 +58,9 @@ inline std::string canonical(const BlockSetData& b) {
            "] selected=" + esc(b._selectedBlockName);
 }
 
-inline std::string canonical(const SettingData& s) { return "music=" + bits(s.MusicVolume) + " sfx=" + bits(s.SFXVolume); }
+inline std::string canonical(const SettingData& s) {
+    return "music=" + bits(s.MusicVolume) + " sfx=" + bits(s.SFXVolume);
+}
 
 inline std::string canonical(const PuzzleRankingData& p) {
     std::string rows;

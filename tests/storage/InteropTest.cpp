@@ -150,7 +150,8 @@ TEST_F(StorageInterop, WholeBufferFormMatchesThePeersMemoryStream) {
     for (const auto& c : cases_) {
         if (c.form != StreamForm::wholeBuffer) continue;
         EXPECT_EQ(c.bytes.size() % 256, 0u) << c.key();
-        EXPECT_EQ(hex(c.bytes).find(hex(peer(c.name).bytes)), 0u) << c.key() << ": the buffer starts with the stream";
+        EXPECT_EQ(hex(c.bytes).find(hex(peer(c.name).bytes)), 0u)
+            << c.key() << ": the buffer starts with the stream";
     }
     EXPECT_EQ(peer("rd_long/whole").bytes.size(), 512u);
     EXPECT_EQ(peer("rd_basic/whole").bytes.size(), 256u);
@@ -176,7 +177,8 @@ TEST_F(StorageInterop, AnOlderCoreLibraryVersionInGenericTypeNamesIsAccepted) {
         const PeerCase& c = peer(name);
         std::string text(c.bytes.begin(), c.bytes.end());
         std::string from = "Version=4.0.0.0", to = "Version=2.0.0.0";
-        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at)) text.replace(at, from.size(), to);
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
         auto decoded = decode(c.kind, Bytes(text.begin(), text.end()), c.form);
         ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().message;
         EXPECT_EQ(decoded->values, c.values) << name;
@@ -208,14 +210,16 @@ TEST_F(StorageInterop, RecordsBuiltByTheSameOperationsAreByteIdentical) {
     const char* datePool[] = {"2017/3/5", "2018/12/31"};
     auto rows = [&](int count) {
         PuzzleRankingData p;
-        for (int i = 0; i < count; ++i) p.Datas.add({namePool[i % 3], 100 - i * 7, static_cast<float>(i) * 1.5f, datePool[i % 2]});
+        for (int i = 0; i < count; ++i)
+            p.Datas.add({namePool[i % 3], 100 - i * 7, static_cast<float>(i) * 1.5f, datePool[i % 2]});
         return p;
     };
     auto ties = [&](int count, int keys) {
         const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
         PuzzleRankingData p;
         for (int i = 0; i < count; ++i) {
-            p.Datas.add({letters[i % 9] + std::to_string(i), (i * 7) % keys * 10, static_cast<float>(i % 2) * 0.5f, "2017/3/5"});
+            p.Datas.add({letters[i % 9] + std::to_string(i), (i * 7) % keys * 10,
+                         static_cast<float>(i % 2) * 0.5f, "2017/3/5"});
         }
         p.Datas.sort(compareRanking);
         return p;
@@ -244,8 +248,10 @@ TEST_F(StorageInterop, RecordsBuiltByTheSameOperationsAreByteIdentical) {
     }
     built["sd_half"] = writeRecordStream(SettingData{0.5f, 1.0f});
     built["rd_basic"] = writeRecordStream(RankingData{"ABCD", 120, 65.5f, "2017/3/5"});
-    built["rd_basic/whole"] = writeRecordStream(RankingData{"ABCD", 120, 65.5f, "2017/3/5"}, StreamForm::wholeBuffer);
-    built["rd_long/whole"] = writeRecordStream(RankingData{std::string(300, 'x'), 1, 2.0f, "d"}, StreamForm::wholeBuffer);
+    built["rd_basic/whole"] =
+        writeRecordStream(RankingData{"ABCD", 120, 65.5f, "2017/3/5"}, StreamForm::wholeBuffer);
+    built["rd_long/whole"] =
+        writeRecordStream(RankingData{std::string(300, 'x'), 1, 2.0f, "d"}, StreamForm::wholeBuffer);
     built["pr_empty"] = writeRecordStream(PuzzleRankingData{});
     for (int n : {4, 5, 8, 9}) built["pr_rows" + std::to_string(n)] = writeRecordStream(rows(n));
     PuzzleRankingData dummy;
@@ -273,7 +279,8 @@ TEST_F(StorageInterop, RecordsBuiltByTheSameOperationsAreByteIdentical) {
 TEST_F(StorageInterop, ThePeerReadsOurStreamsIntoEqualValues) {
     std::string input;
     std::vector<std::pair<std::string, std::string>> expected;  // what, values
-    auto add = [&](const std::string& what, const std::string& kind, const Bytes& bytes, const std::string& values) {
+    auto add = [&](const std::string& what, const std::string& kind, const Bytes& bytes,
+                   const std::string& values) {
         input += kind + "\t" + base64Encode(bytes) + "\n";
         expected.emplace_back(what, values);
     };
@@ -286,7 +293,8 @@ TEST_F(StorageInterop, ThePeerReadsOurStreamsIntoEqualValues) {
     }
     // Values made here, including ones the peer's cases lack.
     PuzzleRankingData table;
-    for (int i = 0; i < 17; ++i) table.Datas.add({"R" + std::to_string(i), i * 1000, static_cast<float>(i) / 7.0f, "2024/2/29"});
+    for (int i = 0; i < 17; ++i)
+        table.Datas.add({"R" + std::to_string(i), i * 1000, static_cast<float>(i) / 7.0f, "2024/2/29"});
     table.Datas.removeRange(3, 4);
     add("table", "PuzzleRankingData", writeRecordStream(table), canonical(table));
     BlockSetData shop{123, {}, "ネコ"};
@@ -302,7 +310,8 @@ TEST_F(StorageInterop, ThePeerReadsOurStreamsIntoEqualValues) {
     ASSERT_TRUE(output.ok()) << output.error().message;
     auto lines = split(*output, '\n');
     ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], "OK\t" + expected[i].second) << expected[i].first;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], "OK\t" + expected[i].second) << expected[i].first;
 }
 
 TEST_F(StorageInterop, ListStateFollowsThePeerOperationByOperation) {

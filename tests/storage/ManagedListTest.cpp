@@ -1,15 +1,17 @@
-#include "storage/ManagedList.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 
+#include "storage/ManagedList.h"
+
 namespace ringshot {
 namespace {
 
-int ascending(int a, int b) { return a < b ? -1 : a > b ? 1 : 0; }
+int ascending(int a, int b) {
+    return a < b ? -1 : a > b ? 1 : 0;
+}
 
 TEST(ManagedList, CapacityGrowsLikeTheRuntime) {
     ManagedList<int> list;
@@ -18,7 +20,8 @@ TEST(ManagedList, CapacityGrowsLikeTheRuntime) {
         list.add(i);
         capacities.push_back(list.capacity());
     }
-    EXPECT_EQ(capacities, (std::vector<std::int32_t>{4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 32}));
+    EXPECT_EQ(capacities,
+              (std::vector<std::int32_t>{4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 32}));
     EXPECT_EQ(list.version(), 17);
     list.insert(0, -1);
     EXPECT_EQ(list.capacity(), 32);
@@ -79,7 +82,8 @@ TEST(ManagedList, SmallSortsKeepEqualElementsInOrder) {
         list.sort([](const auto& a, const auto& b) { return ascending(a.first, b.first); });
         using Pairs = std::vector<std::pair<int, int>>;
         Pairs expected(list.begin(), list.end());
-        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         EXPECT_EQ(Pairs(list.begin(), list.end()), expected) << n;
     }
 }

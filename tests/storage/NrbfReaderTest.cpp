@@ -1,9 +1,8 @@
-#include "storage/NrbfReader.h"
-
 #include <gtest/gtest.h>
 
 #include "MiscFixture.h"
 #include "TestBytes.h"
+#include "storage/NrbfReader.h"
 
 namespace ringshot::nrbf {
 namespace {
@@ -11,10 +10,14 @@ namespace {
 using test::i32;
 using test::lp;
 
-std::string header(std::int32_t root = 1) { return std::string("\x00", 1) + i32(root) + i32(-1) + i32(1) + i32(0); }
+std::string header(std::int32_t root = 1) {
+    return std::string("\x00", 1) + i32(root) + i32(-1) + i32(1) + i32(0);
+}
 const std::string kEnd = "\x0b";
 // A core-library class "C" with one member "m" of binary type Object.
-std::string objectHolder(std::int32_t id) { return "\x04" + i32(id) + lp("C") + i32(1) + lp("m") + "\x02"; }
+std::string objectHolder(std::int32_t id) {
+    return "\x04" + i32(id) + lp("C") + i32(1) + lp("m") + "\x02";
+}
 
 Result<Document> read(const std::string& stream, const ReadLimits& limits = {}) {
     return readNrbf(test::bytesOf(stream), limits);
@@ -52,7 +55,8 @@ TEST(NrbfReader, ReadsEveryRecordKindOfThePeersGenericFixture) {
     EXPECT_EQ(primitiveMember<std::uint64_t>(*doc, *root, "ul"), 18000000000000000000ull);
     EXPECT_EQ(primitiveMember<Decimal>(*doc, *root, "dec").text, "12.345");
     EXPECT_EQ(primitiveMember<TimeSpan>(*doc, *root, "ts").ticks, 15000000);
-    EXPECT_EQ(primitiveMember<DateTime>(*doc, *root, "dt").raw & 0x3FFFFFFFFFFFFFFFull, 636242725230000000ull);
+    EXPECT_EQ(primitiveMember<DateTime>(*doc, *root, "dt").raw & 0x3FFFFFFFFFFFFFFFull,
+              636242725230000000ull);
 
     const auto* strs = doc->resolveArray(*root->member("strs"));
     ASSERT_NE(strs, nullptr);
@@ -103,16 +107,22 @@ TEST(NrbfReader, IgnoresBytesAfterTheEndRecord) {
 }
 
 TEST(NrbfReader, AcceptsNegativeIdsAndForwardReferences) {
-    std::string stream = header(-4) + objectHolder(-4) + "\x09" + i32(-9) + "\x06" + i32(-9) + lp("later") + kEnd;
+    std::string stream =
+        header(-4) + objectHolder(-4) + "\x09" + i32(-9) + "\x06" + i32(-9) + lp("later") + kEnd;
     auto doc = read(stream);
     ASSERT_TRUE(doc.ok()) << doc.error().message;
     EXPECT_EQ(doc->resolveString(*std::get<ClassObject>(*doc->find(-4)).member("m"))->value, "later");
 }
 
 TEST(NrbfReader, ReplacesInvalidUtf8ByTheReplacementCharacter) {
-    auto doc = read(header() + "\x06" + i32(1) + lp("a\xff\xe3\x81" "b\xed\xa0\x80") + kEnd);
+    auto doc = read(header() + "\x06" + i32(1) +
+                    lp("a\xff\xe3\x81"
+                       "b\xed\xa0\x80") +
+                    kEnd);
     ASSERT_TRUE(doc.ok()) << doc.error().message;
-    EXPECT_EQ(std::get<StringObject>(*doc->find(1)).value, "a\uFFFD\uFFFD" "b\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(std::get<StringObject>(*doc->find(1)).value,
+              "a\uFFFD\uFFFD"
+              "b\uFFFD\uFFFD\uFFFD");
 }
 
 struct Hostile {
@@ -135,35 +145,48 @@ std::vector<Hostile> hostileStreams() {
         {"no header", "\x05" + i32(1), "not an MS-NRBF stream"},
         {"truncated header", header().substr(0, 9), "stream ends early"},
         {"no end record", header() + "\x06" + i32(1) + lp("x"), "before its MessageEnd"},
-        {"other version", std::string("\x00", 1) + i32(1) + i32(-1) + i32(2) + i32(0) + kEnd, "unsupported format version 2.0"},
+        {"other version", std::string("\x00", 1) + i32(1) + i32(-1) + i32(2) + i32(0) + kEnd,
+         "unsupported format version 2.0"},
         {"dangling reference", header() + objectHolder(1) + "\x09" + i32(9) + kEnd, "reference to object 9"},
         {"reference to id 0", header() + objectHolder(1) + "\x09" + i32(0) + kEnd, "object id 0"},
-        {"duplicate id", header() + "\x06" + i32(1) + lp("a") + "\x06" + i32(1) + lp("b") + kEnd, "defined twice"},
+        {"duplicate id", header() + "\x06" + i32(1) + lp("a") + "\x06" + i32(1) + lp("b") + kEnd,
+         "defined twice"},
         {"missing root", header(5) + "\x06" + i32(1) + lp("a") + kEnd, "root object 5"},
         {"huge array", header() + "\x0f" + i32(1) + i32(0x7fffffff) + "\x08" + kEnd, "above the limit"},
-        {"array longer than the stream", header() + "\x0f" + i32(1) + i32(100000) + "\x08" + kEnd, "exceeds the stream"},
+        {"array longer than the stream", header() + "\x0f" + i32(1) + i32(100000) + "\x08" + kEnd,
+         "exceeds the stream"},
         {"negative array length", header() + "\x11" + i32(1) + i32(-1) + kEnd, "negative array length"},
         {"huge string", header() + "\x06" + i32(1) + "\xff\xff\xff\xff\x07" + kEnd, "above the limit"},
-        {"string longer than the stream", header() + "\x06" + i32(1) + "\xff\x7f" + "abc", "stream ends early"},
-        {"bad length prefix", header() + "\x06" + i32(1) + "\xff\xff\xff\xff\x0f" + kEnd, "more than 31 bits"},
+        {"string longer than the stream", header() + "\x06" + i32(1) + "\xff\x7f" + "abc",
+         "stream ends early"},
+        {"bad length prefix", header() + "\x06" + i32(1) + "\xff\xff\xff\xff\x0f" + kEnd,
+         "more than 31 bits"},
         {"null run in a class", header() + objectHolder(1) + "\x0d\x02" + kEnd, "outside an array"},
         {"null run past the array", header() + "\x10" + i32(1) + i32(2) + "\x0d\x03" + kEnd, "does not fit"},
         {"zero null run", header() + "\x10" + i32(1) + i32(2) + "\x0d\x00" + kEnd, "does not fit"},
         {"deep nesting", deep, "nested deeper than 64"},
         {"unknown metadata", header() + "\x01" + i32(1) + i32(7) + kEnd, "not a class record read before"},
-        {"metadata of a string", header() + "\x06" + i32(2) + lp("s") + "\x01" + i32(1) + i32(2) + kEnd, "not a class record"},
-        {"invalid primitive array type", header() + "\x0f" + i32(1) + i32(1) + "\x04" + kEnd, "invalid primitive type 4"},
-        {"null primitive member", header() + "\x04" + i32(1) + lp("C") + i32(1) + lp("m") + std::string("\x00\x11", 2) + kEnd,
+        {"metadata of a string", header() + "\x06" + i32(2) + lp("s") + "\x01" + i32(1) + i32(2) + kEnd,
+         "not a class record"},
+        {"invalid primitive array type", header() + "\x0f" + i32(1) + i32(1) + "\x04" + kEnd,
+         "invalid primitive type 4"},
+        {"null primitive member",
+         header() + "\x04" + i32(1) + lp("C") + i32(1) + lp("m") + std::string("\x00\x11", 2) + kEnd,
          "invalid primitive type 17"},
-        {"invalid binary type", header() + "\x04" + i32(1) + lp("C") + i32(1) + lp("m") + "\x08" + kEnd, "invalid binary type 8"},
+        {"invalid binary type", header() + "\x04" + i32(1) + lp("C") + i32(1) + lp("m") + "\x08" + kEnd,
+         "invalid binary type 8"},
         {"method call", header() + "\x15" + kEnd, "unexpected record type 21"},
         {"null at top level", header() + "\x0a" + kEnd, "unexpected record type 10"},
-        {"undefined library", header() + "\x05" + i32(1) + lp("C") + i32(0) + i32(3) + kEnd, "library id 3 is used before"},
+        {"undefined library", header() + "\x05" + i32(1) + lp("C") + i32(0) + i32(3) + kEnd,
+         "library id 3 is used before"},
         {"empty library name", header() + "\x0c" + i32(2) + lp("") + kEnd, "empty name"},
-        {"two-dimensional single array", header() + "\x07" + i32(1) + std::string(1, '\0') + i32(2) + i32(1) + i32(1) + "\x00\x08" + kEnd,
+        {"two-dimensional single array",
+         header() + "\x07" + i32(1) + std::string(1, '\0') + i32(2) + i32(1) + i32(1) + "\x00\x08" + kEnd,
          "single or jagged array of rank 2"},
-        {"too many members", header() + "\x04" + i32(1) + lp("C") + i32(5000), "member count 5000 is above the limit"},
-        {"members beyond the stream", header() + "\x04" + i32(1) + lp("C") + i32(4000), "member count exceeds the stream"},
+        {"too many members", header() + "\x04" + i32(1) + lp("C") + i32(5000),
+         "member count 5000 is above the limit"},
+        {"members beyond the stream", header() + "\x04" + i32(1) + lp("C") + i32(4000),
+         "member count exceeds the stream"},
         {"invalid char", header() + objectHolder(1) + "\x08\x03\xff" + kEnd, "invalid UTF-8 in a Char"},
         {"too many nulls", wideNulls, "more than 1048576 values"},
     };
@@ -173,8 +196,10 @@ TEST(NrbfReader, HostileStreamsGiveClearErrors) {
     for (const auto& h : hostileStreams()) {
         auto doc = read(h.stream);
         ASSERT_FALSE(doc.ok()) << h.what;
-        EXPECT_NE(doc.error().message.find(h.error), std::string::npos) << h.what << ": " << doc.error().message;
-        EXPECT_NE(doc.error().message.find("(at byte "), std::string::npos) << h.what << ": " << doc.error().message;
+        EXPECT_NE(doc.error().message.find(h.error), std::string::npos)
+            << h.what << ": " << doc.error().message;
+        EXPECT_NE(doc.error().message.find("(at byte "), std::string::npos)
+            << h.what << ": " << doc.error().message;
     }
 }
 
@@ -187,8 +212,8 @@ TEST(NrbfReader, EveryTruncationOfARealStreamIsAnError) {
 }
 
 TEST(NrbfReader, LimitsAreConfigurable) {
-    std::string three = header() + "\x11" + i32(1) + i32(3) + "\x06" + i32(2) + lp("a") + "\x06" + i32(3) + lp("b") +
-                        "\x06" + i32(4) + lp("c") + kEnd;
+    std::string three = header() + "\x11" + i32(1) + i32(3) + "\x06" + i32(2) + lp("a") + "\x06" + i32(3) +
+                        lp("b") + "\x06" + i32(4) + lp("c") + kEnd;
     EXPECT_TRUE(read(three).ok());
     ReadLimits objects;
     objects.maxObjects = 2;

@@ -1,10 +1,9 @@
-#include "storage/NrbfWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "MiscFixture.h"
 #include "TestBytes.h"
 #include "storage/NrbfReader.h"
+#include "storage/NrbfWriter.h"
 
 namespace ringshot::nrbf {
 namespace {
@@ -31,10 +30,13 @@ std::shared_ptr<const ClassInfo> holder(TypeInfo type) {
     return info;
 }
 
-Document single(TypeInfo type, Value value) {
+Document single(const TypeInfo& type, const Value& value) {
+    ClassObject object;
+    object.info = holder(type);
+    object.values.push_back(value);
     Document doc;
     doc.root = 1;
-    doc.objects.emplace(1, ClassObject{holder(std::move(type)), {std::move(value)}, false});
+    doc.objects.emplace(1, std::move(object));
     return doc;
 }
 
@@ -50,12 +52,14 @@ TEST(NrbfWriter, RejectsInconsistentDocuments) {
         {"dangling", single(object, Reference{5}), "refers to object 5, which is missing"},
         {"wrong primitive", single(int32, Primitive{1.5f}), "declared Int32 but holds a Single"},
         {"reference in a primitive member", single(int32, Null{}), "declared Int32 but holds a null"},
-        {"class without library", single(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "X", ""}, Null{}), "has no library"},
+        {"class without library", single(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "X", ""}, Null{}),
+         "has no library"},
     };
     for (auto& c : cases) {
         auto written = writeNrbf(c.doc);
         ASSERT_FALSE(written.ok()) << c.what;
-        EXPECT_NE(written.error().message.find(c.error), std::string::npos) << c.what << ": " << written.error().message;
+        EXPECT_NE(written.error().message.find(c.error), std::string::npos)
+            << c.what << ": " << written.error().message;
     }
     Document twoLayouts = single(object, Reference{2});
     auto other = std::make_shared<ClassInfo>(*holder(object));
@@ -67,8 +71,12 @@ TEST(NrbfWriter, RejectsInconsistentDocuments) {
     EXPECT_NE(writeNrbf(counts).error().message.find("1 elements for lengths giving 3"), std::string::npos);
     Document cycle;
     cycle.root = 1;
-    cycle.objects.emplace(1, ClassObject{holder(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "C", "L"}), {Reference{2}}, false});
-    cycle.objects.emplace(2, ClassObject{holder(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "C", "L"}), {Reference{2}}, true});
+    cycle.objects.emplace(
+        1, ClassObject{
+               holder(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "C", "L"}), {Reference{2}}, false});
+    cycle.objects.emplace(
+        2, ClassObject{
+               holder(TypeInfo{BinaryType::Class, PrimitiveType::Int32, "C", "L"}), {Reference{2}}, true});
     EXPECT_FALSE(writeNrbf(cycle).ok());
 }
 
@@ -83,8 +91,8 @@ TEST(NrbfWriter, WritesRunsOfNullsAsTheRuntimeDoes) {
         doc.root = 1;
         ArrayObject array;
         array.elementType.binaryType = BinaryType::Object;
-        array.elements.assign(c.nulls, Null{});
-        array.elements.push_back(Primitive{std::int32_t{7}});
+        array.elements.assign(c.nulls + 1, Null{});
+        array.elements.back() = Primitive{std::int32_t{7}};
         array.lengths = {static_cast<std::int32_t>(array.elements.size())};
         doc.objects.emplace(1, std::move(array));
         auto written = writeNrbf(doc);

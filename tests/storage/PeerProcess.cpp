@@ -34,13 +34,16 @@ std::string slurp(const std::filesystem::path& path) {
 
 }  // namespace
 
-Result<std::string> runPeer(const std::string& assembly, const std::string& arguments, const std::string& input) {
+Result<std::string> runPeer(const std::string& assembly, const std::string& arguments,
+                            const std::string& input) {
     if (!RINGSHOT_PEER_READY) {
-        return Error{"the Mono peer is not built: mcs or mono was missing when CMake ran. Install mono-mcs and "
-                     "mono-runtime (tools/deps) and reconfigure."};
+        return Error{
+            "the Mono peer is not built: mcs or mono was missing when CMake ran. Install mono-mcs and "
+            "mono-runtime (tools/deps) and reconfigure."};
     }
     std::filesystem::path exe = std::filesystem::path(RINGSHOT_PEER_DIR) / (assembly + ".exe");
-    if (!std::filesystem::exists(exe)) return Error{"the Mono peer " + exe.string() + " is missing: build the storage_peer target"};
+    if (!std::filesystem::exists(exe))
+        return Error{"the Mono peer " + exe.string() + " is missing: build the storage_peer target"};
     static int counter = 0;
     auto dir = scratchDir();
     std::string stem = "run" + std::to_string(++counter);
@@ -48,8 +51,8 @@ Result<std::string> runPeer(const std::string& assembly, const std::string& argu
     auto out = dir / (stem + ".out");
     auto err = dir / (stem + ".err");
     std::ofstream(in, std::ios::binary) << input;
-    std::string command = std::string("'") + RINGSHOT_MONO + "' '" + exe.string() + "' " + arguments + " < '" +
-                          in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    std::string command = std::string("'") + RINGSHOT_MONO + "' '" + exe.string() + "' " + arguments +
+                          " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
     int status = std::system(command.c_str());
     std::string output = slurp(out);
     std::string errors = slurp(err);

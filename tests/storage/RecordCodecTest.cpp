@@ -1,5 +1,3 @@
-#include "storage/RecordCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "TestBytes.h"
 #include "storage/NrbfWriter.h"
+#include "storage/RecordCodec.h"
 
 namespace ringshot {
 namespace {
@@ -20,15 +19,15 @@ const std::string kStringList =
 
 // The peer's bytes for BlockSetData (5 coins, ["Cube"], "Cube"), record by record, as the notes give them.
 std::string blockSetExample() {
-    return std::string("\x00", 1) + i32(1) + i32(-1) + i32(1) + i32(0) +                       // header
-           "\x0c" + i32(2) + lp(kRecordLibraryName) +                                           // library 2
-           "\x05" + i32(1) + lp("BlockSetData") + i32(3) +                                      // class 1
-           lp("_coinCount") + lp("UnlockedBlockList") + lp("_selectedBlockName") +              //
-           std::string("\x00\x03\x01\x08", 4) + lp(kStringList) + i32(2) +                      // types, library 2
-           i32(5) + "\x09" + i32(3) + "\x06" + i32(4) + lp("Cube") +                            // values
+    return std::string("\x00", 1) + i32(1) + i32(-1) + i32(1) + i32(0) +            // header
+           "\x0c" + i32(2) + lp(kRecordLibraryName) +                               // library 2
+           "\x05" + i32(1) + lp("BlockSetData") + i32(3) +                          // class 1
+           lp("_coinCount") + lp("UnlockedBlockList") + lp("_selectedBlockName") +  //
+           std::string("\x00\x03\x01\x08", 4) + lp(kStringList) + i32(2) +          // types, library 2
+           i32(5) + "\x09" + i32(3) + "\x06" + i32(4) + lp("Cube") +                // values
            "\x04" + i32(3) + lp(kStringList) + i32(3) + lp("_items") + lp("_size") + lp("_version") +
-           std::string("\x06\x00\x00\x08\x08", 5) + "\x09" + i32(5) + i32(1) + i32(1) +         // list 3
-           "\x11" + i32(5) + i32(4) + "\x09" + i32(4) + "\x0d\x03" +                            // array 5
+           std::string("\x06\x00\x00\x08\x08", 5) + "\x09" + i32(5) + i32(1) + i32(1) +  // list 3
+           "\x11" + i32(5) + i32(4) + "\x09" + i32(4) + "\x0d\x03" +                     // array 5
            "\x0b";
 }
 
@@ -46,7 +45,8 @@ TEST(RecordCodec, WritesSettingDataAsAValueRecordWithTwoSingles) {
     auto bytes = writeRecordStream(SettingData{0.5f, 1.0f});
     std::string text(bytes.begin(), bytes.end());
     std::string record = "\x05" + i32(1) + lp("SettingData") + i32(2) + lp("MusicVolume") + lp("SFXVolume") +
-                         std::string("\x00\x00\x0b\x0b", 4) + i32(2) + std::string("\x00\x00\x00\x3f\x00\x00\x80\x3f\x0b", 9);
+                         std::string("\x00\x00\x0b\x0b", 4) + i32(2) +
+                         std::string("\x00\x00\x00\x3f\x00\x00\x80\x3f\x0b", 9);
     EXPECT_NE(text.find(record), std::string::npos);
 }
 
@@ -64,16 +64,20 @@ std::vector<BlockSetData> samples() {
 }
 template <>
 std::vector<SettingData> samples() {
-    return {{}, {1.0f, 0.25f}, {std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()}};
+    return {
+        {}, {1.0f, 0.25f}, {std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::max()}};
 }
 template <>
 std::vector<RankingData> samples() {
-    return {{}, {"ABCD", 120, 65.5f, "2017/3/5"}, {std::string(5000, 'n'), std::numeric_limits<std::int32_t>::min(), 1e30f, "日付"}};
+    return {{},
+            {"ABCD", 120, 65.5f, "2017/3/5"},
+            {std::string(5000, 'n'), std::numeric_limits<std::int32_t>::min(), 1e30f, "日付"}};
 }
 template <>
 std::vector<PuzzleRankingData> samples() {
     PuzzleRankingData table;
-    for (int i = 0; i < 11; ++i) table.Datas.add({"R" + std::to_string(i % 3), 100 - i, 1.5f * static_cast<float>(i), "2017/3/5"});
+    for (int i = 0; i < 11; ++i)
+        table.Datas.add({"R" + std::to_string(i % 3), 100 - i, 1.5f * static_cast<float>(i), "2017/3/5"});
     table.Datas.removeRange(10, 1);
     return {PuzzleRankingData{}, table};
 }
@@ -117,7 +121,8 @@ TEST(RecordCodec, WholeBufferGrowsLikeTheRuntimesMemoryStream) {
 }
 
 TEST(RecordCodec, BadTextsGiveErrorsNamingTheRecord) {
-    EXPECT_NE(decodeRecord<BlockSetData>("").error().message.find("BlockSetData: empty stream"), std::string::npos);
+    EXPECT_NE(decodeRecord<BlockSetData>("").error().message.find("BlockSetData: empty stream"),
+              std::string::npos);
     EXPECT_NE(decodeRecord<RankingData>("AAE=x").error().message.find("invalid base64"), std::string::npos);
     auto setting = encodeRecord(SettingData{1.0f, 1.0f});
     EXPECT_NE(decodeRecord<BlockSetData>(setting).error().message.find(
@@ -135,7 +140,8 @@ public:
 
     nrbf::ClassObject& cls(const std::string& name) {
         for (auto& [id, object] : doc_.objects) {
-            if (auto* c = std::get_if<nrbf::ClassObject>(&object); c && c->info->name.find(name) == 0) return *c;
+            if (auto* c = std::get_if<nrbf::ClassObject>(&object); c && c->info->name.find(name) == 0)
+                return *c;
         }
         ADD_FAILURE() << "no class " << name;
         static nrbf::ClassObject none;
@@ -180,14 +186,17 @@ TEST(RecordCodec, TypeConfusedGraphsAreErrors) {
     std::vector<Case> cases;
     {
         Mutated m(shop);
-        m.setType("BlockSetData", "_coinCount", nrbf::TypeInfo{nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int64, {}, {}});
+        m.setType("BlockSetData", "_coinCount",
+                  nrbf::TypeInfo{nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int64, {}, {}});
         m.member("BlockSetData", "_coinCount") = nrbf::Primitive{std::int64_t{3}};
-        cases.push_back({"Int64 coins", m.error<BlockSetData>(), "BlockSetData._coinCount is not an Int32 value"});
+        cases.push_back(
+            {"Int64 coins", m.error<BlockSetData>(), "BlockSetData._coinCount is not an Int32 value"});
     }
     {
         Mutated m(shop);
         m.member("System.Collections", "_size") = nrbf::Primitive{std::int32_t{5}};
-        cases.push_back({"size past capacity", m.error<BlockSetData>(), "_size 5 does not fit its array of 4"});
+        cases.push_back(
+            {"size past capacity", m.error<BlockSetData>(), "_size 5 does not fit its array of 4"});
     }
     {
         Mutated m(shop);
@@ -198,19 +207,22 @@ TEST(RecordCodec, TypeConfusedGraphsAreErrors) {
         Mutated m(shop);
         m.setType("BlockSetData", "UnlockedBlockList", kObject);
         m.member("BlockSetData", "UnlockedBlockList") = m.member("BlockSetData", "_selectedBlockName");
-        cases.push_back({"list is a string", m.error<BlockSetData>(), "UnlockedBlockList is not a List of System.String"});
+        cases.push_back({"list is a string", m.error<BlockSetData>(),
+                         "UnlockedBlockList is not a List of System.String"});
     }
     {
         Mutated m(shop);
         m.setType("BlockSetData", "UnlockedBlockList", kObject);
         m.member("BlockSetData", "UnlockedBlockList") = nrbf::Reference{m.doc().root};
-        cases.push_back({"list is the root (a cycle)", m.error<BlockSetData>(), "is not a List of System.String"});
+        cases.push_back(
+            {"list is the root (a cycle)", m.error<BlockSetData>(), "is not a List of System.String"});
     }
     {
         Mutated m(shop);
         m.setType("System.Collections", "_items", kObject);
         m.member("System.Collections", "_items") = m.member("BlockSetData", "_selectedBlockName");
-        cases.push_back({"items is a string", m.error<BlockSetData>(), "_items is not a single-dimension array"});
+        cases.push_back(
+            {"items is a string", m.error<BlockSetData>(), "_items is not a single-dimension array"});
     }
     {
         Mutated m(shop);
@@ -218,7 +230,8 @@ TEST(RecordCodec, TypeConfusedGraphsAreErrors) {
         auto info = std::make_shared<nrbf::ClassInfo>(*c.info);
         info->memberNames[0] = "_coins";
         c.info = info;
-        cases.push_back({"missing member", m.error<BlockSetData>(), "BlockSetData has no member '_coinCount'"});
+        cases.push_back(
+            {"missing member", m.error<BlockSetData>(), "BlockSetData has no member '_coinCount'"});
     }
     {
         Mutated m(table);
@@ -233,7 +246,8 @@ TEST(RecordCodec, TypeConfusedGraphsAreErrors) {
         Mutated m(one);
         m.setType("RankingData", "name", kObject);
         m.member("RankingData", "name") = m.member("System.Collections", "_items");
-        cases.push_back({"name is the array (a cycle)", m.error<PuzzleRankingData>(), "RankingData.name is not a string"});
+        cases.push_back({"name is the array (a cycle)", m.error<PuzzleRankingData>(),
+                         "RankingData.name is not a string"});
     }
     {
         Mutated m(table);
@@ -241,9 +255,11 @@ TEST(RecordCodec, TypeConfusedGraphsAreErrors) {
         auto info = std::make_shared<nrbf::ClassInfo>(*list.info);
         info->name = "System.Collections.Generic.List`1[[System.String, mscorlib]]";
         list.info = info;
-        cases.push_back({"list of strings as the table", m.error<PuzzleRankingData>(), "Datas is not a List of RankingData"});
+        cases.push_back({"list of strings as the table", m.error<PuzzleRankingData>(),
+                         "Datas is not a List of RankingData"});
     }
-    for (const auto& c : cases) EXPECT_NE(c.error.find(c.expected), std::string::npos) << c.what << ": " << c.error;
+    for (const auto& c : cases)
+        EXPECT_NE(c.error.find(c.expected), std::string::npos) << c.what << ": " << c.error;
 }
 
 TEST(RecordCodec, NullStringsReadAsEmpty) {

@@ -1,11 +1,11 @@
-#include "storage/RecordJson.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include "storage/RecordJson.h"
 
 namespace ringshot {
 namespace {
@@ -54,10 +54,15 @@ TEST(RecordJson, FloatsUseTheShortestTextThatReadsBack) {
 
 TEST(RecordJson, EveryFloatBitPatternReadsBackExactly) {
     std::mt19937 random(5);
-    std::vector<float> values = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::min(),
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::min(),
                                  std::numeric_limits<float>::lowest()};
-    for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
     for (float v : values) {
         SettingData setting{v, -v};
         auto back = recordFromJson<SettingData>(recordToJson(setting));
@@ -65,14 +70,17 @@ TEST(RecordJson, EveryFloatBitPatternReadsBackExactly) {
         if (std::isnan(v)) {
             EXPECT_TRUE(std::isnan(back->MusicVolume));
         } else {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(back->MusicVolume), std::bit_cast<std::uint32_t>(v)) << recordToJson(setting);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(back->SFXVolume), std::bit_cast<std::uint32_t>(-v)) << recordToJson(setting);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back->MusicVolume), std::bit_cast<std::uint32_t>(v))
+                << recordToJson(setting);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back->SFXVolume), std::bit_cast<std::uint32_t>(-v))
+                << recordToJson(setting);
         }
     }
 }
 
 TEST(RecordJson, ListsFromJsonHaveTheStateOfAddedElements) {
-    auto shop = recordFromJson<BlockSetData>(R"({"_coinCount": 1, "UnlockedBlockList": ["a","b","c","d","e"], "_selectedBlockName": "a"})");
+    auto shop = recordFromJson<BlockSetData>(
+        R"({"_coinCount": 1, "UnlockedBlockList": ["a","b","c","d","e"], "_selectedBlockName": "a"})");
     ASSERT_TRUE(shop.ok()) << shop.error().message;
     EXPECT_EQ(shop->UnlockedBlockList.capacity(), 8);
     EXPECT_EQ(shop->UnlockedBlockList.version(), 5);
@@ -106,16 +114,21 @@ TEST(RecordJson, RejectsJsonThatIsNotTheRecord) {
     for (const auto& r : rows) {
         auto result = recordFromJson<RankingData>(r.json);
         ASSERT_FALSE(result.ok()) << r.json;
-        EXPECT_NE(result.error().message.find(r.error), std::string::npos) << r.json << ": " << result.error().message;
+        EXPECT_NE(result.error().message.find(r.error), std::string::npos)
+            << r.json << ": " << result.error().message;
     }
-    EXPECT_NE(recordFromJson<BlockSetData>(R"({"_coinCount": 0, "UnlockedBlockList": ["a", 2], "_selectedBlockName": ""})")
+    EXPECT_NE(recordFromJson<BlockSetData>(
+                  R"({"_coinCount": 0, "UnlockedBlockList": ["a", 2], "_selectedBlockName": ""})")
                   .error()
                   .message.find("UnlockedBlockList[1] must be a string"),
               std::string::npos);
-    EXPECT_NE(recordFromJson<PuzzleRankingData>(R"({"Datas": [{}]})").error().message.find("Datas[0] lacks the key \"name\""),
+    EXPECT_NE(recordFromJson<PuzzleRankingData>(R"({"Datas": [{}]})")
+                  .error()
+                  .message.find("Datas[0] lacks the key \"name\""),
               std::string::npos);
-    EXPECT_NE(recordFromJson<PuzzleRankingData>(R"({"Datas": {}})").error().message.find("Datas must be an array"),
-              std::string::npos);
+    EXPECT_NE(
+        recordFromJson<PuzzleRankingData>(R"({"Datas": {}})").error().message.find("Datas must be an array"),
+        std::string::npos);
 }
 
 }  // namespace

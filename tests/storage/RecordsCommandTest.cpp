@@ -1,9 +1,8 @@
-#include "app/RecordsCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/RecordsCommand.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
@@ -25,7 +24,9 @@ TEST(RecordsCommand, DecodesBase64ToJson) {
     BlockSetData shop{5, {"Cube"}, "Cube"};
     auto r = run({"decode", "BlockSetData"}, encodeRecord(shop) + "\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "{\n  \"_coinCount\": 5,\n  \"UnlockedBlockList\": [\n    \"Cube\"\n  ],\n  \"_selectedBlockName\": \"Cube\"\n}\n");
+    EXPECT_EQ(r.out,
+              "{\n  \"_coinCount\": 5,\n  \"UnlockedBlockList\": [\n    \"Cube\"\n  ],\n  "
+              "\"_selectedBlockName\": \"Cube\"\n}\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -71,7 +72,10 @@ TEST(RecordsCommand, BadInputExitsNonZeroWithOneLine) {
         {{"decode", "BlockSetData"}, "not base64!", 1, "invalid base64"},
         {{"decode", "BlockSetData"}, "", 1, "standard input is empty"},
         {{"decode", "SettingData"}, encodeRecord(BlockSetData{}), 1, "root is not a SettingData record"},
-        {{"decode", "PuzzleRankingData"}, "AAEAAAD/////AQAAAAAAAAAL", 1, "root object 1 is not in the stream"},
+        {{"decode", "PuzzleRankingData"},
+         "AAEAAAD/////AQAAAAAAAAAL",
+         1,
+         "root object 1 is not in the stream"},
         {{"encode", "SettingData"}, "{\"MusicVolume\": 1}", 1, "lacks the key \"SFXVolume\""},
         {{"encode", "SettingData"}, "{oops", 1, "invalid JSON"},
         {{"decode", "Unknown"}, "", 2, "unknown KIND 'Unknown'"},

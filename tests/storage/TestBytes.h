@@ -12,7 +12,10 @@ inline std::vector<std::uint8_t> fromHex(std::string_view text) {
     std::vector<std::uint8_t> out;
     int high = -1;
     for (char c : text) {
-        int v = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int v = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (v < 0) continue;
         if (high < 0) {
             high = v;
@@ -24,7 +27,9 @@ inline std::vector<std::uint8_t> fromHex(std::string_view text) {
     return out;
 }
 
-inline std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+inline std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // Bytes of a length-prefixed string as the stream has it.
 inline std::string lp(std::string_view s) {
@@ -40,7 +45,9 @@ inline std::string lp(std::string_view s) {
 
 inline std::string i32(std::int32_t v) {
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] =
+            static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     return out;
 }
 
