@@ -106,8 +106,9 @@ GlContext::~GlContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface_) eglDestroySurface(display_, surface_);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
-    eglReleaseThread();
+    // The display is not terminated: EGL hands every context of the process the same display, so a
+    // second context would find it torn down under it, and terminating unloads the driver, which
+    // leaves leak reports of the driver's own allocations with no module to name. It goes at exit.
 }
 
 bool GlContext::makeCurrent() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,11 @@ protected:
         ASSERT_TRUE(gpu.backend) << "no headless OpenGL 3.3: " << gpu.error;
         backend = gpu.backend.get();
         list.view.background = {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+    void TearDown() override {
+        if (backend) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a GL call failed during the test";
+        }
     }
 
     PixelImage render(int samples = 1, int width = 96, int height = 64) {
@@ -152,6 +158,19 @@ TEST_F(GlBackendTest, MeshChangesReachTheGpu) {
     const glm::vec3 after = meanColor(render(), {40, 24, 56, 40});
     EXPECT_GT(after.y, 250.0f);
     EXPECT_LT(after.x, 5.0f);
+}
+
+TEST_F(GlBackendTest, MeshesNoLongerDrawnLeaveTheGpuCache) {
+    MeshPtr gone = cube();
+    MeshPtr stays = cube();
+    addMesh(gone, {0.0f, 0.0f, 3.0f});
+    addMesh(stays, {0.0f, 0.0f, 3.0f});
+    render();
+    list.meshes.erase(list.meshes.begin());
+    keep.erase(keep.begin());
+    gone.reset();
+    for (int frame = 0; frame < 700; ++frame) render(1, 8, 8);
+    EXPECT_EQ(backend->cachedMeshCount(), 1u) << "only the mesh still drawn stays on the GPU";
 }
 
 TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
