@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/RecordsCommand.h"
+#include "app/ScreenshotCommand.h"
 
 namespace ringshot {
 
@@ -15,26 +16,33 @@ namespace {
 void printUsage() {
     std::fputs(
         "usage: ringshot [options]\n"
-        "  --help                 this text\n"
-        "  records decode KIND    saved record: Base64 on stdin to JSON (see records --help)\n"
-        "  records encode KIND    saved record: JSON on stdin to Base64\n",
+        "  --help                          this text\n"
+        "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
+        "                                  draw a scene off-screen and write the last frame as a PNG\n"
+        "  records decode KIND             saved record: Base64 on stdin to JSON (see records --help)\n"
+        "  records encode KIND             saved record: JSON on stdin to Base64\n",
         stdout);
+}
+
+bool has(const std::vector<std::string>& args, std::string_view flag) {
+    for (const std::string& arg : args)
+        if (arg == flag) return true;
+    return false;
 }
 
 }  // namespace
 
-int runCommandLine(std::span<char*> args) {
-    if (!args.empty() && std::string_view(args[0]) == "records") {
+int runCommandLine(std::span<char*> argv) {
+    const std::vector<std::string> args(argv.begin(), argv.end());
+    if (!args.empty() && args[0] == "records")
         return runRecordsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, std::cout, std::cerr);
+    if (has(args, "--help") || has(args, "-h")) {
+        printUsage();
+        return 0;
     }
-    for (std::string_view arg : args) {
-        if (arg == "--help" || arg == "-h") {
-            printUsage();
-            return 0;
-        }
-    }
+    if (has(args, "--screenshot")) return runScreenshotCommand(args, buildRenderDemoScene, std::cout, std::cerr);
     if (!args.empty()) {
-        std::fprintf(stderr, "ringshot: unknown option '%s' (see --help)\n", args[0]);
+        std::fprintf(stderr, "ringshot: unknown option '%s' (see --help)\n", args[0].c_str());
         return 2;
     }
     printUsage();

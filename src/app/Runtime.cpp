@@ -1,0 +1,58 @@
+#include "app/Runtime.h"
+
+namespace ringshot {
+
+Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
+    std::unique_ptr<Clock> clock;
+    if (options.fixedFrame > 0)
+        clock = std::make_unique<FixedClock>(options.fixedFrame);
+    else
+        clock = std::make_unique<RealClock>();
+    world_ = std::make_unique<World>(std::move(clock));
+    world_->random().InitState(options.seed);
+
+    input_ = std::make_unique<InputState>();
+    input_->attach(*world_);
+    previousInput_ = InputState::setCurrent(input_.get());
+
+    preferences_ = options.dataFolder.empty() ? std::make_unique<PreferenceStore>()
+                                              : std::make_unique<PreferenceStore>(options.dataFolder);
+    previousPreferences_ = PreferenceStore::setCurrent(preferences_.get());
+
+    World* world = world_.get();
+    audio_ = AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
+    previousAudio_ = AudioEngine::current();
+    AudioEngine::setCurrent(audio_.get());
+
+    scenes_ = std::make_unique<SceneManager>(*world_, registry);
+}
+
+Runtime::~Runtime() {
+    // Scenes and objects go first: their OnDestroy may still write preferences or stop sounds.
+    scenes_.reset();
+    world_.reset();
+    AudioEngine::setCurrent(previousAudio_);
+    audio_.reset();
+    // A clean exit keeps what was set but not yet flushed.
+    preferences_->close();
+    PreferenceStore::setCurrent(previousPreferences_);
+    preferences_.reset();
+    InputState::setCurrent(previousInput_);
+    input_.reset();
+}
+
+bool Runtime::step() {
+    world_->runFrame();
+    return !world_->quitRequested();
+}
+
+std::int64_t Runtime::run(const std::function<bool()>& keepGoing, std::int64_t maxFrames) {
+    std::int64_t frames = 0;
+    while (!world_->quitRequested() && (maxFrames == 0 || frames < maxFrames) && (!keepGoing || keepGoing())) {
+        world_->runFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace ringshot

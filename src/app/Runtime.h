@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/World.h"
+#include "platform/input/InputState.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneRegistry.h"
+
+namespace ringshot {
+
+// Everything a running game needs, made in one place and installed as the process-wide current
+// services: the world and its clock, the input state, the preference store, the audio engine and the
+// scene manager. Tests and tools make one with the headless options; the app with the real ones.
+class Runtime {
+public:
+    struct Options {
+        // Empty: preferences live in memory only.
+        std::filesystem::path dataFolder;
+        // Fixed frames of this many seconds (deterministic); 0 for the wall clock.
+        double fixedFrame = 1.0 / 72.0;
+        // Open the sound device when one exists (otherwise the headless backend plays silently).
+        bool soundDevice = false;
+        std::uint32_t seed = 0;
+    };
+
+    Runtime(const Options& options, const SceneRegistry& registry);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    World& world() { return *world_; }
+    InputState& input() { return *input_; }
+    PreferenceStore& preferences() { return *preferences_; }
+    AudioEngine& audio() { return *audio_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // Runs frames until the game asks to quit, `keepGoing` says no, or maxFrames have run (0: no limit).
+    // Returns the number of frames run.
+    std::int64_t run(const std::function<bool()>& keepGoing = {}, std::int64_t maxFrames = 0);
+    // One frame; false once the game has asked to quit.
+    bool step();
+
+private:
+    std::unique_ptr<World> world_;
+    std::unique_ptr<InputState> input_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<SceneManager> scenes_;
+    InputState* previousInput_ = nullptr;
+    PreferenceStore* previousPreferences_ = nullptr;
+    AudioEngine* previousAudio_ = nullptr;
+};
+
+}  // namespace ringshot
