@@ -151,13 +151,11 @@ void PuzzleRBlockSet::RumbleHandSet(std::function<void()> action) {
 }
 
 Routine PuzzleRBlockSet::AutoAction(std::function<void()> action) {
-    bool first = true;
-    for (;;) {
-        if (!Board || !Board->isPaused()) _elapsedTime -= Time::deltaTime();
-        if (!first && _elapsedTime <= 0.0f) break;
-        first = false;
+    // The clock starts with the frame after the hand-over, so the shot comes 5 s of unpaused play later.
+    do {
         co_await NextFrame();
-    }
+        if (!Board || !Board->isPaused()) _elapsedTime -= Time::deltaTime();
+    } while (_elapsedTime > 0.0f);
     if (action) action();
 }
 
