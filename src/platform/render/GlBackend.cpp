@@ -174,8 +174,12 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     const DrawView& view = list.view;
     glClearColor(view.background.x, view.background.y, view.background.z, view.background.w);
     glClearDepth(1.0);
+    glClearStencil(0);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xFF);
+    // Depth and stencil share one buffer: clearing both at once is a plain fill, clearing depth alone
+    // makes a software rasteriser keep every stencil byte (several milliseconds at 720p).
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (target.samples() > 1) glEnable(GL_MULTISAMPLE);
