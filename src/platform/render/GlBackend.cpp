@@ -42,7 +42,10 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
         return nullptr;
     }
     std::string log;
-    if (!backend->lit_.build(shaders::kMeshVertex, shaders::kLitFragment, &log) ||
+    const std::string lit = std::string("#version 330 core\n") + shaders::kLitFragment;
+    const std::string litSpot = std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLitFragment;
+    if (!backend->lit_.build(shaders::kMeshVertex, lit.c_str(), &log) ||
+        !backend->litSpot_.build(shaders::kMeshVertex, litSpot.c_str(), &log) ||
         !backend->unlit_.build(shaders::kMeshVertex, shaders::kUnlitFragment, &log) ||
         !backend->sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, &log) ||
         !backend->ribbon_.build(shaders::kRibbonVertex, shaders::kRibbonFragment, &log) ||
@@ -233,29 +236,31 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
 
     const KeyLight& light = list.light;
     const SpotLight& spot = list.spot;
-    for (ShaderProgram* program : {&lit_, &unlit_}) {
+    ShaderProgram& litProgram = spot.enabled ? litSpot_ : lit_;
+    for (ShaderProgram* program : {&litProgram, &unlit_}) {
         program->use();
         program->set("uViewProjection", viewProjection);
     }
-    lit_.use();
-    lit_.set("uCameraPosition", cameraPosition);
-    lit_.set("uLightDirection", glm::normalize(light.direction));
-    lit_.set("uLightColor", light.color);
-    lit_.set("uAmbient", light.ambient);
-    lit_.set("uSpotOn", spot.enabled ? 1 : 0);
-    lit_.set("uSpotPosition", spot.position);
-    lit_.set("uSpotDirection", glm::normalize(spot.direction));
-    lit_.set("uSpotColor", spot.color);
-    lit_.set("uSpotRange", std::max(spot.range, 1e-3f));
-    const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
-    lit_.set("uSpotCosOuter", std::cos(halfAngle));
-    lit_.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
+    litProgram.use();
+    litProgram.set("uCameraPosition", cameraPosition);
+    litProgram.set("uLightDirection", glm::normalize(light.direction));
+    litProgram.set("uLightColor", light.color);
+    litProgram.set("uAmbient", light.ambient);
+    if (spot.enabled) {
+        litProgram.set("uSpotPosition", spot.position);
+        litProgram.set("uSpotDirection", glm::normalize(spot.direction));
+        litProgram.set("uSpotColor", spot.color);
+        litProgram.set("uSpotRange", std::max(spot.range, 1e-3f));
+        const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
+        litProgram.set("uSpotCosOuter", std::cos(halfAngle));
+        litProgram.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
+    }
 
     std::size_t batchIndex = 0;
     for (const auto& [key, draws] : batches) {
         const MaterialKind kind = key.first;
         const bool lit = kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
-        ShaderProgram& program = lit ? lit_ : unlit_;
+        ShaderProgram& program = lit ? litProgram : unlit_;
         program.use();
         if (lit) {
             const KindLook look = lookOf(kind);

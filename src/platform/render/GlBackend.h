@@ -58,7 +58,7 @@ private:
     void drawSprites(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
 
     std::unique_ptr<GlyphAtlas> atlas_;
-    ShaderProgram lit_, unlit_, sprite_, ribbon_, billboard_;
+    ShaderProgram lit_, litSpot_, unlit_, sprite_, ribbon_, billboard_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::uint64_t frame_ = 0;
     unsigned instanceBuffer_ = 0;

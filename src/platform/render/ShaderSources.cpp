@@ -28,7 +28,9 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+// Compiled twice, with and without SPOT_LIGHT: a software rasteriser pays for the spot's maths even
+// when a uniform switches it off.
+const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -40,13 +42,14 @@ uniform float uRim;
 uniform float uSpecular;
 uniform float uShininess;
 uniform float uOpacity;
-uniform int uSpotOn;
+#ifdef SPOT_LIGHT
 uniform vec3 uSpotPosition;
 uniform vec3 uSpotDirection;
 uniform vec3 uSpotColor;
 uniform float uSpotRange;
 uniform float uSpotCosOuter;
 uniform float uSpotCosInner;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -54,7 +57,8 @@ void main() {
     vec3 l = -uLightDirection;
     vec3 light = uAmbient + uLightColor * max(dot(n, l), 0.0);
     float highlight = pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular;
-    if (uSpotOn == 1) {
+#ifdef SPOT_LIGHT
+    {
         vec3 fromSpot = vWorld - uSpotPosition;
         float dist = length(fromSpot);
         vec3 dir = fromSpot / max(dist, 1e-4);
@@ -62,6 +66,7 @@ void main() {
         float fade = clamp(1.0 - dist / uSpotRange, 0.0, 1.0);
         light += uSpotColor * cone * fade * fade * max(dot(n, -dir), 0.0);
     }
+#endif
     // The rim is added, not multiplied, so near-black blocks still show a light edge against the sky.
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * uRim;
