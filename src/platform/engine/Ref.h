@@ -26,19 +26,27 @@ namespace detail {
 void noteCopiedRef(void* ref, void (*retarget)(void*));
 void forgetCopiedRef(void* ref);
 extern bool cloneInProgress;
-Object* clonedCounterpart(const Object* original);
+// The copy of the original object whose liveness record this is, with the original itself; null when
+// the object is not part of what is being copied.
+struct Counterpart {
+    const Object* original;
+    Object* copy;
+    Anchor* copyAnchor;
+};
+const Counterpart* clonedCounterpart(const Anchor* original);
 }  // namespace detail
 
 // A weak reference to an engine object (a GameObject or a Component). It reads as empty once the object
-// is destroyed, so a stored reference never dangles.
+// is destroyed, so a stored reference never dangles. Copying, assigning and destroying references need
+// only a declaration of T, so components can hold references to classes their header merely names.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) { assign(object); }
-    Ref(const Ref& other) {
-        assign(other.get());
+    Ref(const Ref& other) : object_(other.object_), anchor_(other.anchor_) {
+        if (anchor_) anchor_->retain();
         noteCopy();
     }
     template <class U>
@@ -49,9 +57,11 @@ public:
     }
     Ref& operator=(const Ref& other) {
         if (this != &other) {
-            T* target = other.get();
+            Anchor* anchor = other.anchor_;
+            if (anchor) anchor->retain();
             drop();
-            assign(target);
+            object_ = other.object_;
+            anchor_ = anchor;
         }
         return *this;
     }
@@ -79,6 +89,9 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
+    template <class U>
+    friend class Ref;
+
     void assign(T* object) {
         object_ = object;
         anchor_ = object ? object->liveness() : nullptr;
@@ -90,13 +103,21 @@ private:
         object_ = nullptr;
     }
     void noteCopy() {
-        if (detail::cloneInProgress && object_) detail::noteCopiedRef(this, &Ref::retarget);
+        if (detail::cloneInProgress && anchor_) detail::noteCopiedRef(this, &Ref::retarget);
     }
+    // Points the reference at the copy of what it points to. The copy has the same dynamic type as the
+    // original, so T sits at the same offset from the engine-object base in both.
     static void retarget(void* self) {
         auto* ref = static_cast<Ref*>(self);
-        T* current = ref->get();
-        if (!current) return;
-        if (Object* copy = detail::clonedCounterpart(current)) *ref = static_cast<T*>(copy);
+        if (!ref->get()) return;
+        const detail::Counterpart* counterpart = detail::clonedCounterpart(ref->anchor_);
+        if (!counterpart) return;
+        const auto offset = reinterpret_cast<const char*>(ref->object_) - reinterpret_cast<const char*>(counterpart->original);
+        T* copy = reinterpret_cast<T*>(reinterpret_cast<char*>(counterpart->copy) + offset);
+        counterpart->copyAnchor->retain();
+        ref->drop();
+        ref->object_ = copy;
+        ref->anchor_ = counterpart->copyAnchor;
     }
 
     T* object_ = nullptr;

@@ -40,8 +40,12 @@ bool cloneInProgress = false;
 
 namespace {
 struct CloneContext {
-    std::unordered_map<const Object*, Object*> counterparts;
+    std::unordered_map<const Anchor*, Counterpart> counterparts;
     std::unordered_map<void*, void (*)(void*)> copiedRefs;
+
+    void add(const Object& original, Object& copy) {
+        counterparts[original.liveness()] = Counterpart{&original, &copy, copy.liveness()};
+    }
 };
 CloneContext* s_clone = nullptr;
 }  // namespace
@@ -52,10 +56,10 @@ void noteCopiedRef(void* ref, void (*retarget)(void*)) {
 void forgetCopiedRef(void* ref) {
     if (s_clone) s_clone->copiedRefs.erase(ref);
 }
-Object* clonedCounterpart(const Object* original) {
+const Counterpart* clonedCounterpart(const Anchor* original) {
     if (!s_clone) return nullptr;
     auto found = s_clone->counterparts.find(original);
-    return found == s_clone->counterparts.end() ? nullptr : found->second;
+    return found == s_clone->counterparts.end() ? nullptr : &found->second;
 }
 
 }  // namespace detail
@@ -266,8 +270,8 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent) {
     copy->transform_->localPosition_ = original.transform_->localPosition_;
     copy->transform_->localRotation_ = original.transform_->localRotation_;
     copy->transform_->localScale_ = original.transform_->localScale_;
-    detail::s_clone->counterparts[&original] = copy;
-    detail::s_clone->counterparts[original.transform_] = copy->transform_;
+    detail::s_clone->add(original, *copy);
+    detail::s_clone->add(*original.transform_, *copy->transform_);
     for (std::size_t i = 1; i < original.components_.size(); ++i) {
         const Component& component = *original.components_[i];
         if (component.destroyed_) continue;
@@ -277,7 +281,7 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent) {
         }
         std::unique_ptr<Component> componentCopy = component.cloner_(component);
         componentCopy->cloner_ = component.cloner_;
-        detail::s_clone->counterparts[&component] = componentCopy.get();
+        detail::s_clone->add(component, *componentCopy);
         copy->attach(std::move(componentCopy));
     }
     for (Transform* child : original.transform_->children_) cloneTree(*child->gameObject(), copy->transform_);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+// The camera rig of the "MainCamera" scene: hands the tracking-space root and the hand anchor nodes to
+// the input state when it wakes, so that the hand anchors follow the controllers from then on.
+class CameraRig : public Component {
+public:
+    Ref<Transform> trackingSpace;
+    Ref<Transform> leftHand;
+    Ref<Transform> rightHand;
+    Ref<Transform> head;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace ringshot

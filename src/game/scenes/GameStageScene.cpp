@@ -1,0 +1,138 @@
+#include <functional>
+#include <string>
+
+#include "game/board/BlockSkinTemplate.h"
+#include "game/board/PresetHolder.h"
+#include "game/board/PuzzleRBlock.h"
+#include "game/display/PuzzleGUI.h"
+#include "game/display/TrackGaugeInGame.h"
+#include "game/effects/BGMPlayer.h"
+#include "game/effects/EffectManager.h"
+#include "game/effects/EffectParticles.h"
+#include "game/effects/EffectSounds.h"
+#include "game/effects/Effector.h"
+#include "game/loop/PuzzleR.h"
+#include "game/pointer/HandTransformFollower.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneContent.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/SceneBuildContext.h"
+
+namespace ringshot {
+
+namespace {
+
+constexpr int kPresetSlots = 10;
+constexpr float kHandScale = 0.3f;
+
+AudioMixerGroup* mixerGroup(const char* name) {
+    AudioEngine* audio = AudioEngine::current();
+    return audio ? audio->mixer().findGroup(name) : nullptr;
+}
+
+// A gauge: a dark track with a coloured bar over it, on a world-space canvas.
+TrackGaugeInGame* gauge(const std::string& name, Transform* canvas, const vec3& position, const Color& color) {
+    GameObject* object = GameObject::Create(name, canvas);
+    object->transform()->setLocalPosition(position);
+    auto* track = GameObject::Create(name + "Track", object->transform())->AddComponent<Image>();
+    track->setSize({360, 22});
+    track->setColor({0.1f, 0.1f, 0.18f, 0.8f});
+    auto* bar = GameObject::Create(name + "Bar", object->transform())->AddComponent<Image>();
+    bar->setSize({360, 22});
+    bar->setColor(color);
+    auto* view = object->AddComponent<TrackGaugeInGame>();
+    view->minValue = 0.0f;
+    view->maxValue = 1.0f;
+    view->Bar = bar;
+    return view;
+}
+
+}  // namespace
+
+void buildGameStage(SceneBuildContext& context) {
+    buildGameStage(context, [](GameObject* board) { return board->AddComponent<PuzzleR>(); });
+}
+
+void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*)>& addGame) {
+    // The turning board: its own node turns; blocks, aiming targets and effects turn with it.
+    GameObject* boardObject = GameObject::Create("PuzzleR");
+    Transform* board = boardObject->transform();
+    Transform* graphics = GameObject::Create("Graphics", board)->transform();
+    Transform* blockRoot = GameObject::Create("BoardRoot", graphics)->transform();
+    Transform* controllerRoot = GameObject::Create("ControllerRoot", board)->transform();
+
+    auto* effects = GameObject::Create("EffectManager", board)->AddComponent<EffectManager>();
+    EffectParticles::build(*effects, board);
+    auto* effector = GameObject::Create("Effector")->AddComponent<Effector>();
+    effector->mEffect = EffectSounds::effector();
+    effector->group = mixerGroup("SFX");
+    auto* music = GameObject::Create("BGMPlayer")->AddComponent<BGMPlayer>();
+    music->m_BGMLists = EffectSounds::music();
+    music->group = mixerGroup("Music");
+
+    // The held set rides on a node in front of the player that lines it up with the aimed cell.
+    GameObject* hand = GameObject::Create("HandSet");
+    hand->transform()->setLocalPosition({0.0f, -0.25f, 1.6f});
+    hand->transform()->setLocalScale(vec3(kHandScale));
+    hand->AddComponent<HandTransformFollower>();
+
+    // The queue of upcoming sets and the display share a level node that turns with the player's view.
+    GameObject* holderObject = GameObject::Create("PresetHolder");
+    auto* holder = holderObject->AddComponent<PresetHolder>();
+    Transform* uiNode = GameObject::Create("UINode", holderObject->transform())->transform();
+    holder->m_UINode = uiNode;
+    for (int i = 0; i < kPresetSlots; ++i) {
+        Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
+        // Next first, nearest the player's right hand, the rest trailing off to the left.
+        slot->setLocalPosition({0.55f - 0.17f * static_cast<float>(i), -0.95f, 2.1f});
+        slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f));
+        holder->Holder.emplace_back(slot);
+    }
+
+    GameObject* canvasObject = GameObject::Create("GameDisplay", uiNode);
+    canvasObject->transform()->setLocalPosition({0.0f, -0.62f, 2.2f});
+    canvasObject->transform()->setLocalScale(vec3(0.0025f));
+    canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* gui = canvasObject->AddComponent<PuzzleGUI>();
+    gui->TimeGauge = gauge("TimeGauge", canvasObject->transform(), {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
+    gui->ComboTimeGauge = gauge("HPGauge", canvasObject->transform(), {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
+    GameObject* scoreObject = GameObject::Create("Score", uiNode);
+    scoreObject->transform()->setLocalPosition({0.0f, -0.45f, 2.2f});
+    auto* score = scoreObject->AddComponent<TextMesh>();
+    score->setAnchor(TextAnchor::MiddleCenter);
+    score->setCharacterSize(0.012f);
+    score->setFontSize(20);
+    score->setText("0");
+    gui->ScoreView = score;
+
+    GameObject* pauseMenu = GameObject::Create("PauseMenu");
+    pauseMenu->SetActive(false);
+
+    // Aiming targets: invisible boxes that light up as the landing preview.
+    MeshPtr cellMesh = SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
+    MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
+    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
+
+    PuzzleR* game = addGame(boardObject);
+    game->ControllerRoot = controllerRoot;
+    game->BoardRoot = blockRoot;
+    game->m_ControllerMesh = cellMesh;
+    game->m_ControllerNormalMaterial = normal;
+    game->m_ControllerSelectedMaterial = selected;
+    game->m_HandTransform = hand->transform();
+    game->m_Effector = effector;
+    game->m_EffectManager = effects;
+    game->m_GraphicRoot = graphics;
+    game->m_PauseMenu = pauseMenu;
+    game->m_OriginBlockSample = BlockSkinTemplate::CreateDefault();
+    game->m_PresetHolder = holder;
+    game->m_GUI = gui;
+    game->m_BGMPlayer = music;
+}
+
+}  // namespace ringshot

@@ -1,0 +1,91 @@
+#include "game/effects/CommonEffector.h"
+#include "game/effects/EffectSounds.h"
+#include "game/pointer/HandSetOriginTracker.h"
+#include "game/scenes/CameraRig.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneContent.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/SceneBuildContext.h"
+
+namespace ringshot {
+
+namespace {
+
+constexpr float kEyeHeight = 1.6f;
+const vec3 kRightHandRest{0.25f, 1.25f, 0.3f};
+const vec3 kLeftHandRest{-0.25f, 1.25f, 0.3f};
+
+GameObject* laser(const std::string& name, Transform* parent, const Color& color) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* line = object->AddComponent<LineRenderer>();
+    line->setUseWorldSpace(false);
+    line->SetPositions({vec3(0.0f), vec3(0, 0, 3.0f)});
+    line->setStartWidth(0.008f);
+    line->setEndWidth(0.002f);
+    line->setStartColor(color);
+    line->setEndColor(Color(color.x, color.y, color.z, 0.0f));
+    line->setSharedMaterial(SceneContent::material(MaterialKind::Additive, Color(1.0f), "Laser"));
+    return object;
+}
+
+AudioMixerGroup* sfxGroup() {
+    AudioEngine* audio = AudioEngine::current();
+    return audio ? audio->mixer().findGroup("SFX") : nullptr;
+}
+
+}  // namespace
+
+void buildMainCamera(SceneBuildContext&) {
+    const Color cursorColor{0.55f, 0.9f, 1.0f, 1.0f};
+    MaterialPtr markerMaterial = SceneContent::material(MaterialKind::Additive, cursorColor, "TargetMarker");
+    MeshPtr markerMesh = SceneContent::disc(0.035f, "TargetMarker");
+
+    // Tracking space: the floor under the player. It sits one eye height down, so the head is at the
+    // world origin, the centre of the ring, where the game measures everything from.
+    GameObject* trackingSpace = GameObject::Create("TrackingSpace");
+    trackingSpace->transform()->setLocalPosition({0, -kEyeHeight, 0});
+    GameObject* head = GameObject::Create("MainCamera", trackingSpace->transform());
+    head->setTag("MainCamera");
+    head->transform()->setLocalPosition({0, kEyeHeight, 0});
+    auto* camera = head->AddComponent<Camera>();
+    camera->setBackgroundColor({0.05f, 0.04f, 0.12f, 1.0f});
+    camera->setFieldOfView(70.0f);
+    head->AddComponent<AudioListener>();
+
+    GameObject* left = GameObject::Create("LeftHandAnchor", trackingSpace->transform());
+    left->transform()->setLocalPosition(kLeftHandRest);
+    GameObject* right = GameObject::Create("RightHandAnchor", trackingSpace->transform());
+    right->transform()->setLocalPosition(kRightHandRest);
+
+    auto* rig = trackingSpace->AddComponent<CameraRig>();
+    rig->trackingSpace = trackingSpace->transform();
+    rig->leftHand = left->transform();
+    rig->rightHand = right->transform();
+    rig->head = head->transform();
+
+    // The pointer: it follows the active hand (or the head) every frame and owns the cursors.
+    GameObject* pointer = GameObject::Create("HandSetOriginTracker");
+    auto* tracker = pointer->AddComponent<HandSetOriginTracker>();
+    tracker->LookTransform = head->transform();
+    tracker->LHandTransform = left->transform();
+    tracker->RHandTransform = right->transform();
+    tracker->LookCursor = SceneContent::shape("LookCursor", pointer->transform(), SceneContent::sphere(0.012f, "LookCursor"),
+                                              markerMaterial, {0, 0, 2.5f});
+    tracker->LHandCursor = laser("LHandCursor", pointer->transform(), cursorColor);
+    tracker->RHandCursor = laser("RHandCursor", pointer->transform(), cursorColor);
+    tracker->LHandTargetCursor = SceneContent::shape("LHandTargetCursor", left->transform(), markerMesh, markerMaterial,
+                                                     {0, 0, 2.5f});
+    tracker->RHandTargetCursor = SceneContent::shape("RHandTargetCursor", right->transform(), markerMesh,
+                                                     markerMaterial, {0, 0, 2.5f});
+
+    GameObject* menuSounds = GameObject::Create("CommonEffector");
+    auto* effector = menuSounds->AddComponent<CommonEffector>();
+    effector->mEffect = EffectSounds::commonEffector();
+    effector->group = sfxGroup();
+}
+
+}  // namespace ringshot
