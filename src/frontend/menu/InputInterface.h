@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/pointer/HandSetOriginTracker.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace ringshot {
+
+// The input protocol of every menu screen. Each frame tick the screen calls _inputUpdate with the mask
+// of its collision layer; the base casts a ray from the active tracked remote (or from the head), turns
+// the hit into an element of type T and reports pointing, pushing, releasing and the back button
+// through the five abstract operations.
+//
+// Traps worth knowing: a push needs a fresh press while an element is pointed (a trigger held while the
+// ray enters does nothing); a release goes to whatever is pointed at that moment and is followed by a
+// fresh onPoint next frame; onBack fires on the release of a back press only if this screen saw the
+// press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
+// frame ends, so the rest of _inputUpdate still runs safely.
+template <class T>
+class InputInterface : public Component {
+public:
+    static constexpr float kRayLength = 10.0f;
+
+    T* pointed() const { return _prvObject.get(); }
+    bool pushFlag() const { return _pushFlag; }
+    bool backButtonFlag() const { return _backButtonFlag; }
+
+protected:
+    // Sees every hit first; true swallows it. By default a tracked remote's hit places the target marker.
+    virtual bool onCollision(const RaycastHit& hits) {
+        if (InputState::current().isTrackedRemoteActive())
+            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(hits.point);
+        return false;
+    }
+    virtual void onPoint(T* obj) = 0;
+    virtual void outPoint(T* obj) = 0;
+    virtual void onPush(T* obj) = 0;
+    virtual void onRelease(T* obj) = 0;
+    virtual void onBack() = 0;
+
+    void _inputUpdate(std::uint32_t layerMask) {
+        InputState& input = InputState::current();
+        switch (input.activeController()) {
+            case ControllerKind::Gamepad:
+                _GPADInput(layerMask);
+                break;
+            case ControllerKind::RightTrackedRemote:
+                _LumoConInput(layerMask, true);
+                break;
+            case ControllerKind::LeftTrackedRemote:
+                _LumoConInput(layerMask, false);
+                break;
+            default:
+                _TouchpadInput(layerMask);
+                break;
+        }
+        // Clearing the flag here means a press seen as both the back button and Escape acts once.
+        if (input.getDownAny(VirtualButton::Back)) {
+            _backButtonFlag = true;
+        } else if (input.getUpAny(VirtualButton::Back)) {
+            if (_backButtonFlag) onBack();
+            _backButtonFlag = false;
+        }
+        if (input.getKeyDown(Key::Escape)) {
+            _backButtonFlag = true;
+        } else if (input.getKeyUp(Key::Escape)) {
+            if (_backButtonFlag) onBack();
+            _backButtonFlag = false;
+        }
+    }
+
+private:
+    using B = VirtualButton;
+
+    void _LumoConInput(std::uint32_t layerMask, bool right) {
+        InputState& input = InputState::current();
+        const ControllerKind hand = right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
+        // Tracking space stands in for world space: the rig sits at the world origin.
+        T* obj = _raycast(input.remotePosition(), input.remoteRotation() * math::kForward, layerMask);
+        point(obj);
+        if (!obj) {
+            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(vec3(0.0f));
+        } else if (input.getDown(B::PrimaryIndexTrigger, hand)) {
+            push(obj);
+        } else if (input.getUp(B::PrimaryIndexTrigger, hand)) {
+            release(obj);
+        } else if (input.getDown(B::TouchpadClick)) {
+            push(obj);
+        } else if (input.getUp(B::TouchpadClick)) {
+            release(obj);
+        }
+        if (!input.get(B::TouchpadClick) && !input.get(B::PrimaryIndexTrigger, ControllerKind::LeftTrackedRemote) &&
+            !input.get(B::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote))
+            _pushFlag = false;
+    }
+
+    void _GPADInput(std::uint32_t layerMask) {
+        InputState& input = InputState::current();
+        T* obj = headRay(layerMask);
+        point(obj);
+        constexpr B kPushButtons[] = {B::A, B::X, B::PrimaryIndexTrigger, B::SecondaryIndexTrigger,
+                                      B::PrimaryShoulder, B::SecondaryShoulder};
+        bool down = false, up = false, held = false;
+        for (B button : kPushButtons) {
+            down = down || input.getDown(button);
+            up = up || input.getUp(button);
+            held = held || input.get(button);
+        }
+        if (obj) {
+            if (down)
+                push(obj);
+            else if (up)
+                release(obj);
+        }
+        if (!held) _pushFlag = false;
+    }
+
+    void _TouchpadInput(std::uint32_t layerMask) {
+        InputState& input = InputState::current();
+        T* obj = headRay(layerMask);
+        point(obj);
+        if (obj) {
+            if (input.getDown(B::One))
+                push(obj);
+            else if (input.getUp(B::One))
+                release(obj);
+        }
+        if (!input.get(B::One)) _pushFlag = false;
+    }
+
+    // Gaze: from the main camera along its forward axis; without a camera nothing is pointed.
+    T* headRay(std::uint32_t layerMask) {
+        Camera* camera = Camera::main();
+        if (!camera) return nullptr;
+        Transform* head = camera->transform();
+        return _raycast(head->position(), head->forward(), layerMask);
+    }
+
+    T* _raycast(const vec3& origin, const vec3& forward, std::uint32_t layerMask) {
+        RaycastHit hit;
+        if (!Physics::Raycast(origin, forward, hit, kRayLength, layerMask)) return nullptr;
+        if (onCollision(hit)) return nullptr;
+        return hit.collider ? hit.collider->template GetComponent<T>() : nullptr;
+    }
+
+    void point(T* obj) {
+        T* previous = _prvObject.get();
+        if (obj) {
+            if (obj != previous) {
+                if (previous) outPoint(previous);
+                onPoint(obj);
+                _prvObject = obj;
+            }
+        } else {
+            if (previous) outPoint(previous);
+            _prvObject = nullptr;
+        }
+    }
+
+    void push(T* obj) {
+        if (_pushFlag) return;
+        onPush(obj);
+        _pushFlag = true;
+    }
+
+    void release(T* obj) {
+        if (!_pushFlag) return;
+        onRelease(obj);
+        // The element is pointed afresh next frame if the ray is still on it.
+        _prvObject = nullptr;
+        _pushFlag = false;
+    }
+
+    Ref<T> _prvObject;
+    bool _backButtonFlag = false;
+    bool _pushFlag = false;
+};
+
+}  // namespace ringshot

@@ -1,0 +1,78 @@
+#include "frontend/scenes/BackgroundScene.h"
+
+#include <cmath>
+
+#include "frontend/scenes/MenuContent.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/scene/SceneBuildContext.h"
+
+namespace ringshot {
+
+namespace {
+
+constexpr float kSkyRadius = 80.0f;
+constexpr int kSkyBands = 32;
+constexpr int kSkySegments = 48;
+
+const vec4 kZenith{0.07f, 0.05f, 0.24f, 1.0f};
+const vec4 kHorizon{0.52f, 0.38f, 0.62f, 1.0f};
+const vec4 kNadir{0.03f, 0.03f, 0.09f, 1.0f};
+
+// Sky colour by the sine of the elevation: the glow hugs the horizon and fades fast below it.
+vec4 skyColor(float sinElevation) {
+    if (sinElevation >= 0.0f) return math::lerp(kHorizon, kZenith, std::pow(sinElevation, 0.45f));
+    return math::lerp(kHorizon, kNadir, std::pow(-sinElevation, 0.3f));
+}
+
+vec3 onSphere(float elevation, float azimuth) {
+    return vec3(std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth));
+}
+
+MeshPtr skyDome() {
+    render::MeshBuilder builder;
+    for (int band = 0; band < kSkyBands; ++band) {
+        const float e0 = -math::kPi / 2 + math::kPi * static_cast<float>(band) / kSkyBands;
+        const float e1 = -math::kPi / 2 + math::kPi * static_cast<float>(band + 1) / kSkyBands;
+        builder.setColor(skyColor(std::sin((e0 + e1) * 0.5f)));
+        for (int segment = 0; segment < kSkySegments; ++segment) {
+            const float a0 = 2.0f * math::kPi * static_cast<float>(segment) / kSkySegments;
+            const float a1 = 2.0f * math::kPi * static_cast<float>(segment + 1) / kSkySegments;
+            const vec3 inward = -onSphere((e0 + e1) * 0.5f, (a0 + a1) * 0.5f);
+            std::vector<vec3> corners{onSphere(e0, a0) * kSkyRadius, onSphere(e0, a1) * kSkyRadius,
+                                      onSphere(e1, a1) * kSkyRadius, onSphere(e1, a0) * kSkyRadius};
+            // The poles close in triangles.
+            if (band == 0) corners.erase(corners.begin() + 1);
+            else if (band == kSkyBands - 1) corners.pop_back();
+            builder.polygon(corners, inward);
+        }
+    }
+    return builder.build("BackgroundSky");
+}
+
+// Flat on the floor, facing up.
+MeshPtr floorRing(float inner, float outer, const std::string& name) {
+    render::MeshBuilder builder;
+    builder.setTransform(glm::mat4_cast(math::euler(-90.0f, 0.0f, 0.0f)));
+    builder.ring(inner, outer, 0.0f, 0.002f, 96);
+    return builder.build(name);
+}
+
+}  // namespace
+
+void buildBackground(SceneBuildContext&) {
+    GameObject* root = GameObject::Create("Background");
+    MenuContent::shape("Sky", root->transform(), skyDome(),
+                       MenuContent::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
+    MenuContent::shape("Floor", root->transform(), floorRing(0.0f, 14.0f, "BackgroundFloor"),
+                       MenuContent::material(MaterialKind::Lit, Color(0.08f, 0.07f, 0.16f, 1.0f), "BackgroundFloor"),
+                       vec3(0.0f, -0.01f, 0.0f));
+    MaterialPtr glow = MenuContent::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
+    for (int i = 1; i <= 6; ++i) {
+        const float radius = 2.0f * static_cast<float>(i);
+        MenuContent::shape("FloorRing" + std::to_string(i), root->transform(),
+                           floorRing(radius - 0.015f, radius + 0.015f, "FloorRing"), glow);
+    }
+}
+
+}  // namespace ringshot

@@ -1,0 +1,54 @@
+#include "frontend/scenes/MainFlowScenes.h"
+
+#include <string>
+
+#include "frontend/flow/GameSceneLoader.h"
+#include "frontend/flow/SimpleLogoScene.h"
+#include "frontend/scenes/BackgroundScene.h"
+#include "frontend/scenes/MenuContent.h"
+#include "frontend/scenes/PlaceholderScenes.h"
+#include "frontend/scenes/TitleSceneContent.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneRegistry.h"
+
+namespace ringshot {
+
+void buildLogo(SceneBuildContext&) {
+    // The logo has its own camera: "MainCamera" comes only with the flow.
+    GameObject* head = GameObject::Create("LogoCamera");
+    head->setTag("MainCamera");
+    head->transform()->setLocalPosition(vec3(0.0f, 1.6f, 0.0f));
+    head->AddComponent<Camera>()->setBackgroundColor(Color(0.02f, 0.02f, 0.05f, 1.0f));
+
+    GameObject* logo = GameObject::Create("Logo");
+    logo->transform()->setLocalPosition(vec3(0.0f, 1.6f, 2.5f));
+    MenuContent::label("Title", logo->transform(), "RINGSHOT", MenuContent::kHeadingLine * 1.5f,
+                       Color(1.0f, 0.93f, 0.7f, 1.0f));
+
+    auto* sound = logo->AddComponent<AudioSource>();
+    sound->setClip(SoundLibrary::clip("LOGO"));
+    if (AudioEngine* audio = AudioEngine::current()) sound->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+
+    auto* starter = logo->AddComponent<SimpleLogoScene>();
+    starter->scene = std::string(kMainFlowScene);
+    starter->LogoSound = sound;
+    starter->sound = true;
+}
+
+void buildMainFlow(SceneBuildContext&) { GameObject::Create("GameSceneLoader")->AddComponent<GameSceneLoader>(); }
+
+void registerMainFlowScenes(SceneRegistry& registry) {
+    registry.add(std::string(kLogoScene), buildLogo);
+    registry.add(std::string(kMainFlowScene), buildMainFlow);
+    registry.add("Background", buildBackground);
+    registry.add("TitleScene", buildTitleScene);
+    registerPlaceholderScreens(registry);
+    // The game's own registration replaces these once it is part of the build.
+    registerPlaceholderGameScenes(registry);
+}
+
+}  // namespace ringshot

@@ -1,0 +1,142 @@
+#include "frontend/scenes/TitleSceneContent.h"
+
+#include <memory>
+#include <string>
+
+#include "frontend/menu/TitleMenuButton.h"
+#include "frontend/scenes/MenuContent.h"
+#include "frontend/title/PuzzleRTitle.h"
+#include "frontend/title/TitleBlockMenu.h"
+#include "frontend/title/TitleWindSound.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/scene/SceneBuildContext.h"
+
+namespace ringshot {
+
+namespace {
+
+constexpr float kMenuDistance = 2.5f;
+const Color kPanelColor{0.18f, 0.24f, 0.52f, 1.0f};
+const Color kGlowColor{0.45f, 0.7f, 1.0f, 0.5f};
+
+// Idle keeps the glow hidden; "Active" makes it breathe behind the grown button.
+std::shared_ptr<const AnimatorController> buttonController() {
+    static std::shared_ptr<const AnimatorController> shared = [] {
+        auto idle = std::make_shared<AnimationClip>(AnimationClip::Wrap::Hold);
+        idle->key(AnimationClip::Property::LocalScale, 0.0f, vec3(0.0f), "Glow");
+        auto active = std::make_shared<AnimationClip>(AnimationClip::Wrap::Loop);
+        active->key(AnimationClip::Property::LocalScale, 0.0f, vec3(1.02f, 1.1f, 1.0f), "Glow")
+            .key(AnimationClip::Property::LocalScale, 0.6f, vec3(1.08f, 1.35f, 1.0f), "Glow")
+            .key(AnimationClip::Property::LocalScale, 1.2f, vec3(1.02f, 1.1f, 1.0f), "Glow");
+        auto controller = std::make_shared<AnimatorController>();
+        controller->addBool("Active")
+            .addState("Active", active, {AnimatorController::when("Active", 1.0f)})
+            .addState("Idle", idle);
+        return controller;
+    }();
+    return shared;
+}
+
+struct Entry {
+    const char* name;
+    const char* text;
+    void (PuzzleRTitle::*operation)();
+};
+
+constexpr Entry kButtons[] = {
+    {"GameButton", "Play", &PuzzleRTitle::EnterGame},     {"RankingButton", "Ranking", &PuzzleRTitle::ShowRanking},
+    {"TutorialButton", "Tutorial", &PuzzleRTitle::Tutorial}, {"SettingButton", "Settings", &PuzzleRTitle::Setting},
+    {"InfoButton", "Info", &PuzzleRTitle::Information},    {"ShopButton", "Shop", &PuzzleRTitle::Shop},
+};
+
+void titleButton(Transform* parent, const Entry& entry, const vec3& position, PuzzleRTitle* title) {
+    GameObject* root = MenuContent::pointable(entry.name, parent, position);
+    GameObject* move = GameObject::Create("Move", root->transform());
+    const vec3 half = MenuContent::kButtonHalfExtents;
+    MenuContent::shape("Glow", move->transform(), MenuContent::box(half, "ButtonGlow"),
+                       MenuContent::material(MaterialKind::Additive, kGlowColor, "ButtonGlow"), vec3(0, 0, 0.01f));
+    MenuContent::shape("Panel", move->transform(), MenuContent::box(half, "ButtonPanel"),
+                       MenuContent::material(MaterialKind::Lit, kPanelColor, "TitleButton"));
+    MenuContent::label("Label", move->transform(), entry.text, MenuContent::kBodyLine, Color(1.0f),
+                       vec3(0.0f, 0.0f, -half.z - 0.005f));
+    auto* animator = move->AddComponent<Animator>(buttonController());
+
+    auto* button = root->AddComponent<TitleMenuButton>();
+    button->m_MoveTransform = move->transform();
+    button->m_ActiveAnimator = animator;
+    Ref<PuzzleRTitle> target(title);
+    button->m_Action.add([target, operation = entry.operation] {
+        if (PuzzleRTitle* screen = target.get()) (screen->*operation)();
+    });
+}
+
+MeshPtr stand() {
+    render::MeshBuilder builder;
+    builder.setTransform(glm::mat4_cast(math::euler(-90.0f, 0.0f, 0.0f)));
+    builder.ring(0.0f, 0.7f, 0.0f, 0.12f, 48);
+    return builder.build("TitleStand");
+}
+
+void windSound(Transform* parent) {
+    GameObject* wind = GameObject::Create("WindSound", parent);
+    auto* source = wind->AddComponent<AudioSource>();
+    source->setClip(SoundLibrary::clip("WIND"));
+    source->setLoop(true);
+    source->setSpatialBlend(1.0f);
+    // The path runs 30 to 45 units out: keep it audible but clearly placed.
+    source->setMinDistance(25.0f);
+    source->setMaxDistance(120.0f);
+    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+    source->setPlayOnAwake(true);
+    wind->AddComponent<TitleWindSound>();
+}
+
+}  // namespace
+
+void buildTitleScene(SceneBuildContext& context) {
+    GameObject* menu = GameObject::Create("TitleMenu");
+    menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
+    auto* title = menu->AddComponent<PuzzleRTitle>();
+    Ref<PuzzleRTitle> screen(title);
+    Ref<Transform> menuNode(menu->transform());
+
+    MenuContent::label("Heading", menu->transform(), "RINGSHOT", MenuContent::kHeadingLine * 1.5f,
+                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 2.15f, 0.0f));
+    // Scene content that the title removes when it wakes.
+    GameObject* exitMenu = GameObject::Create("ExitMenu", menu->transform());
+    MenuContent::label("Label", exitMenu->transform(), "Exit", MenuContent::kBodyLine);
+    title->ExitMenu = exitMenu;
+
+    // A piece per row, so the background read spreads over frames.
+    for (int row = 0; row < 2; ++row) {
+        context.defer([screen, menuNode, row](SceneBuildContext&) {
+            if (!screen || !menuNode) return;
+            for (int column = 0; column < 3; ++column) {
+                const Entry& entry = kButtons[row * 3 + column];
+                titleButton(menuNode.get(), entry, vec3(0.8f * static_cast<float>(column - 1), 1.4f - 0.4f * row, 0.0f),
+                            screen.get());
+            }
+        });
+    }
+
+    context.defer([](SceneBuildContext&) {
+        GameObject* standRoot = GameObject::Create("BlockStand");
+        standRoot->transform()->setLocalPosition(vec3(0.0f, 1.72f, 3.0f));
+        standRoot->transform()->setLocalScale(vec3(0.3f));
+        MenuContent::shape("Stand", standRoot->transform(), stand(),
+                           MenuContent::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
+                           vec3(0.0f, -0.75f, 0.0f));
+        GameObject* holder = GameObject::Create("TitleBlockMenu", standRoot->transform());
+        holder->AddComponent<TitleBlockMenu>();
+
+        GameObject* ambience = GameObject::Create("Ambience");
+        windSound(ambience->transform());
+    });
+}
+
+}  // namespace ringshot

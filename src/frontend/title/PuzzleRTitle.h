@@ -1,0 +1,48 @@
+#pragma once
+
+#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/MenuButton.h"
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+class GameObject;
+class GameSceneLoader;
+
+// The title menu, the hub of the main flow. Its buttons' action lists call the operations below; the
+// six navigation operations do nothing without a scene flow (the title scene run on its own). Back
+// quits the application half a second later, without asking.
+class PuzzleRTitle : public InputInterface<MenuButton> {
+public:
+    static constexpr float kExitDelay = 0.5f;  // seconds of real time
+
+    Ref<GameSceneLoader> Loader;
+    // --- set by the scene ---
+    Ref<GameObject> ExitMenu;
+
+    void EnterGame();
+    void ShowRanking();
+    void Tutorial();
+    void Setting();
+    void Information();
+    void Shop();
+    // Ten coins into the shop record, not saved: they reach the store with its next save.
+    void AddCoin();
+    void QuitGame();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    void onPoint(MenuButton* obj) override;
+    void outPoint(MenuButton* obj) override;
+    void onPush(MenuButton* obj) override;
+    void onRelease(MenuButton* obj) override;
+    void onBack() override;
+
+    Routine ExitProgram();
+};
+
+}  // namespace ringshot

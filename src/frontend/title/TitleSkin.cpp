@@ -1,0 +1,40 @@
+#include "frontend/title/TitleSkin.h"
+
+#include <map>
+#include <string>
+
+#include "game/board/BlockSkinTemplate.h"
+#include "game/board/PuzzleRBlock.h"
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+namespace {
+
+// Templates by skin name. A Ref reads empty once its world is gone, so a new world builds its own.
+std::map<std::string, Ref<PuzzleRBlock>, std::less<>>& templates() {
+    static std::map<std::string, Ref<PuzzleRBlock>, std::less<>> byName;
+    return byName;
+}
+
+Ref<PuzzleRBlock>& gameBlockTemplate() {
+    static Ref<PuzzleRBlock> current;
+    return current;
+}
+
+}  // namespace
+
+PuzzleRBlock* TitleSkin::findTemplate(std::string_view skinName) {
+    auto& byName = templates();
+    auto found = byName.find(skinName);
+    if (found != byName.end() && found->second) return found->second.get();
+    PuzzleRBlock* made = BlockSkinTemplate::Create(skinName);
+    if (made) byName[std::string(skinName)] = made;
+    return made;
+}
+
+void TitleSkin::setGameTemplate(PuzzleRBlock* blockTemplate) { gameBlockTemplate() = blockTemplate; }
+
+PuzzleRBlock* TitleSkin::gameTemplate() { return gameBlockTemplate().get(); }
+
+}  // namespace ringshot
