@@ -8,6 +8,7 @@
 #include "frontend/scenes/MenuContent.h"
 #include "frontend/scenes/PlaceholderScenes.h"
 #include "frontend/scenes/TitleSceneContent.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
@@ -46,9 +47,8 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add(std::string(kMainFlowScene), buildMainFlow);
     registry.add("Background", buildBackground);
     registry.add("TitleScene", buildTitleScene);
+    registerGameScenes(registry);
     registerPlaceholderScreens(registry);
-    // The game's own registration replaces these once it is part of the build.
-    registerPlaceholderGameScenes(registry);
 }
 
 }  // namespace ringshot

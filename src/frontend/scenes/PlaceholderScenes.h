@@ -9,9 +9,4 @@ class SceneRegistry;
 // replaced by registering the real builder under the same name.
 void registerPlaceholderScreens(SceneRegistry& registry);
 
-// Stand-ins for the game's own "MainCamera" (camera, listener, pointer tracker with cursors and target
-// markers, menu sounds) and "GameStage" (a screen whose back leaves the game), until the game's
-// registration is part of the build.
-void registerPlaceholderGameScenes(SceneRegistry& registry);
-
 }  // namespace ringshot

@@ -5,6 +5,7 @@
 
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/loop/PuzzleR.h"
 #include "platform/engine/Ref.h"
 
 namespace ringshot {
@@ -15,11 +16,6 @@ namespace {
 std::map<std::string, Ref<PuzzleRBlock>, std::less<>>& templates() {
     static std::map<std::string, Ref<PuzzleRBlock>, std::less<>> byName;
     return byName;
-}
-
-Ref<PuzzleRBlock>& gameBlockTemplate() {
-    static Ref<PuzzleRBlock> current;
-    return current;
 }
 
 }  // namespace
@@ -33,8 +29,8 @@ PuzzleRBlock* TitleSkin::findTemplate(std::string_view skinName) {
     return made;
 }
 
-void TitleSkin::setGameTemplate(PuzzleRBlock* blockTemplate) { gameBlockTemplate() = blockTemplate; }
+void TitleSkin::setGameTemplate(PuzzleRBlock* blockTemplate) { PuzzleR::m_BlockOrigin = blockTemplate; }
 
-PuzzleRBlock* TitleSkin::gameTemplate() { return gameBlockTemplate().get(); }
+PuzzleRBlock* TitleSkin::gameTemplate() { return PuzzleR::m_BlockOrigin.get(); }
 
 }  // namespace ringshot

@@ -6,9 +6,9 @@ namespace ringshot {
 
 class PuzzleRBlock;
 
-// Where the title finds the selected skin's block template and where it hands it to the game. The
-// shop's skin list and the game's shared template are reached only through here, so that swapping in
-// their final homes touches this one pair of files.
+// Where the title finds the selected skin's block template and where it hands it to the game
+// (PuzzleR::m_BlockOrigin). The skins come from the procedural skin registry until the shop's skin list
+// lands; it is reached only through here, so swapping it in touches this one pair of files.
 class TitleSkin {
 public:
     // The block template of the named skin, built once per world; null for a name that is no skin.
