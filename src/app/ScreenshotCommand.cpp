@@ -65,7 +65,7 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
     return options;
 }
 
-int runScreenshotCommand(const std::vector<std::string>& args, const SceneBuilder& builder, std::ostream& out,
+int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder, std::ostream& out,
                          std::ostream& err) {
     std::string error;
     const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
@@ -77,21 +77,29 @@ int runScreenshotCommand(const std::vector<std::string>& args, const SceneBuilde
     return runScreenshot(*options, builder, out, err);
 }
 
-int runScreenshot(const ScreenshotOptions& options, const SceneBuilder& builder, std::ostream& out, std::ostream& err) {
+int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out, std::ostream& err) {
+    World world;
+    if (!builder || !builder(world, options.scene)) {
+        err << "ringshot: unknown scene '" << options.scene << "'\n";
+        return 1;
+    }
+    return runScreenshotFrames(world, {}, options, out, err);
+}
+
+int runScreenshotFrames(World& world, const std::function<void()>& step, const ScreenshotOptions& options,
+                        std::ostream& out, std::ostream& err) {
     std::string error;
     std::unique_ptr<Renderer> renderer = Renderer::createHeadless(options.width, options.height, options.samples, &error);
     if (!renderer) {
         err << "ringshot: no off-screen renderer: " << error << "\n";
         return 1;
     }
-    World world;
-    if (!builder || !builder(world, options.scene)) {
-        err << "ringshot: unknown scene '" << options.scene << "'\n";
-        return 1;
-    }
     render::FrameStats stats;
     for (int frame = 0; frame < options.frames; ++frame) {
-        world.runFrame();
+        if (step)
+            step();
+        else
+            world.runFrame();
         stats = renderer->renderFrame(world);
     }
     if (!renderer->readPixels().writePng(options.output, &error)) {

@@ -23,16 +23,21 @@ struct ScreenshotOptions {
 };
 
 // Builds the named scene's objects into the world (the world is current); false for an unknown name.
-using SceneBuilder = std::function<bool(World& world, const std::string& scene)>;
+using ScreenshotSceneBuilder = std::function<bool(World& world, const std::string& scene)>;
 
 // Empty (and `error` says why) when the arguments are not a valid screenshot command.
 std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args, std::string* error);
 
 // Returns the process exit code: 0 when the picture was written, 1 when it could not be made, 2 for
 // bad arguments.
-int runScreenshotCommand(const std::vector<std::string>& args, const SceneBuilder& builder, std::ostream& out,
+int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder, std::ostream& out,
                          std::ostream& err);
-int runScreenshot(const ScreenshotOptions& options, const SceneBuilder& builder, std::ostream& out, std::ostream& err);
+int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out, std::ostream& err);
+// For a world someone else owns and has already filled (a runtime with its scenes loaded): runs
+// `options.frames` frames with `step` (the world's own frame when empty), drawing each one, and writes
+// the last picture. The world must be the current one.
+int runScreenshotFrames(World& world, const std::function<void()>& step, const ScreenshotOptions& options,
+                        std::ostream& out, std::ostream& err);
 
 // The renderer's own demo scene "RenderDemo" (also the empty name): the ring of blocks around the player
 // in every block skin and colour, with 3-D text, a screen-space panel with two gauges and a label, a
