@@ -174,24 +174,29 @@ void PuzzleRBaseSystem::_rayCast() {
 void PuzzleRBaseSystem::changeMaterial() {
     static const ShapeArray kEmpty{};
     const ShapeArray& shape = m_HandSet ? m_HandSet->Shape() : kEmpty;
-    const int nextColumn = wrapColumn(Selected.x + 1);
-    for (int i = 0; i < m_XCount; ++i) {
-        for (int j = 0; j < m_YCount; ++j) {
-            if (!_Buttons.contains(i, j + 1)) continue;
-            PuzzleControlButton* button = _Buttons(i, j + 1).get();
-            if (!button) continue;
-            auto* renderer = button->GetComponent<MeshRenderer>();
-            if (!renderer) continue;
-            bool selected = false;
-            if ((i == Selected.x || i == nextColumn) && (j == Selected.y || j == Selected.y + 1)) {
-                const int si = wrapColumn(i - Selected.x);
-                const int sj = j - Selected.y;
-                selected = si < 2 && shape[static_cast<std::size_t>(si)][static_cast<std::size_t>(sj)] != COLORTYPE::NONE;
-            }
-            renderer->setSharedMaterial(selected ? m_ControllerSelectedMaterial : m_ControllerNormalMaterial);
-            renderer->setEnabled(selected);
+    // The landing preview lights the cells the held set would take at Selected; every other target
+    // shows nothing. Only the few lit cells can change, so only they are touched.
+    std::vector<Ref<MeshRenderer>> lit;
+    for (int si = 0; si < 2; ++si) {
+        for (int sj = 0; sj < 2; ++sj) {
+            if (shape[static_cast<std::size_t>(si)][static_cast<std::size_t>(sj)] == COLORTYPE::NONE) continue;
+            const int i = wrapColumn(Selected.x + si);
+            const int j = Selected.y + sj;
+            if (j < 0 || j >= m_YCount || !_Buttons.contains(i, j + 1)) continue;
+            if (PuzzleControlButton* button = _Buttons(i, j + 1).get())
+                if (auto* renderer = button->GetComponent<MeshRenderer>()) lit.emplace_back(renderer);
         }
     }
+    for (const Ref<MeshRenderer>& renderer : _litCells) {
+        if (!renderer || std::find(lit.begin(), lit.end(), renderer) != lit.end()) continue;
+        renderer->setSharedMaterial(m_ControllerNormalMaterial);
+        renderer->setEnabled(false);
+    }
+    for (const Ref<MeshRenderer>& renderer : lit) {
+        renderer->setSharedMaterial(m_ControllerSelectedMaterial);
+        renderer->setEnabled(true);
+    }
+    _litCells = std::move(lit);
 }
 
 // --- the shot ---------------------------------------------------------------------------------------
@@ -199,7 +204,11 @@ void PuzzleRBaseSystem::changeMaterial() {
 void PuzzleRBaseSystem::Merge() {
     PuzzleRBlockSet* set = m_HandSet.get();
     if (!set) return;
-    if (_mergeSet(Selected.x, Selected.y)) _score += math::roundToInt(set->elaspedTime());
+    ++_stats.shots;
+    if (_mergeSet(Selected.x, Selected.y))
+        _score += math::roundToInt(set->elaspedTime());
+    else
+        ++_stats.failedShots;
     if (m_Effector) m_Effector->Play(Effector::EFFECT_EVENT::SHOT);
     m_HandSet = nullptr;
     Destroy(set->gameObject());
@@ -300,6 +309,8 @@ void PuzzleRBaseSystem::_checkLine() {
         sum += _deleteLine(x, sameColor);
         points += sameColor ? 150 : 100;
         ++count;
+        ++_stats.lines;
+        if (sameColor) ++_stats.sameColorLines;
         // The columns behind x have slid into it: examine x again.
     }
 

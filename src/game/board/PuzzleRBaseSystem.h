@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/board/Array2D.h"
 #include "platform/engine/Component.h"
@@ -15,6 +16,7 @@ namespace ringshot {
 
 class EffectManager;
 class Effector;
+class MeshRenderer;
 class PuzzleControlButton;
 class PuzzleRBlock;
 class PuzzleRBlockSet;
@@ -91,6 +93,15 @@ public:
     float PlayTime() const { return _playtime; }
     Effector* SoundEffector() const { return m_Effector.get(); }
 
+    // What happened in this game so far, for the autoplay report and the tests.
+    struct Stats {
+        int shots = 0;
+        int failedShots = 0;
+        int lines = 0;
+        int sameColorLines = 0;
+    };
+    const Stats& stats() const { return _stats; }
+
     bool isPaused() const { return _paused; }
     // Hides (true) or shows (false) every renderer and image below m_GraphicRoot and shows the pause
     // menu while paused. Showing enables all of them, also those that were off before the pause.
@@ -149,9 +160,12 @@ protected:
     float _playtime = 0.0f;
     bool _tutorialFlag = false;
     bool _paused = false;
+    Stats _stats;
 
 private:
     void placeHandSet();
+
+    std::vector<Ref<MeshRenderer>> _litCells;  // the landing preview's cells now lit
 };
 
 }  // namespace ringshot

@@ -39,9 +39,16 @@ bool PuzzleRBlock::paused() const { return System && System->isPaused(); }
 void PuzzleRBlock::Update() {
     Camera* camera = mainCameraThisFrame();
     if (!camera) return;
-    vec3 eye = camera->transform()->position();
-    eye.y = transform()->position().y;
-    transform()->LookAt(eye, math::kUp);
+    // Upright, facing the player: a turn about the vertical axis only. While the board turns about the
+    // player, that turn stays the same relative to the board, so most frames change nothing.
+    Transform* node = transform();
+    const vec3 toEye = camera->transform()->position() - node->position();
+    if (toEye.x * toEye.x + toEye.z * toEye.z < 1e-10f) return;
+    const float half = 0.5f * std::atan2(toEye.x, toEye.z);
+    const quat facing(std::cos(half), 0.0f, std::sin(half), 0.0f);
+    const Transform* parent = node->parent();
+    const quat local = parent ? glm::inverse(parent->rotation()) * facing : facing;
+    if (std::fabs(glm::dot(local, node->localRotation())) < 1.0f - 1e-7f) node->setLocalRotation(local);
 }
 
 void PuzzleRBlock::ChangeColor(COLORTYPE color) {

@@ -13,6 +13,9 @@ public:
     // enabled camera; null when there is none.
     static Camera* main();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const Color& color) { backgroundColor_ = color; }
     float fieldOfView() const { return fieldOfView_; }

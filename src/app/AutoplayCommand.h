@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/bot/AutoPlayer.h"
+
+namespace ringshot {
+
+// `ringshot --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]`:
+// plays K games of the main mode in "GameStage" alone with the built-in player, at a fixed 72 frames
+// per second of game time and as fast as the machine allows, without a window or a sound device. Game
+// i uses seed N + i; each prints one JSON line. The same seed always gives the same line.
+struct AutoplayOptions {
+    std::uint32_t seed = 1;
+    int games = 1;
+    std::optional<std::string> dataDir;
+    AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
+};
+
+struct AutoplayResult {
+    std::uint32_t seed = 0;
+    int score = 0;
+    float playtime = 0.0f;
+    int lines = 0;
+    int sameColourLines = 0;
+    int shots = 0;
+    int failedShots = 0;
+    int coins = 0;
+    std::int64_t frames = 0;
+
+    std::string json() const;
+};
+
+// Empty (and `error` says why) for arguments that are not a valid autoplay command.
+std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error);
+
+// Plays the games; each result is also written to `out` as it finishes.
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out);
+
+int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace ringshot
