@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/PixelImage.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ringshot {
+
+// The desktop window: an SDL window the frames are shown in, resizable, with a fullscreen toggle.
+//
+// Pictures arrive as finished frames (present) and are copied into the window's own surface, so the
+// window needs no OpenGL context of its own and works alike on a GPU desktop, on a remote display and
+// on a virtual X server. Make at most one at a time; SDL's video subsystem lives as long as it does.
+class Window {
+public:
+    struct Options {
+        std::string title = "Ringshot";
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;
+        // Keep the pointer inside the window and report only its motion (mouse look).
+        bool relativeMouse = false;
+    };
+
+    // Empty (and `error` says why) when there is no display to open a window on.
+    static std::unique_ptr<Window> create(const Options& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Size of the window's picture in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Size in SDL's window units, which mouse coordinates use (equal to pixels unless the display
+    // scales).
+    int pointWidth() const { return pointWidth_; }
+    int pointHeight() const { return pointHeight_; }
+    unsigned id() const;
+    SDL_Window* handle() const { return window_; }
+
+    bool isFullscreen() const { return fullscreen_; }
+    // Fullscreen at the desktop's resolution; leaving it restores the size the window had.
+    bool setFullscreen(bool on);
+    bool toggleFullscreen() { return setFullscreen(!fullscreen_); }
+
+    bool relativeMouse() const { return relativeMouse_; }
+    void setRelativeMouse(bool on);
+
+    // Reacts to an event about this window (a resize, the pointer leaving); returns true when the size
+    // changed, so the caller resizes what it draws.
+    bool handleEvent(const SDL_Event& event);
+
+    // Shows a frame. A picture of another size than the window (a resize in flight) is stretched to fit.
+    bool present(const render::PixelImage& picture, std::string* error = nullptr);
+
+private:
+    Window() = default;
+    void refreshSize();
+
+    SDL_Window* window_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int pointWidth_ = 0;
+    int pointHeight_ = 0;
+    bool fullscreen_ = false;
+    bool relativeMouse_ = false;
+};
+
+}  // namespace ringshot
