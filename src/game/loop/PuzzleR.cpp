@@ -8,6 +8,7 @@
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/effects/BGMPlayer.h"
+#include "frontend/flow/GameSceneLoader.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -281,6 +282,8 @@ Routine PuzzleR::ResultWork() {
     co_await WaitForSeconds(kResultDelay);
     PlatformResult::SetResult(PuzzleResultData(_score, _playtime));
     ++_resultCount;
+    // Run on its own (no scene flow), the game records its result and stays on its stage.
+    if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->GameOver();
 }
 
 }  // namespace ringshot
