@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/DesktopApp.h"
 #include "app/RecordsCommand.h"
 #include "app/ScreenshotCommand.h"
 
@@ -16,6 +17,9 @@ namespace {
 void printUsage() {
     std::fputs(
         "usage: ringshot [options]\n"
+        "  (no options)                    play in a window; F11 fullscreen, Tab mouse look, right drag looks\n"
+        "  --scene NAME                    play one scene on its own in the window\n"
+        "    [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N] [--trace-state]\n"
         "  --help                          this text\n"
         "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
         "                                  draw a scene off-screen and write the last frame as a PNG\n"
@@ -41,12 +45,8 @@ int runCommandLine(std::span<char*> argv) {
         return 0;
     }
     if (has(args, "--screenshot")) return runScreenshotCommand(args, buildRenderDemoScene, std::cout, std::cerr);
-    if (!args.empty()) {
-        std::fprintf(stderr, "ringshot: unknown option '%s' (see --help)\n", args[0].c_str());
-        return 2;
-    }
-    printUsage();
-    return 0;
+    // Anything else is the windowed game; its parser reports unknown options.
+    return runDesktopCommand(args, std::cout, std::cerr);
 }
 
 }  // namespace ringshot

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace ringshot {
+
+class InputState;
+class SceneManager;
+class World;
+
+// `--trace-state`: one line on standard output whenever a piece of state that a player (or a test
+// driving the window) can observe has changed, so a script can follow a session without reading
+// pixels. Each line starts with its topic:
+//   window 1280x720 fullscreen=0           scenes MainCamera,GameStage
+//   active RightTrackedRemote              head yaw=12.0 pitch=-3.5
+//   aim from=(0.25,-0.35,0.30) dir=(0.10,0.05,0.99)      (the right hand anchor, world space)
+//   press mouse0 / release Escape          (edges of this frame's input, as the game reads them)
+//   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
+//   overlay open QuitDialog / overlay Resume / overlay Quit
+// Lines are flushed as they are written.
+class StateTrace {
+public:
+    explicit StateTrace(std::ostream& out) : out_(out) {}
+
+    // After every game frame.
+    void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
+    void window(int width, int height, bool fullscreen);
+    void note(const std::string& topic, const std::string& text);
+
+private:
+    // Writes "topic text" when the text differs from the last one written for the topic.
+    void changed(const std::string& topic, const std::string& text);
+    void edges(const InputState& input);
+
+    std::ostream& out_;
+    std::map<std::string, std::string> last_;
+};
+
+}  // namespace ringshot

@@ -1,0 +1,416 @@
+// Plays the game in a real window on a virtual X server, driven by xdotool, and follows it through the
+// app's --trace-state lines.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/DesktopApp.h"
+#include "platform/prefs/PreferenceStore.h"
+
+extern char** environ;
+
+namespace ringshot {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (fs::exists(fs::path(dirs.substr(start, end - start)) / program)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The environment with DISPLAY replaced.
+std::vector<std::string> environmentWith(const std::string& display) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    env.push_back("DISPLAY=" + display);
+    return env;
+}
+
+// A child process with its standard output read line by line on a thread.
+class Child {
+public:
+    Child(std::vector<std::string> args, std::vector<std::string> env) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv = argvOf(args);
+        std::vector<char*> envp = argvOf(env);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        reader_ = std::thread([this, fd = out[0]] { readLines(fd); });
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (reader_.joinable()) reader_.join();
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    std::vector<std::string> lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    std::size_t lineCount() {
+        std::lock_guard lock(mutex_);
+        return lines_.size();
+    }
+    // The index of the first line from `from` on that matches, waiting up to the timeout; nullopt if none.
+    std::optional<std::size_t> waitFor(const std::function<bool(const std::string&)>& match, std::size_t from,
+                                       milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        const auto deadline = Clock::now() + timeout;
+        std::size_t next = from;
+        for (;;) {
+            for (; next < lines_.size(); ++next)
+                if (match(lines_[next])) return next;
+            if (closed_ || changed_.wait_until(lock, deadline) == std::cv_status::timeout) {
+                for (; next < lines_.size(); ++next)
+                    if (match(lines_[next])) return next;
+                return std::nullopt;
+            }
+        }
+    }
+    // Waits for the process to end; its exit status, or nullopt after the timeout.
+    std::optional<int> wait(milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+private:
+    void readLines(int fd) {
+        std::string pending;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            std::lock_guard lock(mutex_);
+            while ((end = pending.find('\n')) != std::string::npos) {
+                lines_.push_back(pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+            changed_.notify_all();
+        }
+        close(fd);
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+    bool closed_ = false;
+};
+
+bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+
+// The numbers of a board line: blocks, score, hp, paused, hand, fits.
+struct Board {
+    int blocks = -1, score = 0, hp = 0, paused = 0, hand = 0, fits = 0;
+};
+std::optional<Board> parseBoard(const std::string& line) {
+    static const std::regex pattern(
+        R"(board blocks=(\d+) score=(-?\d+) hp=(-?\d+) paused=(\d) hand=(\d) selected=-?\d+,-?\d+ fits=(\d))");
+    std::smatch m;
+    if (!std::regex_match(line, m, pattern)) return std::nullopt;
+    return Board{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+}
+
+std::optional<float> headYaw(const std::string& line) {
+    static const std::regex pattern(R"(head yaw=(-?[\d.]+) pitch=(-?[\d.]+))");
+    std::smatch m;
+    if (!std::regex_match(line, m, pattern)) return std::nullopt;
+    return std::stof(m[1]);
+}
+
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool"))
+            GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps installs them)";
+        const char* base = std::getenv("RINGSHOT_TEST_TMP");
+        dataDir = fs::path(base ? base : fs::temp_directory_path().string()) /
+                  ("desktop-window-" + std::to_string(getpid()));
+        fs::remove_all(dataDir);
+        startServer();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    }
+    void TearDown() override {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        fs::remove_all(dataDir);
+    }
+
+    // Xvfb picks a free display itself and writes its number to the pipe.
+    void startServer() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"};
+        std::vector<char*> argv = argvOf(args);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (spawned != 0) {
+            server = -1;
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        pollfd waiting{fds[0], POLLIN, 0};
+        const auto deadline = Clock::now() + milliseconds(10000);
+        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            if (poll(&waiting, 1, 100) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (!number.empty()) display = ":" + number;
+    }
+
+    std::unique_ptr<Child> launch(std::vector<std::string> extra) {
+        std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(), "--trace-state", "--mute",
+                                         "--seed", "7"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return std::make_unique<Child>(args, environmentWith(display));
+    }
+
+    // Runs xdotool to the end; its standard output.
+    std::string xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        Child tool(args, environmentWith(display));
+        EXPECT_TRUE(tool.started());
+        const std::optional<int> status = tool.wait(milliseconds(10000));
+        EXPECT_EQ(status, 0) << "xdotool " << args[1];
+        tool.waitFor([](const std::string&) { return false; }, 0, milliseconds(200));
+        std::string out;
+        for (const std::string& line : tool.lines()) out += line + "\n";
+        return out;
+    }
+
+    fs::path dataDir;
+    pid_t server = -1;
+    std::string display;
+};
+
+TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
+    auto game = launch({"--scene", "GameStage", "--size", "640x360"});
+    ASSERT_TRUE(game->started());
+    struct Dump {
+        Child& child;
+        ~Dump() {
+            if (!::testing::Test::HasFailure()) return;
+            std::string text;
+            for (const std::string& line : child.lines()) text += "  " + line + "\n";
+            std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
+        }
+    } dump{*game};
+    const auto ready = game->waitFor([](const std::string& l) { return startsWith(l, "ready "); }, 0, milliseconds(20000));
+    ASSERT_TRUE(ready) << "the window did not show a first frame";
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "scenes MainCamera,GameStage"; }, 0, milliseconds(0)))
+        << "the game's scenes were not opened";
+    std::string window = xdotool({"search", "--name", "^Ringshot$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << "no window named Ringshot";
+
+    // The head looks around while the right button is held.
+    xdotool({"mousemove", "--window", window, "320", "180"});
+    std::size_t from = game->lineCount();
+    xdotool({"mousedown", "3"});
+    for (int i = 0; i < 5; ++i) xdotool({"mousemove_relative", "--", "20", "0"});
+    xdotool({"mouseup", "3"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { return l == "press mouse1"; }, from, milliseconds(3000)));
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto y = headYaw(l); return y && *y > 10.0f && *y < 40.0f; },
+                              from, milliseconds(3000)))
+        << "dragging 100 pixels to the right did not turn the head right";
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse1"; }, from, milliseconds(3000)));
+
+    // The pointer aims: moving it changes the hand's ray.
+    from = game->lineCount();
+    xdotool({"mousemove", "--window", window, "200", "120"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "aim "); }, from, milliseconds(3000)));
+
+    // A click shoots: sweep the pointer until the held piece would land where it aims, click, and see
+    // the shot in the frame of the press and the piece's blocks join the ring.
+    bool landed = false;
+    const auto latestBoard = [&] {
+        std::optional<Board> board;
+        for (const std::string& line : game->lines())
+            if (auto b = parseBoard(line)) board = b;
+        return board;
+    };
+    const auto deadline = Clock::now() + milliseconds(25000);
+    for (int attempt = 0; !landed && Clock::now() < deadline; ++attempt) {
+        const int x = 60 + (attempt * 53) % 520, y = 60 + (attempt * 37) % 240;
+        xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+        std::this_thread::sleep_for(milliseconds(120));
+        const std::optional<Board> before = latestBoard();
+        if (!before || !before->hand || !before->fits) continue;
+        from = game->lineCount();
+        xdotool({"click", "1"});
+        const auto press = game->waitFor([](const std::string& l) { return l == "press mouse0"; }, from, milliseconds(3000));
+        ASSERT_TRUE(press) << "the click did not arrive as mouse button 0";
+        const auto shot = game->waitFor([](const std::string& l) { return parseBoard(l).has_value(); }, *press, milliseconds(1500));
+        if (!shot || parseBoard(game->lines()[*shot])->hand != 0) continue;  // the piece was still flying in
+        ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse0"; }, *press, milliseconds(3000)));
+        const Board aimed = *before;
+        const auto grown = game->waitFor(
+            [&](const std::string& l) {
+                const auto b = parseBoard(l);
+                return b && b->blocks > aimed.blocks && b->hp == aimed.hp;
+            },
+            *shot, milliseconds(3000));
+        landed = grown.has_value();
+    }
+    EXPECT_TRUE(landed) << "no click landed a piece in the ring";
+
+    // Escape pauses when it is released, not while it is held. The game reads it only while a piece is
+    // in the hand and not flying in, so wait for the next piece to arrive.
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->hand; },
+                              game->lineCount() > 0 ? game->lineCount() - 1 : 0, milliseconds(3000)));
+    std::this_thread::sleep_for(milliseconds(700));
+    from = game->lineCount();
+    xdotool({"keydown", "Escape"});
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "press Escape"; }, from, milliseconds(3000)));
+    std::this_thread::sleep_for(milliseconds(600));
+    EXPECT_FALSE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->paused; }, from,
+                               milliseconds(0)))
+        << "paused while Escape was still held";
+    xdotool({"keyup", "Escape"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->paused; }, from,
+                              milliseconds(3000)))
+        << "releasing Escape did not pause the game";
+
+    // A size set during play is a preference; quitting (SIGTERM, as SDL reports a closed session) flushes it.
+    from = game->lineCount();
+    xdotool({"windowsize", window, "800", "450"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { return l == "window 800x450 fullscreen=0"; }, from,
+                              milliseconds(5000)));
+    from = game->lineCount();
+    kill(game->pid(), SIGTERM);
+    EXPECT_EQ(game->wait(milliseconds(10000)), 0);
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(1000)));
+    {
+        PreferenceStore saved(dataDir);
+        EXPECT_EQ(saved.GetInt(kWindowWidthKey), 800);
+        EXPECT_EQ(saved.GetInt(kWindowHeightKey), 450);
+    }
+
+    // The next start opens the window at that size.
+    auto again = launch({"--scene", "GameStage", "--frames", "3"});
+    EXPECT_TRUE(again->waitFor([](const std::string& l) { return startsWith(l, "window "); }, 0, milliseconds(20000)));
+    EXPECT_EQ(again->wait(milliseconds(20000)), 0);
+    const std::vector<std::string> lines = again->lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "window 800x450 fullscreen=0");
+}
+
+}  // namespace
+}  // namespace ringshot
+
+namespace ringshot {
+namespace {
+
+TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsThePreferences) {
+    auto game = launch({"--size", "640x360"});
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0, milliseconds(20000)))
+        << "the main flow did not start";
+    std::string window = xdotool({"search", "--name", "^Ringshot$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    std::size_t from = game->lineCount();
+    xdotool({"windowsize", window, "720", "400"});
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
+                              milliseconds(5000)));
+
+    from = game->lineCount();
+    xdotool({"keydown", "Escape"});
+    const auto opened =
+        game->waitFor([](const std::string& l) { return l == "overlay open GlobalMenu"; }, from, milliseconds(5000));
+    xdotool({"keyup", "Escape"});
+    ASSERT_TRUE(opened) << "holding Escape did not open the system menu";
+    // Letting go of the long press leaves the menu open; the game is suspended under it.
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_FALSE(game->waitFor([](const std::string& l) { return startsWith(l, "overlay ") && l != "overlay open GlobalMenu"; },
+                               *opened, milliseconds(0)));
+    EXPECT_FALSE(game->waitFor([](const std::string& l) { return l == "release Escape"; }, *opened, milliseconds(0)));
+
+    // "Quit" sits 65 of the panel's 600 units below the middle of the window.
+    xdotool({"mousemove", "--window", window, "360", std::to_string(static_cast<int>(400 * (0.5 + 65.0 / 600.0)))});
+    xdotool({"click", "1"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { return l == "overlay Quit"; }, *opened, milliseconds(5000)));
+    EXPECT_EQ(game->wait(milliseconds(10000)), 0);
+    PreferenceStore saved(dataDir);
+    EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
+    EXPECT_EQ(saved.GetInt(kWindowHeightKey), 400);
+}
+
+}  // namespace
+}  // namespace ringshot
