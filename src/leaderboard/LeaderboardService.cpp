@@ -1,0 +1,119 @@
+#include "leaderboard/LeaderboardService.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "leaderboard/DeviceToken.h"
+#include "leaderboard/InputRules.h"
+
+namespace ringshot {
+namespace {
+
+ApiError invalid(std::string message) { return ApiError{ApiStatus::badRequest, std::move(message)}; }
+
+ApiError rejectedCredentials() {
+    return ApiError{ApiStatus::unauthorized, "device credentials were not accepted; register the device again"};
+}
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(LeaderboardStore& store, Options options)
+    : store_(store),
+      options_(std::move(options)),
+      writeLimiter_(options_.writesPerSecond, options_.writeBurst),
+      registrationLimiter_(options_.registrationsPerSecond, options_.registrationBurst) {}
+
+std::int64_t LeaderboardService::nowMs() const {
+    if (options_.nowMs) return options_.nowMs();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+RateLimiter::Clock::time_point LeaderboardService::steadyNow() const {
+    return options_.steadyNow ? options_.steadyNow() : RateLimiter::Clock::now();
+}
+
+ApiError LeaderboardService::storeFailed(const LeaderboardStoreError& failure) const {
+    if (options_.log) options_.log(failure.what());
+    return ApiError{ApiStatus::unavailable, "the leaderboard database is unavailable; try again later"};
+}
+
+std::optional<ApiError> LeaderboardService::checkBoard(std::string_view board) const {
+    if (auto problem = InputRules::checkBoardName(board)) return invalid(*problem);
+    if (std::find(options_.boards.begin(), options_.boards.end(), board) == options_.boards.end()) {
+        return ApiError{ApiStatus::notFound, "there is no leaderboard named " + std::string(board)};
+    }
+    return std::nullopt;
+}
+
+ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(std::string_view displayName,
+                                                                              std::string_view sourceAddress) {
+    if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
+    int retryAfter = 0;
+    if (!registrationLimiter_.allow("register:" + std::string(sourceAddress), steadyNow(), retryAfter)) {
+        return ApiError{ApiStatus::tooManyRequests, "too many new devices from this address; try again later",
+                        retryAfter};
+    }
+    std::string token = DeviceToken::generate();
+    if (token.empty()) return ApiError{ApiStatus::internal, "the server could not make a device secret"};
+    try {
+        const std::uint64_t id = store_.createUser(displayName, DeviceToken::hash(token), nowMs());
+        return Registration{UserProfile{id, std::string(displayName)}, std::move(token)};
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+ApiResult<UserProfile> LeaderboardService::authenticate(std::string_view credentials) {
+    const auto colon = credentials.find(':');
+    if (colon == std::string_view::npos) return rejectedCredentials();
+    const std::string_view idText = credentials.substr(0, colon);
+    const std::string_view token = credentials.substr(colon + 1);
+    std::uint64_t id = 0;
+    const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    if (error != std::errc() || end != idText.data() + idText.size() || idText.empty() ||
+        !DeviceToken::wellFormed(token)) {
+        return rejectedCredentials();
+    }
+    try {
+        const auto user = store_.findUser(id);
+        // Hash and compare even for an unknown ID, so the answer takes the same time either way.
+        const bool match = DeviceToken::matches(token, user ? user->tokenHash : std::string(64, '0'));
+        if (!user || !match) return rejectedCredentials();
+        return UserProfile{user->id, user->displayName};
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, PageQuery query) {
+    if (auto problem = checkBoard(query.board)) return *problem;
+    if (auto problem = InputRules::checkPageSize(query.count)) return invalid(*problem);
+    if (query.start == PageStart::fromRank && query.fromRank < 1) return invalid("page start rank must be 1 or more");
+    query.viewer = viewer.id;
+    try {
+        return store_.readPage(query);
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
+                                               std::span<const std::uint8_t> extraData, bool forceUpdate) {
+    if (auto problem = checkBoard(board)) return *problem;
+    if (auto problem = InputRules::checkScore(score)) return invalid(*problem);
+    if (auto problem = InputRules::checkExtraDataSize(extraData.size())) return invalid(*problem);
+    int retryAfter = 0;
+    if (!writeLimiter_.allow("write:" + std::to_string(writer.id), steadyNow(), retryAfter)) {
+        return ApiError{ApiStatus::tooManyRequests,
+                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s", retryAfter};
+    }
+    try {
+        return store_.writeEntry(board, writer.id, score, extraData, forceUpdate, nowMs());
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+}  // namespace ringshot

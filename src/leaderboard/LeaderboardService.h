@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "leaderboard/ApiResult.h"
+#include "leaderboard/LeaderboardRecords.h"
+#include "leaderboard/LeaderboardStore.h"
+#include "leaderboard/RateLimiter.h"
+
+namespace ringshot {
+
+// The leaderboard's rules, whatever carries the requests (HTTP on the server, a direct call in the game's
+// local leaderboard): registration, authentication, validation, rate limits and the write rule.
+// Thread-safe as far as its store is.
+class LeaderboardService {
+public:
+    struct Options {
+        std::vector<std::string> boards{"MAINSCORE"};
+        // Writes per user; 0 turns the limit off (the game's own local leaderboard).
+        double writesPerSecond = 1.0;
+        double writeBurst = 5.0;
+        // New devices per source address, against registration floods.
+        double registrationsPerSecond = 0.2;
+        double registrationBurst = 20.0;
+        std::function<std::int64_t()> nowMs;                          // Unix milliseconds; system clock if empty
+        std::function<RateLimiter::Clock::time_point()> steadyNow;  // steady clock if empty
+        // Where database failures are reported (the answer itself only says "unavailable").
+        std::function<void(std::string_view)> log;
+    };
+
+    // What a device receives once and keeps: the token is in no other answer, ever.
+    struct Registration {
+        UserProfile user;
+        std::string token;
+    };
+
+    LeaderboardService(LeaderboardStore& store, Options options);
+
+    ApiResult<Registration> registerDevice(std::string_view displayName, std::string_view sourceAddress);
+    // credentials: "<user id>:<token>", as the device sends them. Any mismatch is the same answer, so a
+    // caller learns nothing about which IDs exist.
+    ApiResult<UserProfile> authenticate(std::string_view credentials);
+    ApiResult<EntryPage> readPage(const UserProfile& viewer, PageQuery query);
+    // The entry is always the authenticated user's own: there is no way to name another.
+    ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
+                               std::span<const std::uint8_t> extraData, bool forceUpdate);
+
+    const Options& options() const { return options_; }
+
+private:
+    std::optional<ApiError> checkBoard(std::string_view board) const;
+    ApiError storeFailed(const LeaderboardStoreError& failure) const;
+    std::int64_t nowMs() const;
+    RateLimiter::Clock::time_point steadyNow() const;
+
+    LeaderboardStore& store_;
+    Options options_;
+    RateLimiter writeLimiter_;
+    RateLimiter registrationLimiter_;
+};
+
+}  // namespace ringshot

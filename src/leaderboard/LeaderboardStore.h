@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "leaderboard/LeaderboardRecords.h"
+
+namespace ringshot {
+
+// A database failure (connection lost, disk full, corrupt file). The service turns it into an
+// "unavailable" answer; its text is for the server's log only.
+class LeaderboardStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where users and entries live. Implementations are safe to call from many request threads at once, and
+// each operation is atomic: a page is read from one snapshot, a write is one conditional upsert.
+// Inputs arrive validated; values are always bound as parameters, never spliced into SQL.
+class LeaderboardStore {
+public:
+    virtual ~LeaderboardStore() = default;
+
+    virtual std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash,
+                                     std::int64_t nowMs) = 0;
+    virtual std::optional<UserRecord> findUser(std::uint64_t id) = 0;
+    virtual EntryPage readPage(const PageQuery& query) = 0;
+    // Stores the score unless the user already has an entry on the board that it does not beat and
+    // forceUpdate is false. Returns whether the entry was written.
+    virtual bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
+                            std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) = 0;
+
+    // The first rank of a page, given the viewer's rank (if the query needs it and the viewer has an
+    // entry) and the board's size. nullopt: the page is empty by definition (centred on a viewer who has
+    // no entry). A centred page keeps the viewer in its middle but stays full near either end.
+    static std::optional<std::int64_t> firstRank(const PageQuery& query, std::optional<std::int64_t> viewerRank,
+                                                 std::int64_t total);
+};
+
+}  // namespace ringshot

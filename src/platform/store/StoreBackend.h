@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/LeaderboardEntryList.h"
+#include "platform/store/LeaderboardPageRequest.h"
+#include "platform/store/StoreMessage.h"
+#include "platform/store/StoreUser.h"
+
+namespace ringshot {
+
+// Where the store service's requests go. Calls block and run one at a time on the service's worker
+// thread, never on the main thread, so a backend may wait on disk or network (within its own timeouts).
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+
+    virtual std::string_view kind() const = 0;  // "offline", "local" or "online", for logs
+    virtual StoreMessage<StoreUser> loggedInUser() = 0;
+    virtual StoreMessage<LeaderboardEntryList> entries(const LeaderboardPageRequest& request) = 0;
+    // data: whether the entry was written (false when it did not beat the stored one without force).
+    virtual StoreMessage<bool> writeEntry(const std::string& leaderboardName, std::int64_t score,
+                                          const std::vector<std::uint8_t>& extraData, bool forceUpdate) = 0;
+};
+
+}  // namespace ringshot
