@@ -198,6 +198,7 @@ protected:
             waitpid(server, nullptr, 0);
         }
         fs::remove_all(dataDir);
+        fs::remove(dataDir.parent_path() / (dataDir.filename().string() + ".lsan"));
     }
 
     // Xvfb picks a free display itself and writes its number to the pipe.
@@ -238,7 +239,26 @@ protected:
         std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(), "--trace-state", "--mute",
                                          "--seed", "7"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return std::make_unique<Child>(args, environmentWith(display));
+        std::vector<std::string> env = environmentWith(display);
+        // Under the leak checker: libdbus (which SDL opens for the session bus) keeps a buffer that only
+        // its dbus_shutdown frees, and this SDL does not call it. Not ours; everything else is checked.
+        const fs::path suppressions = dataDir.parent_path() / (dataDir.filename().string() + ".lsan");
+        {
+            std::FILE* file = std::fopen(suppressions.c_str(), "w");
+            if (file) {
+                std::fputs("leak:libdbus-1.so\n", file);
+                std::fclose(file);
+            }
+        }
+        std::string lsan = "LSAN_OPTIONS=suppressions=" + suppressions.string();
+        for (auto it = env.begin(); it != env.end(); ++it)
+            if (it->rfind("LSAN_OPTIONS=", 0) == 0) {
+                lsan = *it + ":suppressions=" + suppressions.string();
+                env.erase(it);
+                break;
+            }
+        env.push_back(lsan);
+        return std::make_unique<Child>(args, env);
     }
 
     // Runs xdotool to the end; its standard output.

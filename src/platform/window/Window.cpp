@@ -46,9 +46,10 @@ Window::~Window() {
     if (window_) {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    SDL_QuitSubSystem(kSubsystems);
+    // All of SDL, not just its subsystems: only SDL_Quit lets go of the session bus connection SDL opens
+    // on Linux.
+    SDL_Quit();
 }
 
 unsigned Window::id() const { return SDL_GetWindowID(window_); }

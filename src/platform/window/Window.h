@@ -14,7 +14,8 @@ namespace ringshot {
 //
 // Pictures arrive as finished frames (present) and are copied into the window's own surface, so the
 // window needs no OpenGL context of its own and works alike on a GPU desktop, on a remote display and
-// on a virtual X server. Make at most one at a time; SDL's video subsystem lives as long as it does.
+// on a virtual X server. Make at most one at a time: SDL starts with it and shuts down with it, so close
+// game controllers before it goes.
 class Window {
 public:
     struct Options {
