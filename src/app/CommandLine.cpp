@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AutoplayCommand.h"
 #include "app/DesktopApp.h"
 #include "app/RecordsCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -21,6 +22,8 @@ void printUsage() {
         "  --scene NAME                    play one scene on its own in the window\n"
         "    [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N] [--trace-state]\n"
         "  --help                          this text\n"
+        "  --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]\n"
+        "                                  the built-in player plays K games; one JSON line per game\n"
         "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
         "                                  draw a scene off-screen and write the last frame as a PNG\n"
         "  records decode KIND             saved record: Base64 on stdin to JSON (see records --help)\n"
@@ -44,6 +47,7 @@ int runCommandLine(std::span<char*> argv) {
         printUsage();
         return 0;
     }
+    if (has(args, "--autoplay")) return runAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--screenshot")) return runScreenshotCommand(args, buildRenderDemoScene, std::cout, std::cerr);
     // Anything else is the windowed game; its parser reports unknown options.
     return runDesktopCommand(args, std::cout, std::cerr);

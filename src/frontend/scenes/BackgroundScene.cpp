@@ -61,7 +61,9 @@ MeshPtr floorRing(float inner, float outer, const std::string& name) {
 }  // namespace
 
 void buildBackground(SceneBuildContext&) {
+    // The player's eyes are at the world origin; the floor lies one standing eye height below.
     GameObject* root = GameObject::Create("Background");
+    root->transform()->setLocalPosition(vec3(0.0f, -1.6f, 0.0f));
     MenuContent::shape("Sky", root->transform(), skyDome(),
                        MenuContent::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
     MenuContent::shape("Floor", root->transform(), floorRing(0.0f, 14.0f, "BackgroundFloor"),

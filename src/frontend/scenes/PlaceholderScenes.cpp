@@ -24,7 +24,7 @@ std::function<void()> flow(Operation operation) {
 SceneBuilder screen(std::string heading, Operation leave) {
     return [heading = std::move(heading), leave](SceneBuildContext&) {
         GameObject* root = GameObject::Create("PlaceholderScreen");
-        root->transform()->setLocalPosition(vec3(0.0f, 1.4f, 2.5f));
+        root->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
         auto* placeholder = root->AddComponent<PlaceholderScreen>();
         placeholder->back = flow(leave);
         MenuContent::shape("Panel", root->transform(), MenuContent::box(vec3(0.9f, 0.45f, 0.02f), "PlaceholderPanel"),

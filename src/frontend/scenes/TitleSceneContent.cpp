@@ -126,7 +126,7 @@ void buildTitleScene(SceneBuildContext& context) {
 
     context.defer([](SceneBuildContext&) {
         GameObject* standRoot = GameObject::Create("BlockStand");
-        standRoot->transform()->setLocalPosition(vec3(0.0f, 1.72f, 3.0f));
+        standRoot->transform()->setLocalPosition(vec3(0.0f, 0.12f, 3.0f));
         standRoot->transform()->setLocalScale(vec3(0.3f));
         MenuContent::shape("Stand", standRoot->transform(), stand(),
                            MenuContent::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),

@@ -32,7 +32,7 @@ public:
     Strategy strategy() const { return strategy_; }
 
     // Where the hand holds the remote, in tracking space.
-    static inline const vec3 kHandPosition{0.25f, 1.25f, 0.3f};
+    static inline const vec3 kHandPosition{0.25f, -0.35f, 0.3f};
 
 private:
     using COLORTYPE = PuzzleRBaseSystem::COLORTYPE;

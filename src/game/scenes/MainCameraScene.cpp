@@ -15,9 +15,11 @@ namespace ringshot {
 
 namespace {
 
-constexpr float kEyeHeight = 1.6f;
-const vec3 kRightHandRest{0.25f, 1.25f, 0.3f};
-const vec3 kLeftHandRest{-0.25f, 1.25f, 0.3f};
+// Poses are measured from the head's resting place, as a seated or standing headset's local space
+// reports them: the head rests at the world origin, the centre of the ring, where the game measures
+// everything from (menus, aiming, the ring's rows around eye level).
+const vec3 kRightHandRest{0.25f, -0.35f, 0.3f};
+const vec3 kLeftHandRest{-0.25f, -0.35f, 0.3f};
 
 GameObject* laser(const std::string& name, Transform* parent, const Color& color) {
     GameObject* object = GameObject::Create(name, parent);
@@ -44,13 +46,9 @@ void buildMainCamera(SceneBuildContext&) {
     MaterialPtr markerMaterial = SceneContent::material(MaterialKind::Additive, cursorColor, "TargetMarker");
     MeshPtr markerMesh = SceneContent::disc(0.035f, "TargetMarker");
 
-    // Tracking space: the floor under the player. It sits one eye height down, so the head is at the
-    // world origin, the centre of the ring, where the game measures everything from.
     GameObject* trackingSpace = GameObject::Create("TrackingSpace");
-    trackingSpace->transform()->setLocalPosition({0, -kEyeHeight, 0});
     GameObject* head = GameObject::Create("MainCamera", trackingSpace->transform());
     head->setTag("MainCamera");
-    head->transform()->setLocalPosition({0, kEyeHeight, 0});
     auto* camera = head->AddComponent<Camera>();
     camera->setBackgroundColor({0.05f, 0.04f, 0.12f, 1.0f});
     camera->setFieldOfView(70.0f);

@@ -210,7 +210,7 @@ TEST_F(GameLoop, UnshotSetsShootThemselvesAfterFiveSeconds) {
 
 TEST_F(GameLoop, TrackedRemoteTriggerShootsAndTheFollowerLinesTheSetUp) {
     script.frame().setActive(ControllerKind::RightTrackedRemote);
-    script.setHandPose(Hand::Right, {0.25f, 1.25f, 0.3f}, math::euler(0, 0, 0));
+    script.setHandPose(Hand::Right, {0.25f, -0.35f, 0.3f}, math::euler(0, 0, 0));
     frames(30);
     // The ray hits the ring; the follower sits on the line toward the aimed point, minus the set's offset.
     ASSERT_NE(HandTransformFollower::TargetedPosition, vec3(0.0f));
