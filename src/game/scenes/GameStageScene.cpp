@@ -12,6 +12,7 @@
 #include "game/effects/EffectSounds.h"
 #include "game/effects/Effector.h"
 #include "game/loop/PuzzleR.h"
+#include "game/pause/PauseMenuContent.h"
 #include "game/pointer/HandTransformFollower.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneContent.h"
@@ -129,6 +130,7 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     game->m_EffectManager = effects;
     game->m_GraphicRoot = graphics;
     game->m_PauseMenu = pauseMenu;
+    PauseMenuContent::build(pauseMenu, game);
     game->m_OriginBlockSample = BlockSkinTemplate::CreateDefault();
     game->m_PresetHolder = holder;
     game->m_GUI = gui;

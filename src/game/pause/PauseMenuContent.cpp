@@ -1,0 +1,47 @@
+#include "game/pause/PauseMenuContent.h"
+
+#include "game/board/PuzzleRBaseSystem.h"
+#include "game/pause/MenuPieces.h"
+#include "game/pause/PuzzleRPause.h"
+#include "game/pointer/FollowRotation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/TextMesh.h"
+
+namespace ringshot {
+
+PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* system) {
+    if (!pauseMenu) return nullptr;
+    auto* menu = pauseMenu->AddComponent<PuzzleRPause>();
+    menu->System = system;
+    // The menu turns to the player's level gaze when it opens, so a pause is never behind them.
+    pauseMenu->AddComponent<FollowRotation>();
+
+    GameObject* panelRoot = GameObject::Create("PausePanel", pauseMenu->transform());
+    panelRoot->transform()->setLocalPosition(vec3(0.0f, -0.05f, 2.3f));
+    Transform* root = panelRoot->transform();
+    MenuPieces::panel("Panel", root, vec2(0.62f, 0.62f), vec3(0.0f, 0.0f, 0.03f));
+    MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
+                      vec3(0.0f, 0.42f, -0.01f));
+
+    Ref<PuzzleRPause> target(menu);
+    struct Entry {
+        const char* name;
+        const char* text;
+        void (PuzzleRPause::*operation)();
+    };
+    constexpr Entry kButtons[] = {
+        {"ResumeButton", "Resume", &PuzzleRPause::Resume},
+        {"RestartButton", "Restart", &PuzzleRPause::Restart},
+        {"ExitButton", "Title", &PuzzleRPause::ExitGame},
+    };
+    float y = 0.14f;
+    for (const Entry& entry : kButtons) {
+        MenuPieces::button(entry.name, root, vec3(0.0f, y, -0.02f), entry.text, [target, op = entry.operation] {
+            if (PuzzleRPause* screen = target.get()) (screen->*op)();
+        });
+        y -= 0.3f;
+    }
+    return menu;
+}
+
+}  // namespace ringshot

@@ -1,0 +1,35 @@
+#include "game/pause/PuzzleRPause.h"
+
+#include "frontend/flow/GameSceneLoader.h"
+#include "game/board/PuzzleRBaseSystem.h"
+#include "game/pointer/HandSetOriginTracker.h"
+#include "platform/engine/Layers.h"
+
+namespace ringshot {
+
+void PuzzleRPause::Start() { Loader = GameSceneLoader::instance(); }
+
+void PuzzleRPause::OnEnable() {
+    if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(true);
+}
+
+void PuzzleRPause::OnDisable() {
+    if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
+}
+
+void PuzzleRPause::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+
+void PuzzleRPause::Resume() {
+    // Unpausing deactivates this menu's object; OnDisable then hides the cursor.
+    if (System && System->isPaused()) System->setIsPaused(false);
+}
+
+void PuzzleRPause::Restart() {
+    if (GameSceneLoader* loader = Loader.get()) loader->ReGame();
+}
+
+void PuzzleRPause::ExitGame() {
+    if (GameSceneLoader* loader = Loader.get()) loader->ExitGame();
+}
+
+}  // namespace ringshot

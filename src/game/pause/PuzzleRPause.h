@@ -1,0 +1,39 @@
+#pragma once
+
+#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/MenuButton.h"
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+class GameSceneLoader;
+class PuzzleRBaseSystem;
+
+// The menu shown while a game of the main mode is paused: resume, restart, leave to the title. It lives
+// on the board's pause-menu object, which the board activates with its pause; back resumes.
+class PuzzleRPause : public InputInterface<MenuButton> {
+public:
+    Ref<GameSceneLoader> Loader;  // taken when the component starts
+    // --- set by the scene ---
+    Ref<PuzzleRBaseSystem> System;
+
+    // Does nothing unless the board is paused.
+    void Resume();
+    // Restart and exit need the scene flow; without it (the game scene run alone) they do nothing.
+    void Restart();
+    void ExitGame();
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
+    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
+    void onPush(MenuButton* obj) override { obj->OnPush(); }
+    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
+    void onBack() override { Resume(); }
+};
+
+}  // namespace ringshot
