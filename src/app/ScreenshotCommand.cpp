@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Runtime.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/BlockSkinRegistry.h"
@@ -15,6 +16,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Text.h"
 #include "platform/render/TextMesh.h"
+#include "platform/scene/SceneRegistry.h"
+#if __has_include("frontend/scenes/MainFlowScenes.h")
+#include "frontend/scenes/MainFlowScenes.h"
+#define RINGSHOT_SCREENSHOT_MAIN_FLOW 1
+#else
+#include "game/scenes/GameScenes.h"
+#endif
 
 namespace ringshot {
 
@@ -22,6 +30,13 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 constexpr int kMaxFrames = 100000;
+constexpr const char* kCameraScene = "MainCamera";
+// Scenes that bring their own camera and replace whatever is loaded when they move on.
+constexpr const char* kStandaloneScenes[] = {"Logo"};
+
+bool isDemoScene(const std::string& scene) {
+    return scene.empty() || scene == "RenderDemo" || scene.rfind("RenderDemo/", 0) == 0;
+}
 
 bool parseInt(const std::string& text, int* value) {
     const char* end = text.data() + text.size();
@@ -84,6 +99,53 @@ int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder
         return 1;
     }
     return runScreenshotFrames(world, {}, options, out, err);
+}
+
+void registerScreenshotScenes(SceneRegistry& registry) {
+#if RINGSHOT_SCREENSHOT_MAIN_FLOW
+    registerMainFlowScenes(registry);
+#else
+    registerGameScenes(registry);
+#endif
+}
+
+std::vector<std::string> screenshotSceneStack(const SceneRegistry& registry, const std::string& scene) {
+    if (!registry.contains(scene)) return {};
+    for (const char* standalone : kStandaloneScenes)
+        if (scene == standalone) return {scene};
+    if (scene == kCameraScene || !registry.contains(kCameraScene)) return {scene};
+    return {kCameraScene, scene};
+}
+
+int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
+    if (!options) {
+        err << "ringshot: " << error << "\n"
+            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n";
+        return 2;
+    }
+    return runScreenshotScene(*options, out, err);
+}
+
+int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
+    if (isDemoScene(options.scene)) return runScreenshot(options, buildRenderDemoScene, out, err);
+    SceneRegistry registry;
+    registerScreenshotScenes(registry);
+    const std::vector<std::string> stack = screenshotSceneStack(registry, options.scene);
+    if (stack.empty()) {
+        std::string names = "RenderDemo";
+        for (const std::string& name : registry.names()) names += ", " + name;
+        err << "ringshot: unknown scene '" << options.scene << "' (scenes: " << names << ")\n";
+        return 1;
+    }
+    Runtime runtime(Runtime::Options{}, registry);
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        if (!runtime.scenes().LoadScene(stack[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+            err << "ringshot: the scene '" << stack[i] << "' could not be built\n";
+            return 1;
+        }
+    return runScreenshotFrames(runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
 }
 
 int runScreenshotFrames(World& world, const std::function<void()>& step, const ScreenshotOptions& options,

@@ -8,6 +8,7 @@
 
 namespace ringshot {
 
+class SceneRegistry;
 class World;
 
 // `ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]`: builds a scene
@@ -39,10 +40,21 @@ int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder
 int runScreenshotFrames(World& world, const std::function<void()>& step, const ScreenshotOptions& options,
                         std::ostream& out, std::ostream& err);
 
+// What `ringshot --screenshot` runs: the demo scenes ("RenderDemo", "RenderDemo/SKIN", the empty name)
+// are built into a bare world; every other name is a registered scene of the game or the main flow,
+// loaded through a headless runtime (fixed frames, in-memory preferences, silent audio, no input). A
+// scene other than "MainCamera" comes with "MainCamera" loaded first unless it brings its own camera
+// rig ("Logo"), so "GameStage" shows a game from the player's place.
+int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
+// The scenes `runScreenshotScene` can load besides the demo ones.
+void registerScreenshotScenes(SceneRegistry& registry);
+// The scenes loaded, in order, to show `scene` (empty when the registry does not know it).
+std::vector<std::string> screenshotSceneStack(const SceneRegistry& registry, const std::string& scene);
+
 // The renderer's own demo scene "RenderDemo" (also the empty name): the ring of blocks around the player
 // in every block skin and colour, with 3-D text, a screen-space panel with two gauges and a label, a
-// line and a spot light. "RenderDemo/NAME" shows the ring in the one skin NAME, as a game would. Stands
-// in until the game's scenes exist.
+// line and a spot light. "RenderDemo/NAME" shows the ring in the one skin NAME, as a game would.
 bool buildRenderDemoScene(World& world, const std::string& scene);
 
 }  // namespace ringshot

@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
+#include "platform/scene/SceneRegistry.h"
 
 namespace ringshot {
 namespace {
@@ -103,6 +104,59 @@ TEST(ScreenshotCommandTest, ReportsWhatItCannotDo) {
         EXPECT_EQ(runScreenshotCommand(c.args, buildRenderDemoScene, out, err), c.code);
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+    EXPECT_FALSE(std::filesystem::exists(tempPng("never")));
+}
+
+TEST(ScreenshotSceneTest, LoadsTheCameraRigUnderEveryGameSceneButTheLogo) {
+    SceneRegistry registry;
+    registerScreenshotScenes(registry);
+    struct Case {
+        std::string scene;
+        std::vector<std::string> stack;
+    };
+    const Case cases[] = {
+        {"GameStage", {"MainCamera", "GameStage"}},
+        {"MainCamera", {"MainCamera"}},
+        {"TitleScene", {"MainCamera", "TitleScene"}},
+        {"Logo", {"Logo"}},
+        {"NoSuchScene", {}},
+    };
+    for (const Case& c : cases) {
+        if (!c.stack.empty() && !registry.contains(c.scene)) continue;  // the main flow is not part of this build
+        EXPECT_EQ(screenshotSceneStack(registry, c.scene), c.stack) << c.scene;
+    }
+}
+
+TEST(ScreenshotSceneTest, DrawsTheGameStageAndStillTheDemo) {
+    for (const std::string scene : {"GameStage", "RenderDemo/Cube"}) {
+        const std::string path = tempPng("scene");
+        std::remove(path.c_str());
+        std::ostringstream out, err;
+        ASSERT_EQ(runScreenshotSceneCommand({"--screenshot", path, "--frames", "4", "--scene", scene, "--size", "320x180"},
+                                            out, err),
+                  0)
+            << scene << ": " << err.str();
+        const PixelImage image = PixelImage::readPng(path);
+        render::testing::dumpIfAsked(image, "scene_" + std::to_string(scene.size()));
+        ASSERT_EQ(image.width, 320);
+        // Something besides the sky: the ring's blocks in their colours.
+        int colourful = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const glm::ivec3 c(glm::u8vec3(image.at(x, y)));
+                colourful += std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 80;
+            }
+        EXPECT_GT(colourful, 2000) << scene;
+        std::remove(path.c_str());
+    }
+}
+
+TEST(ScreenshotSceneTest, NamesTheScenesItKnowsForAnUnknownOne) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runScreenshotSceneCommand({"--screenshot", tempPng("never"), "--scene", "Nope", "--size", "32x32"}, out, err), 1);
+    EXPECT_NE(err.str().find("unknown scene 'Nope'"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("GameStage"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("RenderDemo"), std::string::npos) << err.str();
     EXPECT_FALSE(std::filesystem::exists(tempPng("never")));
 }
 
