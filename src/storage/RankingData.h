@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <utility>
 
 namespace ringshot {
 
@@ -13,6 +15,22 @@ public:
     std::int32_t score = 0;
     float playtime = 0.0f;
     std::string date;
+
+    RankingData() = default;
+    // A row of a result just played, dated with the device's local calendar date.
+    RankingData(std::string _name, std::int32_t _score, float _playtime)
+        : name(std::move(_name)), score(_score), playtime(_playtime), date(today()) {}
+    RankingData(std::string _name, std::int32_t _score, float _playtime, std::string _date)
+        : name(std::move(_name)), score(_score), playtime(_playtime), date(std::move(_date)) {}
+
+    // Today's local date as rows carry it: year/month/day without leading zeros ("2017/3/5").
+    static std::string today() {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (!localtime_r(&now, &local)) return {};
+        return std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
+               std::to_string(local.tm_mday);
+    }
 
     friend bool operator==(const RankingData&, const RankingData&) = default;
 };

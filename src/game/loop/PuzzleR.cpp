@@ -15,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "results/PlatformResult.h"
+#include "results/PuzzleRResult.h"
 
 namespace ringshot {
 
@@ -281,6 +282,7 @@ void PuzzleR::_EndWork() {
 Routine PuzzleR::ResultWork() {
     co_await WaitForSeconds(kResultDelay);
     PlatformResult::SetResult(PuzzleResultData(_score, _playtime));
+    PuzzleRResult::SetResult(PuzzleResultData(_score, _playtime));
     ++_resultCount;
     // Run on its own (no scene flow), the game records its result and stays on its stage.
     if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->GameOver();

@@ -1,0 +1,64 @@
+#include "results/KeyButton.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/engine/Layers.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "results/KeyController.h"
+
+namespace ringshot {
+
+void KeyButton::Action() {
+    if (Keyboard) Keyboard->Type(gameObject()->name());
+}
+
+void KeyButton::OnPush() { pushed = true; }
+
+void KeyButton::OnRelease() {
+    if (inside && pushed) Action();
+    pushed = false;
+}
+
+void KeyButton::OverPoint() { inside = true; }
+
+void KeyButton::OutPoint() { inside = false; }
+
+void KeyButton::OnEnable() {
+    if (KeyLayer) BasePosition = KeyLayer->localPosition();
+    if (gameObject()->layer() != Layers::KeyButton) gameObject()->setLayer(Layers::KeyButton);
+}
+
+void KeyButton::Update() {
+    Transform* cap = KeyLayer.get();
+    if (!cap) return;
+    const float dt = Time::deltaTime();
+
+    vec3 scale = cap->localScale();
+    if (inside) {
+        scale += vec3(dt);
+        if (scale.x > kPointedScale) scale = vec3(kPointedScale);
+    } else {
+        scale -= vec3(dt);
+        if (scale.x < 1.0f) scale = vec3(1.0f);
+    }
+    cap->setLocalScale(scale);
+
+    if (auto* renderer = cap->GetComponent<MeshRenderer>())
+        renderer->material()->setColor(inside ? Color(1.0f, 0.8f, 0.8f, 1.0f) : Color(1.0f));
+
+    const vec3 f = cap->rotation() * vec3(0.0f, 0.0f, 1.0f);
+    if (pushed) {
+        vec3 position = cap->localPosition() + f * (kPressSpeed * dt);
+        if (glm::length(position - BasePosition) > kPressDepth) position = BasePosition + f * kPressDepth;
+        cap->setLocalPosition(position);
+    } else {
+        vec3 position = cap->localPosition() - f * (kPressSpeed * dt);
+        if (glm::length(position - BasePosition) > kPressDepth) position = BasePosition;
+        cap->setLocalPosition(position);
+    }
+}
+
+}  // namespace ringshot

@@ -1,0 +1,63 @@
+#include "results/PuzzleRanking.h"
+
+#include "frontend/menu/UISwitchGroup.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "results/KeyController.h"
+#include "results/PuzzleRankingController.h"
+#include "results/PuzzleRankingView.h"
+#include "storage/RecordCodec.h"
+
+namespace ringshot {
+
+void PuzzleRanking::LoadData() {
+    const std::string stored = PreferenceStore::current().GetString(KEY_SAVE);
+    if (!stored.empty()) {
+        auto table = decodeRecord<PuzzleRankingData>(stored);
+        if (table) {
+            m_RankingData = std::move(table).value();
+            return;
+        }
+        Debug::Log("RANKING_DATA unreadable, starting a fresh table: " + table.error().message);
+    }
+    m_RankingData = PuzzleRankingData{};
+    m_RankingData.makeDummyCount(View ? View->RowCount() : PuzzleRankingData::kMaxRows);
+    SaveData();
+}
+
+void PuzzleRanking::SaveData() {
+    PreferenceStore::current().SetString(KEY_SAVE, encodeRecord(m_RankingData, StreamForm::exactBytes));
+}
+
+void PuzzleRanking::SetResult(const PuzzleResultData& result) {
+    LoadData();
+    if (result.Score != 0 && result.Playtime != 0.0f) {
+        const std::int32_t rank = m_RankingData.writeData(RankingData(kNewRowName, result.Score, result.Playtime));
+        if (keyCon) {
+            keyCon->SetKeyboardRank(rank, {});
+            keyCon->gameObject()->SetActive(true);
+            Ref<PuzzleRanking> self(this);
+            keyCon->callback.add([self](std::int32_t row, const std::string& text) {
+                if (self) self->NameWriteComplete(row, text);
+            });
+        }
+    } else if (keyCon) {
+        keyCon->gameObject()->SetActive(false);
+    }
+    if (View) View->SetData(m_RankingData);
+    SaveData();
+}
+
+void PuzzleRanking::UpdateRanking() {
+    if (uiGroup) uiGroup->SetState(2);
+    if (Controller) Controller->UpdateController();
+    if (keyCon && keyCon->gameObject()->activeSelf()) keyCon->UpdateKeyController();
+}
+
+void PuzzleRanking::NameWriteComplete(std::int32_t rank, const std::string& name) {
+    m_RankingData.EditName(rank, name);
+    if (View) View->SetData(m_RankingData);
+    SaveData();
+}
+
+}  // namespace ringshot

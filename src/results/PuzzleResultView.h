@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "results/PuzzleResultData.h"
+
+namespace ringshot {
+
+// The base of the views that show a finished game's result; the base shows nothing.
+class PuzzleResultView : public Component {
+public:
+    virtual void UpdateView(const PuzzleResultData& data);
+};
+
+}  // namespace ringshot

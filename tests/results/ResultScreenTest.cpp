@@ -1,0 +1,244 @@
+// The main flow's result scene: the table loaded (or made) and written back when it opens, a result
+// entered on the first advance, the name typed on the scene's own keyboard, and the way out to the title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CountingAudio.h"
+#include "frontend/FlowHarness.h"
+#include "frontend/flow/GameSceneLoader.h"
+#include "frontend/menu/UISwitchGroup.h"
+#include "platform/render/TextMesh.h"
+#include "results/KeyController.h"
+#include "results/PuzzleRResult.h"
+#include "results/PuzzleRankingRowTextMeshView.h"
+#include "results/PuzzleRankingView.h"
+#include "results/PuzzleResultTextView.h"
+#include "results/ResultScene.h"
+#include "storage/RecordCodec.h"
+
+namespace ringshot {
+namespace {
+
+using testing::FlowHarness;
+using testing::witnessedScene;
+
+class ResultScreen : public ::testing::Test, public FlowHarness {
+protected:
+    ResultScreen() {
+        PuzzleRResult::mode = 2;
+        PuzzleRResult::m_ResultData = PuzzleResultData(77, 7.0f);
+        registry.add("MainCamera", witnessedScene("MainCamera", 1));
+        registry.add("Background", witnessedScene("Background", 1));
+        registry.add("TitleScene", witnessedScene("TitleScene"));
+        registry.add("GameStage", witnessedScene("GameStage"));
+        registerResultScene(registry);
+        startScenes();
+        prefs.SetInt("TUTORIAL_CLEARED", 1);
+        script.setActive(ControllerKind::RightTrackedRemote);
+    }
+    ~ResultScreen() override {
+        PuzzleRResult::mode = 2;
+        PuzzleRResult::m_ResultData = PuzzleResultData();
+    }
+
+    // The flow up to the title, then into the result scene the way a game's end or the title gets there.
+    void open(bool afterGame) {
+        if (!GameSceneLoader::instance()) {
+            GameObject::Create("GameSceneLoader")->AddComponent<GameSceneLoader>();
+            world.runFor(1.0);
+        }
+        if (afterGame)
+            GameSceneLoader::instance()->GameOver();
+        else
+            GameSceneLoader::instance()->ShowResult();
+        world.runFor(1.0);
+        screen = world.findObjectOfType<PuzzleRResult>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(scenes->isLoaded("ResultScene"));
+    }
+
+    PuzzleRankingData stored() const {
+        auto table = decodeRecord<PuzzleRankingData>(prefs.GetString("RANKING_DATA"));
+        EXPECT_TRUE(table.ok()) << (table.ok() ? "" : table.error().message);
+        return table.ok() ? table.value() : PuzzleRankingData{};
+    }
+    std::string rowName(int index) const {
+        auto* row = dynamic_cast<PuzzleRankingRowTextMeshView*>(screen->m_RankingView->Rows[static_cast<std::size_t>(index)].get());
+        return row ? row->NameLabel->text() : "?";
+    }
+    bool keyboardUp() const { return screen->m_Keyboard->gameObject()->activeSelf(); }
+
+    // Points the right remote at a key of the scene's keyboard and pulls and lets go of the trigger.
+    void tap(const std::string& name) {
+        Transform* key = screen->m_Keyboard->transform()->Find(name);
+        ASSERT_NE(key, nullptr) << name;
+        const vec3 origin(0.0f, 1.2f, 0.0f);
+        const quat aim = math::lookRotation(key->position() - origin);
+        for (int change : {0, +1, -1}) {
+            script.frame();
+            script.setHandPose(Hand::Right, origin, aim);
+            if (change > 0) script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            if (change < 0) script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            world.runFrame();
+        }
+    }
+    void pressBack() {
+        script.frame().pressKey(Key::Escape);
+        world.runFrame();
+        script.frame().releaseKey(Key::Escape);
+        world.runFrame();
+    }
+
+    test::CountingAudio audio;
+    PuzzleRResult* screen = nullptr;
+};
+
+PuzzleRankingData tenRows() {
+    PuzzleRankingData t;
+    for (int i = 0; i < 10; ++i) t.Datas.add(RankingData("R" + std::to_string(i), 1000 - i * 100, 60.0f, "2017/3/5"));
+    return t;
+}
+
+TEST_F(ResultScreen, AFirstOpeningFromTheTitleMakesAndStoresTheDummyTable) {
+    open(false);
+    const PuzzleRankingData table = stored();
+    ASSERT_EQ(table.Datas.size(), 10);
+    for (const RankingData& row : table.Datas) EXPECT_EQ(row, RankingData("DOZ1", 0, 0.0f, RankingData::today()));
+    EXPECT_EQ(screen->m_RankingView->RowCount(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(rowName(i), "DOZ1") << i;
+
+    EXPECT_EQ(PuzzleRResult::mode, 2);
+    EXPECT_EQ(PuzzleRResult::m_ResultData, PuzzleResultData(0, 0.0f));
+    EXPECT_EQ(screen->m_ResultView->Score->text(), "");  // no result to show
+    EXPECT_FALSE(keyboardUp());
+    EXPECT_FALSE(screen->RankCursor->activeSelf());
+    EXPECT_EQ(screen->m_UISwitch->state(), 2);
+
+    pressBack();  // the back action advances too
+    world.runFor(1.0);
+    EXPECT_TRUE(scenes->isLoaded("TitleScene"));
+    EXPECT_FALSE(scenes->isLoaded("ResultScene"));
+}
+
+TEST_F(ResultScreen, ATopTenResultTakesTheNameOnTheKeyboardAndKeepsItAtEveryKeystroke) {
+    prefs.SetString("PLAYER_NAME", "AB");
+    prefs.SetString("RANKING_DATA", encodeRecord(tenRows()));
+    PuzzleRResult::SetResult(PuzzleResultData(450, 65.5f));
+    open(true);
+    EXPECT_EQ(PuzzleRResult::mode, 1);
+    EXPECT_EQ(screen->m_UISwitch->state(), 1);
+    EXPECT_EQ(screen->m_ResultView->Score->text(), "450");
+    EXPECT_EQ(screen->m_ResultView->PlayTime->text(), "1'5\"50");
+
+    screen->Next();
+    EXPECT_EQ(PuzzleRResult::mode, 3);
+    EXPECT_EQ(screen->m_UISwitch->state(), 3);
+    ASSERT_TRUE(keyboardUp());
+    EXPECT_EQ(screen->m_Keyboard->writeText, "AB");
+    EXPECT_EQ(screen->m_Keyboard->RankText->text(), "7TH");
+    EXPECT_TRUE(screen->RankCursor->activeSelf());
+    EXPECT_EQ(screen->RankCursor->transform()->localPosition(), screen->m_RankingView->GetPosition(6));
+    EXPECT_EQ(rowName(6), "AB");
+    EXPECT_EQ(rowName(9), "R8");  // R9 fell out
+    EXPECT_EQ(stored().Datas[6].name, "AB");
+
+    tap("C");
+    EXPECT_EQ(prefs.GetString("PLAYER_NAME"), "ABC");
+    EXPECT_EQ(rowName(6), "ABC");
+    EXPECT_EQ(stored().Datas[6].name, "ABC");
+    tap("\u2190");
+    tap("\u2190");
+    tap("7");
+    EXPECT_EQ(prefs.GetString("PLAYER_NAME"), "A7");
+    EXPECT_EQ(stored().Datas[6].name, "A7");
+    EXPECT_EQ(audio.plays("KEY_TYPE2"), 2);
+    EXPECT_EQ(audio.plays("KEY_TYPE1"), 2);
+
+    pressBack();  // dead while the keyboard is up
+    EXPECT_TRUE(keyboardUp());
+    EXPECT_EQ(PuzzleRResult::mode, 3);
+
+    tap("Done");
+    EXPECT_FALSE(keyboardUp());
+    EXPECT_EQ(PuzzleRResult::mode, 2);
+    EXPECT_EQ(screen->m_UISwitch->state(), 2);
+    EXPECT_EQ(stored().Datas[6], RankingData("A7", 450, 65.5f, RankingData::today()));
+
+    screen->Next();
+    world.runFor(1.0);
+    EXPECT_TRUE(scenes->isLoaded("TitleScene"));
+    EXPECT_FALSE(scenes->isLoaded("ResultScene"));
+}
+
+TEST_F(ResultScreen, AResultOutsideTheTopTenLeavesTheTableAndSkipsTheKeyboard) {
+    prefs.SetString("RANKING_DATA", encodeRecord(tenRows()));
+    PuzzleRResult::SetResult(PuzzleResultData(100, 59.0f));  // equal to the lowest score, shorter
+    open(true);
+    screen->Next();
+    EXPECT_EQ(PuzzleRResult::mode, 2);
+    EXPECT_FALSE(keyboardUp());
+    EXPECT_FALSE(screen->RankCursor->activeSelf());
+    EXPECT_EQ(stored().Datas.items(), tenRows().Datas.items());
+    EXPECT_EQ(rowName(9), "R9");
+    EXPECT_TRUE(scenes->isLoaded("ResultScene"));
+    screen->Next();
+    world.runFor(1.0);
+    EXPECT_TRUE(scenes->isLoaded("TitleScene"));
+}
+
+// A result that cannot be ranked is not entered, and the screen still moves on to the table.
+TEST_F(ResultScreen, AnUnrankableResultIsNotEnteredAndTheScreenMovesOn) {
+    for (const PuzzleResultData result : {PuzzleResultData(-5, 10.0f), PuzzleResultData(10, 0.0f)}) {
+        SCOPED_TRACE(result.Score);
+        prefs.SetString("RANKING_DATA", encodeRecord(tenRows()));
+        PuzzleRResult::SetResult(result);
+        open(true);
+        screen->Next();
+        EXPECT_EQ(PuzzleRResult::mode, 2);
+        EXPECT_FALSE(keyboardUp());
+        EXPECT_EQ(stored().Datas.items(), tenRows().Datas.items());
+        screen->Next();
+        world.runFor(1.0);
+        ASSERT_TRUE(scenes->isLoaded("TitleScene"));
+    }
+}
+
+TEST_F(ResultScreen, AnUnreadableStoredTableIsReplacedByAFreshOne) {
+    const std::string cases[] = {
+        "not base64!",
+        "AAAA",
+        encodeRecord(RankingData("ABCD", 1, 2.0f, "2017/3/5")),  // a record of another kind
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        prefs.SetString("RANKING_DATA", text);
+        open(false);
+        const PuzzleRankingData table = stored();
+        ASSERT_EQ(table.Datas.size(), 10);
+        EXPECT_EQ(table.Datas[0].name, "DOZ1");
+        EXPECT_EQ(rowName(0), "DOZ1");
+        screen->Next();
+        world.runFor(1.0);
+        ASSERT_TRUE(scenes->isLoaded("TitleScene"));
+    }
+}
+
+// A stored table is put in order when the screen opens, and a short one shows placeholders it never stores.
+TEST_F(ResultScreen, AStoredTableIsSortedOnOpeningAndShortOnesShowPlaceholders) {
+    PuzzleRankingData shuffled;
+    shuffled.Datas.add(RankingData("LOW", 5, 1.0f, "2017/3/5"));
+    shuffled.Datas.add(RankingData("TOP", 90, 1.0f, "2017/3/5"));
+    prefs.SetString("RANKING_DATA", encodeRecord(shuffled));
+    open(false);
+    const PuzzleRankingData table = stored();
+    ASSERT_EQ(table.Datas.size(), 2);
+    EXPECT_EQ(table.Datas[0].name, "TOP");
+    EXPECT_EQ(rowName(0), "TOP");
+    EXPECT_EQ(rowName(1), "LOW");
+    EXPECT_EQ(rowName(2), "DEF");
+}
+
+}  // namespace
+}  // namespace ringshot
