@@ -1,0 +1,72 @@
+#include "frontend/shop/BlockShop.h"
+
+#include <cmath>
+
+#include "frontend/flow/GameSceneLoader.h"
+#include "frontend/shop/BlockPrefabInstance.h"
+#include "frontend/shop/BlockPreviewSample.h"
+#include "frontend/shop/BlockShopBlockItem.h"
+#include "frontend/shop/ShopPriceTag.h"
+#include "game/board/PuzzleRBlock.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace ringshot {
+
+vec3 BlockShop::slotPosition(int index) {
+    const float column = static_cast<float>(index % kRowLength);
+    const float row = static_cast<float>(index / kRowLength);
+    return vec3(column - 2.5f, 0.5f - row, 0.0f);
+}
+
+void BlockShop::Awake() { Loader = GameSceneLoader::instance(); }
+
+void BlockShop::Start() {
+    using COLORTYPE = PuzzleRBlock::COLORTYPE;
+    constexpr COLORTYPE kUnlockedColors[] = {COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE, COLORTYPE::YELLOW};
+    BlockSetData& data = BlockPrefabInstance::ShopData();
+    const std::string selected = data.SelectedBlock();
+    Ref<BlockShop> self(this);
+    const std::vector<BlockSetItem>& items = BlockPrefabInstance::Items();
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const BlockSetItem& item = items[static_cast<std::size_t>(i)];
+        PuzzleRBlock* block = Instantiate(item.m_BlockPrefab.get(), transform());
+        if (!block) continue;
+        block->transform()->setLocalScale(vec3(1.0f));
+        block->transform()->setLocalPosition(slotPosition(i));
+        if (data.isUnlocked(item.m_Name)) {
+            block->ChangeColor(kUnlockedColors[Random::shared().Range(0, 4)]);
+        } else {
+            block->ChangeColor(COLORTYPE::BLACK);
+            if (ShopPriceTag* tag = Instantiate(TagOriginal.get(), block->transform())) {
+                tag->transform()->setLocalPosition(vec3(0.0f));
+                tag->transform()->setLocalScale(vec3(1.0f));
+                tag->SetPrice(item.m_CoinPrice);
+            }
+        }
+        GameObject* object = block->gameObject();
+        object->setLayer(Layers::UI);
+        object->AddComponent<BoxCollider>();
+        auto* shopItem = object->AddComponent<BlockShopBlockItem>();
+        shopItem->item = item;
+        shopItem->preview = PreView;
+        shopItem->OnSelected.add([self](Transform* pos) {
+            if (BlockShop* shop = self.get()) shop->Select(pos);
+        });
+        if (item.m_Name == selected) Select(block->transform());
+    }
+}
+
+void BlockShop::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+
+void BlockShop::CloseShop() {
+    if (GameSceneLoader* loader = Loader.get()) loader->ShopClose();
+}
+
+void BlockShop::Select(Transform* pos) {
+    if (GameObject* marker = Check.get(); marker && pos) marker->transform()->setPosition(pos->position());
+}
+
+}  // namespace ringshot

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/MenuButton.h"
+#include "platform/engine/Ref.h"
+
+namespace ringshot {
+
+class BlockPreviewSample;
+class GameSceneLoader;
+class GameObject;
+class ShopPriceTag;
+class Transform;
+
+// The shop screen: one block per skin in rows of six, black with a price tag while locked, a marker on
+// the selected skin and a preview of the skin pointed at. Back closes the shop.
+class BlockShop : public InputInterface<MenuButton> {
+public:
+    static constexpr int kRowLength = 6;
+
+    // --- set by the scene ---
+    Ref<ShopPriceTag> TagOriginal;  // a template
+    Ref<GameObject> Check;
+    Ref<BlockPreviewSample> PreView;
+
+    Ref<GameSceneLoader> Loader;  // taken when the shop wakes
+
+    // Local position of the i-th skin's block: rows of six, centred, one unit down per row.
+    static vec3 slotPosition(int index);
+
+    // Back to the title; does nothing without the scene flow.
+    void CloseShop();
+    // Moves the marker onto the given block.
+    void Select(Transform* pos);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+protected:
+    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
+    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
+    void onPush(MenuButton* obj) override { obj->OnPush(); }
+    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
+    void onBack() override { CloseShop(); }
+};
+
+}  // namespace ringshot

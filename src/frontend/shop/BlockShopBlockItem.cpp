@@ -1,0 +1,40 @@
+#include "frontend/shop/BlockShopBlockItem.h"
+
+#include <string>
+
+#include "frontend/shop/BlockPrefabInstance.h"
+#include "frontend/shop/BlockPreviewSample.h"
+#include "frontend/shop/ShopPriceTag.h"
+#include "game/board/PuzzleRBlock.h"
+#include "game/effects/CommonEffector.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
+
+namespace ringshot {
+
+void BlockShopBlockItem::OverPoint() {
+    BlockPreviewSample* sample = preview.get();
+    if (!sample) return;
+    sample->RemovePreview();
+    sample->origin = item.m_BlockPrefab;
+    sample->MakePreview();
+}
+
+void BlockShopBlockItem::OnPush() {
+    BlockSetData& data = BlockPrefabInstance::ShopData();
+    Debug::Log("Coin : " + std::to_string(data.Coin()));
+    if (!data.isUnlocked(item.m_Name)) {
+        if (data.UnlockBlock(item)) {
+            BlockPrefabInstance::SaveData();
+            if (auto* block = GetComponent<PuzzleRBlock>()) block->ChangeColor(PuzzleRBlock::COLORTYPE::WHITE);
+            if (auto* tag = GetComponentInChildren<ShopPriceTag>(true)) Destroy(tag->gameObject());
+            Debug::Log("buy");
+        } else {
+            Debug::Log("buy failed");
+        }
+    }
+    if (data.SelectBlock(item) && !OnSelected.empty()) OnSelected.raise(transform());
+    if (CommonEffector* effector = CommonEffector::Instance()) effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
+}
+
+}  // namespace ringshot

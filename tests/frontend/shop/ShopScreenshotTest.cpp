@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "frontend/shop/BlockPrefabInstance.h"
+#include "frontend/shop/ShopScene.h"
+#include "frontend/shop/MenuScreenshot.h"
+#include "platform/engine/Debug.h"
+#include "platform/input/InputState.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace ringshot {
+namespace {
+
+TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
+    Debug::setEcho(false);
+    PreferenceStore prefs;
+    PreferenceStore* previous = PreferenceStore::setCurrent(&prefs);
+    BlockPrefabInstance::resetForTests();
+    BlockSetData& data = BlockPrefabInstance::ShopData();
+    data._coinCount = 37;
+    data.UnlockedBlockList.add("Round");
+    data._selectedBlockName = "Round";
+    {
+        World world;
+        SceneRegistry registry;
+        ShopScene::registerIn(registry);
+        const std::string path = testing::screenshotPath("shop");
+        const render::PixelImage image = testing::captureMenuScene(world, registry, "ShopScene", path);
+        ASSERT_FALSE(image.empty());
+        EXPECT_TRUE(std::filesystem::exists(path));
+        // The preview row shows the selected skin in all colours, the price labels and marker are gold.
+        const int red = testing::countPixels(image, [](glm::ivec3 c) { return c.x > 150 && c.y < 70 && c.z < 70; });
+        const int green = testing::countPixels(image, [](glm::ivec3 c) { return c.y > 120 && c.x < 90 && c.z < 110; });
+        const int gold = testing::countPixels(image, [](glm::ivec3 c) { return c.x > 200 && c.y > 150 && c.z < 120; });
+        const int dark = testing::countPixels(image, [](glm::ivec3 c) { return c.x < 35 && c.y < 35 && c.z < 45; });
+        EXPECT_GT(red, 100);
+        EXPECT_GT(green, 100);
+        EXPECT_GT(gold, 400) << "price labels, coin caption and marker";
+        EXPECT_GT(dark, 2000) << "the locked skins stand black";
+    }
+    BlockPrefabInstance::resetForTests();
+    PreferenceStore::setCurrent(previous);
+}
+
+}  // namespace
+}  // namespace ringshot
