@@ -15,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneRegistry.h"
+#include "results/ResultScene.h"
 
 namespace ringshot {
 
@@ -49,6 +50,7 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add("TitleScene", buildTitleScene);
     registerGameScenes(registry);
     registerPlaceholderScreens(registry);
+    registerResultScene(registry);
 }
 
 }  // namespace ringshot

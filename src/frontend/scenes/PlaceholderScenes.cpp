@@ -44,7 +44,6 @@ SceneBuilder screen(std::string heading, Operation leave) {
 }  // namespace
 
 void registerPlaceholderScreens(SceneRegistry& registry) {
-    registry.add("ResultScene", screen("Ranking", &GameSceneLoader::ReturnTitle));
     registry.add("Tutorial", screen("Tutorial", &GameSceneLoader::TutorialEnd));
     registry.add("Settings", screen("Settings", &GameSceneLoader::SettingClose));
     registry.add("InfoScene", screen("Information", &GameSceneLoader::InfoClose));
