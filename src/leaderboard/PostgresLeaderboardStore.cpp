@@ -57,6 +57,7 @@ std::int64_t integerAt(PGresult* result, int row, int column) {
 }
 
 constexpr const char* kSchema = R"sql(
+SET LOCAL client_min_messages = warning;
 SELECT pg_advisory_xact_lock(7406311);
 CREATE TABLE IF NOT EXISTS users(
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,

@@ -30,6 +30,8 @@ constexpr const char* kUsage = R"(usage: ringshot-leaderboard [options]
   --board NAME           a leaderboard to serve (repeatable; default MAINSCORE)
   --write-rate R         writes per second per user (default 1; 0 = no limit)
   --write-burst N        writes a user may make at once (default 5)
+  --registration-rate R  new devices per second per address (default 0.2; 0 = no limit)
+  --registration-burst N new devices an address may register at once (default 20)
   --threads N            request threads (default 32)
   --access-log           log method, path and status of every request
 )";
@@ -90,6 +92,10 @@ int main(int argc, char** argv) {
             ok = ok && number(value, rules.writesPerSecond);
         } else if (flag == "--write-burst") {
             ok = ok && number(value, rules.writeBurst);
+        } else if (flag == "--registration-rate") {
+            ok = ok && number(value, rules.registrationsPerSecond);
+        } else if (flag == "--registration-burst") {
+            ok = ok && number(value, rules.registrationBurst);
         } else if (flag == "--threads") {
             ok = ok && integer(value, http.threads) && http.threads > 0;
         } else {

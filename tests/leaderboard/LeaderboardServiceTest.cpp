@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "leaderboard/DeviceToken.h"
+#include "leaderboard/LeaderboardService.h"
+#include "leaderboard/SqliteLeaderboardStore.h"
+#include "platform/store/StoreTestSupport.h"
+
+namespace ringshot {
+namespace {
+
+using test::ScratchFolder;
+
+struct Fixture {
+    Fixture() : store(folder.path() / "board.sqlite") {}
+    LeaderboardService service(LeaderboardService::Options options = {}) {
+        options.nowMs = [this] { return nowMs; };
+        options.steadyNow = [this] { return steady; };
+        return LeaderboardService(store, options);
+    }
+    ScratchFolder folder{"leaderboard-service"};
+    SqliteLeaderboardStore store;
+    std::int64_t nowMs = 1'700'000'000'000;
+    RateLimiter::Clock::time_point steady = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+};
+
+TEST(LeaderboardService, AuthenticatesOnlyTheExactIdAndTokenPair) {
+    Fixture f;
+    auto service = f.service();
+    auto ann = service.registerDevice("Ann", "10.0.0.1");
+    auto ben = service.registerDevice("Ben", "10.0.0.1");
+    ASSERT_TRUE(ann.ok() && ben.ok());
+    EXPECT_TRUE(DeviceToken::wellFormed(ann->token));
+    EXPECT_NE(ann->token, ben->token);
+    EXPECT_EQ(f.store.findUser(ann->user.id)->tokenHash, DeviceToken::hash(ann->token));
+
+    const std::string annId = std::to_string(ann->user.id);
+    auto accepted = service.authenticate(annId + ":" + ann->token);
+    ASSERT_TRUE(accepted.ok());
+    EXPECT_EQ(accepted->id, ann->user.id);
+    EXPECT_EQ(accepted->displayName, "Ann");
+
+    std::string upper = ann->token;
+    for (char& c : upper) c = static_cast<char>(std::toupper(c));
+    const std::string refused[] = {
+        annId + ":" + ben->token,
+        std::to_string(ben->user.id) + ":" + ann->token,
+        "999:" + ann->token,
+        annId + ":" + upper,
+        annId + ":" + ann->token + "0",
+        annId + ann->token,
+        ":" + ann->token,
+        "-1:" + ann->token,
+        annId + " :" + ann->token,
+        "",
+    };
+    for (const std::string& credentials : refused) {
+        auto result = service.authenticate(credentials);
+        ASSERT_FALSE(result.ok()) << credentials;
+        EXPECT_EQ(result.error().status, ApiStatus::unauthorized);
+    }
+}
+
+TEST(LeaderboardService, LimitsRegistrationsPerSourceAddress) {
+    Fixture f;
+    LeaderboardService::Options options;
+    options.registrationsPerSecond = 1;
+    options.registrationBurst = 2;
+    auto service = f.service(options);
+    EXPECT_TRUE(service.registerDevice("A", "10.0.0.1").ok());
+    EXPECT_TRUE(service.registerDevice("B", "10.0.0.1").ok());
+    auto third = service.registerDevice("C", "10.0.0.1");
+    ASSERT_FALSE(third.ok());
+    EXPECT_EQ(third.error().status, ApiStatus::tooManyRequests);
+    EXPECT_TRUE(service.registerDevice("D", "10.0.0.2").ok());
+    f.steady += std::chrono::seconds(1);
+    EXPECT_TRUE(service.registerDevice("C", "10.0.0.1").ok());
+    EXPECT_EQ(service.registerDevice(std::string(40, 'x'), "10.0.0.3").error().status, ApiStatus::badRequest);
+}
+
+TEST(LeaderboardService, EqualScoresRankByWhoReachedThemFirst) {
+    Fixture f;
+    auto service = f.service();
+    auto late = service.registerDevice("Late", "a");
+    auto early = service.registerDevice("Early", "a");
+    ASSERT_TRUE(late.ok() && early.ok());
+    ASSERT_TRUE(*service.writeEntry(early->user, "MAINSCORE", 50, {}, true));
+    f.nowMs += 1000;
+    ASSERT_TRUE(*service.writeEntry(late->user, "MAINSCORE", 50, {}, true));
+    auto page = service.readPage(late->user, PageQuery{"MAINSCORE", PageStart::top});
+    ASSERT_TRUE(page.ok());
+    ASSERT_EQ(page->entries.size(), 2u);
+    EXPECT_EQ(page->entries[0].userId, early->user.id);
+    EXPECT_EQ(page->entries[0].timestampMs, f.nowMs - 1000);
+    EXPECT_EQ(page->entries[1].rank, 2);
+}
+
+TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTheAnswer) {
+    struct BrokenStore : LeaderboardStore {
+        std::uint64_t createUser(std::string_view, std::string_view, std::int64_t) override { fail(); }
+        std::optional<UserRecord> findUser(std::uint64_t) override { fail(); }
+        EntryPage readPage(const PageQuery&) override { fail(); }
+        bool writeEntry(std::string_view, std::uint64_t, std::int64_t, std::span<const std::uint8_t>, bool,
+                        std::int64_t) override {
+            fail();
+        }
+        [[noreturn]] static void fail() { throw LeaderboardStoreError("disk I/O error at /srv/secret/path"); }
+    } broken;
+    std::vector<std::string> logged;
+    LeaderboardService::Options options;
+    options.log = [&](std::string_view line) { logged.emplace_back(line); };
+    LeaderboardService service(broken, options);
+    const UserProfile user{1, "Ann"};
+    const ApiError errors[] = {
+        service.registerDevice("Ann", "a").error(),
+        service.authenticate("1:" + std::string(64, 'a')).error(),
+        service.readPage(user, PageQuery{"MAINSCORE"}).error(),
+        service.writeEntry(user, "MAINSCORE", 1, {}, true).error(),
+    };
+    for (const ApiError& error : errors) {
+        EXPECT_EQ(error.status, ApiStatus::unavailable);
+        EXPECT_EQ(error.message.find("/srv/secret"), std::string::npos) << error.message;
+    }
+    EXPECT_EQ(logged.size(), 4u);
+}
+
+TEST(LeaderboardStore, FirstRankOfAPage) {
+    struct Case {
+        PageStart start;
+        std::optional<std::int64_t> viewer;
+        std::int64_t total;
+        std::int64_t fromRank;
+        std::optional<std::int64_t> first;
+    };
+    const Case cases[] = {
+        {PageStart::top, std::nullopt, 50, 1, 1},
+        {PageStart::fromRank, std::nullopt, 50, 21, 21},
+        {PageStart::fromRank, std::nullopt, 50, -4, 1},
+        {PageStart::centeredOnViewer, 13, 25, 1, 9},     // the viewer is fifth of ten
+        {PageStart::centeredOnViewer, 2, 25, 1, 1},      // near the top: from the top
+        {PageStart::centeredOnViewer, 24, 25, 1, 16},    // near the end: the last full page
+        {PageStart::centeredOnViewer, 3, 4, 1, 1},       // a board smaller than a page
+        {PageStart::centeredOnViewer, std::nullopt, 25, 1, std::nullopt},
+        {PageStart::centeredOnViewerOrTop, std::nullopt, 25, 1, 1},
+    };
+    for (const Case& c : cases) {
+        PageQuery query{"MAINSCORE", c.start, 0, c.fromRank, 10};
+        EXPECT_EQ(LeaderboardStore::firstRank(query, c.viewer, c.total), c.first)
+            << "viewer " << c.viewer.value_or(-1) << " of " << c.total;
+    }
+}
+
+}  // namespace
+}  // namespace ringshot

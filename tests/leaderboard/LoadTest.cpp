@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "leaderboard/ServerRig.h"
+#include "platform/store/StoreBackendContract.h"
+
+namespace ringshot::test {
+namespace {
+
+constexpr int kPlayers = 100;
+constexpr int kRounds = 50;  // each round: one write, then one read of the page around the player
+constexpr auto kBound = std::chrono::seconds(60);
+
+class LoadTest : public ::testing::TestWithParam<ServerStore> {};
+
+INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
+                         [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
+
+// Every player raises their score each round (so each write must be taken) and reads their own row
+// back at once; in the end the board holds each player exactly once with their last score.
+TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
+    ServerRig rig(GetParam());
+    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0"});
+    if (!why.empty()) {
+        if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    std::vector<std::unique_ptr<StoreService>> players;
+    std::vector<StoreUser> users;
+    for (int p = 0; p < kPlayers; ++p) {
+        players.push_back(rig.player("Player" + std::to_string(p)));
+        auto user = await(*players.back(), players.back()->getLoggedInUser());
+        ASSERT_FALSE(user.isError) << user.error.message;
+        users.push_back(user.data);
+    }
+
+    std::mutex mutex;
+    std::vector<double> latencies;  // milliseconds, every request
+    std::atomic<int> failures{0};
+    std::vector<std::string> problems;
+    const auto note = [&](std::string text) {
+        ++failures;
+        std::lock_guard lock(mutex);
+        if (problems.size() < 10) problems.push_back(std::move(text));
+    };
+    const auto scoreOf = [](int player, int round) { return 1000 * player + round + 1; };
+
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            StoreService& service = *players[p];
+            std::vector<double> mine;
+            const auto timed = [&](auto request) {
+                const auto begin = std::chrono::steady_clock::now();
+                auto message = await(service, request, std::chrono::seconds(30));
+                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                return message;
+            };
+            for (int round = 0; round < kRounds; ++round) {
+                const int score = scoreOf(p, round);
+                auto written = timed(service.writeEntry(kBoard, score, rankingExtraData("P", score, 1.0f), false));
+                if (written.isError || !written.data) {
+                    note("write " + std::to_string(p) + "/" + std::to_string(round) + ": " + written.error.message);
+                }
+                auto page = timed(service.getEntries(kBoard, 10, LeaderboardFilterType::none,
+                                                     LeaderboardStartAt::centeredOnViewer));
+                const auto& entries = page.data.entries;
+                const auto own = std::find_if(entries.begin(), entries.end(),
+                                              [&](const auto& entry) { return entry.user.id == users[p].id; });
+                if (page.isError || own == entries.end() || own->score != score) {
+                    note("read " + std::to_string(p) + "/" + std::to_string(round) + ": " + page.error.message);
+                }
+            }
+            std::lock_guard lock(mutex);
+            latencies.insert(latencies.end(), mine.begin(), mine.end());
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    EXPECT_EQ(failures.load(), 0) << (problems.empty() ? "" : problems.front());
+    ASSERT_EQ(latencies.size(), static_cast<std::size_t>(kPlayers * kRounds * 2));
+    std::sort(latencies.begin(), latencies.end());
+    const double p50 = latencies[latencies.size() / 2];
+    const double p99 = latencies[latencies.size() * 99 / 100];
+    const double perSecond = static_cast<double>(latencies.size()) / seconds;
+    std::cout << "[ LOAD     ] " << (GetParam() == ServerStore::sqlite ? "sqlite" : "postgresql") << ": "
+              << latencies.size() << " requests from " << kPlayers << " players in " << seconds << " s: " << perSecond
+              << " requests/s, latency p50 " << p50 << " ms, p99 " << p99 << " ms" << std::endl;
+    RecordProperty("requests_per_second", std::to_string(perSecond));
+    RecordProperty("p99_ms", std::to_string(p99));
+    EXPECT_LT(seconds, std::chrono::duration<double>(kBound).count()) << "the load run took too long";
+
+    // The whole board, a hundred at a time: each player once, with the last score written.
+    StoreService& reader = *players[0];
+    auto page = await(reader, reader.getEntries(kBoard, 100, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    ASSERT_FALSE(page.isError) << page.error.message;
+    EXPECT_EQ(page.data.totalCount, kPlayers);
+    EXPECT_FALSE(page.data.hasNextPage());
+    std::map<std::uint64_t, std::int64_t> board;
+    for (const auto& entry : page.data.entries) {
+        EXPECT_TRUE(board.emplace(entry.user.id, entry.score).second) << "user " << entry.user.id << " twice";
+    }
+    ASSERT_EQ(board.size(), static_cast<std::size_t>(kPlayers));
+    for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(board[users[p].id], scoreOf(p, kRounds - 1)) << "player " << p;
+    for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
+}
+
+}  // namespace
+}  // namespace ringshot::test

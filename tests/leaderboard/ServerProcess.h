@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ringshot::test {
+
+// A child process started from argv (no shell), with extra environment variables. For the leaderboard
+// server: start() waits for its "listening on HOST:PORT" line and reads the port.
+class ServerProcess {
+public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    ServerProcess() = default;
+    ~ServerProcess() { stop(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    bool start(const std::vector<std::string>& argv, const Environment& environment, std::string& error,
+               std::chrono::seconds timeout = std::chrono::seconds(20));
+    // SIGTERM, then SIGKILL if it has not ended within five seconds. Returns the exit status.
+    int stop();
+    bool running() const { return pid_ > 0; }
+    int port() const { return port_; }
+
+    // Runs to the end; returns the exit code (or -1) and what it wrote to standard error and output.
+    static int run(const std::vector<std::string>& argv, const Environment& environment, std::string& output,
+                   const std::string& workingDirectory = {});
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace ringshot::test

@@ -1,0 +1,91 @@
+#include "leaderboard/ServerRig.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/store/DeviceCredentials.h"
+#include "platform/store/HttpStoreBackend.h"
+
+namespace ringshot::test {
+namespace {
+
+class PostgresEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { cluster.stop(); }
+    PostgresCluster cluster;
+    bool tried = false;
+    std::string error;
+};
+
+PostgresEnvironment* const postgresEnvironment =
+    static_cast<PostgresEnvironment*>(::testing::AddGlobalTestEnvironment(new PostgresEnvironment));
+
+}  // namespace
+
+PostgresCluster* ServerRig::postgres(std::string& error) {
+    if (!postgresEnvironment->tried) {
+        postgresEnvironment->tried = true;
+        postgresEnvironment->cluster.start(postgresEnvironment->error);
+    }
+    error = postgresEnvironment->error;
+    return postgresEnvironment->cluster.running() ? &postgresEnvironment->cluster : nullptr;
+}
+
+std::vector<std::string> ServerRig::arguments(int port) const {
+    std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY, "--port", std::to_string(port)};
+    if (store_ == ServerStore::sqlite) {
+        argv.insert(argv.end(), {"--sqlite", (folder_.path() / "server.sqlite").string()});
+    } else {
+        argv.insert(argv.end(), {"--postgres", conninfo_});
+    }
+    argv.insert(argv.end(), extra_.begin(), extra_.end());
+    return argv;
+}
+
+std::string ServerRig::setUp(std::vector<std::string> extraArguments) {
+    extra_ = std::move(extraArguments);
+    if (store_ == ServerStore::postgres) {
+        std::string error;
+        PostgresCluster* cluster = postgres(error);
+        if (!cluster) return error;
+        static std::atomic<int> databases{0};
+        const std::string name = "board_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
+        conninfo_ = cluster->createDatabase(name, error);
+        if (conninfo_.empty()) return "cannot create a test database: " + error;
+        environment_ = {{"PGPASSWORD", cluster->password()}};
+    }
+    std::string error;
+    if (!server_.start(arguments(0), environment_, error)) return "the leaderboard server did not start: " + error;
+    port_ = server_.port();
+    return {};
+}
+
+bool ServerRig::restartServer(std::string& error) {
+    // The old port may take a moment to be free for listening again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (server_.start(arguments(port_), environment_, error)) return true;
+        usleep(100 * 1000);
+    }
+    return false;
+}
+
+std::unique_ptr<StoreService> ServerRig::player(const std::string& displayName) {
+    lastDevice_ = folder_.path() / ("device" + std::to_string(++devices_));
+    lastName_ = displayName;
+    return reopenLastPlayer();
+}
+
+std::unique_ptr<StoreService> ServerRig::reopenLastPlayer() {
+    HttpStoreBackend::Options options;
+    options.url = url();
+    options.credentialsFile = lastDevice_ / DeviceCredentials::kFileName;
+    options.displayName = lastName_;
+    std::string error;
+    auto backend = HttpStoreBackend::create(options, error);
+    EXPECT_TRUE(backend) << error;
+    return std::make_unique<StoreService>(std::move(backend));
+}
+
+}  // namespace ringshot::test

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <cstdio>
+
+#include "leaderboard/ServerProcess.h"
+#include "platform/store/DeviceCredentials.h"
+#include "platform/store/HttpStoreBackend.h"
+#include "platform/store/StoreTestSupport.h"
+
+namespace ringshot::test {
+namespace {
+
+// A self-signed certificate for 127.0.0.1 and its key, written as PEM files.
+bool writeCertificate(const std::filesystem::path& certificate, const std::filesystem::path& key) {
+    EVP_PKEY* pkey = EVP_EC_gen("P-256");
+    X509* x509 = X509_new();
+    bool ok = pkey && x509;
+    if (ok) {
+        X509_set_version(x509, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+        X509_gmtime_adj(X509_getm_notBefore(x509), -60);
+        X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+        X509_set_pubkey(x509, pkey);
+        X509_NAME* name = X509_get_subject_name(x509);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x509, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
+        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                                  std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+            X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+            ok = ok && extension && X509_add_ext(x509, extension, -1) == 1;
+            X509_EXTENSION_free(extension);
+        }
+        ok = ok && X509_sign(x509, pkey, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        FILE* file = std::fopen(certificate.c_str(), "w");
+        ok = file && PEM_write_X509(file, x509) == 1;
+        if (file) std::fclose(file);
+        file = std::fopen(key.c_str(), "w");
+        ok = ok && file && PEM_write_PrivateKey(file, pkey, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (file) std::fclose(file);
+    }
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+    return ok;
+}
+
+std::unique_ptr<StoreService> device(const std::filesystem::path& folder, int port, const std::string& authority) {
+    HttpStoreBackend::Options options;
+    options.url = "https://127.0.0.1:" + std::to_string(port);
+    options.credentialsFile = folder / DeviceCredentials::kFileName;
+    options.displayName = "Ann";
+    options.caCertificateFile = authority;
+    std::string error;
+    auto backend = HttpStoreBackend::create(options, error);
+    EXPECT_TRUE(backend) << error;
+    return std::make_unique<StoreService>(std::move(backend));
+}
+
+TEST(LeaderboardTls, ServesHttpsThatTheClientChecksAgainstItsAuthority) {
+    ScratchFolder folder;
+    const auto certificate = folder.path() / "server.pem";
+    const auto key = folder.path() / "server.key";
+    ASSERT_TRUE(writeCertificate(certificate, key));
+    ServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.start({RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
+                              (folder.path() / "db.sqlite").string(), "--tls-cert", certificate.string(), "--tls-key",
+                              key.string()},
+                             {}, error))
+        << error;
+
+    auto trusting = device(folder.path() / "trusting", server.port(), certificate.string());
+    auto written = await(*trusting, trusting->writeEntry("MAINSCORE", 77, {}, true));
+    ASSERT_FALSE(written.isError) << written.error.message;
+    EXPECT_TRUE(written.data);
+
+    // Without the private authority the certificate is not trusted, and nothing is sent.
+    const auto strangerFolder = folder.path() / "stranger";
+    auto stranger = device(strangerFolder, server.port(), "");
+    auto refused = await(*stranger, stranger->getLoggedInUser());
+    EXPECT_TRUE(refused.isError);
+    EXPECT_FALSE(std::filesystem::exists(strangerFolder / DeviceCredentials::kFileName))
+        << "the device registered with a server it could not verify";
+}
+
+}  // namespace
+}  // namespace ringshot::test
