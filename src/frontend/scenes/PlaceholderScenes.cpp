@@ -3,8 +3,11 @@
 #include <string>
 
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/info/InfoScene.h"
 #include "frontend/scenes/MenuContent.h"
 #include "frontend/scenes/PlaceholderScreen.h"
+#include "frontend/settings/SettingsScene.h"
+#include "frontend/shop/ShopScene.h"
 #include "platform/engine/GameObject.h"
 #include "platform/scene/SceneRegistry.h"
 
@@ -45,9 +48,10 @@ SceneBuilder screen(std::string heading, Operation leave) {
 
 void registerPlaceholderScreens(SceneRegistry& registry) {
     registry.add("Tutorial", screen("Tutorial", &GameSceneLoader::TutorialEnd));
-    registry.add("Settings", screen("Settings", &GameSceneLoader::SettingClose));
-    registry.add("InfoScene", screen("Information", &GameSceneLoader::InfoClose));
-    registry.add("ShopScene", screen("Block Shop", &GameSceneLoader::ShopClose));
+    // The screens that have landed replace their stand-ins.
+    SettingsScene::registerIn(registry);
+    InfoScene::registerIn(registry);
+    ShopScene::registerIn(registry);
 }
 
 }  // namespace ringshot

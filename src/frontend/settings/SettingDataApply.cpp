@@ -1,0 +1,71 @@
+#include "frontend/settings/SettingDataApply.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Debug.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "storage/RecordCodec.h"
+
+namespace ringshot {
+
+namespace {
+
+// A stored volume outside [0, 1] or not a number would reach the mixer as a level it refuses or as a
+// boost; keep what the sliders can produce.
+bool plausible(float volume) { return std::isfinite(volume) && volume >= 0.0f && volume <= 1.0f; }
+
+}  // namespace
+
+float SettingDataApply::toDecibels(float volume) {
+    if (volume == 0.0f) return kSilentDecibels;
+    return 20.0f * std::log10(volume);
+}
+
+AudioMixer* SettingDataApply::resolveMixer(AudioMixer* mixer) {
+    if (mixer) return mixer;
+    AudioEngine* audio = AudioEngine::current();
+    return audio ? &audio->mixer() : nullptr;
+}
+
+void SettingDataApply::LoadData() {
+    const std::string text = PreferenceStore::current().GetString(SETTINGDATA_KEY);
+    Data = SettingData{1.0f, 1.0f};
+    if (text.empty()) return;
+    Result<SettingData> record = decodeRecord<SettingData>(text);
+    if (!record) {
+        Debug::Log("SETTING_DATA could not be read, using full volume: " + record.error().message);
+        return;
+    }
+    if (!plausible(record->MusicVolume) || !plausible(record->SFXVolume)) {
+        Debug::Log("SETTING_DATA holds a volume outside 0 to 1, using full volume");
+        return;
+    }
+    Data = record.value();
+}
+
+void SettingDataApply::SaveData(float music, float sfx) {
+    Data.MusicVolume = music;
+    Data.SFXVolume = sfx;
+    SaveData();
+}
+
+void SettingDataApply::SaveData() { PreferenceStore::current().SetString(SETTINGDATA_KEY, encodeRecord(Data)); }
+
+void SettingDataApply::Start() {
+    LoadData();
+    ApplyData();
+}
+
+void SettingDataApply::ApplyData() {
+    const float sfx = toDecibels(Data.SFXVolume);
+    if (AudioMixer* mixer = resolveMixer(Mixer)) {
+        mixer->setFloat("MusicVol", toDecibels(Data.MusicVolume));
+        mixer->setFloat("SFXVol", sfx);
+    }
+    Debug::Log(std::to_string(sfx));
+}
+
+}  // namespace ringshot
