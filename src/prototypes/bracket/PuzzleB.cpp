@@ -1,0 +1,29 @@
+#include "prototypes/bracket/PuzzleB.h"
+
+#include "prototypes/bracket/PuzzleBBoard.h"
+#include "prototypes/bracket/PuzzleBController.h"
+#include "prototypes/bracket/PuzzleBView.h"
+#include "prototypes/common/PuzzleAnotherPresetView.h"
+
+namespace ringshot::prototypes {
+
+void PuzzleB::Awake() {
+    if (!Board || !View || !Controller) return;
+    Board->RegistView(View.get());
+    Board->RegistPreView(PreView.get());
+    Controller->RegistBoard(Board.get());
+    Controller->RegistView(View.get());
+}
+
+void PuzzleB::Start() {
+    if (!Board || !Controller) return;
+    Board->GenerateNewBoard();
+    Controller->CreateController();
+}
+
+void PuzzleB::Update() {
+    if (View) View->UpdateView();
+    if (Controller) Controller->UpdateController();
+}
+
+}  // namespace ringshot::prototypes

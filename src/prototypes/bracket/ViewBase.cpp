@@ -1,0 +1,35 @@
+#include "prototypes/bracket/ViewBase.h"
+
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "prototypes/bracket/BlockBase.h"
+#include "prototypes/bracket/BoardBase.h"
+
+namespace ringshot::prototypes {
+
+void ViewBase::RegistBoard(BoardBase* board) { Board = board; }
+
+BlockBase* ViewBase::createBlankBlock() {
+    if (blockBases.empty()) return nullptr;
+    const int pick = Random::shared().Range(0, static_cast<int>(blockBases.size()));
+    const BlockBase* original = blockBases[static_cast<std::size_t>(pick)].get();
+    BlockBase* block = Instantiate(original, transform());
+    if (!block) return nullptr;
+    block->transform()->setLocalScale(vec3(1.0f));
+    block->transform()->setLocalPosition(vec3(0.0f));
+    block->transform()->setLocalRotation(math::kIdentity);
+    block->RegistView(this);
+    block->RegistBoard(Board.get());
+    return block;
+}
+
+vec3 ViewBase::GetBlockPosition(POSITION position) const {
+    const int rows = Board ? Board->height() : 6;
+    const int columns = Board && Board->width() > 0 ? Board->width() : 40;
+    const float height = (static_cast<float>(position.Y) - static_cast<float>(rows) / 2.0f + 0.5f) * kRowPitch;
+    const float degrees = static_cast<float>(position.X) * 360.0f / static_cast<float>(columns);
+    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, kRadius));
+}
+
+}  // namespace ringshot::prototypes
