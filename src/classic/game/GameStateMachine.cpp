@@ -1,0 +1,130 @@
+#include "classic/game/GameStateMachine.h"
+
+#include "classic/front/PuzzleResult.h"
+#include "classic/front/PuzzleTitleMenu.h"
+#include "classic/game/PuzzleSystem.h"
+#include "classic/game/RankingLink.h"
+#include "platform/engine/GameObject.h"
+
+namespace ringshot::classic {
+
+namespace {
+
+void showObject(Component* screen, bool shown) {
+    if (screen) screen->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+GameStateMachine::GameStateMachine() = default;
+// A copy shares the screens but starts from the blank state of its own.
+GameStateMachine::GameStateMachine(const GameStateMachine& other)
+    : Component(other),
+      PuzzleGame(other.PuzzleGame),
+      TitleMenu(other.TitleMenu),
+      Result(other.Result),
+      Ranking(other.Ranking),
+      LastData(other.LastData) {}
+GameStateMachine::~GameStateMachine() = default;
+
+void GameStateMachine::setState(GAME_STATE state) {
+    ExitState(_state);
+    _state = state;
+    EnterState(state);
+}
+
+void GameStateMachine::PauseGame() {
+    if (_state != GAME_STATE::GAME_STATE) return;
+    ExitState(_state);
+    _state = GAME_STATE::PAUSE_STATE;
+}
+
+void GameStateMachine::ResumeGame() {
+    if (_state != GAME_STATE::PAUSE_STATE) return;
+    ExitState(_state);
+    // No entry action: that would start a new game over the one the player paused.
+    _state = GAME_STATE::GAME_STATE;
+    if (_heldResult) {
+        const PuzzleResultData result = *_heldResult;
+        _heldResult.reset();
+        GameOver(result);
+    }
+}
+
+void GameStateMachine::MoveToTitle() {
+    if (_state == GAME_STATE::RESULT_STATE)
+        setState(GAME_STATE::RANKING_STATE);
+    else if (_state == GAME_STATE::RANKING_STATE)
+        setState(GAME_STATE::MENU_STATE);
+}
+
+void GameStateMachine::GameOver(const PuzzleResultData& result) {
+    if (_state == GAME_STATE::PAUSE_STATE) {
+        _heldResult = result;
+        return;
+    }
+    if (_state != GAME_STATE::GAME_STATE) return;
+    LastData = result;
+    if (Result) Result->SetResult(result);
+    setState(GAME_STATE::RESULT_STATE);
+}
+
+void GameStateMachine::ExitState(GAME_STATE state) {
+    switch (state) {
+        case GAME_STATE::MENU_STATE: showObject(TitleMenu.get(), false); break;
+        case GAME_STATE::RESULT_STATE: showObject(Result.get(), false); break;
+        case GAME_STATE::RANKING_STATE: showObject(Ranking.get(), false); break;
+        default: break;
+    }
+}
+
+void GameStateMachine::EnterState(GAME_STATE state) {
+    switch (state) {
+        case GAME_STATE::MENU_STATE: showObject(TitleMenu.get(), true); break;
+        case GAME_STATE::GAME_STATE:
+            // A new game drops a result still held from a paused one.
+            _heldResult.reset();
+            if (PuzzleGame) PuzzleGame->StartGame();
+            break;
+        case GAME_STATE::RESULT_STATE: showObject(Result.get(), true); break;
+        case GAME_STATE::RANKING_STATE:
+            if (Ranking) Ranking->SetResult(LastData);
+            showObject(Ranking.get(), true);
+            LastData = PuzzleResultData(0, 0.0f);
+            break;
+        default: break;
+    }
+}
+
+void GameStateMachine::Start() { StartCoroutine(Opening()); }
+
+Routine GameStateMachine::Opening() {
+    if (PuzzleGame) {
+        Ref<GameStateMachine> self(this);
+        PuzzleGame->onGameOver.add([self](const PuzzleResultData& result) {
+            if (self) self->GameOver(result);
+        });
+    }
+    setState(GAME_STATE::MENU_STATE);
+    co_await WaitForSecondsRealtime(1.0f);
+}
+
+void GameStateMachine::Update() {
+    switch (_state) {
+        case GAME_STATE::MENU_STATE:
+            if (TitleMenu) TitleMenu->UpdateMenu();
+            break;
+        case GAME_STATE::GAME_STATE:
+            if (PuzzleGame) PuzzleGame->GameUpdate();
+            break;
+        case GAME_STATE::RESULT_STATE:
+            if (Result) Result->UpdateResult();
+            break;
+        case GAME_STATE::RANKING_STATE:
+            if (Ranking) Ranking->UpdateRanking();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace ringshot::classic

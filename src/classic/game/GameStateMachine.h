@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "results/PuzzleResultData.h"
+
+namespace ringshot::classic {
+
+class PuzzleResult;
+class PuzzleSystem;
+class PuzzleTitleMenu;
+class RankingLink;
+
+// The classic scene's screens in one scene: title, game, pause, result and ranking. Every change runs
+// the old state's exit action, stores the new state, then runs its entry action; the frame tick drives
+// only the screen of the current state, so the game (timer included) stands still while paused.
+class GameStateMachine : public Component {
+public:
+    enum class GAME_STATE : std::int32_t {
+        BLANK_STATE = 0,
+        MENU_STATE = 1,
+        GAME_STATE = 2,
+        PAUSE_STATE = 3,
+        RESULT_STATE = 4,
+        RANKING_STATE = 5,
+    };
+
+    GameStateMachine();
+    GameStateMachine(const GameStateMachine& other);
+    ~GameStateMachine() override;
+
+    // Scene fields. Each screen's object is shown only in its own state.
+    Ref<PuzzleSystem> PuzzleGame;
+    Ref<PuzzleTitleMenu> TitleMenu;
+    Ref<PuzzleResult> Result;
+    Ref<RankingLink> Ranking;
+
+    // The last finished game's result, until the ranking screen takes it.
+    PuzzleResultData LastData;
+
+    GAME_STATE m_State() const { return _state; }
+    void setState(GAME_STATE state);
+
+    void StartGame() { setState(GAME_STATE::GAME_STATE); }
+    void PauseGame();
+    // Continues the paused game where it stopped (same board, score and time left).
+    void ResumeGame();
+    void MoveToRanking() { setState(GAME_STATE::RANKING_STATE); }
+    // From the result to the ranking, from the ranking to the title; elsewhere nothing.
+    void MoveToTitle();
+    void GameOver(const PuzzleResultData& result);
+    void QuitGame() {}
+
+    void ExitState(GAME_STATE state);
+    void EnterState(GAME_STATE state);
+
+    void Start() override;
+    void Update() override;
+
+protected:
+    Routine Opening();
+
+private:
+    GAME_STATE _state = GAME_STATE::BLANK_STATE;
+    // A game that ended while paused reports when play resumes, so it is not lost.
+    std::optional<PuzzleResultData> _heldResult;
+};
+
+}  // namespace ringshot::classic
