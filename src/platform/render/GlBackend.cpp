@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <tuple>
 
 #include "platform/render/GlConventions.h"
 #include "platform/render/ShaderSources.h"
@@ -14,6 +15,9 @@ namespace ringshot::render {
 namespace {
 
 constexpr std::uint64_t kEvictAfterFrames = 600;
+// Meshes with a bounding sphere up to this radius (world units) are lit per vertex when no spot light
+// is on: a block's faces are small enough that the rim and highlight hardly change across one.
+constexpr float kPerVertexLightRadius = 1.5f;
 
 const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -42,9 +46,12 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
         return nullptr;
     }
     std::string log;
-    const std::string lit = std::string("#version 330 core\n") + shaders::kLitFragment;
-    const std::string litSpot = std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLitFragment;
-    if (!backend->lit_.build(shaders::kMeshVertex, lit.c_str(), &log) ||
+    const std::string litVertex = std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitVertexMain;
+    const std::string litPixel = std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    const std::string litSpot =
+        std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    if (!backend->litVertex_.build(litVertex.c_str(), shaders::kColorFragment, &log) ||
+        !backend->litPixel_.build(shaders::kMeshVertex, litPixel.c_str(), &log) ||
         !backend->litSpot_.build(shaders::kMeshVertex, litSpot.c_str(), &log) ||
         !backend->unlit_.build(shaders::kMeshVertex, shaders::kUnlitFragment, &log) ||
         !backend->sprite_.build(shaders::kSpriteVertex, shaders::kSpriteFragment, &log) ||
@@ -154,6 +161,9 @@ GlBackend::GpuMesh& GlBackend::upload(const Mesh& mesh) {
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
     gpu.version = mesh.version();
+    gpu.centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    gpu.radius = 0.0f;
+    for (const MeshVertex& vertex : mesh.vertices) gpu.radius = std::max(gpu.radius, glm::distance(vertex.position, gpu.centre));
     return gpu;
 }
 
@@ -208,24 +218,59 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
 }
 
 void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
-    // Key order puts opaque kinds first, then blended ones; std::map keeps that order stable.
-    std::map<std::pair<MaterialKind, std::uint64_t>, std::vector<const MeshDraw*>> batches;
-    for (const MeshDraw& draw : list.meshes)
-        if (draw.mesh && !draw.mesh->indices.empty()) batches[{draw.kind, draw.mesh->id()}].push_back(&draw);
+    // The view's six planes (x, y and z between -w and w in clip space), pointing inward.
+    glm::vec4 planes[6];
+    const glm::mat4 m = glm::transpose(viewProjection);
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[axis * 2] = m[3] + m[axis];
+        planes[axis * 2 + 1] = m[3] - m[axis];
+    }
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    auto worldRadius = [](const GpuMesh& gpu, const glm::mat4& model) {
+        return gpu.radius * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+    };
+    auto inView = [&](const GpuMesh& gpu, const glm::mat4& model) {
+        const glm::vec3 centre(model * glm::vec4(gpu.centre, 1.0f));
+        const float radius = worldRadius(gpu, model);
+        for (const glm::vec4& plane : planes)
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+        return true;
+    };
+
+    // Key order puts opaque kinds first, then blended ones; std::map keeps that order stable. The
+    // middle of the key says whether the batch is lit per pixel.
+    const SpotLight& spot = list.spot;
+    std::map<std::tuple<MaterialKind, bool, std::uint64_t>, std::vector<const MeshDraw*>> batches;
+    for (const MeshDraw& draw : list.meshes) {
+        if (!draw.mesh || draw.mesh->indices.empty()) continue;
+        const GpuMesh& gpu = upload(*draw.mesh);
+        if (!inView(gpu, draw.model)) {
+            ++stats.culledInstances;
+            continue;
+        }
+        const bool perPixel = spot.enabled || worldRadius(gpu, draw.model) > kPerVertexLightRadius;
+        batches[{draw.kind, perPixel, draw.mesh->id()}].push_back(&draw);
+    }
     if (batches.empty()) return;
 
     const glm::vec3 cameraPosition(list.view.cameraWorld[3]);
+    auto distance2 = [&](const MeshDraw* draw) {
+        const glm::vec3 d = glm::vec3(draw->model[3]) - cameraPosition;
+        return glm::dot(d, d);
+    };
     instanceScratch_.clear();
     instanceScratch_.reserve(list.meshes.size());
     std::vector<std::size_t> firsts;
     for (auto& [key, draws] : batches) {
-        if (isBlended(key.first)) {
-            // Far to near within a batch, so see-through blocks blend over the ones behind them.
-            std::sort(draws.begin(), draws.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-                return glm::distance(glm::vec3(a->model[3]), cameraPosition) >
-                       glm::distance(glm::vec3(b->model[3]), cameraPosition);
-            });
-        }
+        // Far to near within a blended batch, so see-through blocks blend over the ones behind them;
+        // near to far within an opaque one, so the depth test rejects hidden pixels before shading.
+        if (isBlended(std::get<0>(key)))
+            std::sort(draws.begin(), draws.end(),
+                      [&](const MeshDraw* a, const MeshDraw* b) { return distance2(a) > distance2(b); });
+        else
+            std::sort(draws.begin(), draws.end(),
+                      [&](const MeshDraw* a, const MeshDraw* b) { return distance2(a) < distance2(b); });
         firsts.push_back(instanceScratch_.size());
         for (const MeshDraw* draw : draws)
             instanceScratch_.push_back({draw->model, draw->color, glm::transpose(glm::inverse(glm::mat3(draw->model)))});
@@ -235,31 +280,32 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
                  instanceScratch_.data(), GL_STREAM_DRAW);
 
     const KeyLight& light = list.light;
-    const SpotLight& spot = list.spot;
-    ShaderProgram& litProgram = spot.enabled ? litSpot_ : lit_;
-    for (ShaderProgram* program : {&litProgram, &unlit_}) {
+    unlit_.use();
+    unlit_.set("uViewProjection", viewProjection);
+    for (ShaderProgram* program : {&litVertex_, &litPixel_, &litSpot_}) {
+        if (program == &litSpot_ ? !spot.enabled : spot.enabled) continue;
         program->use();
         program->set("uViewProjection", viewProjection);
+        program->set("uCameraPosition", cameraPosition);
+        program->set("uLightDirection", glm::normalize(light.direction));
+        program->set("uLightColor", light.color);
+        program->set("uAmbient", light.ambient);
     }
-    litProgram.use();
-    litProgram.set("uCameraPosition", cameraPosition);
-    litProgram.set("uLightDirection", glm::normalize(light.direction));
-    litProgram.set("uLightColor", light.color);
-    litProgram.set("uAmbient", light.ambient);
     if (spot.enabled) {
-        litProgram.set("uSpotPosition", spot.position);
-        litProgram.set("uSpotDirection", glm::normalize(spot.direction));
-        litProgram.set("uSpotColor", spot.color);
-        litProgram.set("uSpotRange", std::max(spot.range, 1e-3f));
+        litSpot_.set("uSpotPosition", spot.position);
+        litSpot_.set("uSpotDirection", glm::normalize(spot.direction));
+        litSpot_.set("uSpotColor", spot.color);
+        litSpot_.set("uSpotRange", std::max(spot.range, 1e-3f));
         const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
-        litProgram.set("uSpotCosOuter", std::cos(halfAngle));
-        litProgram.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
+        litSpot_.set("uSpotCosOuter", std::cos(halfAngle));
+        litSpot_.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
     }
 
     std::size_t batchIndex = 0;
     for (const auto& [key, draws] : batches) {
-        const MaterialKind kind = key.first;
+        const MaterialKind kind = std::get<0>(key);
         const bool lit = kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
+        ShaderProgram& litProgram = spot.enabled ? litSpot_ : std::get<1>(key) ? litPixel_ : litVertex_;
         ShaderProgram& program = lit ? litProgram : unlit_;
         program.use();
         if (lit) {

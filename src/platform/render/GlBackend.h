@@ -15,13 +15,18 @@ namespace ringshot::render {
 
 struct FrameStats {
     int drawCalls = 0;
-    int meshInstances = 0;
+    int meshInstances = 0;    // mesh draws sent to the GPU
+    int culledInstances = 0;  // mesh draws left out as wholly outside the view
     int batches = 0;
 };
 
 // Draws a DrawList with OpenGL 3.3 core. Mesh draws are grouped by (mesh, material kind) and each group
 // is one instanced call, so a ring of hundreds of blocks in a handful of skins' meshes costs a handful
-// of calls; all text and images are one call, all ribbons one, all particles one.
+// of calls; all text and images are one call, all ribbons one, all particles one. Meshes whose bounding
+// sphere lies wholly outside the view are left out, and opaque ones go near to far so that the depth
+// test spares the shading of what they hide. Without a spot light, meshes the size of a block are lit
+// per vertex (the pixels then only copy a colour, which halves a software rasteriser's frame); larger
+// ones, whose faces span a visible change of the highlight, per pixel.
 // Needs a current context (GlContext) for its whole life.
 class GlBackend {
 public:
@@ -44,6 +49,8 @@ private:
         int indexCount = 0;
         std::uint64_t version = 0;
         std::uint64_t lastFrame = 0;
+        glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
+        float radius = 0.0f;
     };
     struct Instance {
         glm::mat4 model;
@@ -58,7 +65,9 @@ private:
     void drawSprites(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats);
 
     std::unique_ptr<GlyphAtlas> atlas_;
-    ShaderProgram lit_, litSpot_, unlit_, sprite_, ribbon_, billboard_;
+    // Lit per vertex (small meshes, no spot light), per pixel, and per pixel with the spot light.
+    ShaderProgram litVertex_, litPixel_, litSpot_;
+    ShaderProgram unlit_, sprite_, ribbon_, billboard_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::uint64_t frame_ = 0;
     unsigned instanceBuffer_ = 0;

@@ -28,12 +28,8 @@ void main() {
 }
 )";
 
-// Compiled twice, with and without SPOT_LIGHT: a software rasteriser pays for the spot's maths even
-// when a uniform switches it off.
-const char* const kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+// The look of lit meshes, used by both lit programs: key light + ambient + rim + highlight (+ spot).
+const char* const kLighting = R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -50,16 +46,14 @@ uniform float uSpotRange;
 uniform float uSpotCosOuter;
 uniform float uSpotCosInner;
 #endif
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPosition - vWorld);
+vec4 shade(vec3 n, vec3 world, vec4 color) {
+    vec3 v = normalize(uCameraPosition - world);
     vec3 l = -uLightDirection;
     vec3 light = uAmbient + uLightColor * max(dot(n, l), 0.0);
     float highlight = pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * uSpecular;
 #ifdef SPOT_LIGHT
     {
-        vec3 fromSpot = vWorld - uSpotPosition;
+        vec3 fromSpot = world - uSpotPosition;
         float dist = length(fromSpot);
         vec3 dir = fromSpot / max(dist, 1e-4);
         float cone = smoothstep(uSpotCosOuter, uSpotCosInner, dot(dir, uSpotDirection));
@@ -70,9 +64,54 @@ void main() {
     // The rim is added, not multiplied, so near-black blocks still show a light edge against the sky.
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * uRim;
-    vec3 rgb = vColor.rgb * light + vec3(highlight) + mix(vec3(0.8, 0.85, 1.0), vColor.rgb, 0.35) * rim;
-    float alpha = clamp(vColor.a * uOpacity + rim * (1.0 - uOpacity), 0.0, 1.0);
-    fragColor = vec4(rgb, alpha);
+    vec3 rgb = color.rgb * light + vec3(highlight) + mix(vec3(0.8, 0.85, 1.0), color.rgb, 0.35) * rim;
+    float alpha = clamp(color.a * uOpacity + rim * (1.0 - uOpacity), 0.0, 1.0);
+    return vec4(rgb, alpha);
+}
+)";
+
+// Without a spot light the lighting runs per vertex: a directional light on a flat face is the same at
+// every pixel, and the rim and the highlight change little across a block's face at the ring's
+// distance. A software rasteriser then shades each pixel with a copy.
+const char* const kLitVertexMain = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vColor = shade(n, world.xyz, aColor * iColor);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kColorFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// A spot light's cone is narrower than a face: with one, the lighting runs per pixel.
+const char* const kLitFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = shade(normalize(vNormal), vWorld, vColor);
 }
 )";
 

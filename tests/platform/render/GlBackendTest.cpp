@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/GpuTestSupport.h"
 
@@ -199,6 +200,79 @@ TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
     const PixelImage spotlit = render();
     EXPECT_GT(meanColor(spotlit, middle).x, meanColor(bright, middle).x + 40.0f);
     EXPECT_NEAR(meanColor(spotlit, corner).x, meanColor(bright, corner).x, 2.0f) << "the spot lit outside its cone";
+}
+
+TEST_F(GlBackendTest, MeshesWhollyOutsideTheViewAreLeftOut) {
+    // The default camera at the origin looks along +Z with a 60 degree field of view; at 96 x 64 the
+    // right edge of the view at z = 3 is at x = 3 * tan(30 degrees) * 1.5 = 2.6.
+    struct Case {
+        const char* where;
+        glm::vec3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0.0f, 0.0f, 5.0f}, true},
+        {"behind", {0.0f, 0.0f, -5.0f}, false},
+        {"far to the right", {40.0f, 0.0f, 5.0f}, false},
+        {"above", {0.0f, 30.0f, 5.0f}, false},
+        {"past the far plane", {0.0f, 0.0f, 500.0f}, false},
+        {"half over the right edge", {3.0f, 0.0f, 3.0f}, true},
+        {"only its corner past the near plane", {0.0f, 0.0f, 0.3f}, true},
+    };
+    for (const Case& c : cases) {
+        list.meshes.clear();
+        addMesh(cube(), c.at);
+        const PixelImage image = render();
+        EXPECT_EQ(stats.meshInstances, c.drawn ? 1 : 0) << c.where;
+        EXPECT_EQ(stats.culledInstances, c.drawn ? 0 : 1) << c.where;
+        EXPECT_EQ(stats.drawCalls, c.drawn ? 1 : 0) << c.where;
+    }
+    // The one half over the edge still shows its visible part.
+    list.meshes.clear();
+    addMesh(cube(), {3.0f, 0.0f, 3.0f});
+    const PixelImage edge = render();
+    EXPECT_GT(countDifferent(edge, {90, 0, 96, 64}, kBlack, 8), 50);
+}
+
+TEST_F(GlBackendTest, BlocksLitPerVertexLookAsWhenLitPerPixel) {
+    // Blocks of every skin at the ring's distance, lit by the key light alone: per vertex. A spot
+    // light of no colour changes nothing in the maths but moves every mesh to per-pixel lighting.
+    const BlockSkinRegistry& skins = BlockSkinRegistry::standard();
+    list.view.background = {0.05f, 0.04f, 0.12f, 1.0f};
+    list.view.fieldOfView = 40.0f;
+    int i = 0;
+    for (const BlockSkin& skin : skins.skins()) {
+        for (int c = 0; c < 2; ++c, ++i) {
+            const auto color = static_cast<BlockColor>((i * 5) % kBlockColorCount);
+            const float angle = glm::radians(-25.0f + 50.0f * static_cast<float>(i % 8) / 7.0f);
+            const glm::vec3 at(6.0f * std::sin(angle), (i / 8 - 1.0f) * 1.0f, 6.0f * std::cos(angle));
+            keep.push_back(skin.mesh(color));
+            list.meshes.push_back({skin.mesh(color).get(), skin.kind(color),
+                                   glm::translate(glm::mat4(1.0f), at) *
+                                       glm::rotate(glm::mat4(1.0f), angle + glm::pi<float>(), glm::vec3(0, 1, 0)),
+                                   glm::vec4(1.0f)});
+        }
+    }
+    const PixelImage perVertex = render(1, 192, 128);
+    list.spot.enabled = true;
+    list.spot.color = glm::vec3(0.0f);
+    const PixelImage perPixel = render(1, 192, 128);
+    testing::dumpIfAsked(perVertex, "lit_per_vertex");
+    testing::dumpIfAsked(perPixel, "lit_per_pixel");
+    int lit = 0, far = 0;
+    double sum = 0.0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 192; ++x) {
+            const glm::ivec3 a(glm::u8vec3(perVertex.at(x, y))), b(glm::u8vec3(perPixel.at(x, y)));
+            const glm::ivec3 d = glm::abs(a - b);
+            const int most = std::max({d.x, d.y, d.z});
+            lit += std::max({b.x, b.y, b.z}) > 40;
+            far += most > 24;
+            sum += most;
+        }
+    EXPECT_GT(lit, 2000) << "the blocks are not in view";
+    EXPECT_LT(sum / (192.0 * 128.0), 2.0);
+    EXPECT_LT(far * 50, lit) << far << " pixels differ by more than 24 levels";
 }
 
 TEST_F(GlBackendTest, BlendedKindsMixWithWhatIsBehind) {

@@ -386,7 +386,10 @@ TEST_F(RendererTest, RingOfEverySkinStaysWithinAFewDrawCalls) {
             renderer->setSharedMaterial(std::make_shared<Material>(skin.kind(color)));
         }
     frame();
-    EXPECT_EQ(stats.meshInstances, 240);
+    // The camera stands in the ring's middle: what is behind it and to its sides is left out.
+    EXPECT_EQ(stats.meshInstances + stats.culledInstances, 240);
+    EXPECT_GT(stats.culledInstances, 100);
+    EXPECT_GT(stats.meshInstances, 30);
     EXPECT_LE(stats.drawCalls, kBlockColorCount);
 }
 
