@@ -6,9 +6,21 @@
 #include "classic/view/ClassicMeshes.h"
 #include "classic/view/HeadFollower.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "prototypes/another/PuzzleAnother.h"
+#include "prototypes/another/PuzzleAnother2.h"
+#include "prototypes/another/PuzzleBlockAnother.h"
+#include "prototypes/another/PuzzleBlockAnother2.h"
+#include "prototypes/another/PuzzleBoardAnother.h"
+#include "prototypes/another/PuzzleBoardAnother2.h"
+#include "prototypes/another/PuzzleControllerAnother.h"
+#include "prototypes/another/PuzzleControllerAnother2.h"
+#include "prototypes/another/PuzzleViewAnother.h"
+#include "prototypes/another/PuzzleViewAnother2.h"
 #include "prototypes/bracket/PuzzleB.h"
 #include "prototypes/bracket/PuzzleBBlock.h"
 #include "prototypes/bracket/PuzzleBBoard.h"
@@ -38,7 +50,7 @@ std::array<MeshPtr, 8> meshesOf(const classic::BlockMesh& shape) {
 // One template per block shape of the classic look: a root that faces the player with a visual child
 // that spins. Colliders only where the gaze picks blocks themselves.
 template <class Block>
-std::vector<Ref<Block>> blockTemplates(const std::string& name) {
+std::vector<Ref<Block>> blockTemplates(const std::string& name, bool gazeTarget = false) {
     const classic::ClassicMeshes& look = classic::ClassicMeshes::standard();
     std::vector<Ref<Block>> templates;
     for (const classic::BlockMesh& shape : look.blockShapes()) {
@@ -47,6 +59,12 @@ std::vector<Ref<Block>> blockTemplates(const std::string& name) {
         auto* renderer = visual->AddComponent<MeshRenderer>();
         renderer->setSharedMaterial(look.blockMaterial());
         renderer->setMesh(shape.MeshByColor(COLORTYPE::RED));
+        if (gazeTarget) {
+            root->setLayer(Layers::Block);
+            auto* collider = root->AddComponent<BoxCollider>();
+            collider->size = vec3(0.9f, 0.65f, 0.25f);
+            collider->center = vec3(0.0f, 0.0f, 0.125f);
+        }
         auto* block = root->AddComponent<Block>();
         block->MeshFilter = renderer;
         block->Renderer = renderer;
@@ -125,6 +143,42 @@ GameObject* bracketMode(const std::string& rootName) {
     return rootObject;
 }
 
+GameObject* anotherMode() {
+    GameObject* rootObject = GameObject::Create("PuzzleAnother");
+    rootObject->SetActive(false);
+    Transform* root = rootObject->transform();
+    auto* board = GameObject::Create("Board", root)->AddComponent<PuzzleBoardAnother>();
+    auto* view = GameObject::Create("View", root)->AddComponent<PuzzleViewAnother>();
+    view->blockBases = blockTemplates<PuzzleBlockAnother>("PuzzleBlockAnother", true);
+    auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleControllerAnother>();
+    auto* mode = rootObject->AddComponent<PuzzleAnother>();
+    mode->Board = board;
+    mode->View = view;
+    mode->Controller = controller;
+    mode->PreView = preview(root);
+    rootObject->SetActive(true);
+    return rootObject;
+}
+
+GameObject* another2Mode() {
+    GameObject* rootObject = GameObject::Create("PuzzleAnother2");
+    rootObject->SetActive(false);
+    Transform* root = rootObject->transform();
+    auto* board = GameObject::Create("Board", root)->AddComponent<PuzzleBoardAnother2>();
+    board->HandTransform = hand(root);
+    auto* view = GameObject::Create("View", root)->AddComponent<PuzzleViewAnother2>();
+    view->blockBases = blockTemplates<PuzzleBlockAnother2>("PuzzleBlockAnother2");
+    auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleControllerAnother2>();
+    controller->lineMaterial = outlineMaterial("PrototypeOutline");
+    auto* mode = rootObject->AddComponent<PuzzleAnother2>();
+    mode->Board = board;
+    mode->View = view;
+    mode->Controller = controller;
+    mode->PreView = preview(root);
+    rootObject->SetActive(true);
+    return rootObject;
+}
+
 }  // namespace
 
 std::string_view PrototypeSceneBuilder::sceneName(Mode mode) {
@@ -150,8 +204,8 @@ GameObject* PrototypeSceneBuilder::build(Mode mode) {
         case Mode::C: return bracketMode<PuzzleC, PuzzleCBoard, PuzzleBBlock>("PuzzleC");
         // Mode D has no root of its own: mode B's root takes any bracketing board.
         case Mode::D: return bracketMode<PuzzleB, PuzzleDBoard, PuzzleDBlock>("PuzzleB");
-        case Mode::Another: return nullptr;
-        case Mode::Another2: return nullptr;
+        case Mode::Another: return anotherMode();
+        case Mode::Another2: return another2Mode();
     }
     return nullptr;
 }
