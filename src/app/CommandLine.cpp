@@ -8,8 +8,10 @@
 
 #include "app/AutoplayCommand.h"
 #include "app/DesktopApp.h"
+#include "app/FlowAutoplayCommand.h"
 #include "app/RecordsCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/VrCommand.h"
 
 namespace ringshot {
 
@@ -21,9 +23,13 @@ void printUsage() {
         "  (no options)                    play in a window; F11 fullscreen, Tab mouse look, right drag looks\n"
         "  --scene NAME                    play one scene on its own in the window\n"
         "    [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N] [--trace-state]\n"
+        "  --vr [--no-mirror] [desktop options]\n"
+        "                                  play on an OpenXR headset; the window mirrors the left eye\n"
         "  --help                          this text\n"
         "  --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]\n"
         "                                  the built-in player plays K games; one JSON line per game\n"
+        "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR]\n"
+        "                                  the built-in player goes through the menus, games and results\n"
         "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
         "                                  draw a scene off-screen and write the last frame as a PNG\n"
         "  records decode KIND             saved record: Base64 on stdin to JSON (see records --help)\n"
@@ -47,8 +53,10 @@ int runCommandLine(std::span<char*> argv) {
         printUsage();
         return 0;
     }
+    if (has(args, "--autoplay-flow")) return runFlowAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay")) return runAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--screenshot")) return runScreenshotCommand(args, buildRenderDemoScene, std::cout, std::cerr);
+    if (has(args, "--vr")) return runVrCommand(args, std::cout, std::cerr);
     // Anything else is the windowed game; its parser reports unknown options.
     return runDesktopCommand(args, std::cout, std::cerr);
 }

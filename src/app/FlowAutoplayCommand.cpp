@@ -1,0 +1,74 @@
+#include "app/FlowAutoplayCommand.h"
+
+#include "app/AutoplayCommand.h"
+#include "app/DataFolder.h"
+#include "app/Runtime.h"
+#include "frontend/autoplay/FlowPlayer.h"
+#include "frontend/scenes/MainFlowScenes.h"
+
+namespace ringshot {
+
+namespace {
+// A game with its time bonuses lasts a few minutes; menus take seconds.
+constexpr std::int64_t kFramesPerGame = 72 * 60 * 10;
+constexpr std::int64_t kFramesForMenus = 72 * 60 * 2;
+}  // namespace
+
+int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    for (const std::string& arg : args)
+        if (arg != "--autoplay-flow") rest.push_back(arg);
+    std::string error;
+    std::optional<AutoplayOptions> options = parseAutoplayArguments(rest, &error);
+    if (!options) {
+        err << "ringshot: " << error << '\n';
+        return 2;
+    }
+
+    Runtime::Options settings;
+    settings.seed = options->seed;
+    if (options->dataDir) {
+        settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
+        if (settings.dataFolder.empty()) {
+            err << "ringshot: " << error << '\n';
+            return 1;
+        }
+    }
+    SceneRegistry registry;
+    registerMainFlowScenes(registry);
+    Runtime runtime(settings, registry);
+
+    FlowPlayer player(options->seed, options->games);
+    player.onGame = [&](const FlowPlayer::GameRecord& record) {
+        AutoplayResult result;
+        result.seed = record.seed;
+        result.score = record.score;
+        result.playtime = record.playtime;
+        result.lines = record.stats.lines;
+        result.sameColourLines = record.stats.sameColorLines;
+        result.shots = record.stats.shots;
+        result.failedShots = record.stats.failedShots;
+        result.frames = record.frames;
+        result.coins = record.coins;
+        std::string line = result.json();
+        line.pop_back();  // the closing brace: the screens follow
+        line += ",\"screens\":[";
+        for (std::size_t i = 0; i < record.screens.size(); ++i) line += (i ? ",\"" : "\"") + record.screens[i] + "\"";
+        line += "]}";
+        out << line << '\n' << std::flush;
+    };
+    runtime.input().setBackend(&player);
+    runtime.scenes().LoadScene(kLogoScene, LoadSceneMode::Single);
+    const std::int64_t limit = kFramesForMenus + kFramesPerGame * options->games;
+    runtime.run([&] { return !player.finished(); }, limit);
+    runtime.input().setBackend(nullptr);
+
+    if (!player.finished() || static_cast<int>(player.records().size()) < options->games) {
+        err << "ringshot: the flow did not come back to the title after " << player.records().size() << " of "
+            << options->games << " games\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace ringshot
