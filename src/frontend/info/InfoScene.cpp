@@ -60,6 +60,8 @@ void InfoScene::build(SceneBuildContext&) {
     });
 }
 
-void InfoScene::registerIn(SceneRegistry& registry) { registry.add("InfoScene", build); }
+void InfoScene::registerIn(SceneRegistry& registry) {
+    registry.add("InfoScene", build);
+}
 
 }  // namespace ringshot

@@ -6,7 +6,9 @@
 
 namespace ringshot {
 
-void Information::Awake() { Loader = GameSceneLoader::instance(); }
+void Information::Awake() {
+    Loader = GameSceneLoader::instance();
+}
 
 void Information::OnEnable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(true);
@@ -16,7 +18,9 @@ void Information::OnDisable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
 }
 
-void Information::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void Information::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 void Information::ReturnToTitle() {
     if (GameSceneLoader* loader = Loader.get()) loader->InfoClose();

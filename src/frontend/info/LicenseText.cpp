@@ -36,10 +36,13 @@ constexpr std::string_view kText =
 
 }  // namespace
 
-std::string_view LicenseText::text() { return kText; }
+std::string_view LicenseText::text() {
+    return kText;
+}
 
 void LicenseText::install() {
-    if (!Resources::Load<TextAsset>(kResourceName)) Resources::addText(std::string(kResourceName), std::string(kText));
+    if (!Resources::Load<TextAsset>(kResourceName))
+        Resources::addText(std::string(kResourceName), std::string(kText));
 }
 
 }  // namespace ringshot

@@ -15,7 +15,9 @@ namespace {
 
 // A stored volume outside [0, 1] or not a number would reach the mixer as a level it refuses or as a
 // boost; keep what the sliders can produce.
-bool plausible(float volume) { return std::isfinite(volume) && volume >= 0.0f && volume <= 1.0f; }
+bool plausible(float volume) {
+    return std::isfinite(volume) && volume >= 0.0f && volume <= 1.0f;
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ void SettingDataApply::SaveData(float music, float sfx) {
     SaveData();
 }
 
-void SettingDataApply::SaveData() { PreferenceStore::current().SetString(SETTINGDATA_KEY, encodeRecord(Data)); }
+void SettingDataApply::SaveData() {
+    PreferenceStore::current().SetString(SETTINGDATA_KEY, encodeRecord(Data));
+}
 
 void SettingDataApply::Start() {
     LoadData();

@@ -10,7 +10,9 @@
 
 namespace ringshot {
 
-void SettingWindow::Awake() { Loader = GameSceneLoader::instance(); }
+void SettingWindow::Awake() {
+    Loader = GameSceneLoader::instance();
+}
 
 void SettingWindow::Start() {
     Ref<SettingWindow> self(this);
@@ -28,12 +30,14 @@ void SettingWindow::Start() {
 }
 
 void SettingWindow::SetMusic(float v) {
-    if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer)) mixer->setFloat("MusicVol", SettingDataApply::toDecibels(v));
+    if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer))
+        mixer->setFloat("MusicVol", SettingDataApply::toDecibels(v));
     SettingDataApply::Data.MusicVolume = v;
 }
 
 void SettingWindow::SetEffect(float v) {
-    if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer)) mixer->setFloat("SFXVol", SettingDataApply::toDecibels(v));
+    if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer))
+        mixer->setFloat("SFXVol", SettingDataApply::toDecibels(v));
     SettingDataApply::Data.SFXVolume = v;
 }
 
@@ -45,19 +49,22 @@ void SettingWindow::OnDisable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
 }
 
-void SettingWindow::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void SettingWindow::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 bool SettingWindow::onCollision(const RaycastHit& hit) {
     InputState& input = InputState::current();
     if (input.isTrackedRemoteActive())
-        if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(hit.point);
+        if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance())
+            tracker->SetTargetedPosition(hit.point);
     SettingTrackBar* bar = hit.collider ? hit.collider->GetComponent<SettingTrackBar>() : nullptr;
     if (!bar) return false;
     // A tracked remote sets none of these bits, so with one alone the sliders follow mouse button 0.
     constexpr ControllerMask kButtonOneControllers =
         controllerBit(ControllerKind::Gamepad) | controllerBit(ControllerKind::Remote) | kActiveControllerBit;
     const bool held = (input.connectedMask() & kButtonOneControllers) != 0 ? input.get(VirtualButton::One)
-                                                                          : input.getMouseButton(0);
+                                                                           : input.getMouseButton(0);
     if (held) bar->OnPush(hit.point);
     return true;
 }

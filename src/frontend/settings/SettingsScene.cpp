@@ -28,18 +28,19 @@ SettingTrackHandle* slider(const std::string& name, Transform* parent, const std
     MenuPieces::label("Caption", root->transform(), caption, MenuPieces::kBodyLine, Color(1.0f),
                       vec3(-kHalfLength - 0.3f, 0.0f, -0.01f));
 
-    GameObject* bar = MenuPieces::pointable("Bar", root->transform(), vec3(0.0f),
-                                            vec3(kHalfLength + 0.05f, 0.07f, 0.03f));
-    MenuPieces::shape("Track", bar->transform(), MenuPieces::box(vec3(kHalfLength, 0.02f, 0.01f), "SliderTrack"),
+    GameObject* bar =
+        MenuPieces::pointable("Bar", root->transform(), vec3(0.0f), vec3(kHalfLength + 0.05f, 0.07f, 0.03f));
+    MenuPieces::shape("Track", bar->transform(),
+                      MenuPieces::box(vec3(kHalfLength, 0.02f, 0.01f), "SliderTrack"),
                       MenuPieces::material(MaterialKind::Lit, kTrackColor, "SliderTrack"));
     Transform* minEnd = GameObject::Create("Min", root->transform())->transform();
     minEnd->setLocalPosition(vec3(-kHalfLength, 0.0f, -0.02f));
     Transform* maxEnd = GameObject::Create("Max", root->transform())->transform();
     maxEnd->setLocalPosition(vec3(kHalfLength, 0.0f, -0.02f));
 
-    GameObject* handleObject = MenuPieces::shape("Handle", root->transform(),
-                                                 MenuPieces::box(vec3(0.035f, 0.07f, 0.02f), "SliderHandle"),
-                                                 MenuPieces::material(MaterialKind::Lit, handleColor, name + "Handle"));
+    GameObject* handleObject = MenuPieces::shape(
+        "Handle", root->transform(), MenuPieces::box(vec3(0.035f, 0.07f, 0.02f), "SliderHandle"),
+        MenuPieces::material(MaterialKind::Lit, handleColor, name + "Handle"));
     auto* handle = handleObject->AddComponent<SettingTrackHandle>();
     handle->MinTransform = minEnd;
     handle->MaxTransform = maxEnd;
@@ -68,6 +69,8 @@ void SettingsScene::build(SceneBuildContext&) {
     });
 }
 
-void SettingsScene::registerIn(SceneRegistry& registry) { registry.add("Settings", build); }
+void SettingsScene::registerIn(SceneRegistry& registry) {
+    registry.add("Settings", build);
+}
 
 }  // namespace ringshot

@@ -71,7 +71,9 @@ void BlockPrefabInstance::SaveData() {
     saved_.push_back(m_ShopData);
 }
 
-const std::vector<BlockSetData>& BlockPrefabInstance::savedRecords() { return saved_; }
+const std::vector<BlockSetData>& BlockPrefabInstance::savedRecords() {
+    return saved_;
+}
 
 void BlockPrefabInstance::resetForTests() {
     m_ShopData = BlockSetData{};

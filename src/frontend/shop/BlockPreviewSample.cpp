@@ -5,7 +5,9 @@
 
 namespace ringshot {
 
-void BlockPreviewSample::Start() { MakePreview(); }
+void BlockPreviewSample::Start() {
+    MakePreview();
+}
 
 void BlockPreviewSample::MakePreview() {
     using COLORTYPE = PuzzleRBlock::COLORTYPE;

@@ -21,11 +21,14 @@ vec3 BlockShop::slotPosition(int index) {
     return vec3(column - 2.5f, 0.5f - row, 0.0f);
 }
 
-void BlockShop::Awake() { Loader = GameSceneLoader::instance(); }
+void BlockShop::Awake() {
+    Loader = GameSceneLoader::instance();
+}
 
 void BlockShop::Start() {
     using COLORTYPE = PuzzleRBlock::COLORTYPE;
-    constexpr COLORTYPE kUnlockedColors[] = {COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE, COLORTYPE::YELLOW};
+    constexpr COLORTYPE kUnlockedColors[] = {COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE,
+                                             COLORTYPE::YELLOW};
     BlockSetData& data = BlockPrefabInstance::ShopData();
     const std::string selected = data.SelectedBlock();
     Ref<BlockShop> self(this);
@@ -59,7 +62,9 @@ void BlockShop::Start() {
     }
 }
 
-void BlockShop::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void BlockShop::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 void BlockShop::CloseShop() {
     if (GameSceneLoader* loader = Loader.get()) loader->ShopClose();

@@ -26,7 +26,8 @@ void BlockShopBlockItem::OnPush() {
     if (!data.isUnlocked(item.m_Name)) {
         if (data.UnlockBlock(item)) {
             BlockPrefabInstance::SaveData();
-            if (auto* block = GetComponent<PuzzleRBlock>()) block->ChangeColor(PuzzleRBlock::COLORTYPE::WHITE);
+            if (auto* block = GetComponent<PuzzleRBlock>())
+                block->ChangeColor(PuzzleRBlock::COLORTYPE::WHITE);
             if (auto* tag = GetComponentInChildren<ShopPriceTag>(true)) Destroy(tag->gameObject());
             Debug::Log("buy");
         } else {
@@ -34,7 +35,8 @@ void BlockShopBlockItem::OnPush() {
         }
     }
     if (data.SelectBlock(item) && !OnSelected.empty()) OnSelected.raise(transform());
-    if (CommonEffector* effector = CommonEffector::Instance()) effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
+    if (CommonEffector* effector = CommonEffector::Instance())
+        effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
 }
 
 }  // namespace ringshot

@@ -7,7 +7,9 @@
 
 namespace ringshot {
 
-void CoinView::Start() { StartCoroutine(refresh()); }
+void CoinView::Start() {
+    StartCoroutine(refresh());
+}
 
 Routine CoinView::refresh() {
     for (;;) {

@@ -29,7 +29,8 @@ const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 ShopPriceTag* priceTagTemplate() {
     GameObject* root = GameObject::CreateTemplate("PriceTag");
     auto* tag = root->AddComponent<ShopPriceTag>();
-    TextMesh* label = MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
+    TextMesh* label =
+        MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
     label->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     tag->PriceLabel = label;
     return tag;
@@ -62,8 +63,8 @@ void ShopScene::build(SceneBuildContext&) {
                       vec3(0.0f, 0.7f, 0.0f));
     MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.1f, 0.55f, 0.0f));
     auto* coins = GameObject::Create("CoinView", root)->AddComponent<CoinView>();
-    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f, Color(1.0f),
-                                             vec3(0.14f, 0.55f, 0.0f));
+    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f,
+                                             Color(1.0f), vec3(0.14f, 0.55f, 0.0f));
     MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kBodyLine * 0.6f,
                       Color(0.8f, 0.82f, 0.95f, 1.0f), vec3(0.0f, -0.28f, 0.0f));
 
@@ -73,7 +74,8 @@ void ShopScene::build(SceneBuildContext&) {
     auto* preview = previewObject->AddComponent<BlockPreviewSample>();
     const std::string& selected = BlockPrefabInstance::ShopData().SelectedBlock();
     const BlockSetItem* selectedItem = BlockPrefabInstance::find(selected);
-    preview->origin = selectedItem ? selectedItem->m_BlockPrefab : Ref<PuzzleRBlock>(TitleSkin::findTemplate("Cube"));
+    preview->origin =
+        selectedItem ? selectedItem->m_BlockPrefab : Ref<PuzzleRBlock>(TitleSkin::findTemplate("Cube"));
 
     GameObject* shopObject = GameObject::Create("BlockShop", root);
     shopObject->transform()->setLocalPosition(vec3(0.0f, 0.12f, 0.0f));
@@ -91,6 +93,8 @@ void ShopScene::build(SceneBuildContext&) {
     });
 }
 
-void ShopScene::registerIn(SceneRegistry& registry) { registry.add("ShopScene", build); }
+void ShopScene::registerIn(SceneRegistry& registry) {
+    registry.add("ShopScene", build);
+}
 
 }  // namespace ringshot

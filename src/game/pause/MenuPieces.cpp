@@ -40,8 +40,8 @@ GameObject* MenuPieces::panel(const std::string& name, Transform* parent, const 
                  localPosition + vec3(0.0f, 0.0f, kDepth));
 }
 
-TextMesh* MenuPieces::label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                            const Color& color, const vec3& localPosition) {
+TextMesh* MenuPieces::label(const std::string& name, Transform* parent, const std::string& text,
+                            float lineHeight, const Color& color, const vec3& localPosition) {
     GameObject* object = GameObject::Create(name, parent);
     object->transform()->setLocalPosition(localPosition);
     auto* mesh = object->AddComponent<TextMesh>();
@@ -68,7 +68,8 @@ MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const
     GameObject* root = pointable(name, parent, localPosition);
     shape("Panel", root->transform(), box(kButtonHalfExtents, "ButtonPanel"),
           material(MaterialKind::Lit, kButtonColor, "ButtonPanel"));
-    label("Label", root->transform(), text, kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -kButtonHalfExtents.z - 0.005f));
+    label("Label", root->transform(), text, kBodyLine, Color(1.0f),
+          vec3(0.0f, 0.0f, -kButtonHalfExtents.z - 0.005f));
     auto* button = root->AddComponent<MenuButton>();
     button->m_Action.add(std::move(action));
     return button;

@@ -31,8 +31,9 @@ struct MenuPieces {
     // A flat backing panel whose front is at local z = 0.
     static GameObject* panel(const std::string& name, Transform* parent, const vec2& halfSize,
                              const vec3& localPosition, const Color& color = kPanelColor);
-    static TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                           const Color& color = Color(1.0f), const vec3& localPosition = vec3(0.0f));
+    static TextMesh* label(const std::string& name, Transform* parent, const std::string& text,
+                           float lineHeight, const Color& color = Color(1.0f),
+                           const vec3& localPosition = vec3(0.0f));
     // A root on layer "UI" with a box collider, so the menu ray finds it.
     static GameObject* pointable(const std::string& name, Transform* parent, const vec3& localPosition,
                                  const vec3& halfExtents = kButtonHalfExtents);

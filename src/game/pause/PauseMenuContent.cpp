@@ -36,9 +36,10 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     };
     float y = 0.14f;
     for (const Entry& entry : kButtons) {
-        MenuPieces::button(entry.name, root, vec3(0.0f, y, -0.02f), entry.text, [target, op = entry.operation] {
-            if (PuzzleRPause* screen = target.get()) (screen->*op)();
-        });
+        MenuPieces::button(entry.name, root, vec3(0.0f, y, -0.02f), entry.text,
+                           [target, op = entry.operation] {
+                               if (PuzzleRPause* screen = target.get()) (screen->*op)();
+                           });
         y -= 0.3f;
     }
     return menu;

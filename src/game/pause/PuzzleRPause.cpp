@@ -7,7 +7,9 @@
 
 namespace ringshot {
 
-void PuzzleRPause::Start() { Loader = GameSceneLoader::instance(); }
+void PuzzleRPause::Start() {
+    Loader = GameSceneLoader::instance();
+}
 
 void PuzzleRPause::OnEnable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(true);
@@ -17,7 +19,9 @@ void PuzzleRPause::OnDisable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
 }
 
-void PuzzleRPause::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void PuzzleRPause::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 void PuzzleRPause::Resume() {
     // Unpausing deactivates this menu's object; OnDisable then hides the cursor.

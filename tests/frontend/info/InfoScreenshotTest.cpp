@@ -13,7 +13,8 @@ TEST(InfoScreenshot, ShowsTheHeadingTheHowToPlayLinesAndTheLicenceText) {
     SceneRegistry registry;
     InfoScene::registerIn(registry);
     const std::string path = testing::screenshotPath("info");
-    const render::PixelImage image = testing::captureMenuScene(world, registry, "InfoScene", path, 30, 1280, 720);
+    const render::PixelImage image =
+        testing::captureMenuScene(world, registry, "InfoScene", path, 30, 1280, 720);
     ASSERT_FALSE(image.empty());
     // Light text on the dark panel: many bright pixels in the upper (how to play) and lower (licence)
     // halves of the panel, and the warm heading colour at the top.
@@ -26,7 +27,8 @@ TEST(InfoScreenshot, ShowsTheHeadingTheHowToPlayLinesAndTheLicenceText) {
         }
     EXPECT_GT(upper, 300);
     EXPECT_GT(lower, 1500) << "the licence lines";
-    const int heading = testing::countPixels(image, [](glm::ivec3 c) { return c.x > 220 && c.y > 200 && c.z > 120 && c.z < 200; });
+    const int heading = testing::countPixels(
+        image, [](glm::ivec3 c) { return c.x > 220 && c.y > 200 && c.z > 120 && c.z < 200; });
     EXPECT_GT(heading, 100);
 }
 

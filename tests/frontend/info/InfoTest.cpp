@@ -164,9 +164,18 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
     const std::string text(LicenseText::text());
     const char* required[] = {
         "Ringshot \xE2\x80\x94 all rights reserved by its authors",
-        "SDL2: zlib", "libepoxy: MIT", "glm: MIT", "stb: public domain or MIT", "DejaVu fonts: DejaVu fonts licence",
-        "OpenAL Soft: GNU LGPL", "SQLite: public domain", "OpenXR loader: Apache License 2.0", "cpp-httplib: MIT",
-        "nlohmann-json: MIT", "libpq: PostgreSQL licence", "OpenSSL: Apache License 2.0",
+        "SDL2: zlib",
+        "libepoxy: MIT",
+        "glm: MIT",
+        "stb: public domain or MIT",
+        "DejaVu fonts: DejaVu fonts licence",
+        "OpenAL Soft: GNU LGPL",
+        "SQLite: public domain",
+        "OpenXR loader: Apache License 2.0",
+        "cpp-httplib: MIT",
+        "nlohmann-json: MIT",
+        "libpq: PostgreSQL licence",
+        "OpenSSL: Apache License 2.0",
     };
     for (const char* entry : required) EXPECT_NE(text.find(entry), std::string::npos) << entry;
 }

@@ -35,8 +35,10 @@ TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
                     }
             return n > 30 ? sum / n : -1.0;
         };
-        const double blue = meanColumn([](glm::ivec3 c) { return c.z > 170 && c.x < 150 && c.y > 110 && c.y < 220; });
-        const double orange = meanColumn([](glm::ivec3 c) { return c.x > 200 && c.y > 90 && c.y < 180 && c.z < 110; });
+        const double blue =
+            meanColumn([](glm::ivec3 c) { return c.z > 170 && c.x < 150 && c.y > 110 && c.y < 220; });
+        const double orange =
+            meanColumn([](glm::ivec3 c) { return c.x > 200 && c.y > 90 && c.y < 180 && c.z < 110; });
         ASSERT_GT(blue, 0) << "no music handle in view";
         ASSERT_GT(orange, 0) << "no effects handle in view";
         EXPECT_LT(blue, image.width / 2.0 - 20) << "music at a quarter: left of centre";

@@ -29,7 +29,8 @@ TEST(SettingLevels, VolumesMapToDecibelsWithSilenceForZero) {
         float decibels;
     };
     const Case cases[] = {{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}, {0.0f, -144.0f}};
-    for (const Case& c : cases) EXPECT_NEAR(SettingDataApply::toDecibels(c.volume), c.decibels, 1e-3f) << c.volume;
+    for (const Case& c : cases)
+        EXPECT_NEAR(SettingDataApply::toDecibels(c.volume), c.decibels, 1e-3f) << c.volume;
 }
 
 // A world with scripted input, an in-memory store and a silent audio engine whose mixer the settings
@@ -92,7 +93,8 @@ TEST_F(Settings, TheStoredVolumesAreLoadedAppliedAndShownOrFullVolumeWithout) {
         ASSERT_NE(window(), nullptr);
         EXPECT_FLOAT_EQ(window()->MusicHandle->Value(), c.expected.MusicVolume);
         EXPECT_FLOAT_EQ(window()->SFXHandle->Value(), c.expected.SFXVolume);
-        EXPECT_EQ(window()->SFXHandle->transform()->position(), barPoint(window()->SFXHandle.get(), c.expected.SFXVolume));
+        EXPECT_EQ(window()->SFXHandle->transform()->position(),
+                  barPoint(window()->SFXHandle.get(), c.expected.SFXVolume));
         scenes->UnloadScene("Settings");
         world.runFrame();
     }

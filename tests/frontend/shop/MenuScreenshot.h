@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "frontend/scenes/BackgroundScene.h"
 #include "game/scenes/GameScenes.h"
@@ -56,7 +56,8 @@ template <class Predicate>
 int countPixels(const render::PixelImage& image, Predicate&& predicate) {
     int count = 0;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) count += predicate(glm::ivec3(glm::u8vec3(image.at(x, y)))) ? 1 : 0;
+        for (int x = 0; x < image.width; ++x)
+            count += predicate(glm::ivec3(glm::u8vec3(image.at(x, y)))) ? 1 : 0;
     return count;
 }
 

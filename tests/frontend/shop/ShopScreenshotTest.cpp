@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/shop/BlockPrefabInstance.h"
-#include "frontend/shop/ShopScene.h"
 #include "frontend/shop/MenuScreenshot.h"
+#include "frontend/shop/ShopScene.h"
 #include "platform/engine/Debug.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -28,10 +28,14 @@ TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
         ASSERT_FALSE(image.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         // The preview row shows the selected skin in all colours, the price labels and marker are gold.
-        const int red = testing::countPixels(image, [](glm::ivec3 c) { return c.x > 150 && c.y < 70 && c.z < 70; });
-        const int green = testing::countPixels(image, [](glm::ivec3 c) { return c.y > 120 && c.x < 90 && c.z < 110; });
-        const int gold = testing::countPixels(image, [](glm::ivec3 c) { return c.x > 200 && c.y > 150 && c.z < 120; });
-        const int dark = testing::countPixels(image, [](glm::ivec3 c) { return c.x < 35 && c.y < 35 && c.z < 45; });
+        const int red =
+            testing::countPixels(image, [](glm::ivec3 c) { return c.x > 150 && c.y < 70 && c.z < 70; });
+        const int green =
+            testing::countPixels(image, [](glm::ivec3 c) { return c.y > 120 && c.x < 90 && c.z < 110; });
+        const int gold =
+            testing::countPixels(image, [](glm::ivec3 c) { return c.x > 200 && c.y > 150 && c.z < 120; });
+        const int dark =
+            testing::countPixels(image, [](glm::ivec3 c) { return c.x < 35 && c.y < 35 && c.z < 45; });
         EXPECT_GT(red, 100);
         EXPECT_GT(green, 100);
         EXPECT_GT(gold, 400) << "price labels, coin caption and marker";

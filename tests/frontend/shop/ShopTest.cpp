@@ -35,7 +35,9 @@ using Lines = std::vector<std::string>;
 
 // --- the record -------------------------------------------------------------------------------------------
 
-BlockSetItem skin(const char* name, int price) { return BlockSetItem{name, nullptr, price}; }
+BlockSetItem skin(const char* name, int price) {
+    return BlockSetItem{name, nullptr, price};
+}
 
 TEST(BlockSetDataRules, PurchasesPayThePriceAndOnlyUnlockedSkinsCanBeSelected) {
     struct Case {
@@ -113,7 +115,8 @@ TEST_F(ShopRecord, AnUnreadableStoredRecordStartsFreshAndIsLogged) {
     Debug::clear();
     EXPECT_EQ(BlockPrefabInstance::ShopData(), BlockSetData{});
     bool logged = false;
-    for (const std::string& line : Debug::lines()) logged = logged || line.find("SHOPDATA") != std::string::npos;
+    for (const std::string& line : Debug::lines())
+        logged = logged || line.find("SHOPDATA") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 
@@ -133,7 +136,8 @@ TEST(BlockSetListResource, ListsEverySkinOfTheRendererCubeFirstForNothing) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(items[i].m_Name, names[i]);
-        EXPECT_EQ(items[i].m_BlockPrefab.get(), TitleSkin::findTemplate(names[i])) << "the title's own template";
+        EXPECT_EQ(items[i].m_BlockPrefab.get(), TitleSkin::findTemplate(names[i]))
+            << "the title's own template";
         if (i > 0) {
             EXPECT_GT(items[i].m_CoinPrice, items[i - 1].m_CoinPrice);
         }
@@ -189,19 +193,25 @@ protected:
     BlockShop* shop() const { return world.findObjectOfType<BlockShop>(); }
     std::vector<BlockShopBlockItem*> blocks() const {
         BlockShop* screen = shop();
-        return screen ? screen->GetComponentsInChildren<BlockShopBlockItem>() : std::vector<BlockShopBlockItem*>{};
+        return screen ? screen->GetComponentsInChildren<BlockShopBlockItem>()
+                      : std::vector<BlockShopBlockItem*>{};
     }
     BlockShopBlockItem* block(const std::string& name) const {
         for (BlockShopBlockItem* item : blocks())
             if (item->item.m_Name == name) return item;
         return nullptr;
     }
-    static ShopPriceTag* tagOf(BlockShopBlockItem* item) { return item->GetComponentInChildren<ShopPriceTag>(); }
-    static COLORTYPE colourOf(BlockShopBlockItem* item) { return item->GetComponent<PuzzleRBlock>()->Color(); }
+    static ShopPriceTag* tagOf(BlockShopBlockItem* item) {
+        return item->GetComponentInChildren<ShopPriceTag>();
+    }
+    static COLORTYPE colourOf(BlockShopBlockItem* item) {
+        return item->GetComponent<PuzzleRBlock>()->Color();
+    }
     vec3 marker() const { return shop()->Check->transform()->position(); }
     int sounds() const {
         int count = 0;
-        for (GameObject* root : world.rootObjects(world.activeScene())) count += root->name() == "one shot audio";
+        for (GameObject* root : world.rootObjects(world.activeScene()))
+            count += root->name() == "one shot audio";
         return count;
     }
 };
@@ -319,7 +329,8 @@ TEST_F(Shop, PointingAtABlockPreviewsItsSkinInTheSixColours) {
                                COLORTYPE::YELLOW, COLORTYPE::WHITE, COLORTYPE::BLACK};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(row[static_cast<std::size_t>(i)]->Color(), order[i]);
-        EXPECT_EQ(row[static_cast<std::size_t>(i)]->transform()->localPosition(), vec3(static_cast<float>(i) - 2.5f, 0, 0));
+        EXPECT_EQ(row[static_cast<std::size_t>(i)]->transform()->localPosition(),
+                  vec3(static_cast<float>(i) - 2.5f, 0, 0));
         EXPECT_EQ(row[static_cast<std::size_t>(i)]->m_BlockMeshes, hex->item.m_BlockPrefab->m_BlockMeshes);
     }
 }
