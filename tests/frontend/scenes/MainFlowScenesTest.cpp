@@ -7,7 +7,6 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/TitleMenuButton.h"
 #include "frontend/scenes/MainFlowScenes.h"
-#include "frontend/scenes/PlaceholderScreen.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleWindSound.h"
@@ -94,13 +93,14 @@ TEST_F(MainFlow, TheTitleShowsItsMenuTheSkinAndTheWind) {
     EXPECT_NE(world.findObjectOfType<TitleWindSound>(), nullptr);
 }
 
-TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndEachStandInScreenLeadsBack) {
+TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndBackLeadsToTheTitle) {
     prefs.SetInt("TUTORIAL_CLEARED", 1);
     start();
     struct Row {
         const char* button;
         const char* screen;
     };
+    // Real screens and stand-ins alike: each opens from its button and leads back to the title.
     for (const Row& row : {Row{"RankingButton", "ResultScene"}, Row{"TutorialButton", "Tutorial"},
                            Row{"SettingButton", "Settings"}, Row{"InfoButton", "InfoScene"},
                            Row{"ShopButton", "ShopScene"}}) {
@@ -111,7 +111,6 @@ TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndEachStandInScreenLeadsBack) {
         button->OnRelease();
         world.runFor(1.5);
         EXPECT_EQ(screens(), (Lines{row.screen}));
-        EXPECT_NE(world.findObjectOfType<PlaceholderScreen>(), nullptr);
         pressBack();
         EXPECT_EQ(screens(), (Lines{"TitleScene"}));
         EXPECT_TRUE(loaded("Background"));
