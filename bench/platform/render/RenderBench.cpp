@@ -2,11 +2,13 @@
 // through a runtime as the app runs it) and of the renderer's demo ring (240 blocks in one skin or in
 // every skin, 3-D text, a screen-space panel with gauges and text, a line and a spot light). Each
 // iteration is one whole frame: the world's frame, the draw, and waiting for the GPU to finish.
-// Reports the median over the iterations and the draw calls of a frame. Set LP_NUM_THREADS to choose
-// llvmpipe's thread count.
+// Reports the median over the iterations, the draw calls of a frame, and the processor time of a frame
+// summed over all threads (the rasteriser's workers too): on a busy machine the wall time depends on the
+// other load, the summed time much less. Set LP_NUM_THREADS to choose llvmpipe's thread count.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,12 @@
 namespace ringshot {
 namespace {
 
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Times `state`'s iterations of step-and-draw and reports the median and the last frame's figures.
 void timeFrames(benchmark::State& state, Renderer& renderer, World& world, const std::function<void()>& step,
                 const std::string& dumpName) {
@@ -36,6 +44,7 @@ void timeFrames(benchmark::State& state, Renderer& renderer, World& world, const
 
     std::vector<double> seconds;
     render::FrameStats stats;
+    const double cpuStart = processSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
@@ -45,6 +54,7 @@ void timeFrames(benchmark::State& state, Renderer& renderer, World& world, const
         state.SetIterationTime(elapsed);
         seconds.push_back(elapsed);
     }
+    state.counters["cpu_ms"] = (processSeconds() - cpuStart) * 1000.0 / static_cast<double>(seconds.size());
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];
     state.counters["median_ms"] = median * 1000.0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -175,8 +177,57 @@ render::FrameStats Renderer::renderFrame(World& world) {
     return backend_->draw(list_, target_);
 }
 
+namespace {
+
+// The components a frame draws, found in one walk over the world (one search per kind costs a list per
+// object and kind). Every kind is a final class, so its exact type says which list it goes in.
+struct SceneParts {
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<TrailRenderer*> trails;
+    std::vector<TextMesh*> texts;
+    std::vector<Canvas*> canvases;
+#if RINGSHOT_HAS_PARTICLES
+    std::vector<ParticleSystem*> particles;
+#endif
+
+    explicit SceneParts(World& world) {
+        for (Transform* node : world.findObjectsOfType<Transform>()) {
+            for (const auto& owned : node->gameObject()->components()) {
+                Component* component = owned.get();
+                if (!component->isActiveAndEnabled()) continue;
+                const std::type_info& type = typeid(*component);
+                if (type == typeid(MeshRenderer))
+                    meshes.push_back(static_cast<MeshRenderer*>(component));
+                else if (type == typeid(TextMesh))
+                    texts.push_back(static_cast<TextMesh*>(component));
+                else if (type == typeid(Canvas))
+                    canvases.push_back(static_cast<Canvas*>(component));
+                else if (type == typeid(Light))
+                    lights.push_back(static_cast<Light*>(component));
+                else if (type == typeid(LineRenderer))
+                    lines.push_back(static_cast<LineRenderer*>(component));
+                else if (type == typeid(TrailRenderer))
+                    trails.push_back(static_cast<TrailRenderer*>(component));
+#if RINGSHOT_HAS_PARTICLES
+                else if (type == typeid(ParticleSystem))
+                    particles.push_back(static_cast<ParticleSystem*>(component));
+#endif
+            }
+        }
+    }
+};
+
+static_assert(std::is_final_v<MeshRenderer> && std::is_final_v<TextMesh> && std::is_final_v<Canvas> &&
+                  std::is_final_v<Light> && std::is_final_v<LineRenderer> && std::is_final_v<TrailRenderer>,
+              "SceneParts sorts components by their exact type");
+
+}  // namespace
+
 void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     const GlyphAtlas& glyphs = backend_->atlas();
+    const SceneParts parts(world);
     list.view.cameraWorld = camera.transform()->localToWorldMatrix();
     list.view.fieldOfView = camera.fieldOfView();
     list.view.nearPlane = camera.nearClipPlane();
@@ -185,7 +236,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     const vec3 eye = camera.transform()->position();
 
     bool haveKey = false;
-    for (Light* light : world.findObjectsOfType<Light>()) {
+    for (Light* light : parts.lights) {
         if (!light->isActiveAndEnabled()) continue;
         const vec3 color = vec3(light->color()) * light->intensity();
         if (light->type() == Light::Type::Directional && !haveKey) {
@@ -198,14 +249,14 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
         }
     }
 
-    for (MeshRenderer* renderer : world.findObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* renderer : parts.meshes) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh()) continue;
         const Material* material = renderer->sharedMaterial();
         list.meshes.push_back({renderer->mesh().get(), material ? material->kind() : MaterialKind::Lit,
                                renderer->transform()->localToWorldMatrix(), tintOf(*renderer)});
     }
 
-    for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : parts.lines) {
         if (!line->isActiveAndEnabled() || line->positionCount() < 2) continue;
         std::vector<vec3> points = line->positions();
         if (!line->useWorldSpace())
@@ -216,7 +267,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
             list, points, eye, [&](float t) { return math::lerp(line->startWidth(), line->endWidth(), t); },
             [&](float t) { return math::lerp(line->startColor(), line->endColor(), t) * tint; });
     }
-    for (TrailRenderer* trail : world.findObjectsOfType<TrailRenderer>()) {
+    for (TrailRenderer* trail : parts.trails) {
         if (!trail->isActiveAndEnabled()) continue;
         std::vector<vec3> points;
         points.push_back(trail->transform()->position());
@@ -229,7 +280,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     }
 
 #if RINGSHOT_HAS_PARTICLES
-    for (ParticleSystem* system : world.findObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* system : parts.particles) {
         if (!system->isActiveAndEnabled()) continue;
         for (const Particle& particle : system->particles())
             list.billboards.push_back({particle.position, particle.size, particle.color});
@@ -245,7 +296,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     };
     auto endGroup = [&] { groups.back().count = list.sprites.size() - groups.back().first; };
 
-    for (TextMesh* text : world.findObjectsOfType<TextMesh>()) {
+    for (TextMesh* text : parts.texts) {
         if (!text->isActiveAndEnabled() || text->text().empty()) continue;
         const render::TextLayout layout = glyphs.layout(text->text(), text->alignment(), text->lineSpacing());
         const float unit = text->lineHeight() / (glyphs.ascent() - glyphs.descent());
@@ -257,7 +308,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     }
 
     const vec2 pixels(static_cast<float>(width()), static_cast<float>(height()));
-    for (Canvas* canvas : world.findObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : parts.canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
         const Transform* parent = canvas->transform()->parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested canvases draw with their root
