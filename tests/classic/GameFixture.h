@@ -11,11 +11,9 @@
 #include "classic/front/PuzzleResultController.h"
 #include "classic/front/PuzzleTitleController.h"
 #include "classic/front/PuzzleTitleMenu.h"
-#include "classic/front/ResultViewLink.h"
 #include "classic/game/GameStateMachine.h"
 #include "classic/game/PuzzleSystem.h"
 #include "classic/game/PuzzleTimer.h"
-#include "classic/game/RankingLink.h"
 #include "classic/mission/ItemSlot.h"
 #include "classic/mission/MissionBase.h"
 #include "classic/mission/PuzzleMission.h"
@@ -23,11 +21,20 @@
 #include "classic/mission/TextMissionView.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "game/effects/BGMPlayer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Text.h"
+#include "results/PuzzleRanking.h"
+#include "results/PuzzleResultView.h"
 
 namespace ringshot::classic::test {
 
 using STATE = GameStateMachine::GAME_STATE;
+
+// Keeps every result it is asked to show.
+struct RecordingResultView : PuzzleResultView {
+    std::vector<PuzzleResultData>* shown = nullptr;
+    void UpdateView(const PuzzleResultData& data) override { shown->push_back(data); }
+};
 
 // The ring of ClassicWorld driven by a whole classic game: the game system with its timer, text
 // display, two mission panels with reward slots and music, and the state machine with title, result
@@ -36,6 +43,7 @@ struct ClassicGame : ClassicWorld {
     static constexpr int kPanels = 2;
 
     ClassicGame() {
+        previousPrefs = PreferenceStore::setCurrent(&prefs);
         driver->running = false;  // the state machine ticks the ring from here on
 
         GameObject* gameObject = GameObject::Create("PuzzleSystem");
@@ -79,22 +87,31 @@ struct ClassicGame : ClassicWorld {
         GameObject* resultObject = GameObject::Create("Result");
         result = resultObject->AddComponent<PuzzleResult>();
         result->Controller = resultObject->AddComponent<PuzzleResultController>();
-        auto* resultView = resultObject->AddComponent<ResultViewLink>();
-        resultView->onUpdateView = [this](const PuzzleResultData& data) { shownResults.push_back(data); };
+        auto* resultView = resultObject->AddComponent<RecordingResultView>();
+        resultView->shown = &shownResults;
         result->View = resultView;
         result->uiGroup = resultObject->AddComponent<UISwitchGroup>();
         gsm->Result = result;
 
         GameObject* rankingObject = GameObject::Create("Ranking");
-        ranking = rankingObject->AddComponent<RankingLink>();
-        ranking->onSetResult = [this](const PuzzleResultData& data) { rankedResults.push_back(data); };
-        ranking->onUpdateRanking = [this] { ++rankingUpdates; };
+        ranking = rankingObject->AddComponent<PuzzleRanking>();
+        ranking->uiGroup = rankingObject->AddComponent<UISwitchGroup>();
         gsm->Ranking = ranking;
 
         // Screens start hidden, as the scene has them; the opening shows the title.
         for (Component* screen : std::initializer_list<Component*>{title, result, ranking})
             screen->gameObject()->SetActive(false);
         world.runFrame();
+    }
+
+    ~ClassicGame() override { PreferenceStore::setCurrent(previousPrefs); }
+
+    // Rows of the local table with this score.
+    int rankedRows(int score) const {
+        int n = 0;
+        for (std::int32_t i = 0; i < ranking->m_RankingData.Datas.size(); ++i)
+            if (ranking->m_RankingData.Datas[i].score == score) ++n;
+        return n;
     }
 
     static vec3 slotPosition(int i) { return vec3(-0.6f + 1.2f * static_cast<float>(i), 3.8f, 1.6f); }
@@ -144,10 +161,10 @@ struct ClassicGame : ClassicWorld {
     PuzzleTitleMenu* title = nullptr;
     MenuWork* menuWork = nullptr;
     PuzzleResult* result = nullptr;
-    RankingLink* ranking = nullptr;
+    PuzzleRanking* ranking = nullptr;
     std::vector<PuzzleResultData> shownResults;
-    std::vector<PuzzleResultData> rankedResults;
-    int rankingUpdates = 0;
+    PreferenceStore prefs;
+    PreferenceStore* previousPrefs = nullptr;
 };
 
 }  // namespace ringshot::classic::test

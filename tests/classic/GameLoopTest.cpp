@@ -326,17 +326,16 @@ TEST_F(ClassicStates, MoveToTitleFromTheResultGoesToTheRankingWithTheLastResultO
 
     gsm->MoveToTitle();
     EXPECT_EQ(gsm->m_State(), STATE::RANKING_STATE);
-    ASSERT_EQ(rankedResults.size(), 1u);
-    EXPECT_EQ(rankedResults[0], last);
+    EXPECT_EQ(rankedRows(777), 1) << "the ranking entered the last result";
     EXPECT_EQ(gsm->LastData, PuzzleResultData(0, 0.0f));
-    world.runFrames(3);
-    EXPECT_EQ(rankingUpdates, 3);
+    world.runFrame();
+    EXPECT_EQ(ranking->uiGroup->state(), 2) << "the ranking screen is updated while shown";
 
     gsm->MoveToTitle();
     EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
     gsm->MoveToRanking();
-    ASSERT_EQ(rankedResults.size(), 2u);
-    EXPECT_EQ(rankedResults[1], PuzzleResultData(0, 0.0f)) << "a second visit without a game enters nothing";
+    EXPECT_EQ(rankedRows(777), 1) << "a second visit without a game enters nothing";
+    EXPECT_TRUE(prefs.HasKey("RANKING_DATA"));
 }
 
 TEST_F(ClassicStates, PauseFreezesTheGameAndResumeContinuesIt) {

@@ -1,8 +1,8 @@
 #include "classic/front/PuzzleResult.h"
 
 #include "classic/front/PuzzleResultController.h"
-#include "classic/front/ResultViewLink.h"
 #include "frontend/menu/UISwitchGroup.h"
+#include "results/PuzzleResultView.h"
 
 namespace ringshot::classic {
 

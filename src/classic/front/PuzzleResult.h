@@ -5,20 +5,21 @@
 #include "results/PuzzleResultData.h"
 
 namespace ringshot {
+class PuzzleResultView;
 class UISwitchGroup;
-}
+}  // namespace ringshot
 
 namespace ringshot::classic {
 
 class PuzzleResultController;
-class ResultViewLink;
 
 // The classic result screen: the state machine fills it when a game ends and updates it every frame
 // while it is shown. Its own frame tick does nothing.
 class PuzzleResult : public Component {
 public:
     Ref<PuzzleResultController> Controller;
-    Ref<ResultViewLink> View;
+    // In the scene a PuzzleResultTextView.
+    Ref<PuzzleResultView> View;
     Ref<UISwitchGroup> uiGroup;
 
     void SetResult(const PuzzleResultData& data);

@@ -3,8 +3,8 @@
 #include "classic/front/PuzzleResult.h"
 #include "classic/front/PuzzleTitleMenu.h"
 #include "classic/game/PuzzleSystem.h"
-#include "classic/game/RankingLink.h"
 #include "platform/engine/GameObject.h"
+#include "results/PuzzleRanking.h"
 
 namespace ringshot::classic {
 

@@ -7,12 +7,15 @@
 #include "platform/engine/Ref.h"
 #include "results/PuzzleResultData.h"
 
+namespace ringshot {
+class PuzzleRanking;
+}
+
 namespace ringshot::classic {
 
 class PuzzleResult;
 class PuzzleSystem;
 class PuzzleTitleMenu;
-class RankingLink;
 
 // The classic scene's screens in one scene: title, game, pause, result and ranking. Every change runs
 // the old state's exit action, stores the new state, then runs its entry action; the frame tick drives
@@ -36,7 +39,7 @@ public:
     Ref<PuzzleSystem> PuzzleGame;
     Ref<PuzzleTitleMenu> TitleMenu;
     Ref<PuzzleResult> Result;
-    Ref<RankingLink> Ranking;
+    Ref<PuzzleRanking> Ranking;
 
     // The last finished game's result, until the ranking screen takes it.
     PuzzleResultData LastData;
