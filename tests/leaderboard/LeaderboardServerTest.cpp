@@ -230,6 +230,25 @@ TEST_P(LeaderboardServerTest, MalformedAndOversizedRequestsGetAClearError) {
     EXPECT_EQ(hugePage->status, 400);
 }
 
+TEST(LeaderboardServerProcess, ADeviceTheServerNoLongerKnowsRegistersAgain) {
+    ServerRig rig(ServerStore::sqlite);
+    ASSERT_EQ(rig.setUp(), "");
+    auto service = rig.player("Ann");
+    const std::uint64_t before = await(*service, service->getLoggedInUser()).data.id;
+    ASSERT_NE(before, 0u);
+    rig.stopServer();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(rig.folder() / (std::string("server.sqlite") + suffix));
+    std::string error;
+    ASSERT_TRUE(rig.restartServer(error)) << error;
+    auto rejected = await(*service, service->writeEntry(kBoard, 10, {}, true));
+    EXPECT_TRUE(rejected.isError);
+    EXPECT_NE(rejected.error.message.find("not accepted"), std::string::npos) << rejected.error.message;
+    auto again = await(*service, service->writeEntry(kBoard, 10, {}, true));
+    ASSERT_FALSE(again.isError) << again.error.message;
+    EXPECT_TRUE(again.data);
+    EXPECT_EQ(await(*service, service->getLoggedInUser()).data.displayName, "Ann");
+}
+
 TEST(LeaderboardServerProcess, RefusesPlainHttpOnAnythingButLoopback) {
     ScratchFolder folder;
     std::string output;

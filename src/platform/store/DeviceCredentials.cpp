@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Debug.h"
 
 namespace ringshot {
 namespace {
@@ -35,7 +34,7 @@ std::string systemError() { return std::strerror(errno); }
 
 }  // namespace
 
-bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& error) const {
+bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& error, std::string* notice) const {
     exists = false;
     FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -59,7 +58,7 @@ bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& er
             error = "cannot make " + file_.string() + " private: " + systemError();
             return false;
         }
-        Debug::Log("Leaderboard credentials were readable by others; made them private again");
+        if (notice) *notice = "Leaderboard credentials were readable by others; made them private again";
     }
     if (static_cast<std::size_t>(status.st_size) > kMaxFileSize) {
         error = file_.string() + " is too large to be a credentials file; remove it";
@@ -78,10 +77,10 @@ bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& er
 }
 
 std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server,
-                                                                     std::string& error) const {
+                                                                     std::string& error, std::string* notice) const {
     std::string text;
     bool exists = false;
-    if (!readAll(text, exists, error) || !exists) return std::nullopt;
+    if (!readAll(text, exists, error, notice) || !exists) return std::nullopt;
     const auto document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
         error = file_.string() + " is not a credentials file; remove it to register the device again";
@@ -106,15 +105,28 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
 }
 
 bool DeviceCredentials::save(std::string_view server, const Credential& credential, std::string& error) const {
+    return update(server, &credential, error);
+}
+
+bool DeviceCredentials::forget(std::string_view server, std::string& error) const {
+    return update(server, nullptr, error);
+}
+
+bool DeviceCredentials::update(std::string_view server, const Credential* credential, std::string& error) const {
     std::string text;
     bool exists = false;
-    if (!readAll(text, exists, error)) return false;
+    if (!readAll(text, exists, error, nullptr)) return false;
     nlohmann::json document = nlohmann::json::object();
     if (exists) {
         document = nlohmann::json::parse(text, nullptr, false);
         if (!document.is_object()) document = nlohmann::json::object();
     }
-    document[std::string(server)] = {{"userId", std::to_string(credential.userId)}, {"token", credential.token}};
+    if (credential) {
+        document[std::string(server)] = {{"userId", std::to_string(credential->userId)}, {"token", credential->token}};
+    } else {
+        if (!exists || !document.contains(std::string(server))) return true;
+        document.erase(std::string(server));
+    }
     const std::string body = document.dump(2) + "\n";
 
     std::error_code ignored;

@@ -24,14 +24,18 @@ public:
     explicit DeviceCredentials(std::filesystem::path file) : file_(std::move(file)) {}
 
     // nullopt without error: nothing kept for this server yet. With error: the file exists but cannot be
-    // used (the reason says what to do).
-    std::optional<Credential> load(std::string_view server, std::string& error) const;
+    // used (the reason says what to do). notice, if given, receives a line for the developer log when
+    // the file had to be made private again.
+    std::optional<Credential> load(std::string_view server, std::string& error, std::string* notice = nullptr) const;
     bool save(std::string_view server, const Credential& credential, std::string& error) const;
+    // Drops the identity kept for this server (one it no longer accepts), so the device registers anew.
+    bool forget(std::string_view server, std::string& error) const;
 
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    bool readAll(std::string& text, bool& exists, std::string& error) const;
+    bool readAll(std::string& text, bool& exists, std::string& error, std::string* notice) const;
+    bool update(std::string_view server, const Credential* credential, std::string& error) const;
 
     std::filesystem::path file_;
 };

@@ -4,7 +4,6 @@
 
 #include "leaderboard/InputRules.h"
 #include "leaderboard/WireFormat.h"
-#include "platform/engine/Debug.h"
 
 namespace ringshot {
 namespace {
@@ -67,6 +66,13 @@ ApiResult<HttpStoreBackend::Reply> HttpStoreBackend::send(const std::string& met
         return ApiError{ApiStatus::unavailable,
                         "cannot reach the leaderboard server " + url_.text() + ": " + httplib::to_string(result.error())};
     }
+    if (authenticated && result->status == 401) {
+        // The server no longer knows this device (its database was replaced): forget the identity so
+        // the next request registers afresh, as the local leaderboard does when its file is gone.
+        std::string error;
+        credentials_.forget(url_.text(), error);
+        credential_.reset();
+    }
     if (result->status < 200 || result->status >= 300) return serverError(result->status, result->body);
     return Reply{result->status, result->body};
 }
@@ -74,7 +80,10 @@ ApiResult<HttpStoreBackend::Reply> HttpStoreBackend::send(const std::string& met
 ApiResult<DeviceCredentials::Credential> HttpStoreBackend::credential() {
     if (credential_) return *credential_;
     std::string error;
-    if (auto kept = credentials_.load(url_.text(), error)) return *(credential_ = std::move(kept));
+    std::string notice;
+    auto kept = credentials_.load(url_.text(), error, &notice);
+    if (!notice.empty()) note(notice);
+    if (kept) return *(credential_ = std::move(kept));
     if (!error.empty()) return ApiError{ApiStatus::unavailable, error};
 
     auto reply = send("POST", "/v1/devices", WireFormat::encodeRegisterRequest(options_.displayName), false);
@@ -83,7 +92,7 @@ ApiResult<DeviceCredentials::Credential> HttpStoreBackend::credential() {
     if (!registration) return ApiError{ApiStatus::unavailable, "the server's registration answer is malformed"};
     DeviceCredentials::Credential fresh{registration->user.id, registration->token};
     if (!credentials_.save(url_.text(), fresh, error)) return ApiError{ApiStatus::unavailable, error};
-    Debug::Log("Registered with the leaderboard server as user " + std::to_string(fresh.userId));
+    note("Registered with the leaderboard server as user " + std::to_string(fresh.userId));
     return *(credential_ = std::move(fresh));
 }
 

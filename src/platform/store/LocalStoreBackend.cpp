@@ -1,7 +1,5 @@
 #include "platform/store/LocalStoreBackend.h"
 
-#include "platform/engine/Debug.h"
-
 namespace ringshot {
 namespace {
 
@@ -53,7 +51,10 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
         service_ = std::make_unique<LeaderboardService>(*store_, rules);
     }
     std::string error;
-    if (auto kept = credentials_.load(kCredentialKey, error)) {
+    std::string notice;
+    auto kept = credentials_.load(kCredentialKey, error, &notice);
+    if (!notice.empty()) note(notice);
+    if (kept) {
         auto known = service_->authenticate(std::to_string(kept->userId) + ":" + kept->token);
         if (known) return *(user_ = *known);
         // The leaderboard file was replaced or removed: this device starts over as a new player.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/LeaderboardEntryList.h"
@@ -24,6 +26,23 @@ public:
     // data: whether the entry was written (false when it did not beat the stored one without force).
     virtual StoreMessage<bool> writeEntry(const std::string& leaderboardName, std::int64_t score,
                                           const std::vector<std::uint8_t>& extraData, bool forceUpdate) = 0;
+
+    // Lines for the developer log, kept here because the log is not thread-safe: the service takes
+    // them after each call and writes them from pump() on the main thread.
+    std::vector<std::string> takeNotes() {
+        std::lock_guard lock(notesMutex_);
+        return std::exchange(notes_, {});
+    }
+
+protected:
+    void note(std::string line) {
+        std::lock_guard lock(notesMutex_);
+        notes_.push_back(std::move(line));
+    }
+
+private:
+    std::mutex notesMutex_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace ringshot

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 
 namespace ringshot {
@@ -45,7 +46,8 @@ std::shared_ptr<StoreRequest<T>> StoreService::submit(std::function<StoreMessage
         }
         {
             std::lock_guard done(mutex_);
-            completions_.push_back([request, message = std::move(message)]() mutable {
+            completions_.push_back([request, message = std::move(message), notes = backend->takeNotes()]() mutable {
+                for (const std::string& line : notes) Debug::Log(line);
                 request->complete(std::move(message));
             });
         }

@@ -36,6 +36,11 @@ TEST(DeviceCredentials, KeepsOneIdentityPerServerInAnOwnerOnlyFile) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->userId, 18446744073709551615ull);
     EXPECT_FALSE(std::filesystem::exists(credentials.file().string() + ".tmp"));
+
+    ASSERT_TRUE(credentials.forget("http://127.0.0.1:1", error)) << error;
+    EXPECT_FALSE(credentials.load("http://127.0.0.1:1", error));
+    EXPECT_TRUE(credentials.load("https://scores.example.org:443", error)) << "forgetting one server keeps the others";
+    EXPECT_EQ(modeOf(credentials.file()), 0600u);
 }
 
 TEST(DeviceCredentials, NarrowsAWidenedFileAndRefusesALinkOrGarbage) {
@@ -46,8 +51,10 @@ TEST(DeviceCredentials, NarrowsAWidenedFileAndRefusesALinkOrGarbage) {
     ASSERT_TRUE(credentials.save("local", {1, "t"}, error)) << error;
 
     ::chmod(file.c_str(), 0644);
-    EXPECT_TRUE(credentials.load("local", error)) << error;
+    std::string notice;
+    EXPECT_TRUE(credentials.load("local", error, &notice)) << error;
     EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_NE(notice.find("made them private"), std::string::npos) << "the developer log should hear of it";
 
     const auto elsewhere = folder.path() / "elsewhere.json";
     std::filesystem::rename(file, elsewhere);
