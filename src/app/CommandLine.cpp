@@ -55,7 +55,7 @@ int runCommandLine(std::span<char*> argv) {
     }
     if (has(args, "--autoplay-flow")) return runFlowAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay")) return runAutoplayCommand(args, std::cout, std::cerr);
-    if (has(args, "--screenshot")) return runScreenshotCommand(args, buildRenderDemoScene, std::cout, std::cerr);
+    if (has(args, "--screenshot")) return runScreenshotSceneCommand(args, std::cout, std::cerr);
     if (has(args, "--vr")) return runVrCommand(args, std::cout, std::cerr);
     // Anything else is the windowed game; its parser reports unknown options.
     return runDesktopCommand(args, std::cout, std::cerr);
