@@ -100,7 +100,8 @@ void windSound(Transform* parent) {
 
 void buildTitleScene(SceneBuildContext& context) {
     GameObject* menu = GameObject::Create("TitleMenu");
-    menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
+    // Laid out from the floor: one eye height down from the head at the origin.
+    menu->transform()->setLocalPosition(vec3(0.0f, -1.6f, kMenuDistance));
     auto* title = menu->AddComponent<PuzzleRTitle>();
     Ref<PuzzleRTitle> screen(title);
     Ref<Transform> menuNode(menu->transform());

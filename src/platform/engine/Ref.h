@@ -70,6 +70,10 @@ public:
         assign(object);
         return *this;
     }
+    Ref& operator=(std::nullptr_t) {
+        drop();
+        return *this;
+    }
     ~Ref() {
         if (detail::cloneInProgress) detail::forgetCopiedRef(this);
         drop();
