@@ -11,6 +11,7 @@
 #include "app/DataFolder.h"
 #include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
+#include "app/PrototypeScenes.h"
 #include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
 #include "frontend/scenes/MainFlowScenes.h"
@@ -97,6 +98,7 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
 
 void registerDesktopScenes(SceneRegistry& registry) {
     registerMainFlowScenes(registry);
+    registerPrototypeScenes(registry);
     registry.add(kDemoScene, [](SceneBuildContext& context) { buildDesktopDemoScene(context.world()); });
 }
 
