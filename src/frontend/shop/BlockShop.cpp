@@ -8,6 +8,7 @@
 #include "frontend/shop/BlockShopBlockItem.h"
 #include "frontend/shop/ShopPriceTag.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -60,6 +61,14 @@ void BlockShop::Start() {
         });
         if (item.m_Name == selected) Select(block->transform());
     }
+}
+
+void BlockShop::OnEnable() {
+    if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(true);
+}
+
+void BlockShop::OnDisable() {
+    if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
 }
 
 void BlockShop::Update() {

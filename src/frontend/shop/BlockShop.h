@@ -35,6 +35,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The shop is pointed at like every other menu, so it shows the pointer's cursor while enabled
+    // (the title hides it when it closes, just before the shop opens).
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 protected:

@@ -19,6 +19,7 @@
 #include "game/effects/CommonEffector.h"
 #include "game/effects/EffectSounds.h"
 #include "game/loop/PuzzleR.h"
+#include "game/pointer/HandSetOriginTracker.h"
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
@@ -360,6 +361,14 @@ TEST_F(Shop, APushThroughTheMenuRayBuysAtOnceAndBackClosesTheShop) {
     world.runFor(1.0);
     EXPECT_FALSE(scenes->isLoaded("ShopScene"));
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
+}
+
+TEST_F(Shop, ShowsTheCursorWhileOpen) {
+    auto* tracker = GameObject::Create("tracker")->AddComponent<HandSetOriginTracker>();
+    open();
+    EXPECT_TRUE(tracker->isCursorShow());
+    scenes->UnloadScene("ShopScene");
+    EXPECT_FALSE(tracker->isCursorShow());
 }
 
 TEST_F(Shop, TheCoinCounterFollowsTheRecordWithinAThirdOfASecond) {
