@@ -26,12 +26,12 @@
 #include "platform/engine/World.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuTestSupport.h"
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/TextMesh.h"
-#include "platform/render/GpuTestSupport.h"
 #include "platform/render/TextComparison.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/SceneRegistry.h"
 
 namespace ringshot {
