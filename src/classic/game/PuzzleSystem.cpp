@@ -61,6 +61,7 @@ void PuzzleSystem::StartGame() {
         MissionManager->RemoveMissions();
     }
 
+    _stats = Stats{};
     setScore(0);
     setComboCount(0);
     GameBoard->MakeBlocks();
@@ -84,6 +85,8 @@ void PuzzleSystem::GameUpdate() {
 void PuzzleSystem::Action(COLORTYPE color, int count) {
     setComboCount(ComboCount() + 1);
     const int combo = ComboCount();
+    ++_stats.explosions;
+    if (combo > _stats.bestCombo) _stats.bestCombo = combo;
     GameTimer->Action(combo);
     GameUI->setTotalComboTime(GameTimer->MAXCOMBOTIME());
     setScore(Score() + 100 * count + 10 * combo);

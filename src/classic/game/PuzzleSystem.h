@@ -49,6 +49,13 @@ public:
     void EndGame();
     void ComboEnd() { setComboCount(0); }
 
+    // What the current (or last) game has done so far, for tools and bots; no game rule reads it.
+    struct Stats {
+        int explosions = 0;
+        int bestCombo = 0;
+    };
+    const Stats& stats() const { return _stats; }
+
     // Whether the end of a game is waiting to report its result.
     bool resultPending() const { return !_resultWork.isDone(); }
 
@@ -58,6 +65,7 @@ protected:
 private:
     int _comboCount = 0;
     int _score = 0;
+    Stats _stats;
     Coroutine _resultWork;
 };
 

@@ -34,6 +34,10 @@ void PuzzleMissionManager::Awake() {
         PuzzleMission* mission = MissionPanels[j].mission.get();
         if (!mission) continue;
         mission->RegistManager(this);
+        Ref<PuzzleMissionManager> self(this);
+        mission->onMissionClear.add([self](PuzzleBlock*) {
+            if (self) ++self->_clearedMissions;
+        });
         if (ItemSlot* paired = slot(j)) {
             Ref<ItemSlot> target(paired);
             mission->onMissionClear.add([target](PuzzleBlock* item) {

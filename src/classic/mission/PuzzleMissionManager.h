@@ -51,12 +51,16 @@ public:
     void RemoveMissions();
     void UpdateMissions();
 
+    // Missions cleared since the scene woke.
+    int clearedMissions() const { return _clearedMissions; }
+
     void Awake() override;
 
 private:
     void layOutSlots();
     ItemSlot* slot(std::size_t i) const;
 
+    int _clearedMissions = 0;
     bool _awake = false;
     bool _slotsLaidOut = false;
 };

@@ -1,0 +1,102 @@
+#include "app/ClassicCommand.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/DataFolder.h"
+#include "app/Runtime.h"
+#include "classic/bot/ClassicAutoplay.h"
+#include "classic/scenes/ClassicScenes.h"
+#include "platform/engine/Debug.h"
+
+namespace ringshot {
+
+namespace {
+
+bool parseInt(const std::string& text, long long lo, long long hi, long long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= lo && value <= hi;
+}
+
+bool has(const std::vector<std::string>& args, const char* flag) {
+    return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
+}  // namespace
+
+std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::string>& args, std::string* error) {
+    ClassicOptions options;
+    if (!has(args, "--headless") || !has(args, "--autoplay")) {
+        *error = "--mode classic runs only as --headless --autoplay for now (no window for the classic mode yet)";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--headless" || flag == "--autoplay") continue;
+        if (i + 1 >= args.size()) {
+            *error = flag + " needs a value or is not a classic autoplay option";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        long long number = 0;
+        if (flag == "--mode") {
+            if (value != "classic") {
+                *error = "--mode here is classic, not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--seed") {
+            if (!parseInt(value, 0, 0xFFFFFFFFll, number)) {
+                *error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.seed = static_cast<std::uint32_t>(number);
+        } else if (flag == "--games") {
+            if (!parseInt(value, 1, 100000, number)) {
+                *error = "--games takes a whole number from 1 to 100000, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.games = static_cast<int>(number);
+        } else if (flag == "--data-dir") {
+            options.dataDir = value;
+        } else {
+            *error = "unknown classic autoplay option '" + flag + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int runClassicCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<ClassicOptions> options = parseClassicArguments(args, &error);
+    if (!options) {
+        err << "ringshot: " << error << '\n';
+        return 2;
+    }
+    Runtime::Options settings;
+    settings.seed = options->seed;
+    if (options->dataDir) {
+        settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
+        if (settings.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
+    }
+    SceneRegistry registry;
+    classic::registerClassicScenes(registry);
+    Runtime runtime(settings, registry);
+    Debug::setEcho(false);  // the game's developer log would drown the result lines
+    classic::ClassicAutoplay autoplay(runtime.world(), runtime.input(), runtime.scenes());
+    int unfinished = 0;
+    for (int game = 0; game < options->games; ++game) {
+        const classic::ClassicGameResult result = autoplay.playGame(options->seed + static_cast<std::uint32_t>(game));
+        if (!result.finished) ++unfinished;
+        out << result.json() << '\n' << std::flush;
+    }
+    Debug::setEcho(true);
+    if (unfinished > 0) {
+        err << "ringshot: " << unfinished << " classic game(s) did not finish within the frame limit\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace ringshot

@@ -1,0 +1,232 @@
+#include "classic/scenes/ClassicScenes.h"
+
+#include <string>
+
+#include "classic/front/CanvasTextUI.h"
+#include "classic/front/MenuWork.h"
+#include "classic/front/PuzzleResult.h"
+#include "classic/front/PuzzleResultController.h"
+#include "classic/front/PuzzleTitleController.h"
+#include "classic/front/PuzzleTitleMenu.h"
+#include "classic/game/GameStateMachine.h"
+#include "classic/game/PuzzleSystem.h"
+#include "classic/game/PuzzleTimer.h"
+#include "classic/game/TutorialSystem.h"
+#include "classic/mission/ItemSlot.h"
+#include "classic/mission/PuzzleMission.h"
+#include "classic/mission/PuzzleMissionManager.h"
+#include "classic/mission/TextMissionView.h"
+#include "classic/mission/WildObject.h"
+#include "classic/scenes/ClassicSceneContent.h"
+#include "classic/view/ClassicRing.h"
+#include "frontend/flow/LogoScene.h"
+#include "game/effects/BGMPlayer.h"
+#include "game/effects/EffectSounds.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/SceneBuildContext.h"
+#include "platform/scene/SceneRegistry.h"
+#include "results/PuzzleRanking.h"
+#include "results/PuzzleRankingController.h"
+#include "results/PuzzleRankingRowTextMeshView.h"
+#include "results/PuzzleRankingView.h"
+#include "results/PuzzleResultTextView.h"
+
+namespace ringshot::classic {
+
+namespace {
+
+using Content = ClassicSceneContent;
+
+constexpr int kMissionPanels = 2;
+// Menus stand where the empty ring leaves the view open; the in-game texts and the mission panels
+// sit inside the ring, the reward slots above it, out of the way of the blocks.
+constexpr vec3 kMenuCentre{0.0f, 1.5f, 2.6f};
+constexpr vec3 kDisplayCentre{0.0f, 0.85f, 1.6f};
+
+vec3 slotPosition(int i) { return vec3(-0.7f + 1.4f * static_cast<float>(i), 3.8f, 1.6f); }
+
+void buildPlaceholder(Transform* slot) {
+    GameObject* wild = GameObject::Create("WildObject", slot);
+    wild->SetActive(false);
+    auto* renderer = wild->AddComponent<MeshRenderer>();
+    render::MeshBuilder builder;
+    builder.box(vec3(0.0f), vec3(0.12f));
+    renderer->setMesh(builder.build("WildObject"));
+    auto look = std::make_shared<Material>(MaterialKind::Glass, "WildObject");
+    look->setColor(Color(1.0f, 0.85f, 0.3f, 0.8f));
+    renderer->setSharedMaterial(look);
+    wild->AddComponent<WildObject>();
+    slot->GetComponent<ItemSlot>()->WildObject = wild;
+}
+
+PuzzleMissionManager* buildMissions(Transform* parent) {
+    auto* manager = GameObject::Create("PuzzleMissionManager", parent)->AddComponent<PuzzleMissionManager>();
+    for (int i = 0; i < kMissionPanels; ++i) {
+        GameObject* panel = GameObject::Create("MissionPanel" + std::to_string(i), manager->transform());
+        panel->transform()->setPosition(slotPosition(i) - vec3(0.0f, 0.5f, 0.0f));
+        auto* view = panel->AddComponent<TextMissionView>();
+        view->m_Renderer = Content::label("MissionText", panel->transform(), "", Content::kHeadingLine);
+        manager->MissionPanels.push_back({panel->AddComponent<PuzzleMission>(), view});
+
+        GameObject* slotObject = GameObject::Create("ItemSlot" + std::to_string(i), manager->transform());
+        slotObject->transform()->setPosition(slotPosition(i));
+        manager->RewardItemSlots.emplace_back(slotObject->AddComponent<ItemSlot>());
+        buildPlaceholder(slotObject->transform());
+    }
+    return manager;
+}
+
+CanvasTextUI* buildDisplay(GameObject* owner) {
+    auto* ui = owner->AddComponent<CanvasTextUI>();
+    GameObject* display = GameObject::Create("GameDisplay", owner->transform());
+    display->transform()->setPosition(kDisplayCentre);
+    const Color time(0.55f, 0.9f, 1.0f, 1.0f);
+    const Color combo(1.0f, 0.8f, 0.35f, 1.0f);
+    ui->LeftTimeLabel = Content::canvasText("LeftTime", display->transform(), vec3(-0.35f, 0.08f, 0.0f), 28, time);
+    ui->ComboTimeLabel = Content::canvasText("ComboTime", display->transform(), vec3(-0.35f, -0.08f, 0.0f), 20, combo);
+    ui->ComboCountLabel = Content::canvasText("ComboCount", display->transform(), vec3(0.35f, -0.08f, 0.0f), 20, combo);
+    ui->ScoreLabel = Content::canvasText("Score", display->transform(), vec3(0.35f, 0.08f, 0.0f), 28, Color(1.0f));
+    return ui;
+}
+
+PuzzleSystem* buildGame(const ClassicRing& ring) {
+    GameObject* owner = GameObject::Create("PuzzleSystem");
+    auto* game = owner->AddComponent<PuzzleSystem>();
+    ring.wire(*game);
+    game->GameTimer = owner->AddComponent<PuzzleTimer>();
+    game->GameUI = buildDisplay(owner);
+    auto* music = owner->AddComponent<BGMPlayer>();
+    music->m_BGMLists = EffectSounds::music();
+    if (AudioEngine* audio = AudioEngine::current()) music->group = audio->mixer().findGroup("Music");
+    game->bgmPlayer = music;
+    game->MissionManager = buildMissions(owner->transform());
+    return game;
+}
+
+GameObject* screenRoot(const char* name) {
+    GameObject* root = GameObject::Create(name);
+    root->transform()->setPosition(kMenuCentre);
+    root->SetActive(false);  // the state machine shows each screen in its own state
+    return root;
+}
+
+void buildTitle(GameStateMachine* gsm) {
+    GameObject* root = screenRoot("Title");
+    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
+                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    Content::label("Help", root->transform(),
+                   "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.",
+                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+    Ref<GameStateMachine> machine(gsm);
+    Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
+        if (machine) machine->StartGame();
+    });
+    Content::button("RankingButton", root->transform(), vec3(0.0f, -0.5f, 0.0f), "RANKING", [machine] {
+        if (machine) machine->MoveToRanking();
+    });
+    auto* title = root->AddComponent<PuzzleTitleMenu>();
+    title->m_Controller = root->AddComponent<PuzzleTitleController>();
+    root->AddComponent<MenuWork>()->GSM = gsm;
+    gsm->TitleMenu = title;
+}
+
+void buildResult(GameStateMachine* gsm) {
+    GameObject* root = screenRoot("Result");
+    Content::label("Heading", root->transform(), "RESULT", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
+                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    auto* view = root->AddComponent<PuzzleResultTextView>();
+    view->Score = Content::label("Score", root->transform(), "0", Content::kHeadingLine, vec3(0.0f, 0.3f, 0.0f));
+    view->PlayTime = Content::label("PlayTime", root->transform(), "0'0\"0", Content::kBodyLine, vec3(0.0f, 0.05f, 0.0f));
+    Ref<GameStateMachine> machine(gsm);
+    Content::button("NextButton", root->transform(), vec3(-0.45f, -0.35f, 0.0f), "NEXT", [machine] {
+        if (machine) machine->MoveToTitle();
+    });
+    Content::button("RetryButton", root->transform(), vec3(0.45f, -0.35f, 0.0f), "RETRY", [machine] {
+        if (machine) machine->StartGame();
+    });
+    auto* result = root->AddComponent<PuzzleResult>();
+    result->Controller = root->AddComponent<PuzzleResultController>();
+    result->View = view;
+    gsm->Result = result;
+}
+
+void buildRanking(GameStateMachine* gsm) {
+    GameObject* root = screenRoot("Ranking");
+    Content::label("Heading", root->transform(), "RANKING", Content::kHeadingLine, vec3(0.0f, 0.85f, 0.0f),
+                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    auto* view = GameObject::Create("RankingView", root->transform())->AddComponent<PuzzleRankingView>();
+    for (int i = 0; i < 10; ++i) {
+        GameObject* rowObject = GameObject::Create("Row" + std::to_string(i), view->transform());
+        rowObject->transform()->setLocalPosition(vec3(0.0f, 0.6f - 0.13f * static_cast<float>(i), 0.0f));
+        auto* row = rowObject->AddComponent<PuzzleRankingRowTextMeshView>();
+        const float line = Content::kBodyLine * 0.8f;
+        row->RankLabel = Content::label("Rank", rowObject->transform(), "", line, vec3(-0.9f, 0.0f, 0.0f));
+        row->NameLabel = Content::label("Name", rowObject->transform(), "", line, vec3(-0.55f, 0.0f, 0.0f));
+        row->ScoreLabel = Content::label("Score", rowObject->transform(), "", line, vec3(-0.1f, 0.0f, 0.0f));
+        row->TimeLabel = Content::label("Time", rowObject->transform(), "", line, vec3(0.35f, 0.0f, 0.0f));
+        row->DateLabel = Content::label("Date", rowObject->transform(), "", line, vec3(0.8f, 0.0f, 0.0f));
+        view->Rows.emplace_back(row);
+    }
+    Ref<GameStateMachine> machine(gsm);
+    Content::button("TitleButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "TITLE", [machine] {
+        if (machine) machine->MoveToTitle();
+    });
+    auto* ranking = root->AddComponent<PuzzleRanking>();
+    ranking->View = view;
+    ranking->Controller = root->AddComponent<PuzzleRankingController>();
+    gsm->Ranking = ranking;
+}
+
+}  // namespace
+
+void buildClassicLogoScene(SceneBuildContext&) {
+    Content::headCamera();
+    GameObject* logo = GameObject::Create("Logo");
+    logo->transform()->setPosition(vec3(0.0f, 1.6f, 2.5f));
+    Content::label("Title", logo->transform(), "RINGSHOT", Content::kHeadingLine * 1.5f, vec3(0.0f, 0.15f, 0.0f),
+                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    Content::label("Mode", logo->transform(), "CLASSIC", Content::kHeadingLine, vec3(0.0f, -0.25f, 0.0f));
+    logo->AddComponent<LogoScene>();
+}
+
+void buildClassicTutorialScene(SceneBuildContext&) {
+    Content::headCamera();
+    ClassicRing ring = ClassicRing::build();
+    GameObject* help = GameObject::Create("TutorialHelp");
+    help->transform()->setPosition(kDisplayCentre);
+    Content::label("Help", help->transform(),
+                   "Look at a block and press to grab it,\nthen throw it at a block of the same colour.",
+                   Content::kBodyLine * 0.7f);
+    auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
+    ring.wire(*tutorial);
+}
+
+void buildClassicGameScene(SceneBuildContext&) {
+    Content::headCamera();
+    ClassicRing ring = ClassicRing::build();
+    PuzzleSystem* game = buildGame(ring);
+    // The state machine ticks before the screens it drives, so a button that changes the screen
+    // hides the title before the title's own release-to-start shortcut could act on the same release.
+    auto* gsm = GameObject::Create("GameStateMachine")->AddComponent<GameStateMachine>();
+    gsm->PuzzleGame = game;
+    buildTitle(gsm);
+    buildResult(gsm);
+    buildRanking(gsm);
+}
+
+void registerClassicScenes(SceneRegistry& registry) {
+    registry.add(std::string(kClassicLogoScene), buildClassicLogoScene);
+    registry.add(std::string(kClassicTutorialScene), buildClassicTutorialScene);
+    registry.add(std::string(kClassicPuzzleScene), buildClassicGameScene);
+    registry.add(std::string(kClassicBlockScene), buildClassicGameScene);
+}
+
+}  // namespace ringshot::classic

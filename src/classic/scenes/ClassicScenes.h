@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+namespace ringshot {
+class SceneBuildContext;
+class SceneRegistry;
+}  // namespace ringshot
+
+namespace ringshot::classic {
+
+// The classic mode's scenes, a registry of their own: the logo, which goes on to the game once the
+// one-match tutorial is done ("TUTORIAL_CLEAR") and to the tutorial before that; the tutorial, which
+// loads "VRBlockScene" when it is cleared; and the game scene under both of its names, with the title,
+// game, result and ranking screens in one scene.
+inline constexpr std::string_view kClassicLogoScene = "ClassicLogo";
+inline constexpr std::string_view kClassicTutorialScene = "Tutorial";
+inline constexpr std::string_view kClassicPuzzleScene = "VRPuzzleScene";
+inline constexpr std::string_view kClassicBlockScene = "VRBlockScene";
+
+void registerClassicScenes(SceneRegistry& registry);
+
+void buildClassicLogoScene(SceneBuildContext& context);
+void buildClassicTutorialScene(SceneBuildContext& context);
+void buildClassicGameScene(SceneBuildContext& context);
+
+}  // namespace ringshot::classic
