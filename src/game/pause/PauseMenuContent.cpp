@@ -17,7 +17,9 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     pauseMenu->AddComponent<FollowRotation>();
 
     GameObject* panelRoot = GameObject::Create("PausePanel", pauseMenu->transform());
-    panelRoot->transform()->setLocalPosition(vec3(0.0f, -0.05f, 2.3f));
+    // In front of the game's display and queue (about 2.1 to 2.2 out), so they cannot cover the buttons.
+    panelRoot->transform()->setLocalPosition(vec3(0.0f, 0.08f, 1.9f));
+    panelRoot->transform()->setLocalScale(vec3(0.8f));
     Transform* root = panelRoot->transform();
     MenuPieces::panel("Panel", root, vec2(0.62f, 0.62f), vec3(0.0f, 0.0f, 0.03f));
     MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
