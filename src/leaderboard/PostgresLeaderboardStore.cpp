@@ -176,19 +176,23 @@ EntryPage PostgresLeaderboardStore::readPage(const PageQuery& query) {
     }
     std::optional<std::int64_t> viewerRank;
     if (query.start == PageStart::centeredOnViewer || query.start == PageStart::centeredOnViewerOrTop) {
+        // Two counts, each a range of the ordering index, rather than one predicate that scans.
         ResultPtr rank = run(connection, R"sql(
-SELECT 1 + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND
-            (o.score > e.score OR (o.score = e.score AND (o.updated_ms < e.updated_ms OR
-             (o.updated_ms = e.updated_ms AND o.user_id < e.user_id)))))
+SELECT 1 + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND o.score > e.score)
+         + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND o.score = e.score AND
+            (o.updated_ms < e.updated_ms OR (o.updated_ms = e.updated_ms AND o.user_id < e.user_id)))
 FROM entries e WHERE e.board = $1 AND e.user_id = $2)sql",
                              {query.board, std::to_string(query.viewer)});
         if (PQntuples(rank.get()) > 0) viewerRank = integerAt(rank.get(), 0, 0);
     }
     if (const auto first = firstRank(query, viewerRank, page.total)) {
+        // The offset is walked in the index alone; only the page's rows are read whole.
         ResultPtr rows = run(connection, R"sql(
 SELECT e.user_id, u.display_name, e.score, e.updated_ms, encode(e.extra, 'hex')
-FROM entries e JOIN users u ON u.id = e.user_id
-WHERE e.board = $1 ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC LIMIT $2 OFFSET $3)sql",
+FROM (SELECT user_id FROM entries WHERE board = $1 ORDER BY score DESC, updated_ms ASC, user_id ASC
+      LIMIT $2 OFFSET $3) AS p
+JOIN entries e ON e.board = $1 AND e.user_id = p.user_id JOIN users u ON u.id = e.user_id
+ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC)sql",
                              {query.board, std::to_string(query.count), std::to_string(*first - 1)});
         for (int row = 0; row < PQntuples(rows.get()); ++row) {
             page.entries.push_back(EntryRecord{*first + row, static_cast<std::uint64_t>(integerAt(rows.get(), row, 0)),

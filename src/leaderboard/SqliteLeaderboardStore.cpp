@@ -148,18 +148,28 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
         }
         std::optional<std::int64_t> viewerRank;
         if (query.start == PageStart::centeredOnViewer || query.start == PageStart::centeredOnViewerOrTop) {
-            Statement rank(db_, R"sql(
-SELECT 1 + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND
-            (o.score > e.score OR (o.score = e.score AND (o.updated_ms < e.updated_ms OR
-             (o.updated_ms = e.updated_ms AND o.user_id < e.user_id)))))
-FROM entries e WHERE e.board = ?1 AND e.user_id = ?2)sql");
-            rank.bind(1, query.board).bind(2, static_cast<std::int64_t>(query.viewer));
-            if (rank.step()) viewerRank = rank.integer(0);
+            // Two counts, each a range of the ordering index, rather than one predicate that scans.
+            Statement own(db_, "SELECT score, updated_ms FROM entries WHERE board = ?1 AND user_id = ?2");
+            own.bind(1, query.board).bind(2, static_cast<std::int64_t>(query.viewer));
+            if (own.step()) {
+                Statement rank(db_, R"sql(
+SELECT 1 + (SELECT COUNT(*) FROM entries WHERE board = ?1 AND score > ?2)
+         + (SELECT COUNT(*) FROM entries WHERE board = ?1 AND score = ?2 AND
+            (updated_ms < ?3 OR (updated_ms = ?3 AND user_id < ?4))))sql");
+                rank.bind(1, query.board).bind(2, own.integer(0)).bind(3, own.integer(1));
+                rank.bind(4, static_cast<std::int64_t>(query.viewer));
+                rank.step();
+                viewerRank = rank.integer(0);
+            }
         }
         if (const auto first = firstRank(query, viewerRank, page.total)) {
+            // The offset is walked in the covering index alone; only the page's rows are read whole.
             Statement rows(db_, R"sql(
-SELECT e.user_id, u.display_name, e.score, e.updated_ms, e.extra FROM entries e JOIN users u ON u.id = e.user_id
-WHERE e.board = ?1 ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC LIMIT ?2 OFFSET ?3)sql");
+SELECT e.user_id, u.display_name, e.score, e.updated_ms, e.extra
+FROM (SELECT user_id FROM entries WHERE board = ?1 ORDER BY score DESC, updated_ms ASC, user_id ASC
+      LIMIT ?2 OFFSET ?3) AS p
+JOIN entries e ON e.board = ?1 AND e.user_id = p.user_id JOIN users u ON u.id = e.user_id
+ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC)sql");
             rows.bind(1, query.board).bind(2, query.count).bind(3, *first - 1);
             std::int64_t rank = *first;
             while (rows.step()) {

@@ -8,14 +8,19 @@
 #include <thread>
 
 #include "leaderboard/ServerRig.h"
-#include "platform/store/StoreBackendContract.h"
+#include "platform/store/StoreTestSupport.h"
 
 namespace ringshot::test {
 namespace {
 
 constexpr int kPlayers = 100;
 constexpr int kRounds = 50;  // each round: one write, then one read of the page around the player
+// Far above what a run takes (seconds), so only a real stall fails it; sanitizer builds run slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kBound = std::chrono::seconds(120);
+#else
 constexpr auto kBound = std::chrono::seconds(60);
+#endif
 
 class LoadTest : public ::testing::TestWithParam<ServerStore> {};
 

@@ -20,8 +20,6 @@
 
 namespace ringshot::test {
 
-inline const std::string kBoard = "MAINSCORE";
-
 template <class Rig>
 class StoreBackendContract : public ::testing::Test {
 protected:

@@ -17,6 +17,8 @@
 
 namespace ringshot::test {
 
+inline const std::string kBoard = "MAINSCORE";
+
 // A fresh folder under $RINGSHOT_TEST_TMP (or the system temp folder), removed with everything in it.
 class ScratchFolder {
 public:
