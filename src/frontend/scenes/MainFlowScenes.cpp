@@ -4,10 +4,12 @@
 
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/flow/SimpleLogoScene.h"
+#include "frontend/info/BackgroundColorChanger.h"
 #include "frontend/scenes/BackgroundScene.h"
 #include "frontend/scenes/MenuContent.h"
 #include "frontend/scenes/PlaceholderScenes.h"
 #include "frontend/scenes/TitleSceneContent.h"
+#include "frontend/settings/SettingDataApply.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -49,6 +51,13 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add("Background", buildBackground);
     registry.add("TitleScene", buildTitleScene);
     registerGameScenes(registry);
+    // The camera scene of the flow also carries what every screen relies on from the first frame: the
+    // stored volumes applied to the mixer, and the fader of the camera's background colour.
+    registry.add("MainCamera", [](SceneBuildContext& context) {
+        buildMainCamera(context);
+        GameObject::Create("SettingDataApply")->AddComponent<SettingDataApply>();
+        if (Camera* camera = Camera::main()) camera->gameObject()->AddComponent<BackgroundColorChanger>();
+    });
     registerPlaceholderScreens(registry);
     registerResultScene(registry);
 }
