@@ -14,7 +14,7 @@
 
 namespace ringshot {
 
-// The local top-ten table (Part 3.2), stored under "RANKING_DATA". `Datas` keeps its list state
+// The local top-ten table, stored under "RANKING_DATA". `Datas` keeps its list state
 // (capacity, change counter) so that the table's operations write what the runtime would.
 //
 // The table runs from the highest score down and, among equal scores, from the longest play time down.

@@ -7,7 +7,7 @@
 
 namespace ringshot {
 
-// One ranking row (Part 3.2): a row of the local table, the best score under "BEST_SCORE" and the extra
+// One ranking row: a row of the local table, the best score under "BEST_SCORE" and the extra
 // data of an online leaderboard entry. `date` is "{0}/{1}/{2}" (year/month/day).
 class RankingData {
 public:

@@ -2,7 +2,7 @@
 
 namespace ringshot {
 
-// The settings record (Part 2.5), a value record, stored under "SETTING_DATA". Like the runtime's value
+// The settings record, a value record, stored under "SETTING_DATA". Like the runtime's value
 // type it starts at zero; the loader applies the defaults (both volumes 1) when nothing is stored.
 class SettingData {
 public:

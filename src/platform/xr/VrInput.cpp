@@ -118,7 +118,7 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
     }
 
     int accepted = 0;
-    for (const ProfileSpec& spec : profileSpecs()) {
+    for (const ProfileSpec& entry : profileSpecs()) {
         std::vector<XrActionSuggestedBinding> bindings;
         bool known = true;
         auto add = [&](int hand, const BindingSpec& binding) {
@@ -127,15 +127,15 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
             bindings.push_back({input->actions_[binding.action], path});
         };
         for (int hand = 0; hand < 2; ++hand)
-            for (const BindingSpec& binding : spec.both) add(hand, binding);
-        for (const BindingSpec& binding : spec.left) add(0, binding);
-        for (const BindingSpec& binding : spec.right) add(1, binding);
+            for (const BindingSpec& binding : entry.both) add(hand, binding);
+        for (const BindingSpec& binding : entry.left) add(0, binding);
+        for (const BindingSpec& binding : entry.right) add(1, binding);
         XrInteractionProfileSuggestedBinding suggested{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING};
-        if (!known || XR_FAILED(xrStringToPath(instance, spec.profile, &suggested.interactionProfile))) continue;
+        if (!known || XR_FAILED(xrStringToPath(instance, entry.profile, &suggested.interactionProfile))) continue;
         suggested.suggestedBindings = bindings.data();
         suggested.countSuggestedBindings = static_cast<std::uint32_t>(bindings.size());
         // A runtime that does not know a profile refuses it; the others still count.
-        if (session.check(xrSuggestInteractionProfileBindings(instance, &suggested), spec.profile)) ++accepted;
+        if (session.check(xrSuggestInteractionProfileBindings(instance, &suggested), entry.profile)) ++accepted;
     }
     if (accepted == 0) return fail("the runtime accepted no controller bindings");
 
