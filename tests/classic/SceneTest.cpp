@@ -25,6 +25,17 @@ namespace {
 
 using STATE = GameStateMachine::GAME_STATE;
 
+// A whole game is some ten thousand frames; under the sanitizers each costs thirty times as much, so
+// there one seed plays and the replay compares the first 2000 frames (the release build plays all ten
+// seeds and replays whole games).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint32_t kAutoplaySeeds = 1;
+constexpr std::int64_t kReplayFrames = 2000;
+#else
+constexpr std::uint32_t kAutoplaySeeds = 10;
+constexpr std::int64_t kReplayFrames = ClassicAutoplay::kFrameLimit;
+#endif
+
 // The classic registry in a headless world at 72 frames a second, with scripted input and preferences
 // in memory.
 struct ClassicScenes : ::testing::Test {
@@ -148,7 +159,7 @@ TEST_F(ClassicScenes, TheGameSceneGoesFromTitleToGameToResultToRankingAndBackByG
 TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
     input.setBackend(nullptr);
     ClassicAutoplay autoplay(world, input, *scenes);
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    for (std::uint32_t seed = 1; seed <= kAutoplaySeeds; ++seed) {
         const ClassicGameResult result = autoplay.playGame(seed);
         SCOPED_TRACE(result.json());
         EXPECT_TRUE(result.finished);
@@ -163,8 +174,8 @@ TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
 TEST_F(ClassicScenes, AnAutoplaySeedReplaysExactly) {
     input.setBackend(nullptr);
     ClassicAutoplay autoplay(world, input, *scenes);
-    const std::string first = autoplay.playGame(42).json();
-    const std::string again = autoplay.playGame(42).json();
+    const std::string first = autoplay.playGame(42, kReplayFrames).json();
+    const std::string again = autoplay.playGame(42, kReplayFrames).json();
     EXPECT_EQ(first, again);
 }
 
