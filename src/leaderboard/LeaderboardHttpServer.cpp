@@ -75,6 +75,8 @@ bool LeaderboardHttpServer::bind(std::string& error) {
             error = "cannot load the TLS certificate or key";
             return false;
         }
+        // The library would still speak TLS 1.1; nothing older than 1.2 is safe to offer.
+        SSL_CTX_set_min_proto_version(secure->ssl_context(), TLS1_2_VERSION);
         server_ = std::move(secure);
     } else {
         server_ = std::make_unique<httplib::Server>();
