@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AutoplayCommand.h"
+#include "app/ClassicCommand.h"
 #include "app/DesktopApp.h"
 #include "app/FlowAutoplayCommand.h"
 #include "app/RecordsCommand.h"
@@ -28,6 +29,8 @@ void printUsage() {
         "  --help                          this text\n"
         "  --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]\n"
         "                                  the built-in player plays K games; one JSON line per game\n"
+        "  --mode classic --headless --autoplay [--seed N] [--games K]\n"
+        "                                  the classic mission mode's built-in player; one JSON line per game\n"
         "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR]\n"
         "                                  the built-in player goes through the menus, games and results\n"
         "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
@@ -53,6 +56,8 @@ int runCommandLine(std::span<char*> argv) {
         printUsage();
         return 0;
     }
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--mode" && args[i + 1] == "classic") return runClassicCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay-flow")) return runFlowAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay")) return runAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--screenshot")) return runScreenshotSceneCommand(args, std::cout, std::cerr);
