@@ -29,6 +29,7 @@ void printUsage() {
         "  --help                          this text\n"
         "  --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]\n"
         "                                  the built-in player plays K games; one JSON line per game\n"
+        "  --mode classic                  the classic mission mode in the window\n"
         "  --mode classic --headless --autoplay [--seed N] [--games K]\n"
         "                                  the classic mission mode's built-in player; one JSON line per game\n"
         "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR]\n"
@@ -57,7 +58,8 @@ int runCommandLine(std::span<char*> argv) {
         return 0;
     }
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--mode" && args[i + 1] == "classic") return runClassicCommand(args, std::cout, std::cerr);
+        if (args[i] == "--mode" && args[i + 1] == "classic" && has(args, "--autoplay"))
+            return runClassicCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay-flow")) return runFlowAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--autoplay")) return runAutoplayCommand(args, std::cout, std::cerr);
     if (has(args, "--screenshot")) return runScreenshotSceneCommand(args, std::cout, std::cerr);

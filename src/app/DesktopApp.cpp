@@ -14,6 +14,7 @@
 #include "app/PrototypeScenes.h"
 #include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
+#include "classic/scenes/ClassicScenes.h"
 #include "frontend/scenes/MainFlowScenes.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
@@ -66,6 +67,11 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         }
         if (flag == "--trace-state") {
             options.traceState = true;
+            continue;
+        }
+        if (flag == "--mode" && i + 1 < args.size() && args[i + 1] == "classic") {
+            options.classic = true;
+            ++i;
             continue;
         }
         const bool takesValue = flag == "--scene" || flag == "--data-dir" || flag == "--size" || flag == "--seed" ||
@@ -126,9 +132,17 @@ std::vector<std::string> desktopStartScenes(const SceneRegistry& registry, const
 
 int DesktopApp::run(std::ostream& out, std::ostream& err) {
     SceneRegistry registry;
-    registerDesktopScenes(registry);
+    // The classic mode has scenes of its own (one of them also named "Tutorial") and its own start.
+    if (options_.classic)
+        classic::registerClassicScenes(registry);
+    else
+        registerDesktopScenes(registry);
     std::string error;
-    const std::vector<std::string> scenes = desktopStartScenes(registry, options_.scene, &error);
+    std::vector<std::string> scenes;
+    if (options_.classic && options_.scene.empty())
+        scenes = {std::string(classic::kClassicLogoScene)};
+    else
+        scenes = desktopStartScenes(registry, options_.scene, &error);
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
         return 2;

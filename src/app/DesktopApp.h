@@ -22,6 +22,7 @@ struct DesktopOptions {
     std::optional<std::uint32_t> seed;  // unset: a fresh one per run
     std::int64_t frames = 0;            // quit after this many game frames (0: no limit)
     bool traceState = false;
+    bool classic = false;  // --mode classic: the classic mission mode's own scenes
 };
 
 // Empty (and `error` says why) when the arguments are not a valid windowed run.
