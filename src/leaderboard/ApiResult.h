@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "common/Expected.h"
 
 namespace ringshot {
 
@@ -30,37 +29,6 @@ struct ApiError {
 };
 
 template <class T>
-class [[nodiscard]] ApiResult {
-public:
-    ApiResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    ApiResult(ApiError error) : state_(std::in_place_index<1>, std::move(error)) {}
-
-    bool ok() const { return state_.index() == 0; }
-    explicit operator bool() const { return ok(); }
-
-    T& value() & {
-        assert(ok());
-        return std::get<0>(state_);
-    }
-    const T& value() const& {
-        assert(ok());
-        return std::get<0>(state_);
-    }
-    T&& value() && {
-        assert(ok());
-        return std::get<0>(std::move(state_));
-    }
-    const ApiError& error() const {
-        assert(!ok());
-        return std::get<1>(state_);
-    }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
-
-private:
-    std::variant<T, ApiError> state_;
-};
+using ApiResult = Expected<T, ApiError>;
 
 }  // namespace ringshot
