@@ -63,6 +63,8 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
             options.games = static_cast<int>(number);
         } else if (flag == "--data-dir") {
             options.dataDir = value;
+        } else if (flag == "--leaderboard") {
+            options.leaderboardUrl = value;
         } else if (flag == "--bot") {
             if (value == "planner")
                 options.strategy = AutoPlayer::Strategy::Planner;

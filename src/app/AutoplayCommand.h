@@ -19,6 +19,7 @@ struct AutoplayOptions {
     int games = 1;
     std::optional<std::string> dataDir;
     AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
+    std::string leaderboardUrl;  // the flow's result screens send to this server
 };
 
 struct AutoplayResult {

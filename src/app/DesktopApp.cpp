@@ -44,7 +44,7 @@ bool parseNumber(const std::string& text, T* value) {
 
 const char* usage() {
     return "usage: ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] "
-           "[--frames N] [--trace-state]\n";
+           "[--frames N] [--trace-state] [--leaderboard URL]\n";
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
             continue;
         }
         const bool takesValue = flag == "--scene" || flag == "--data-dir" || flag == "--size" || flag == "--seed" ||
-                                flag == "--frames";
+                                flag == "--frames" || flag == "--leaderboard";
         if (!takesValue) return fail("unknown option '" + flag + "' (see --help)");
         if (i + 1 >= args.size()) return fail(flag + " needs a value");
         const std::string& value = args[++i];
@@ -94,6 +94,9 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
             std::uint32_t seed = 0;
             if (!parseNumber(value, &seed)) return fail("--seed takes a whole number from 0 to 4294967295, not '" + value + "'");
             options.seed = seed;
+        } else if (flag == "--leaderboard") {
+            if (value.empty()) return fail("--leaderboard needs the server's URL");
+            options.leaderboardUrl = value;
         } else if (flag == "--frames") {
             if (!parseNumber(value, &options.frames) || options.frames < 1)
                 return fail("--frames takes a whole number of at least 1, not '" + value + "'");
@@ -155,6 +158,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     runtimeOptions.dataFolder = DataFolder::prepare(options_.dataDir, DataFolder::processEnvironment(), error);
     if (runtimeOptions.dataFolder.empty())
         err << "ringshot: " << error << "; nothing will be saved this time\n";
+    runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
     PreferenceStore& preferences = runtime.preferences();
 

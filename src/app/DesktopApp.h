@@ -11,7 +11,7 @@ namespace ringshot {
 class SceneRegistry;
 
 // `ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N]
-// [--trace-state]`: the game in a desktop window, on the wall clock.
+// [--trace-state] [--leaderboard URL]`: the game in a desktop window, on the wall clock.
 struct DesktopOptions {
     std::string scene;  // empty: the game from its start
     std::optional<std::string> dataDir;
@@ -23,6 +23,7 @@ struct DesktopOptions {
     std::int64_t frames = 0;            // quit after this many game frames (0: no limit)
     bool traceState = false;
     bool classic = false;  // --mode classic: the classic mission mode's own scenes
+    std::string leaderboardUrl;  // --leaderboard URL: the online leaderboard server to use
 };
 
 // Empty (and `error` says why) when the arguments are not a valid windowed run.

@@ -27,6 +27,7 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
 
     Runtime::Options settings;
     settings.seed = options->seed;
+    settings.leaderboardUrl = options->leaderboardUrl;
     if (options->dataDir) {
         settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
         if (settings.dataFolder.empty()) {

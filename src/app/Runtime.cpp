@@ -1,5 +1,8 @@
 #include "app/Runtime.h"
 
+#include "platform/engine/Debug.h"
+#include "platform/store/StoreSelection.h"
+
 namespace ringshot {
 
 Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
@@ -24,12 +27,34 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
     previousAudio_ = AudioEngine::current();
     AudioEngine::setCurrent(audio_.get());
 
+    if (options.storeService) {
+        std::string name = preferences_->GetString("PLAYER_NAME");
+        StoreSelection::Settings store =
+            StoreSelection::fromPreferences(*preferences_, options.dataFolder, name.empty() ? "Player" : name);
+        if (!options.leaderboardUrl.empty()) {
+            store.leaderboardUrl = options.leaderboardUrl;
+            store.onlinePlay = true;
+        }
+        std::string note;
+        store_ = std::make_unique<StoreService>(StoreSelection::makeBackend(store, note));
+        if (!note.empty()) Debug::Log(note);
+        store_->attach(*world_);
+        previousStore_ = StoreService::current();
+        StoreService::setCurrent(store_.get());
+    }
+
     scenes_ = std::make_unique<SceneManager>(*world_, registry);
 }
 
 Runtime::~Runtime() {
     // Scenes and objects go first: their OnDestroy may still write preferences or stop sounds.
     scenes_.reset();
+    // Requests still waiting are dropped with the service; their screens are gone already.
+    if (store_) {
+        StoreService::setCurrent(previousStore_);
+        store_->detach();
+        store_.reset();
+    }
     world_.reset();
     AudioEngine::setCurrent(previousAudio_);
     audio_.reset();

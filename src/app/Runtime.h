@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/World.h"
@@ -11,12 +12,13 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "platform/store/StoreService.h"
 
 namespace ringshot {
 
 // Everything a running game needs, made in one place and installed as the process-wide current
-// services: the world and its clock, the input state, the preference store, the audio engine and the
-// scene manager. Tests and tools make one with the headless options; the app with the real ones.
+// services: the world and its clock, the input state, the preference store, the audio engine, the
+// store service and the scene manager. Tests and tools make one with the headless options; the app with the real ones.
 class Runtime {
 public:
     struct Options {
@@ -27,6 +29,10 @@ public:
         // Open the sound device when one exists (otherwise the headless backend plays silently).
         bool soundDevice = false;
         std::uint32_t seed = 0;
+        // The leaderboard the result screens talk to, chosen by the store selection from the
+        // preferences; a URL here (the command line's --leaderboard) takes precedence.
+        bool storeService = true;
+        std::string leaderboardUrl;
     };
 
     Runtime(const Options& options, const SceneRegistry& registry);
@@ -39,6 +45,8 @@ public:
     PreferenceStore& preferences() { return *preferences_; }
     AudioEngine& audio() { return *audio_; }
     SceneManager& scenes() { return *scenes_; }
+    // Null when the options asked for none.
+    StoreService* store() { return store_.get(); }
 
     // Runs frames until the game asks to quit, `keepGoing` says no, or maxFrames have run (0: no limit).
     // Returns the number of frames run.
@@ -51,10 +59,12 @@ private:
     std::unique_ptr<InputState> input_;
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<StoreService> store_;
     std::unique_ptr<SceneManager> scenes_;
     InputState* previousInput_ = nullptr;
     PreferenceStore* previousPreferences_ = nullptr;
     AudioEngine* previousAudio_ = nullptr;
+    StoreService* previousStore_ = nullptr;
 };
 
 }  // namespace ringshot

@@ -88,6 +88,7 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
     runtimeOptions.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
     if (runtimeOptions.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
+    runtimeOptions.leaderboardUrl = options->leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
 
     std::unique_ptr<VrEyeRenderer> eyes = VrEyeRenderer::create(&error);

@@ -1,21 +1,86 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
+#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/MenuButton.h"
+#include "platform/engine/Ref.h"
+#include "results/PlatformRankingData.h"
 #include "results/PuzzleResultData.h"
+#include "storage/RankingData.h"
 
 namespace ringshot {
 
-// The online result screen of the main flow. The game hands it the finished game's result before the
-// result scene loads; the result and the screen's mode live in class-wide fields so they survive the
-// scene change.
-class PlatformResult {
+class GameObject;
+class LeaderboardEntryList;
+class PuzzleRankingView;
+class PuzzleResultTextView;
+class UISwitchGroup;
+
+// The online result screen of the main flow. It keeps the best result of this device, sends it to the
+// leaderboard "MAINSCORE" and then shows the page of ten entries around the player, with the player's
+// own row marked. When the leaderboard cannot be reached it shows the no-signal control instead of the
+// list and keeps the unsent best for a later game.
+//
+// Modes (class-wide, so they cross scene changes): 0 the best is being sent, 1 a fresh result is shown,
+// 2 no fresh result or a request failed (Next returns to the title), 3 the list after a result.
+class PlatformResult : public InputInterface<MenuButton> {
 public:
+    static constexpr std::string_view KEY_NAME = "PLAYER_NAME";
+    static constexpr std::string_view KEY_BESTSCORE = "BEST_SCORE";
+    static constexpr std::string_view KEY_SYNCED = "SCORE_SYNC";
+
+    // --- set by the scene ---
+    Ref<UISwitchGroup> m_UISwitch;
+    Ref<PuzzleResultTextView> m_ResultView;
+    Ref<PuzzleRankingView> m_RankingView;
+    Ref<GameObject> RankCursor;
+    Ref<GameObject> NoSignalButton;
+
+    PlatformRankingData m_RankingData;
+
+    static inline std::int32_t mode = 2;
+    static inline PuzzleResultData m_ResultData{};
+    static inline std::uint64_t UserIDCache = 0;
+    static inline bool UserIDFlag = false;
+
+    // Called by the game before the result scene loads.
     static void SetResult(const PuzzleResultData& data) {
         m_ResultData = data;
         mode = 1;
     }
 
-    static inline PuzzleResultData m_ResultData{};
-    static inline int mode = 0;
+    // The screen's advance, and its back action.
+    void Next();
+    // The no-signal control's retry: the user and the list again (never the send).
+    void Reflash();
+
+    static bool syncflag();
+    static void setSyncflag(bool synced);
+    // The stored best, or ("NODATA", 0, 0) dated today when none is stored or it does not read.
+    static RankingData bestScore();
+    static void setBestScore(const RankingData& row);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    void onPoint(MenuButton* obj) override;
+    void outPoint(MenuButton* obj) override;
+    void onPush(MenuButton* obj) override;
+    void onRelease(MenuButton* obj) override;
+    void onBack() override;
+
+private:
+    void listUpdate(const LeaderboardEntryList* list, bool modeChange);
+    void listUpdateFail(const LeaderboardEntryList* list, bool modeChange);
+    void UserIDGet();
+    void _writeResult();
+    void setState(std::int32_t state);
+    void showCursor(bool show);
 };
 
 }  // namespace ringshot

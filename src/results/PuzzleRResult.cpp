@@ -60,9 +60,13 @@ void PuzzleRResult::Next() {
             setState(2);
             break;
         case 2:
-            // The online list takes this step over once it is part of the scene; until then the table
-            // is the last page and leads back to the title.
-            if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->ReturnTitle();
+            if (OnlineScreen) {
+                // This screen's own cursor show goes off with it before the online one turns it on.
+                gameObject()->SetActive(false);
+                OnlineScreen->SetActive(true);
+            } else if (GameSceneLoader* loader = GameSceneLoader::instance()) {
+                loader->ReturnTitle();
+            }
             break;
         case 1:
             enterResult();

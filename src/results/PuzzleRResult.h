@@ -22,7 +22,7 @@ class UISwitchGroup;
 // the result scene loads; the screen then shows the result (mode 1), enters it into the top-ten table
 // on the first advance and, for a top-ten result, takes the name on the keyboard (mode 3) before it
 // shows the table (mode 2). Opened without a result it shows the table only. The next advance from the
-// table leaves the screen.
+// table hands over to the online screen when the scene has one, or leaves for the title.
 //
 // While the keyboard is up the screen's own buttons and back action are dead: only the keyboard's
 // "Done" ends name entry. The table is read and written back whenever the screen starts, and written
@@ -38,6 +38,9 @@ public:
     Ref<PuzzleRankingView> m_RankingView;
     Ref<KeyController> m_Keyboard;
     Ref<GameObject> RankCursor;
+    // The screen that follows the table (the online one), inactive until then; without it the table
+    // leads back to the title.
+    Ref<GameObject> OnlineScreen;
 
     PuzzleRankingData m_RankingData;
 

@@ -1,11 +1,9 @@
 #include "results/ResultScene.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/menu/ResultMenuButton.h"
-#include "frontend/menu/UIStateSwitch.h"
+#include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -13,89 +11,28 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
 #include "results/KeyController.h"
+#include "results/PlatformResult.h"
 #include "results/PuzzleRResult.h"
-#include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultScenePieces.h"
 
 namespace ringshot {
 
 namespace {
 
-// Menus stand 2.5 units in front of the player with identity rotation (their +Z points away from the
-// player, so their text reads the right way round), slightly below eye level.
+using namespace resultpieces;
+
+// The screens stand 2.5 units in front of the player. Their panels are laid out from a floor 1.45 below
+// the eyes, which puts the ranking table's centre at eye level.
 constexpr float kMenuDistance = 2.5f;
-constexpr float kBodyLine = 0.12f;
-constexpr float kHeadingLine = 0.24f;
-constexpr float kRowLine = 0.085f;
-constexpr float kRowPitch = 0.105f;
-constexpr int kRows = 10;
-
-const Color kPanelColor{0.1f, 0.12f, 0.3f, 1.0f};
-const Color kButtonColor{0.2f, 0.26f, 0.5f, 1.0f};
+constexpr float kMenuFloor = -1.45f;
 const Color kKeyColor{0.85f, 0.87f, 0.95f, 1.0f};
-const Color kHeadingColor{1.0f, 0.93f, 0.7f, 1.0f};
-const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.45f};
-const vec3 kButtonHalf{0.34f, 0.12f, 0.02f};
 const vec3 kKeyHalf{0.065f, 0.065f, 0.015f};
-
-MaterialPtr material(MaterialKind kind, const Color& color, const std::string& name) {
-    auto made = std::make_shared<Material>(kind, name);
-    made->setColor(color);
-    return made;
-}
-
-MeshPtr box(const vec3& halfExtents, const std::string& name) {
-    render::MeshBuilder builder;
-    builder.box(vec3(0.0f), halfExtents);
-    return builder.build(name);
-}
-
-GameObject* shape(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr look,
-                  const vec3& localPosition = vec3(0.0f)) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->setLocalPosition(localPosition);
-    auto* renderer = object->AddComponent<MeshRenderer>();
-    renderer->setMesh(std::move(mesh));
-    renderer->setSharedMaterial(std::move(look));
-    return object;
-}
-
-TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                const Color& color = Color(1.0f), const vec3& localPosition = vec3(0.0f),
-                TextAlignment alignment = TextAlignment::Center) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->setLocalPosition(localPosition);
-    auto* mesh = object->AddComponent<TextMesh>();
-    mesh->setText(text);
-    const bool left = alignment == TextAlignment::Left;
-    const bool right = alignment == TextAlignment::Right;
-    mesh->setAnchor(left ? TextAnchor::MiddleLeft : right ? TextAnchor::MiddleRight : TextAnchor::MiddleCenter);
-    mesh->setAlignment(alignment);
-    mesh->setFontSize(TextMesh::kDefaultFontSize);
-    mesh->setCharacterSize(lineHeight * 10.0f / static_cast<float>(TextMesh::kDefaultFontSize));
-    mesh->setColor(color);
-    return mesh;
-}
-
-TransformRecord pose(const vec3& position, float scale = 1.0f, const vec3& euler = vec3(0.0f)) {
-    return TransformRecord{position, vec3(scale), euler};
-}
-
-// A panel that moves with the screen's mode; poses for modes 0 (before the first SetState) to 3.
-UIStateSwitch* switched(GameObject* object, std::vector<TransformRecord> poses) {
-    auto* panel = object->AddComponent<UIStateSwitch>();
-    panel->StateTransform = std::move(poses);
-    return panel;
-}
 
 AudioSource* keySound(Transform* parent, const char* clip) {
     GameObject* object = GameObject::Create(clip, parent);
@@ -103,77 +40,6 @@ AudioSource* keySound(Transform* parent, const char* clip) {
     source->setClip(SoundLibrary::clip(clip));
     if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
     return source;
-}
-
-PuzzleResultTextView* resultPanel(Transform* parent) {
-    GameObject* panel = GameObject::Create("ResultPanel", parent);
-    shape("Board", panel->transform(), box(vec3(0.8f, 0.42f, 0.02f), "ResultBoard"),
-          material(MaterialKind::Lit, kPanelColor, "ResultBoard"), vec3(0.0f, 0.0f, 0.05f));
-    label("Heading", panel->transform(), "RESULT", kHeadingLine, kHeadingColor, vec3(0.0f, 0.27f, -0.01f));
-    label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, Color(0.8f, 0.85f, 1.0f, 1.0f),
-          vec3(-0.6f, 0.04f, -0.01f), TextAlignment::Left);
-    label("TimeCaption", panel->transform(), "TIME", kBodyLine, Color(0.8f, 0.85f, 1.0f, 1.0f),
-          vec3(-0.6f, -0.2f, -0.01f), TextAlignment::Left);
-    auto* view = panel->AddComponent<PuzzleResultTextView>();
-    view->Score = label("Score", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f), vec3(0.6f, 0.04f, -0.01f),
-                        TextAlignment::Right);
-    view->PlayTime = label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f),
-                           vec3(0.6f, -0.2f, -0.01f), TextAlignment::Right);
-    switched(panel, {pose(vec3(0.0f, 1.4f, 0.3f), 0.0f), pose(vec3(0.0f, 1.4f, 0.0f)),
-                     pose(vec3(0.0f, 2.3f, 0.4f), 0.0f), pose(vec3(0.0f, 2.3f, 0.4f), 0.0f)});
-    return view;
-}
-
-// Columns of a row, from the left: rank, name, score, play time, date.
-struct Column {
-    const char* name;
-    float x;
-    TextAlignment alignment;
-};
-constexpr Column kColumns[] = {
-    {"Rank", -0.86f, TextAlignment::Right}, {"Name", -0.74f, TextAlignment::Left},
-    {"Score", 0.12f, TextAlignment::Right}, {"Time", 0.5f, TextAlignment::Right},
-    {"Date", 0.9f, TextAlignment::Right},
-};
-
-PuzzleRankingView* rankingPanel(Transform* parent, Ref<GameObject>& cursor) {
-    GameObject* panel = GameObject::Create("RankingPanel", parent);
-    shape("Board", panel->transform(), box(vec3(1.0f, 0.72f, 0.02f), "RankingBoard"),
-          material(MaterialKind::Lit, kPanelColor, "RankingBoard"), vec3(0.0f, 0.0f, 0.05f));
-    label("Heading", panel->transform(), "RANKING", kHeadingLine, kHeadingColor, vec3(0.0f, 0.6f, -0.01f));
-    const char* captions[] = {"", "NAME", "SCORE", "TIME", "DATE"};
-    for (int c = 0; c < 5; ++c)
-        label(std::string(kColumns[c].name) + "Caption", panel->transform(), captions[c], kRowLine * 0.8f,
-              Color(0.8f, 0.85f, 1.0f, 1.0f), vec3(kColumns[c].x, 0.45f, -0.01f), kColumns[c].alignment);
-
-    GameObject* rows = GameObject::Create("Rows", panel->transform());
-    rows->transform()->setLocalPosition(vec3(0.0f, 0.0f, -0.01f));
-    auto* view = rows->AddComponent<PuzzleRankingView>();
-    for (int i = 0; i < kRows; ++i) {
-        GameObject* row = GameObject::Create("Row" + std::to_string(i + 1), rows->transform());
-        row->transform()->setLocalPosition(vec3(0.0f, 0.35f - kRowPitch * static_cast<float>(i), 0.0f));
-        auto* rowView = row->AddComponent<PuzzleRankingRowTextMeshView>();
-        TextMesh* labels[5];
-        for (int c = 0; c < 5; ++c)
-            labels[c] = label(kColumns[c].name, row->transform(), "", kRowLine, Color(1.0f),
-                              vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
-        rowView->RankLabel = labels[0];
-        rowView->NameLabel = labels[1];
-        rowView->ScoreLabel = labels[2];
-        rowView->TimeLabel = labels[3];
-        rowView->DateLabel = labels[4];
-        view->Rows.push_back(rowView);
-    }
-    // A sibling of the rows, so that a row's local position is the cursor's.
-    GameObject* marker = GameObject::Create("RankCursor", rows->transform());
-    shape("Bar", marker->transform(), box(vec3(0.97f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
-          material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
-    label("Arrow", marker->transform(), ">", kRowLine, kCursorColor, vec3(-0.95f, 0.0f, 0.0f));
-    cursor = marker;
-
-    switched(panel, {pose(vec3(0.0f, 1.4f, 0.3f), 0.0f), pose(vec3(0.0f, 1.4f, 0.6f), 0.0f),
-                     pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.75f, 0.25f), 0.8f)});
-    return view;
 }
 
 // Rows of the keyboard; "←" deletes (its cap reads DEL: the text font has no arrow) and "Done" ends.
@@ -238,53 +104,127 @@ KeyController* keyboard(Transform* parent) {
     return controller;
 }
 
-}  // namespace
-
-void buildResultScene(SceneBuildContext& context) {
+// The local screen: modes 1 (result), 2 (table) and 3 (name entry); the online screen follows it.
+void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
     GameObject* root = GameObject::Create("ResultScreen");
-    root->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
+    root->transform()->setLocalPosition(vec3(0.0f, kMenuFloor, kMenuDistance));
     auto* screen = root->AddComponent<PuzzleRResult>();
-    auto* group = root->AddComponent<UISwitchGroup>();
-    screen->m_UISwitch = group;
+    screen->m_UISwitch = root->AddComponent<UISwitchGroup>();
+    screen->OnlineScreen = online;
     Ref<PuzzleRResult> target(screen);
-    Ref<Transform> node(root->transform());
+    Ref<GameObject> node(root);
 
     // The panels in pieces, so the background read spreads over frames.
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
         PuzzleRResult* result = target.get();
-        result->m_ResultView = resultPanel(node.get());
+        result->m_ResultView = resultPanel(node->transform(), "RESULT",
+                                           {hidden(vec3(0.0f, 1.4f, 0.3f)), pose(vec3(0.0f, 1.4f, 0.0f)),
+                                            hidden(vec3(0.0f, 2.3f, 0.4f)), hidden(vec3(0.0f, 2.3f, 0.4f))});
         Ref<GameObject> cursor;
-        result->m_RankingView = rankingPanel(node.get(), cursor);
+        result->m_RankingView = rankingPanel(node->transform(), "RANKING", cursor,
+                                             {hidden(vec3(0.0f, 1.4f, 0.3f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
+                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.75f, 0.25f), 0.8f)});
         result->RankCursor = cursor;
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
-        target->m_Keyboard = keyboard(node.get());
+        target->m_Keyboard = keyboard(node->transform());
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
-        GameObject* next = GameObject::Create("NextButton", node.get());
-        next->setLayer(Layers::UI);
-        next->AddComponent<BoxCollider>()->size = kButtonHalf * 2.0f;
-        GameObject* move = GameObject::Create("Move", next->transform());
-        shape("Panel", move->transform(), box(kButtonHalf, "ButtonPanel"),
-              material(MaterialKind::Lit, kButtonColor, "ResultButton"));
-        label("Label", move->transform(), "Next", kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -kButtonHalf.z - 0.005f));
-        auto* button = next->AddComponent<ResultMenuButton>();
-        button->m_MoveTransform = move->transform();
-        button->m_Action.add([target] {
+        GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {pose(vec3(0.0f, 0.8f, 0.3f), 0.0f), pose(vec3(0.0f, 0.85f, 0.0f)),
-                        pose(vec3(0.0f, 0.55f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.3f), 0.0f)});
-
-        std::vector<Ref<UIStateSwitch>> panels;
-        for (const char* name : {"ResultPanel", "RankingPanel", "NextButton"})
-            if (Transform* panel = node->Find(name))
-                if (auto* change = panel->GetComponent<UIStateSwitch>()) panels.emplace_back(change);
-        if (auto* group = target->GetComponent<UISwitchGroup>()) group->mUISwitchs = std::move(panels);
+        switched(next, {hidden(vec3(0.0f, 0.8f, 0.3f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
+                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        groupPanels(node.get());
     });
+}
+
+// The online screen, built inactive: modes 0 (sending), 1 (result), 2 (the list or no signal, the way
+// out) and 3 (the list after a result, with paging).
+GameObject* buildOnlineScreen(SceneBuildContext& context) {
+    GameObject* root = GameObject::Create("OnlineResultScreen");
+    root->SetActive(false);
+    root->transform()->setLocalPosition(vec3(0.0f, kMenuFloor, kMenuDistance));
+    auto* screen = root->AddComponent<PlatformResult>();
+    screen->m_UISwitch = root->AddComponent<UISwitchGroup>();
+    Ref<PlatformResult> target(screen);
+    Ref<GameObject> node(root);
+
+    context.defer([target, node](SceneBuildContext&) {
+        if (!target || !node) return;
+        PlatformResult* result = target.get();
+        result->m_ResultView = resultPanel(node->transform(), "ONLINE RANKING",
+                                           {pose(vec3(0.0f, 1.4f, 0.0f)), pose(vec3(0.0f, 1.4f, 0.0f)),
+                                            hidden(vec3(0.0f, 2.3f, 0.4f)), hidden(vec3(0.0f, 2.3f, 0.4f))});
+        GameObject* sending = GameObject::Create("Sending", node->transform());
+        label("Label", sending->transform(), "Sending...", kBodyLine, kCaptionColor);
+        switched(sending, {pose(vec3(0.0f, 0.85f, -0.01f)), hidden(vec3(0.0f, 0.85f, 0.0f)),
+                           hidden(vec3(0.0f, 0.85f, 0.0f)), hidden(vec3(0.0f, 0.85f, 0.0f))});
+        Ref<GameObject> cursor;
+        result->m_RankingView = rankingPanel(node->transform(), "ONLINE RANKING", cursor,
+                                             {hidden(vec3(0.0f, 1.4f, 0.6f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
+                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.45f, 0.0f))});
+        result->RankCursor = cursor;
+    });
+    context.defer([target, node](SceneBuildContext&) {
+        if (!target || !node) return;
+        Transform* ranking = node->transform()->Find("RankingPanel");
+        if (!ranking) return;
+        GameObject* noSignal = GameObject::Create("NoSignalButton", ranking);
+        noSignal->SetActive(false);
+        label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
+        label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine * 0.8f, kCaptionColor,
+              vec3(0.0f, 0.0f, -0.01f));
+        GameObject* retry = button("RetryButton", noSignal->transform(), "Retry", [target] {
+            if (target) target->Reflash();
+        });
+        retry->transform()->setLocalPosition(vec3(0.0f, -0.3f, -0.03f));
+        target->NoSignalButton = noSignal;
+    });
+    context.defer([target, node](SceneBuildContext&) {
+        if (!target || !node) return;
+        GameObject* next = button("NextButton", node->transform(), "Next", [target] {
+            if (target) target->Next();
+        });
+        switched(next, {hidden(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
+                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        // Mode 3's own controls: the pages of the list, and the way out its Next does not offer.
+        struct ListControl {
+            const char* name;
+            const char* text;
+            float x;
+            void (*act)(PlatformResult&);
+        };
+        const ListControl controls[] = {
+            {"TopButton", "Top", -0.9f, [](PlatformResult& r) { r.m_RankingData.TopList(); }},
+            {"PrevButton", "Prev", -0.3f, [](PlatformResult& r) { r.m_RankingData.PrevList(); }},
+            {"NextPageButton", "Next", 0.3f, [](PlatformResult& r) { r.m_RankingData.NextList(); }},
+            {"TitleButton", "Title", 0.9f,
+             [](PlatformResult&) {
+                 if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->ReturnTitle();
+             }},
+        };
+        for (const ListControl& control : controls) {
+            auto act = control.act;
+            GameObject* made = button(control.name, node->transform(), control.text, [target, act] {
+                if (target) act(*target);
+            }, vec3(0.26f, 0.1f, 0.02f));
+            const vec3 at(control.x, 0.55f, 0.0f);
+            switched(made, {hidden(at), hidden(at), hidden(at), pose(at)});
+        }
+        groupPanels(node.get());
+    });
+    return root;
+}
+
+}  // namespace
+
+void buildResultScene(SceneBuildContext& context) {
+    GameObject* online = buildOnlineScreen(context);
+    buildLocalScreen(context, Ref<GameObject>(online));
 }
 
 void registerResultScene(SceneRegistry& registry) { registry.add(std::string(kResultScene), buildResultScene); }

@@ -11,6 +11,7 @@
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/render/TextMesh.h"
 #include "results/KeyController.h"
+#include "results/PlatformResult.h"
 #include "results/PuzzleRResult.h"
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
@@ -29,6 +30,7 @@ protected:
     ResultScreen() {
         PuzzleRResult::mode = 2;
         PuzzleRResult::m_ResultData = PuzzleResultData(77, 7.0f);
+        PlatformResult::mode = 2;
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
         registry.add("Background", witnessedScene("Background", 1));
         registry.add("TitleScene", witnessedScene("TitleScene"));
@@ -67,6 +69,26 @@ protected:
     std::string rowName(int index) const {
         auto* row = dynamic_cast<PuzzleRankingRowTextMeshView*>(screen->m_RankingView->Rows[static_cast<std::size_t>(index)].get());
         return row ? row->NameLabel->text() : "?";
+    }
+    // The table hands over to the online screen; with no leaderboard service here that one shows no
+    // signal, and its advance leads back to the title.
+    void leaveTable(bool byBack = false) {
+        if (byBack)
+            pressBack();
+        else
+            screen->Next();
+        auto* online = world.findObjectOfType<PlatformResult>();
+        ASSERT_NE(online, nullptr);
+        EXPECT_FALSE(screen->gameObject()->activeSelf());
+        EXPECT_TRUE(scenes->isLoaded("ResultScene"));
+        world.runFrame();
+        EXPECT_EQ(PlatformResult::mode, 2);
+        EXPECT_TRUE(online->NoSignalButton->activeSelf());
+        if (byBack)
+            pressBack();
+        else
+            online->Next();
+        world.runFor(1.0);
     }
     bool keyboardUp() const { return screen->m_Keyboard->gameObject()->activeSelf(); }
 
@@ -116,8 +138,7 @@ TEST_F(ResultScreen, AFirstOpeningFromTheTitleMakesAndStoresTheDummyTable) {
     EXPECT_FALSE(screen->RankCursor->activeSelf());
     EXPECT_EQ(screen->m_UISwitch->state(), 2);
 
-    pressBack();  // the back action advances too
-    world.runFor(1.0);
+    leaveTable(true);  // the back action advances too
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
     EXPECT_FALSE(scenes->isLoaded("ResultScene"));
 }
@@ -166,8 +187,7 @@ TEST_F(ResultScreen, ATopTenResultTakesTheNameOnTheKeyboardAndKeepsItAtEveryKeys
     EXPECT_EQ(screen->m_UISwitch->state(), 2);
     EXPECT_EQ(stored().Datas[6], RankingData("A7", 450, 65.5f, RankingData::today()));
 
-    screen->Next();
-    world.runFor(1.0);
+    leaveTable();
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
     EXPECT_FALSE(scenes->isLoaded("ResultScene"));
 }
@@ -183,8 +203,7 @@ TEST_F(ResultScreen, AResultOutsideTheTopTenLeavesTheTableAndSkipsTheKeyboard) {
     EXPECT_EQ(stored().Datas.items(), tenRows().Datas.items());
     EXPECT_EQ(rowName(9), "R9");
     EXPECT_TRUE(scenes->isLoaded("ResultScene"));
-    screen->Next();
-    world.runFor(1.0);
+    leaveTable();
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
 }
 
@@ -199,8 +218,7 @@ TEST_F(ResultScreen, AnUnrankableResultIsNotEnteredAndTheScreenMovesOn) {
         EXPECT_EQ(PuzzleRResult::mode, 2);
         EXPECT_FALSE(keyboardUp());
         EXPECT_EQ(stored().Datas.items(), tenRows().Datas.items());
-        screen->Next();
-        world.runFor(1.0);
+        leaveTable();
         ASSERT_TRUE(scenes->isLoaded("TitleScene"));
     }
 }
@@ -219,8 +237,7 @@ TEST_F(ResultScreen, AnUnreadableStoredTableIsReplacedByAFreshOne) {
         ASSERT_EQ(table.Datas.size(), 10);
         EXPECT_EQ(table.Datas[0].name, "DOZ1");
         EXPECT_EQ(rowName(0), "DOZ1");
-        screen->Next();
-        world.runFor(1.0);
+        leaveTable();
         ASSERT_TRUE(scenes->isLoaded("TitleScene"));
     }
 }

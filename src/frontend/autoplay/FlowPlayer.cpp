@@ -34,7 +34,7 @@ FlowPlayer::FlowPlayer(std::uint32_t seed, int games) : seed_(seed), games_(game
 std::uint32_t FlowPlayer::nextSeed() const { return seed_ + static_cast<std::uint32_t>(records_.size()); }
 
 const std::vector<std::string>& FlowPlayer::exitButtons() {
-    static const std::vector<std::string> names{"NextButton", "BackButton"};
+    static const std::vector<std::string> names{"NextButton", "BackButton", "TitleButton"};
     return names;
 }
 
@@ -93,8 +93,12 @@ void FlowPlayer::playMenu(RawInput& raw) {
         const std::string next = length < kName.size() ? std::string(1, kName[length]) : std::string("Done");
         if (Transform* key = keyboard->transform()->Find(next)) button = key->gameObject();
     } else {
-        for (const std::string& name : exitButtons())
-            if ((button = world.find(name))) break;
+        // A screen keeps the buttons of its other modes shrunk to nothing: only a shown one counts.
+        for (const std::string& name : exitButtons()) {
+            button = world.find(name);
+            if (button && glm::dot(button->transform()->lossyScale(), button->transform()->lossyScale()) > 0.0f) break;
+            button = nullptr;
+        }
     }
     if (!button) return;
     if (target_ != button->name()) {

@@ -99,9 +99,11 @@ TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndBackLeadsToTheTitle) {
     struct Row {
         const char* button;
         const char* screen;
+        int backs = 1;
     };
-    // Real screens and stand-ins alike: each opens from its button and leads back to the title.
-    for (const Row& row : {Row{"RankingButton", "ResultScene"}, Row{"TutorialButton", "Tutorial"},
+    // Real screens and stand-ins alike: each opens from its button and leads back to the title. The
+    // result scene shows the local table and then the online list (here without a leaderboard).
+    for (const Row& row : {Row{"RankingButton", "ResultScene", 2}, Row{"TutorialButton", "Tutorial"},
                            Row{"SettingButton", "Settings"}, Row{"InfoButton", "InfoScene"},
                            Row{"ShopButton", "ShopScene"}}) {
         SCOPED_TRACE(row.button);
@@ -111,7 +113,7 @@ TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndBackLeadsToTheTitle) {
         button->OnRelease();
         world.runFor(1.5);
         EXPECT_EQ(screens(), (Lines{row.screen}));
-        pressBack();
+        for (int i = 0; i < row.backs; ++i) pressBack();
         EXPECT_EQ(screens(), (Lines{"TitleScene"}));
         EXPECT_TRUE(loaded("Background"));
     }

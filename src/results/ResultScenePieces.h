@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontend/menu/TransformRecord.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/TextMesh.h"
+
+namespace ringshot {
+
+class GameObject;
+class PuzzleRankingView;
+class PuzzleResultTextView;
+class Transform;
+class UIStateSwitch;
+
+// The building blocks both result screens are made of: panels, labels, buttons and the poses they take
+// per screen mode. Menus stand in front of the player with identity rotation (their +Z points away,
+// so their text reads the right way round).
+namespace resultpieces {
+
+inline constexpr float kBodyLine = 0.12f;
+inline constexpr float kHeadingLine = 0.24f;
+inline constexpr float kRowLine = 0.085f;
+inline constexpr float kRowPitch = 0.105f;
+inline constexpr int kRows = 10;
+
+inline const Color kPanelColor{0.1f, 0.12f, 0.3f, 1.0f};
+inline const Color kButtonColor{0.2f, 0.26f, 0.5f, 1.0f};
+inline const Color kHeadingColor{1.0f, 0.93f, 0.7f, 1.0f};
+inline const Color kCaptionColor{0.8f, 0.85f, 1.0f, 1.0f};
+inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.45f};
+inline const vec3 kButtonHalf{0.34f, 0.12f, 0.02f};
+
+MaterialPtr material(MaterialKind kind, const Color& color, const std::string& name);
+MeshPtr box(const vec3& halfExtents, const std::string& name);
+GameObject* shape(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr look,
+                  const vec3& localPosition = vec3(0.0f));
+TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
+                const Color& color = Color(1.0f), const vec3& localPosition = vec3(0.0f),
+                TextAlignment alignment = TextAlignment::Center);
+
+TransformRecord pose(const vec3& position, float scale = 1.0f, const vec3& euler = vec3(0.0f));
+// The same place, shrunk to nothing: how a panel leaves a mode it has no part in.
+TransformRecord hidden(const vec3& position);
+// A panel that moves with the screen's mode; poses for modes 0 (before the first SetState) to 3.
+UIStateSwitch* switched(GameObject* object, std::vector<TransformRecord> poses);
+
+// A pointable result-screen button on the UI layer; `action` runs on push-then-release.
+GameObject* button(const std::string& name, Transform* parent, const std::string& text, std::function<void()> action,
+                   const vec3& halfExtents = kButtonHalf);
+
+// The panel with the heading, the captions and the score and play-time texts.
+PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses);
+// The panel with the ten rows; `cursor` receives the marker beside the rows (a row's local position is
+// the marker's). The view sits on the rows' node, so hiding the view leaves the board and heading.
+PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,
+                                std::vector<TransformRecord> poses);
+
+// Collects the screen's switched panels (its direct children with a UIStateSwitch) into its group.
+void groupPanels(GameObject* screen);
+
+}  // namespace resultpieces
+}  // namespace ringshot
