@@ -28,6 +28,8 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
         {{"--size", "9000x600"}, "--size takes WIDTHxHEIGHT (1 to 8192), not '9000x600'"},
         {{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
         {{"--frames", "0"}, "--frames takes a whole number of at least 1, not '0'"},
+        {{"--leaderboard"}, "--leaderboard needs a value"},
+        {{"--leaderboard", ""}, "--leaderboard needs the server's URL"},
         {{"--bogus"}, "unknown option '--bogus' (see --help)"},
         {{"GameStage"}, "unknown option 'GameStage' (see --help)"},
     };
@@ -42,13 +44,16 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
             EXPECT_EQ(error, c.error);
         }
     }
-    const auto full = parseDesktopArguments({"--scene", "GameStage", "--size", "800x600", "--seed", "9", "--frames", "5"}, nullptr);
+    const auto full = parseDesktopArguments({"--scene", "GameStage", "--size", "800x600", "--seed", "9", "--frames", "5",
+                                             "--leaderboard", "https://scores.example:8443"},
+                                            nullptr);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->scene, "GameStage");
     EXPECT_EQ(full->width, 800);
     EXPECT_EQ(full->height, 600);
     EXPECT_EQ(full->seed, 9u);
     EXPECT_EQ(full->frames, 5);
+    EXPECT_EQ(full->leaderboardUrl, "https://scores.example:8443");
 }
 
 TEST(DesktopStartScenes, TheGameOrOneSceneWithTheCameraRigItNeeds) {

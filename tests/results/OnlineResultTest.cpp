@@ -13,29 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "frontend/FlowHarness.h"
-#include "frontend/flow/GameSceneLoader.h"
+#include "OnlineResultHarness.h"
 #include "frontend/menu/UISwitchGroup.h"
-#include "platform/store/StoreTestSupport.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/LocalStoreBackend.h"
 #include "platform/store/OfflineStoreBackend.h"
 #include "platform/store/StoreService.h"
+#include "platform/store/StoreTestSupport.h"
 #include "results/PlatformRanking.h"
 #include "results/PlatformResult.h"
-#include "results/PuzzleRResult.h"
-#include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
-#include "results/ResultScene.h"
-#include "storage/PuzzleRankingData.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
 namespace {
 
-using testing::FlowHarness;
-using testing::witnessedScene;
+using testing::OnlineResultHarness;
 
 // The embedded leaderboard behind a switch that takes the device offline (every request then fails the
 // way the offline backend fails it), with what the screen asked for counted. A page may be scripted in
@@ -90,111 +84,16 @@ private:
     std::vector<std::vector<std::uint8_t>> written_;
 };
 
-// Ten rows no test result reaches, so the local screen goes straight to its table.
-PuzzleRankingData highTable() {
-    PuzzleRankingData t;
-    for (int i = 0; i < 10; ++i) t.Datas.add(RankingData("R" + std::to_string(i), 100000 - i * 100, 60.0f, "2017/3/5"));
-    return t;
-}
-
-class OnlineResult : public ::testing::Test, public FlowHarness {
+class OnlineResult : public ::testing::Test, public OnlineResultHarness {
 protected:
     OnlineResult() {
-        resetScreens();
         auto made = std::make_unique<SwitchedBackend>(folder.path());
         backend = made.get();
-        store = std::make_unique<StoreService>(std::move(made));
-        store->attach(world);
-        previousStore = StoreService::current();
-        StoreService::setCurrent(store.get());
-
-        registry.add("MainCamera", witnessedScene("MainCamera", 1));
-        registry.add("Background", witnessedScene("Background", 1));
-        registry.add("TitleScene", witnessedScene("TitleScene"));
-        registry.add("GameStage", witnessedScene("GameStage"));
-        registerResultScene(registry);
-        startScenes();
-        prefs.SetInt("TUTORIAL_CLEARED", 1);
-        prefs.SetString("PLAYER_NAME", "ACE");
-        prefs.SetString("RANKING_DATA", encodeRecord(highTable()));
-        GameObject::Create("GameSceneLoader")->AddComponent<GameSceneLoader>();
-        world.runFor(1.0);
+        useStore(std::make_unique<StoreService>(std::move(made)));
     }
-    ~OnlineResult() override {
-        scenes.reset();
-        StoreService::setCurrent(previousStore);
-        store->detach();
-        store.reset();
-        resetScreens();
-    }
-    static void resetScreens() {
-        PuzzleRResult::mode = 2;
-        PuzzleRResult::m_ResultData = PuzzleResultData();
-        PlatformResult::mode = 2;
-        PlatformResult::m_ResultData = PuzzleResultData();
-        PlatformResult::UserIDCache = 0;
-        PlatformResult::UserIDFlag = false;
-    }
-
-    // Frames until every store request has completed on the main thread, as a player would wait.
-    void settle() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (store->pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-            store->waitForCompletion(std::chrono::milliseconds(20));
-            world.runFrame();
-        }
-        ASSERT_EQ(store->pending(), 0u) << "store requests did not complete";
-        world.runFor(0.5);  // panels ease into their new mode
-    }
-
-    // A game's hand-over, the result scene, and the local screen's two advances to the online one.
-    void playGame(std::int32_t score, float playtime) {
-        PuzzleRResult::SetResult(PuzzleResultData(score, playtime));
-        PlatformResult::SetResult(PuzzleResultData(score, playtime));
-        enterOnline(true);
-    }
-    void enterOnline(bool afterGame) {
-        if (afterGame)
-            GameSceneLoader::instance()->GameOver();
-        else
-            GameSceneLoader::instance()->ShowResult();
-        world.runFor(1.0);
-        auto* local = world.findObjectOfType<PuzzleRResult>();
-        ASSERT_NE(local, nullptr);
-        if (afterGame) local->Next();  // enters the (unreached) table
-        ASSERT_EQ(PuzzleRResult::mode, 2);
-        local->Next();
-        world.runFrame();
-        screen = world.findObjectOfType<PlatformResult>();
-        ASSERT_NE(screen, nullptr) << "the local screen hands over to the online one";
-        EXPECT_FALSE(local->gameObject()->activeInHierarchy());
-        settle();
-    }
-    void leaveToTitle() {
-        screen->Next();
-        world.runFor(1.0);
-        ASSERT_TRUE(scenes->isLoaded("TitleScene"));
-        ASSERT_FALSE(scenes->isLoaded("ResultScene"));
-    }
-
-    RankingData storedBest() const {
-        auto best = decodeRecord<RankingData>(prefs.GetString("BEST_SCORE"));
-        EXPECT_TRUE(best.ok());
-        return best.ok() ? best.value() : RankingData();
-    }
-    PuzzleRankingRowTextMeshView* row(int index) const {
-        return dynamic_cast<PuzzleRankingRowTextMeshView*>(
-            screen->m_RankingView->Rows[static_cast<std::size_t>(index)].get());
-    }
-    bool listShown() const { return screen->m_RankingView->gameObject()->activeSelf(); }
-    bool noSignalShown() const { return screen->NoSignalButton->activeSelf(); }
-    bool cursorShown() const { return screen->RankCursor->activeSelf(); }
 
     test::ScratchFolder folder{"online-result"};
     SwitchedBackend* backend = nullptr;
-    std::unique_ptr<StoreService> store;
-    StoreService* previousStore = nullptr;
-    PlatformResult* screen = nullptr;
 };
 
 TEST_F(OnlineResult, TheFirstGameIsSentAcceptedAndMarkedThenAnUnbeatenBestIsNotSentAgain) {
@@ -221,13 +120,12 @@ TEST_F(OnlineResult, TheFirstGameIsSentAcceptedAndMarkedThenAnUnbeatenBestIsNotS
     EXPECT_EQ(row(0)->ScoreLabel->text(), "120");
     EXPECT_EQ(row(0)->TimeLabel->text(), "0'30\"50");  // from the entry's extra data
     ASSERT_TRUE(cursorShown());
-    EXPECT_EQ(screen->RankCursor->transform()->localPosition(), screen->m_RankingView->GetPosition(0));
+    EXPECT_EQ(cursorAt(), rowAt(0));
 
     // Mode 3 is left by its own control, not by Next.
     screen->Next();
     EXPECT_EQ(PlatformResult::mode, 3);
-    GameSceneLoader::instance()->ReturnTitle();
-    world.runFor(1.0);
+    backToTitle();
 
     playGame(80, 20.0f);
     screen->Next();
@@ -311,8 +209,7 @@ TEST_F(OnlineResult, AResultThatCannotCountKeepsTheFreshResultMode) {
         settle();
         EXPECT_EQ(PlatformResult::mode, 1);
         EXPECT_EQ(backend->writes, 0);
-        GameSceneLoader::instance()->ReturnTitle();
-        world.runFor(1.0);
+        backToTitle();
     }
 }
 
@@ -365,7 +262,7 @@ TEST_F(OnlineResult, APageOfSevenFillsTheLastThreeRowsWithPlaceholdersAndMarksTh
         EXPECT_EQ(row(i)->DateLabel->text(), RankingData::today());
     }
     ASSERT_TRUE(cursorShown());
-    EXPECT_EQ(screen->RankCursor->transform()->localPosition(), screen->m_RankingView->GetPosition(4));
+    EXPECT_EQ(cursorAt(), rowAt(4));
 
     // Paging goes from the page received.
     screen->m_RankingData.NextList();
