@@ -81,6 +81,12 @@ void TutorialPlayer::poll(RawInput& raw) {
 }
 
 void TutorialPlayer::playMenu(RawInput& raw, const GameObject& target) {
+    if (looked_ != &target) {
+        // A new menu: a look at it first.
+        looked_ = &target;
+        cooldown_ = kLookFrames;
+        return;
+    }
     vec3 point = target.transform()->position();
     if (const auto* box = target.GetComponent<BoxCollider>()) point = target.transform()->TransformPoint(box->center);
     settled_ = sweep(raw, kHandPosition, point) ? settled_ + 1 : 0;

@@ -29,6 +29,7 @@ private:
     bool sweep(RawInput& raw, const vec3& origin, const vec3& point);
     void tap(RawInput& raw, VirtualButton button);
 
+    const GameObject* looked_ = nullptr;  // the menu button last aimed at
     quat aim_ = math::kIdentity;
     int cooldown_ = 0;
     int settled_ = 0;

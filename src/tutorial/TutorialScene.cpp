@@ -54,12 +54,14 @@ const Color kGold{1.0f, 0.84f, 0.35f, 1.0f};
 const Color kHintColor{0.55f, 0.9f, 1.0f, 1.0f};
 const Color kBodyText{0.85f, 0.88f, 1.0f, 1.0f};
 constexpr float kMenuDistance = 2.5f;
-constexpr float kSideDistance = 3.0f;
+constexpr float kSideDistance = 2.5f;
 
 // The board stands in front of the player at columns 39 and 0; the lessons' words stand to its right
 // and the hints to its left, so neither hides a cell.
-const vec3 kInstructionPlace{1.45f, 0.35f, kSideDistance};
-const vec3 kHintPlace{-1.45f, 0.45f, kSideDistance};
+const vec3 kInstructionPlace{1.3f, 0.3f, kSideDistance};
+// The last lesson's menus are wide: its words stand above them.
+const vec3 kMenuInstructionPlace{0.0f, 1.2f, kMenuDistance + 0.1f};
+const vec3 kHintPlace{-1.25f, 0.4f, kSideDistance};
 
 AudioMixerGroup* sfxGroup() {
     AudioEngine* audio = AudioEngine::current();
@@ -191,7 +193,8 @@ std::shared_ptr<const AnimatorController> remoteController() {
 
 GameObject* remoteModel(const std::string& name, Transform* parent, float side) {
     GameObject* root = GameObject::Create(name, parent);
-    root->transform()->setLocalPosition(kHintPlace + vec3(0.22f * side, -0.62f, 0.0f));
+    root->transform()->setLocalPosition(kHintPlace + vec3(0.3f * side, -0.7f, 0.0f));
+    root->transform()->setLocalScale(vec3(1.6f));
     faceAway(root->transform());
     const Color shell{0.22f, 0.22f, 0.26f, 1.0f};
     MenuPieces::shape("Body", root->transform(), MenuPieces::box(vec3(0.05f, 0.2f, 0.035f), "RemoteBody"),
@@ -308,14 +311,14 @@ Lesson* lesson(int number, Transform* parent) {
     GameObject* object = GameObject::Create("Lesson" + std::to_string(number), parent);
     auto* made = object->AddComponent<Lesson>();
     GameObject* words = GameObject::Create("Instruction", object->transform());
-    words->transform()->setLocalPosition(kInstructionPlace);
+    words->transform()->setLocalPosition(number == 6 ? kMenuInstructionPlace : kInstructionPlace);
     faceAway(words->transform());
     const Words& text = kInstructions[static_cast<std::size_t>(number - 1)];
-    MenuPieces::panel("Backing", words->transform(), vec2(0.62f, 0.34f), vec3(0.0f, -0.05f, 0.05f));
+    MenuPieces::panel("Backing", words->transform(), vec2(0.72f, 0.4f), vec3(0.0f, -0.05f, 0.05f));
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
-                      vec3(0.0f, 0.18f, -0.02f));
-    MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kBodyLine * 0.7f, kBodyText,
-                      vec3(0.0f, -0.09f, -0.02f));
+                      vec3(0.0f, 0.21f, -0.02f));
+    MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kBodyLine * 0.8f, kBodyText,
+                      vec3(0.0f, -0.1f, -0.02f));
     object->SetActive(false);
     return made;
 }
@@ -364,7 +367,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     MenuPieces::panel("Backing", node, vec2(1.0f, 0.75f), vec3(0.0f, -0.02f, 0.3f));
     MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
                       vec3(0.0f, 0.6f, 0.0f));
-    MenuPieces::label("CoinCaption", node, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.1f, 0.42f, 0.0f));
+    MenuPieces::label("CoinCaption", node, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.16f, 0.42f, 0.0f));
 
     GameObject* previewObject = GameObject::Create("BlockPreviewSample", node);
     previewObject->transform()->setLocalPosition(vec3(0.0f, -0.45f, 0.05f));
@@ -409,7 +412,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         lesson->CheckMark = check;
     }
     lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f, Color(1.0f),
-                                         vec3(0.14f, 0.42f, 0.0f));
+                                         vec3(0.16f, 0.42f, 0.0f));
     MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kBodyLine * 0.6f, kBodyText,
                       vec3(0.0f, -0.25f, 0.0f));
     root->SetActive(false);
