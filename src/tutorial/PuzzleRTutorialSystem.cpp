@@ -46,12 +46,16 @@ void PuzzleRTutorialSystem::faceCamera(Transform* node) {
     }
 }
 
+bool PuzzleRTutorialSystem::hasRow(int y, bool withTargetRow) const { return y >= (withTargetRow ? -1 : 0) && y < m_YCount; }
+
 void PuzzleRTutorialSystem::MakeController(const std::vector<POSITION>& positionList) {
-    for (const POSITION& p : positionList) _createControllerButton(wrapColumn(p.x), p.y);
+    for (const POSITION& p : positionList)
+        if (hasRow(p.y, true)) _createControllerButton(wrapColumn(p.x), p.y);
 }
 
 void PuzzleRTutorialSystem::MakeTarget(const std::vector<POSITION>& positionList) {
     for (const POSITION& p : positionList) {
+        if (!hasRow(p.y, true)) continue;
         GameObject* marker = Instantiate(TargetMark.get(), ControllerRoot.get());
         if (!marker) continue;
         Transform* node = marker->transform();
@@ -64,6 +68,7 @@ void PuzzleRTutorialSystem::MakeTarget(const std::vector<POSITION>& positionList
 
 void PuzzleRTutorialSystem::MakeBoard(const std::vector<POSITION>& positionList, COLORTYPE color) {
     for (const POSITION& p : positionList) {
+        if (!hasRow(p.y, false)) continue;
         COLORTYPE c = color;
         if (c == COLORTYPE::NONE)
             c = static_cast<COLORTYPE>(Random::shared().Range(static_cast<int>(COLORTYPE::RED),
@@ -83,6 +88,7 @@ void PuzzleRTutorialSystem::MakeBoard(const std::vector<POSITION>& positionList,
 }
 
 void PuzzleRTutorialSystem::ChangeToCoin(const POSITION& pos) {
+    if (!hasRow(pos.y, false)) return;
     if (PuzzleRBlock* block = m_Blocks(wrapColumn(pos.x), pos.y).get()) block->ChangeColor(COLORTYPE::COIN);
 }
 

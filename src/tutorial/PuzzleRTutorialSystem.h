@@ -15,7 +15,9 @@ class PuzzleRBlock;
 // base's time counter never runs here, so the base's end of a game (which does nothing on this board)
 // is called every frame; the lessons show life on their own gauges instead.
 //
-// Listed columns may be negative, counted back from column 0 (-1 is the last column).
+// Listed columns may be negative, counted back from column 0 (-1 is the last column). Listed rows
+// outside the board (below -1 for aiming targets and markers, below 0 for blocks, or past the top) are
+// skipped rather than written past the grid.
 class PuzzleRTutorialSystem : public PuzzleRBaseSystem {
 public:
     // --- set by the scene ---
@@ -51,6 +53,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool hasRow(int y, bool withTargetRow) const;
     void showHint(const Ref<GameObject>& hint, int state);
     void hideHints(const Ref<GameObject>& hint);
     // Turns a node to the camera's horizontal position, the node keeping its height.

@@ -1,5 +1,5 @@
 // The tutorial's rules apart from a whole play: the Escape key on a first run and after the tutorial
-// was finished, the board's addressing of column -1, the random colours of a lesson's board, which hint
+// was finished, the scene run without the scene flow, the board's addressing of column -1, the random colours of a lesson's board, which hint
 // objects show for which connected remotes, and which press counts as a shot or a turn.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "tutorial/PuzzleRTutorial.h"
 #include "tutorial/PuzzleRTutorialManager.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
+#include "tutorial/TutorialPlayer.h"
+#include "tutorial/TutorialScene.h"
 #include "TutorialRig.h"
 
 namespace ringshot {
@@ -77,6 +79,27 @@ TEST(TutorialEscape, AfterTheTutorialWasFinishedSkipsItFromAnyLesson) {
     EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
 }
 
+// The built-in player (the flow autoplay's) plays the scene run on its own, with no scene flow to end
+// it: after the last lesson the scene simply stays, and nothing is recorded as cleared.
+TEST(TutorialAlone, TheBuiltInPlayerFinishesItAndTheSceneStays) {
+    TutorialRig rig;
+    TutorialPlayer player;
+    rig.input.setBackend(&player);
+    rig.scenes->LoadScene("MainCamera", LoadSceneMode::Additive);
+    rig.scenes->LoadScene("Tutorial", LoadSceneMode::Additive);
+    for (int lesson = 1; lesson <= 6; ++lesson)
+        EXPECT_TRUE(rig.until([&] { return lessonShown(rig, lesson); }, 60.0)) << "lesson " << lesson;
+    EXPECT_TRUE(rig.until([&] { return !lessonShown(rig, 6); }, 60.0));
+    rig.seconds(2.0);
+    rig.input.setBackend(nullptr);
+    EXPECT_TRUE(rig.scenes->isLoaded("Tutorial"));
+    EXPECT_EQ(PuzzleRTutorialSystem::instance()->stats().lines, 5);
+    EXPECT_EQ(PuzzleRTutorialSystem::instance()->stats().failedShots, 1);
+    EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
+    EXPECT_TRUE(BlockPrefabInstance::ShopData().isUnlocked(TutorialScene::kRewardSkin));
+    EXPECT_EQ(rig.sounds("WRONG_ACTION"), 0);  // it never pressed out of turn
+}
+
 // The tutorial's board alone, its lessons held back, so each operation can be looked at by itself.
 class TutorialBoard : public ::testing::Test {
 protected:
@@ -93,13 +116,14 @@ protected:
     PuzzleRTutorialSystem* board = nullptr;
 };
 
-TEST_F(TutorialBoard, ColumnMinusOneAddressesColumn39) {
+TEST_F(TutorialBoard, ColumnMinusOneAddressesColumn39AndRowsOffTheGridAreSkipped) {
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->width(), 40);
-    board->MakeController({{-1, -1}, {-1, 5}, {0, 2}});
-    board->MakeBoard({{-1, 0}, {-1, 4}}, COLORTYPE::BLUE);
-    board->MakeTarget({{-1, 3}});
+    board->MakeController({{-1, -1}, {-1, 5}, {0, 2}, {0, -2}, {0, 6}});
+    board->MakeBoard({{-1, 0}, {-1, 4}, {3, -1}, {3, 6}}, COLORTYPE::BLUE);  // rows off the grid are skipped
+    board->MakeTarget({{-1, 3}, {3, 6}});
     board->ChangeToCoin({-1, 4});
+    board->ChangeToCoin({3, -1});
     rig.frames(1);
 
     for (int y : {-1, 5}) {
@@ -112,6 +136,11 @@ TEST_F(TutorialBoard, ColumnMinusOneAddressesColumn39) {
     for (int x = 0; x < board->width(); ++x)
         for (int y = -1; y < board->height(); ++y) made += button(x, y) != nullptr;
     EXPECT_EQ(made, 3);
+    int blocks = 0;
+    for (int x = 0; x < board->width(); ++x)
+        for (int y = 0; y < board->height(); ++y) blocks += board->m_Blocks(x, y) != nullptr;
+    EXPECT_EQ(blocks, 2);
+    EXPECT_EQ(board->BoardRoot->childCount(), 2);
 
     ASSERT_TRUE(board->m_Blocks(39, 0) && board->m_Blocks(39, 4));
     EXPECT_EQ(board->m_Blocks(39, 0)->Color(), COLORTYPE::BLUE);
