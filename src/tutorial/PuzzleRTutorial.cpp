@@ -15,21 +15,27 @@ constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
 }  // namespace
 
-Routine PuzzleRTutorial::TutorialWork() { co_await NextFrame(); }
+Routine PuzzleRTutorial::TutorialWork() {
+    co_await NextFrame();
+}
 
 Routine PuzzleRTutorial::WaitAction(float waitTime, std::function<void()> action) {
     co_await WaitForSeconds(waitTime);
     if (action) action();
 }
 
-PuzzleRTutorialSystem* PuzzleRTutorial::board() { return PuzzleRTutorialSystem::instance(); }
+PuzzleRTutorialSystem* PuzzleRTutorial::board() {
+    return PuzzleRTutorialSystem::instance();
+}
 
 void PuzzleRTutorial::play(EFFECT_EVENT evt) {
     if (PuzzleRTutorialSystem* system = board())
         if (Effector* effector = system->m_Effector.get()) effector->Play(evt);
 }
 
-void PuzzleRTutorial::_WrongAction() { play(EFFECT_EVENT::WRONG_ACTION); }
+void PuzzleRTutorial::_WrongAction() {
+    play(EFFECT_EVENT::WRONG_ACTION);
+}
 
 void PuzzleRTutorial::_KestaBaseInput(const std::function<void()>& click, const std::function<void()>& rotA,
                                       const std::function<void()>& rotB) {
@@ -89,7 +95,8 @@ std::vector<PuzzleRBaseSystem::POSITION> PuzzleRTutorial::bothColumns() {
 PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::shape(COLORTYPE color, const std::vector<POSITION>& cells) {
     auto made = std::make_shared<PuzzleRBaseSystem::ShapeArray>();
     for (auto& column : *made) column.fill(COLORTYPE::NONE);
-    for (const POSITION& cell : cells) (*made)[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = color;
+    for (const POSITION& cell : cells)
+        (*made)[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = color;
     return made;
 }
 
@@ -143,7 +150,8 @@ Routine PuzzleRTutorial::Blink(PuzzleRTutorialUI* ui) {
 }
 
 Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
-    for (EFFECT_EVENT note : {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4}) {
+    for (EFFECT_EVENT note :
+         {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4}) {
         play(note);
         co_await WaitForSeconds(kNoteGap);
     }
@@ -172,7 +180,8 @@ Routine PuzzleRTutorial::LifeAnimation(PuzzleRTutorialUI* ui, float a, float b) 
     ui->SetHPScale(kGrownScale);
     ui->SetHP(a);
     const float direction = b < a ? -1.0f : 1.0f;
-    for (float t = a + direction * Time::deltaTime(); (t - b) * direction < 0.0f; t += direction * Time::deltaTime()) {
+    for (float t = a + direction * Time::deltaTime(); (t - b) * direction < 0.0f;
+         t += direction * Time::deltaTime()) {
         ui->SetHP(t);
         co_await NextFrame();
     }

@@ -9,7 +9,8 @@ namespace {
 
 // Coroutine bodies keep no braced lists (GCC 12 cannot compile them there): the lesson's cells are here.
 using POSITION = PuzzleRBaseSystem::POSITION;
-const std::vector<POSITION> kBoard{{0, 0}, {-1, 0}, {0, 1}, {-1, 1}, {0, 2}, {-1, 2}, {0, 3}, {-1, 3}, {0, 5}, {-1, 5}};
+const std::vector<POSITION> kBoard{{0, 0},  {-1, 0}, {0, 1},  {-1, 1}, {0, 2},
+                                   {-1, 2}, {0, 3},  {-1, 3}, {0, 5},  {-1, 5}};
 const POSITION kCoin{-1, 1};
 const std::vector<POSITION> kTargets{{0, 4}, {-1, 4}};
 const std::vector<POSITION> kPair{{0, 0}, {1, 0}};

@@ -58,9 +58,13 @@ Routine PuzzleRTutorial6::TutorialWork() {
     co_await WaitForSeconds(1.0f);
 }
 
-void PuzzleRTutorial6::FakeTitleLoop() { menuLoop(0.0f, false); }
+void PuzzleRTutorial6::FakeTitleLoop() {
+    menuLoop(0.0f, false);
+}
 
-void PuzzleRTutorial6::FakeShopLoop() { menuLoop(0.15f, true); }
+void PuzzleRTutorial6::FakeShopLoop() {
+    menuLoop(0.15f, true);
+}
 
 void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
     const InputState& input = InputState::current();
@@ -111,7 +115,8 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
         }
     }
     bool down = false, up = false;
-    for (B b : {B::One, B::PrimaryShoulder, B::SecondaryShoulder, B::PrimaryIndexTrigger, B::SecondaryIndexTrigger}) {
+    for (B b : {B::One, B::PrimaryShoulder, B::SecondaryShoulder, B::PrimaryIndexTrigger,
+                B::SecondaryIndexTrigger}) {
         down = down || input.getDown(b);
         up = up || input.getUp(b);
     }

@@ -8,7 +8,9 @@
 
 namespace ringshot {
 
-void PuzzleRTutorialManager::Start() { StartCoroutine(StartWork()); }
+void PuzzleRTutorialManager::Start() {
+    StartCoroutine(StartWork());
+}
 
 Routine PuzzleRTutorialManager::StartWork() {
     co_await WaitForSeconds(0.1f);

@@ -30,7 +30,9 @@ void PuzzleRTutorialSystem::OnDestroy() {
     if (_instance.get() == this) _instance = nullptr;
 }
 
-void PuzzleRTutorialSystem::Update() { BaseUpdate(); }
+void PuzzleRTutorialSystem::Update() {
+    BaseUpdate();
+}
 
 PuzzleRBlock* PuzzleRTutorialSystem::CreateBlankBlock() {
     PuzzleRBlock* block = Instantiate(OriginBlock.get());
@@ -46,7 +48,9 @@ void PuzzleRTutorialSystem::faceCamera(Transform* node) {
     }
 }
 
-bool PuzzleRTutorialSystem::hasRow(int y, bool withTargetRow) const { return y >= (withTargetRow ? -1 : 0) && y < m_YCount; }
+bool PuzzleRTutorialSystem::hasRow(int y, bool withTargetRow) const {
+    return y >= (withTargetRow ? -1 : 0) && y < m_YCount;
+}
 
 void PuzzleRTutorialSystem::MakeController(const std::vector<POSITION>& positionList) {
     for (const POSITION& p : positionList)

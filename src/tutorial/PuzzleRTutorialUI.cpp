@@ -26,11 +26,23 @@ void PuzzleRTutorialUI::Start() {
     SetVisibleHP(false);
 }
 
-void PuzzleRTutorialUI::SetVisibleTime(bool visible) { setVisible(TimeBar, visible); }
-void PuzzleRTutorialUI::SetVisibleHP(bool visible) { setVisible(HPBar, visible); }
-void PuzzleRTutorialUI::SetTime(float value) { setValue(TimeBar, value); }
-void PuzzleRTutorialUI::SetHP(float value) { setValue(HPBar, value); }
-void PuzzleRTutorialUI::SetTimeScale(float scale) { setScale(TimeBar, scale); }
-void PuzzleRTutorialUI::SetHPScale(float scale) { setScale(HPBar, scale); }
+void PuzzleRTutorialUI::SetVisibleTime(bool visible) {
+    setVisible(TimeBar, visible);
+}
+void PuzzleRTutorialUI::SetVisibleHP(bool visible) {
+    setVisible(HPBar, visible);
+}
+void PuzzleRTutorialUI::SetTime(float value) {
+    setValue(TimeBar, value);
+}
+void PuzzleRTutorialUI::SetHP(float value) {
+    setValue(HPBar, value);
+}
+void PuzzleRTutorialUI::SetTimeScale(float scale) {
+    setScale(TimeBar, scale);
+}
+void PuzzleRTutorialUI::SetHPScale(float scale) {
+    setScale(HPBar, scale);
+}
 
 }  // namespace ringshot

@@ -23,7 +23,9 @@ constexpr int kSettleFrames = 4;
 // A person looks at a new hint or piece for a moment before acting.
 constexpr int kLookFrames = 24;
 
-bool active(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+bool active(const Ref<GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
 
 // The marked cell: the aiming target that sits where the marker does.
 const PuzzleControlButton* markedCell(const PuzzleRTutorialSystem& board, const GameObject& marker) {
@@ -88,7 +90,8 @@ void TutorialPlayer::playMenu(RawInput& raw, const GameObject& target) {
         return;
     }
     vec3 point = target.transform()->position();
-    if (const auto* box = target.GetComponent<BoxCollider>()) point = target.transform()->TransformPoint(box->center);
+    if (const auto* box = target.GetComponent<BoxCollider>())
+        point = target.transform()->TransformPoint(box->center);
     settled_ = sweep(raw, kHandPosition, point) ? settled_ + 1 : 0;
     if (settled_ >= kSettleFrames) tap(raw, VirtualButton::PrimaryIndexTrigger);
 }

@@ -143,8 +143,8 @@ GameObject* tabAnimation(Transform* parent) {
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
                       vec3(0.0f, 0.08f, -0.02f));
-    MenuPieces::label("Label", root->transform(), "PULL THE TRIGGER", MenuPieces::kBodyLine * 0.7f, Color(1.0f),
-                      vec3(0.0f, -0.17f, -0.02f));
+    MenuPieces::label("Label", root->transform(), "PULL THE TRIGGER", MenuPieces::kBodyLine * 0.7f,
+                      Color(1.0f), vec3(0.0f, -0.17f, -0.02f));
     root->AddComponent<Animator>(loopController(pressClip("Dot", "Ring")));
     return root;
 }
@@ -204,10 +204,11 @@ GameObject* remoteModel(const std::string& name, Transform* parent, float side) 
                       vec3(0.0f, 0.12f, -0.036f));
     MenuPieces::shape("Thumb", root->transform(), disc(0.018f, "RemoteThumb"), hintMaterial("RemoteThumb"),
                       vec3(0.0f, 0.12f, -0.055f));
-    MenuPieces::shape("Trigger", root->transform(), MenuPieces::box(vec3(0.03f, 0.04f, 0.02f), "RemoteTrigger"),
+    MenuPieces::shape("Trigger", root->transform(),
+                      MenuPieces::box(vec3(0.03f, 0.04f, 0.02f), "RemoteTrigger"),
                       hintMaterial("RemoteTrigger", kGold), vec3(0.0f, -0.02f, -0.05f));
-    MenuPieces::label("Hand", root->transform(), side < 0 ? "L" : "R", MenuPieces::kBodyLine * 0.5f, kBodyText,
-                      vec3(0.0f, -0.26f, 0.0f));
+    MenuPieces::label("Hand", root->transform(), side < 0 ? "L" : "R", MenuPieces::kBodyLine * 0.5f,
+                      kBodyText, vec3(0.0f, -0.26f, 0.0f));
     root->AddComponent<Animator>(remoteController());
     return root;
 }
@@ -269,7 +270,8 @@ void board() {
     // Aiming targets: invisible boxes that light up as the landing preview, as in the game.
     MeshPtr cellMesh = MenuPieces::box({0.45f, 0.46f, 0.02f}, "AimCell");
     MaterialPtr normal = MenuPieces::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
-    MaterialPtr selected = MenuPieces::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
+    MaterialPtr selected =
+        MenuPieces::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
 
     auto* system = boardObject->AddComponent<PuzzleRTutorialSystem>();
     system->ControllerRoot = controllerRoot;
@@ -337,17 +339,18 @@ GameObject* fakeTitle(PuzzleRTutorial6* lesson) {
     MenuPieces::label("Heading", root->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.75f, 0.0f));
     constexpr std::array<std::pair<const char*, const char*>, 6> kButtons{{{"FakeGameButton", "Play"},
-                                                                         {"FakeRankingButton", "Ranking"},
-                                                                         {"FakeTutorialButton", "Tutorial"},
-                                                                         {"FakeSettingButton", "Settings"},
-                                                                         {"FakeInfoButton", "Info"},
-                                                                         {"FakeShopButton", "Shop"}}};
+                                                                           {"FakeRankingButton", "Ranking"},
+                                                                           {"FakeTutorialButton", "Tutorial"},
+                                                                           {"FakeSettingButton", "Settings"},
+                                                                           {"FakeInfoButton", "Info"},
+                                                                           {"FakeShopButton", "Shop"}}};
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const vec3 place(0.8f * static_cast<float>(static_cast<int>(i % 3) - 1), 0.2f - 0.4f * static_cast<float>(i / 3),
-                         0.0f);
+        const vec3 place(0.8f * static_cast<float>(static_cast<int>(i % 3) - 1),
+                         0.2f - 0.4f * static_cast<float>(i / 3), 0.0f);
         const bool shop = i + 1 == kButtons.size();
-        MenuButton* button = MenuPieces::button(kButtons[i].first, root->transform(), place, kButtons[i].second,
-                                                shop ? endPhase(lesson) : std::function<void()>([] {}));
+        MenuButton* button =
+            MenuPieces::button(kButtons[i].first, root->transform(), place, kButtons[i].second,
+                               shop ? endPhase(lesson) : std::function<void()>([] {}));
         if (shop) {
             // Only the shop entry leads on; an arrow above it says so.
             MenuPieces::label("ShopArrow", button->transform(), "v", MenuPieces::kHeadingLine, kGold,
@@ -392,7 +395,8 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         object->AddComponent<BoxCollider>();
         if (i > 0) {
             auto* tag = GameObject::Create("PriceTag", block->transform())->AddComponent<ShopPriceTag>();
-            TextMesh* price = MenuPieces::label("PriceLabel", tag->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
+            TextMesh* price =
+                MenuPieces::label("PriceLabel", tag->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
             price->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
             tag->PriceLabel = price;
             tag->SetPrice(offered ? 10 : item->m_CoinPrice);
@@ -403,18 +407,19 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         slot->selectable = offered;
         slot->m_Action.add(endPhase(lesson));
         if (!offered) continue;
-        lesson->Arrow = MenuPieces::label("Arrow", node, "v", MenuPieces::kHeadingLine, kGold, vec3(x, 0.32f, -0.02f))
-                            ->gameObject();
-        GameObject* check = MenuPieces::shape("CheckMark", node, frameMesh(0.2f, 0.015f, "FakeShopCheck"),
-                                              MenuPieces::material(MaterialKind::Unlit, kGold, "FakeShopCheck"),
-                                              vec3(x, 0.08f, -0.05f));
+        lesson->Arrow =
+            MenuPieces::label("Arrow", node, "v", MenuPieces::kHeadingLine, kGold, vec3(x, 0.32f, -0.02f))
+                ->gameObject();
+        GameObject* check = MenuPieces::shape(
+            "CheckMark", node, frameMesh(0.2f, 0.015f, "FakeShopCheck"),
+            MenuPieces::material(MaterialKind::Unlit, kGold, "FakeShopCheck"), vec3(x, 0.08f, -0.05f));
         check->SetActive(false);
         lesson->CheckMark = check;
     }
     lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f, Color(1.0f),
                                          vec3(0.16f, 0.42f, 0.0f));
-    MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kBodyLine * 0.6f, kBodyText,
-                      vec3(0.0f, -0.25f, 0.0f));
+    MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kBodyLine * 0.6f,
+                      kBodyText, vec3(0.0f, -0.25f, 0.0f));
     root->SetActive(false);
     return root;
 }
@@ -443,6 +448,8 @@ void TutorialScene::build(SceneBuildContext&) {
     manager->Tutorials = {first, second, third, fourth, fifth, sixth};
 }
 
-void TutorialScene::registerIn(SceneRegistry& registry) { registry.add("Tutorial", build); }
+void TutorialScene::registerIn(SceneRegistry& registry) {
+    registry.add("Tutorial", build);
+}
 
 }  // namespace ringshot

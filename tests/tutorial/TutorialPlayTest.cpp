@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "TutorialRig.h"
 #include "frontend/menu/TitleMenuButton.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "game/board/PuzzleRBlock.h"
@@ -15,7 +16,6 @@
 #include "tutorial/PuzzleRTutorialUI.h"
 #include "tutorial/TutorialFakeShopItem.h"
 #include "tutorial/TutorialScene.h"
-#include "TutorialRig.h"
 
 namespace ringshot {
 namespace {
@@ -33,14 +33,17 @@ protected:
     // A lesson's board is ready for the player: its hint shows and its piece has flown into the hand.
     bool ready(int lesson, const char* hint) {
         PuzzleRTutorialSystem* system = board();
-        return rig.shown("Lesson" + std::to_string(lesson)) && rig.shown(hint) && system && system->m_HandSet &&
-               !system->m_HandSet->isMoving();
+        return rig.shown("Lesson" + std::to_string(lesson)) && rig.shown(hint) && system &&
+               system->m_HandSet && !system->m_HandSet->isMoving();
     }
     void waitReady(int lesson, const char* hint = "TabAnimation") {
-        ASSERT_TRUE(rig.until([&] { return ready(lesson, hint); })) << "lesson " << lesson << " never got ready";
+        ASSERT_TRUE(rig.until([&] { return ready(lesson, hint); }))
+            << "lesson " << lesson << " never got ready";
         rig.frames(2);
     }
-    const PuzzleRBlock* block(int x, int y) const { return board()->m_Blocks(board()->wrapColumn(x), y).get(); }
+    const PuzzleRBlock* block(int x, int y) const {
+        return board()->m_Blocks(board()->wrapColumn(x), y).get();
+    }
     TrackGaugeView& life() const { return *rig.world.findObjectOfType<PuzzleRTutorialUI>()->HPBar; }
     // Waits for the life gauge's animation to reach its end value.
     void expectLifeRunsTo(float value) {
@@ -87,7 +90,8 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
         rig.aimAtCell(-1, 2);
         rig.pull();
         EXPECT_FALSE(board()->m_HandSet);
-        for (auto [x, y] : {std::pair{kLast, 2}, {kLast, 3}, {0, 2}, {0, 3}}) EXPECT_TRUE(block(x, y)) << x << ", " << y;
+        for (auto [x, y] : {std::pair{kLast, 2}, {kLast, 3}, {0, 2}, {0, 3}})
+            EXPECT_TRUE(block(x, y)) << x << ", " << y;
     }
     {
         SCOPED_TRACE("lesson 2: turn, then shoot");
@@ -222,7 +226,8 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
         EXPECT_EQ(rig.world.findObjectOfType<PuzzleRTutorial6>()->CoinText->text(), "0");
     }
 
-    ASSERT_TRUE(rig.until([&] { return rig.scenes->isLoaded("TitleScene") && !rig.scenes->isLoaded("Tutorial"); }));
+    ASSERT_TRUE(
+        rig.until([&] { return rig.scenes->isLoaded("TitleScene") && !rig.scenes->isLoaded("Tutorial"); }));
     EXPECT_TRUE(rig.scenes->isLoaded("Background"));
     EXPECT_EQ(board(), nullptr);
 

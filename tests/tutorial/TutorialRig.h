@@ -113,7 +113,8 @@ public:
     // Points the remote at the middle of a menu object's collider.
     void aimAt(const GameObject& target) {
         vec3 point = target.transform()->position();
-        if (const auto* box = target.GetComponent<BoxCollider>()) point = target.transform()->TransformPoint(box->center);
+        if (const auto* box = target.GetComponent<BoxCollider>())
+            point = target.transform()->TransformPoint(box->center);
         raw().setHandPose(Hand::Right, kHand, math::lookRotation(point - kHand, math::kUp));
         frames(2);
     }

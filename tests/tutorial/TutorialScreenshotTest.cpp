@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 
+#include "TutorialRig.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextComparison.h"
 #include "platform/render/TextMesh.h"
-#include "TutorialRig.h"
 
 namespace ringshot {
 namespace {
@@ -58,7 +58,8 @@ protected:
         // Lesson 1, played: aim at the marked cells, shoot.
         auto ready = [&](const char* lesson, const char* hint) {
             PuzzleRTutorialSystem* board = PuzzleRTutorialSystem::instance();
-            return rig.shown(lesson) && rig.shown(hint) && board && board->m_HandSet && !board->m_HandSet->isMoving();
+            return rig.shown(lesson) && rig.shown(hint) && board && board->m_HandSet &&
+                   !board->m_HandSet->isMoving();
         };
         EXPECT_TRUE(rig.until([&] { return ready("Lesson1", "TabAnimation"); }));
         rig.aimAtCell(-1, 2);
@@ -126,12 +127,15 @@ TEST_F(LessonTwoPicture, ShowsTheMarkersTheSwipeHintTheRemoteAndTheReadableHeadi
             Transform* node = marker->transform();
             // The frame's bars run 0.7 out from the middle of the marker (before its 0.6 scale).
             int gold = 0, bars = 0;
-            for (const vec3 local : {vec3(0, 0.7f, 0), vec3(0, -0.7f, 0), vec3(0.7f, 0, 0), vec3(-0.7f, 0, 0)}) {
+            for (const vec3 local :
+                 {vec3(0, 0.7f, 0), vec3(0, -0.7f, 0), vec3(0.7f, 0, 0), vec3(-0.7f, 0, 0)}) {
                 vec2 p;
                 ASSERT_TRUE(toScreen(node->TransformPoint(local), &p));
                 ++bars;
-                const glm::vec3 c = render::testing::meanColor(image, {int(p.x) - 1, int(p.y) - 1, int(p.x) + 2, int(p.y) + 2});
-                gold += c.x > 170.0f && c.y > 110.0f && c.z < 0.7f * c.x && maxDifference(image, without, int(p.x), int(p.y)) > 40;
+                const glm::vec3 c = render::testing::meanColor(
+                    image, {int(p.x) - 1, int(p.y) - 1, int(p.x) + 2, int(p.y) + 2});
+                gold += c.x > 170.0f && c.y > 110.0f && c.z < 0.7f * c.x &&
+                        maxDifference(image, without, int(p.x), int(p.y)) > 40;
             }
             EXPECT_GE(gold, 3) << "of " << bars << " bars of the marker at " << node->position().y;
             // Hollow: the middle of an empty cell is the same with or without the marker.
@@ -183,13 +187,15 @@ TEST_F(LessonTwoPicture, ShowsTheMarkersTheSwipeHintTheRemoteAndTheReadableHeadi
         ink.value.resize(static_cast<std::size_t>(kWidth) * kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                ink.value[static_cast<std::size_t>(y) * kWidth + x] = std::min(1.0f, maxDifference(close, closeWithout, x, y) / 255.0f);
+                ink.value[static_cast<std::size_t>(y) * kWidth + x] =
+                    std::min(1.0f, maxDifference(close, closeWithout, x, y) / 255.0f);
         using render::testing::meanDifference;
         using render::testing::normalised;
         constexpr int kW = 120, kH = 12;
         const auto drawn = normalised(ink, kW, kH);
         const auto reference = normalised(render::testing::rasterizeWithStb(heading->text(), 40.0f), kW, kH);
-        const auto other = normalised(render::testing::rasterizeWithStb("3/6  MISSES COST LIFE", 40.0f), kW, kH);
+        const auto other =
+            normalised(render::testing::rasterizeWithStb("3/6  MISSES COST LIFE", 40.0f), kW, kH);
         const float right = meanDifference(drawn, reference);
         const float mirror = meanDifference(render::testing::mirrored(drawn), reference);
         const float wrong = meanDifference(drawn, other);
