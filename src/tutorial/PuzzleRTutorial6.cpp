@@ -90,14 +90,14 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
 
     if (!button) {
         if (MenuButton* previous = prvButton.get()) {
-            if (previous->gameObject()->activeSelf()) previous->OutPoint();
+            if (previous->gameObject()->activeInHierarchy()) previous->OutPoint();
             prvButton = nullptr;
             if (!keepPress) _pushFlag = false;
         }
         return;
     }
     if (button != prvButton.get()) {
-        if (MenuButton* previous = prvButton.get(); previous && previous->gameObject()->activeSelf())
+        if (MenuButton* previous = prvButton.get(); previous && previous->gameObject()->activeInHierarchy())
             previous->OutPoint();
         prvButton = button;
         button->OverPoint();
