@@ -187,12 +187,17 @@ TEST_F(TutorialBoard, HintsShowTheModelsOfTheConnectedRemotesOnly) {
         {"none", false, false}, {"left", true, false}, {"right", false, true}, {"both", true, true}};
     struct Hint {
         const char* object;
-        void (PuzzleRTutorialSystem::*show)(bool);
+        bool press;  // the press hint, else the swipe hint
         int state;
         const char* clip;
     };
-    const Hint hints[] = {{"TabAnimation", &PuzzleRTutorialSystem::VisibleTabAnimation, 0, "Press"},
-                          {"SlideAnimation", &PuzzleRTutorialSystem::VisibleSlideAnimation, 1, "Swipe"}};
+    const Hint hints[] = {{"TabAnimation", true, 0, "Press"}, {"SlideAnimation", false, 1, "Swipe"}};
+    auto show = [this](const Hint& hint, bool visible) {
+        if (hint.press)
+            board->VisibleTabAnimation(visible);
+        else
+            board->VisibleSlideAnimation(visible);
+    };
     for (const Case& c : cases) {
         for (const Hint& hint : hints) {
             SCOPED_TRACE(std::string(c.name) + " " + hint.object);
@@ -202,7 +207,7 @@ TEST_F(TutorialBoard, HintsShowTheModelsOfTheConnectedRemotesOnly) {
             rig.raw().setConnected(ControllerKind::LeftTrackedRemote, c.left);
             rig.raw().setConnected(ControllerKind::RightTrackedRemote, c.right);
             rig.frames(1);
-            (board->*hint.show)(true);
+            show(hint, true);
             rig.frames(1);
             EXPECT_TRUE(rig.shown(hint.object));
             EXPECT_FALSE(
@@ -215,7 +220,7 @@ TEST_F(TutorialBoard, HintsShowTheModelsOfTheConnectedRemotesOnly) {
                 EXPECT_EQ(animator->GetInteger("state"), hint.state);
                 EXPECT_EQ(animator->currentStateName(), hint.clip);
             }
-            (board->*hint.show)(false);
+            show(hint, false);
             rig.frames(1);
             for (const char* name : {"TabAnimation", "SlideAnimation", "LumoControllerL", "LumoControllerR"})
                 EXPECT_FALSE(rig.shown(name)) << name;
