@@ -164,6 +164,10 @@ void FlowPlayer::poll(RawInput& raw) {
         gamePlayer_->poll(raw);
         return;
     }
+    if (SceneManager* scenes = SceneManager::current(); scenes && scenes->isLoaded("Tutorial")) {
+        tutorialPlayer_.poll(raw);
+        return;
+    }
     playMenu(raw);
 }
 

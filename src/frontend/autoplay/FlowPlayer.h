@@ -9,6 +9,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "platform/engine/Ref.h"
 #include "platform/input/InputBackend.h"
+#include "tutorial/TutorialPlayer.h"
 
 namespace ringshot {
 
@@ -16,7 +17,8 @@ class GameObject;
 class PuzzleR;
 
 // A built-in player for the whole main flow. On the menus it points the remote at a button and pulls
-// the trigger, as a person would; in a game it hands over to the game player. It never calls a screen
+// the trigger, as a person would; in a game it hands over to the game player, in the tutorial to the
+// tutorial's player. It never calls a screen
 // or the scene flow: everything it does goes through the input it reports.
 class FlowPlayer : public InputBackend {
 public:
@@ -58,6 +60,7 @@ private:
     std::vector<std::string> screens_;
     std::vector<std::string> loaded_;
 
+    TutorialPlayer tutorialPlayer_;
     AutoPlayer* gamePlayer_ = nullptr;
     std::vector<std::unique_ptr<AutoPlayer>> players_;
     Ref<PuzzleR> game_;

@@ -4,9 +4,9 @@ namespace ringshot {
 
 class SceneRegistry;
 
-// Minimal screens for the scenes whose own tasks have not landed: "ResultScene", "Tutorial",
-// "Settings", "InfoScene" and "ShopScene", each a title and a working way back into the flow. Each is
-// replaced by registering the real builder under the same name.
+// The screens of the flow that register from this library: "Tutorial", "Settings", "InfoScene" and
+// "ShopScene" (the result screen registers from its own). PlaceholderScreen remains for stand-ins of
+// screens still to come.
 void registerPlaceholderScreens(SceneRegistry& registry);
 
 }  // namespace ringshot

@@ -62,7 +62,7 @@ TEST_F(MainFlow, EveryMainFlowSceneIsRegistered) {
         EXPECT_TRUE(registry.contains(name)) << name;
 }
 
-TEST_F(MainFlow, AFirstStartRunsFromTheLogoIntoTheTutorialAndBackToTheTitle) {
+TEST_F(MainFlow, AFirstStartRunsFromTheLogoIntoTheTutorial) {
     start();
     EXPECT_FALSE(loaded("Logo"));
     EXPECT_NE(GameSceneLoader::instance(), nullptr);
@@ -71,10 +71,11 @@ TEST_F(MainFlow, AFirstStartRunsFromTheLogoIntoTheTutorialAndBackToTheTitle) {
     EXPECT_FALSE(loaded("Background"));
     EXPECT_EQ(screens(), (Lines{"Tutorial"}));
 
-    pressBack();  // the stand-in tutorial ends
-    EXPECT_EQ(prefs.GetInt("TUTORIAL_CLEARED"), 1);
-    EXPECT_TRUE(loaded("Background"));
-    EXPECT_EQ(screens(), (Lines{"TitleScene"}));
+    // A first run cannot be skipped: the back key offers to quit instead.
+    pressBack();
+    EXPECT_EQ(input.pendingQuitDialogRequests(), 1);
+    EXPECT_EQ(prefs.GetInt("TUTORIAL_CLEARED"), 0);
+    EXPECT_EQ(screens(), (Lines{"Tutorial"}));
 }
 
 TEST_F(MainFlow, TheTitleShowsItsMenuTheSkinAndTheWind) {

@@ -1,0 +1,197 @@
+#include "tutorial/PuzzleRTutorial.h"
+
+#include <algorithm>
+
+#include "platform/engine/Time.h"
+#include "platform/input/InputState.h"
+#include "tutorial/PuzzleRTutorialSystem.h"
+#include "tutorial/PuzzleRTutorialUI.h"
+
+namespace ringshot {
+
+namespace {
+constexpr float kNoteGap = 0.2f;
+constexpr float kBlinkStep = 0.3f;
+constexpr float kGrownScale = 1.5f;
+}  // namespace
+
+Routine PuzzleRTutorial::TutorialWork() {
+    co_await NextFrame();
+}
+
+Routine PuzzleRTutorial::WaitAction(float waitTime, std::function<void()> action) {
+    co_await WaitForSeconds(waitTime);
+    if (action) action();
+}
+
+PuzzleRTutorialSystem* PuzzleRTutorial::board() {
+    return PuzzleRTutorialSystem::instance();
+}
+
+void PuzzleRTutorial::play(EFFECT_EVENT evt) {
+    if (PuzzleRTutorialSystem* system = board())
+        if (Effector* effector = system->m_Effector.get()) effector->Play(evt);
+}
+
+void PuzzleRTutorial::_WrongAction() {
+    play(EFFECT_EVENT::WRONG_ACTION);
+}
+
+void PuzzleRTutorial::_KestaBaseInput(const std::function<void()>& click, const std::function<void()>& rotA,
+                                      const std::function<void()>& rotB) {
+    const InputState& input = InputState::current();
+    const ControllerKind active = input.activeController();
+    const bool remote = input.isTrackedRemoteActive();
+    using B = VirtualButton;
+    const bool clicked = remote ? input.getDown(B::PrimaryIndexTrigger, active) : input.getDown(B::One);
+    if (clicked) {
+        if (click) click();
+    } else if (input.getDown(B::DpadDown) || (remote && input.getDown(B::One))) {
+        if (rotA) rotA();
+    } else if (input.getDown(B::DpadUp)) {
+        if (rotB) rotB();
+    }
+}
+
+Routine PuzzleRTutorial::InputLoop(Step click, Step rotA, Step rotB) {
+    bool loop = true;
+    auto answer = [this, &loop](const Step& step) {
+        return [this, &loop, &step] {
+            if (!step)
+                _WrongAction();
+            else if (step())
+                loop = false;
+        };
+    };
+    const auto onClick = answer(click), onRotA = answer(rotA), onRotB = answer(rotB);
+    while (loop) {
+        _KestaBaseInput(onClick, onRotA, onRotB);
+        co_await NextFrame();
+    }
+}
+
+PuzzleRTutorial::Step PuzzleRTutorial::ShotCheck(std::vector<int> rows) {
+    return [this, rows = std::move(rows)] {
+        PuzzleRTutorialSystem* system = board();
+        if (!system) return false;
+        const POSITION aimed = system->NowSelected();
+        const bool inRows = std::find(rows.begin(), rows.end(), aimed.y) != rows.end();
+        if (aimed.x == system->wrapColumn(-1) && inRows && system->m_HandSet) {
+            system->Merge();
+            return true;
+        }
+        _WrongAction();
+        return false;
+    };
+}
+
+std::vector<PuzzleRBaseSystem::POSITION> PuzzleRTutorial::bothColumns() {
+    std::vector<POSITION> cells;
+    for (int x : {0, -1})
+        for (int y = -1; y <= 5; ++y) cells.emplace_back(x, y);
+    return cells;
+}
+
+PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::shape(COLORTYPE color, const std::vector<POSITION>& cells) {
+    auto made = std::make_shared<PuzzleRBaseSystem::ShapeArray>();
+    for (auto& column : *made) column.fill(COLORTYPE::NONE);
+    for (const POSITION& cell : cells)
+        (*made)[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = color;
+    return made;
+}
+
+Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
+    PuzzleRTutorialSystem* system = board();
+    if (!system) co_return;
+    system->MakeHandSet(makeShape(), COLORTYPE::NONE);
+    const Step click = [this, system, &rows, &makeShape] {
+        const POSITION aimed = system->NowSelected();
+        const auto row = std::find(rows.begin(), rows.end(), aimed.y);
+        // Between a shot and the next piece the aim stays on the row just filled.
+        if (aimed.x != system->wrapColumn(-1) || row == rows.end() || !system->m_HandSet) {
+            _WrongAction();
+            return false;
+        }
+        rows.erase(row);
+        system->Merge();
+        if (rows.empty()) return true;
+        Ref<PuzzleRTutorialSystem> target(system);
+        StartCoroutine(WaitAction(0.3f, [target, makeShape] {
+            if (target) target->MakeHandSet(makeShape(), COLORTYPE::NONE);
+        }));
+        return false;
+    };
+    co_await InputLoop(click, {}, {});
+}
+
+Routine PuzzleRTutorial::ShowLife(PuzzleRTutorialUI* ui, float value) {
+    if (!ui) co_return;
+    ui->SetHPScale(1.0f);
+    ui->SetHP(value);
+    co_await Blink(ui);
+    ui->SetHP(value);
+}
+
+std::function<void()> PuzzleRTutorial::hideLife(PuzzleRTutorialUI* ui) {
+    return [gauge = Ref<PuzzleRTutorialUI>(ui)] {
+        if (gauge) gauge->SetVisibleHP(false);
+    };
+}
+
+Routine PuzzleRTutorial::Blink(PuzzleRTutorialUI* ui) {
+    if (!ui) co_return;
+    for (int i = 0; i < 3; ++i) {
+        ui->SetVisibleHP(true);
+        co_await WaitForSeconds(kBlinkStep);
+        ui->SetVisibleHP(false);
+        co_await WaitForSeconds(kBlinkStep);
+    }
+    ui->SetVisibleHP(true);
+}
+
+Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
+    for (EFFECT_EVENT note :
+         {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4}) {
+        play(note);
+        co_await WaitForSeconds(kNoteGap);
+    }
+    play(EFFECT_EVENT::MISSION5);
+    if (PuzzleRTutorialSystem* system = board()) system->DestroyBoard();
+    if (finale) finale();
+}
+
+Routine PuzzleRTutorial::FanfareB(std::function<void()> finale) {
+    for (EFFECT_EVENT note : {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5}) {
+        play(note);
+        co_await WaitForSeconds(kNoteGap);
+    }
+    if (PuzzleRTutorialSystem* system = board())
+        if (Effector* effector = system->m_Effector.get()) effector->PlayUp(EFFECT_EVENT::MISSION1);
+    if (finale) finale();
+}
+
+Routine PuzzleRTutorial::LifeAnimation(PuzzleRTutorialUI* ui, float a, float b) {
+    if (!ui) co_return;
+    ui->SetHPScale(1.0f);
+    for (float s = 1.0f + Time::deltaTime(); s < kGrownScale; s += Time::deltaTime()) {
+        ui->SetHPScale(s);
+        co_await NextFrame();
+    }
+    ui->SetHPScale(kGrownScale);
+    ui->SetHP(a);
+    const float direction = b < a ? -1.0f : 1.0f;
+    for (float t = a + direction * Time::deltaTime(); (t - b) * direction < 0.0f;
+         t += direction * Time::deltaTime()) {
+        ui->SetHP(t);
+        co_await NextFrame();
+    }
+    ui->SetHP(b);
+    co_await WaitForSeconds(1.0f);
+}
+
+Routine PuzzleRTutorial::EndWait() {
+    co_await WaitForSeconds(1.0f);
+    co_await NextFrame();
+}
+
+}  // namespace ringshot
