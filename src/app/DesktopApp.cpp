@@ -43,7 +43,7 @@ bool parseNumber(const std::string& text, T* value) {
 }
 
 const char* usage() {
-    return "usage: ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] "
+    return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] "
            "[--frames N] [--trace-state]\n";
 }
 
@@ -63,6 +63,10 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         }
         if (flag == "--mute") {
             options.mute = true;
+            continue;
+        }
+        if (flag == "--prototypes") {
+            options.scene = "PrototypeSelect";
             continue;
         }
         if (flag == "--trace-state") {

@@ -50,6 +50,7 @@
 #include "prototypes/column/PuzzleFController.h"
 #include "prototypes/column/PuzzleFView.h"
 #include "prototypes/common/PuzzleAnotherPresetView.h"
+#include "prototypes/common/SceneTemplates.h"
 #include "prototypes/small/PuzzleG.h"
 #include "prototypes/small/PuzzleGBlock.h"
 #include "prototypes/small/PuzzleGBlockSet.h"
@@ -214,6 +215,7 @@ GameObject* bracketMode(const std::string& rootName) {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -231,6 +233,7 @@ GameObject* anotherMode() {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -250,6 +253,7 @@ GameObject* another2Mode() {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -366,6 +370,7 @@ GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
     mode->PreView = shapePreview(root);
     mode->GUI = display(root);
     mode->Timer = GameObject::Create("Timer", root)->AddComponent<classic::PuzzleTimer>();
+    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -398,6 +403,7 @@ GameObject* smallMode() {
     mode->Controller = controller;
     mode->PreView = shapePreview(root);
     mode->GUI = display(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
