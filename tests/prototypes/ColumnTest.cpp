@@ -196,6 +196,25 @@ TEST_F(ColumnWorld, EHoldsSwapsSkipsAndTurnsThePieceThroughItsTargets) {
     EXPECT_EQ(board->mHands->GetBlock(2, 1), nullptr);
 }
 
+TEST_F(ColumnWorld, EStartsWithNoneToFourBlocksPerColumnHalfTheColumnsEmpty) {
+    world.random().InitState(7);
+    begin(Mode::E);
+    std::vector<int> columns(7, 0);  // columns holding 0 to 6 blocks, over four games
+    for (int game = 0; game < 4; ++game) {
+        for (int x = 0; x < 40; ++x) {
+            int n = 0;
+            for (int y = 0; y < 6; ++y) n += board->blockAt(x, y) ? 1 : 0;
+            ++columns[static_cast<std::size_t>(n)];
+        }
+        board->DestroyBoard();
+        board->StartGame();
+    }
+    EXPECT_EQ(columns[5] + columns[6], 0);
+    EXPECT_GT(columns[0], 50);  // about 80 of 160
+    EXPECT_LT(columns[0], 110);
+    for (int n = 1; n <= 4; ++n) EXPECT_GT(columns[static_cast<std::size_t>(n)], 5) << n;
+}
+
 TEST_F(ColumnWorld, FCutsThirteenPieceShapedHolesAndLeavesColumn39Empty) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);

@@ -39,11 +39,11 @@ void PuzzleEBoard::StartGame() {
     MakeHandSet();
 }
 
-void PuzzleEBoard::putBlock(int x, int y, COLORTYPE color) {
+void PuzzleEBoard::putBlock(int x, int y) {
     if (!View || !mBlocks.contains(x, y)) return;
     PuzzleEBlock* block = View->CreateBlankBlock();
     if (!block) return;
-    block->ChangeColor(color);
+    block->ChangeColor(static_cast<COLORTYPE>(randomColor()));
     block->SetPosition(x, y);
     const vec3 centre = View->GetBlockPosition(POSITION(x, y));
     // In place from the first frame; the motion only settles the facing.
@@ -59,7 +59,7 @@ void PuzzleEBoard::GenerateBoard() {
         std::iota(rows.begin(), rows.end(), 0);
         for (std::size_t k = 0; k < rows.size(); ++k)
             std::swap(rows[k], rows[static_cast<std::size_t>(Random::shared().Range(0, YCounts))]);
-        for (int k = 0; k < n; ++k) putBlock(x, rows[static_cast<std::size_t>(k)], static_cast<COLORTYPE>(randomColor()));
+        for (int k = 0; k < n; ++k) putBlock(x, rows[static_cast<std::size_t>(k)]);
     }
 }
 

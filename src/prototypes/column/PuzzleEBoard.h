@@ -66,8 +66,8 @@ protected:
     // The next shape of the queue into the hand; with `oneColour` all its blocks take one random colour
     // (drawn after the queue's), else each its cell's colour.
     void makeHand(bool oneColour);
-    // A new block of that colour in the cell, already in place.
-    void putBlock(int x, int y, COLORTYPE color);
+    // A new block of a random colour (drawn once the block is made) in the cell, already in place.
+    void putBlock(int x, int y);
     static int randomColor();
     int wrapX(int x) const;
 };

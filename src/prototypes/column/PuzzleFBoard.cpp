@@ -9,7 +9,7 @@ namespace ringshot::prototypes {
 
 void PuzzleFBoard::GenerateBoard() {
     for (int x = 0; x < XCounts - XCounts % 3; ++x)
-        for (int y = 0; y < YCounts; ++y) putBlock(x, y, static_cast<COLORTYPE>(randomColor()));
+        for (int y = 0; y < YCounts; ++y) putBlock(x, y);
     for (int c = 0; c + 2 < XCounts; c += 3) {
         const int r = Random::shared().Range(0, YCounts - 2);
         const auto& shape = PuzzleEBlockSet::shapes()[static_cast<std::size_t>(
