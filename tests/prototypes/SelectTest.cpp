@@ -36,10 +36,17 @@ struct SelectWorld : PrototypeWorld {
         script.frame().release(VirtualButton::One, ControllerKind::Remote);
         world.runFrame();
     }
-    void back() {
-        script.frame().pressKey(Key::Escape);
+    // The Escape key, or the controller's back button.
+    void back(bool button = false) {
+        if (button)
+            script.frame().press(VirtualButton::Back, ControllerKind::Remote);
+        else
+            script.frame().pressKey(Key::Escape);
         world.runFrame();
-        script.frame().releaseKey(Key::Escape);
+        if (button)
+            script.frame().release(VirtualButton::Back, ControllerKind::Remote);
+        else
+            script.frame().releaseKey(Key::Escape);
         world.runFrame();
     }
     std::vector<std::string> loaded() const {
@@ -58,8 +65,10 @@ TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
     for (const std::string& scene : kModeScenes) EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
     const std::size_t objects = world.objectCount();
 
+    bool backButton = false;
     for (const std::string& scene : kModeScenes) {
         SCOPED_TRACE(scene);
+        backButton = !backButton;
         choose(scene);
         EXPECT_EQ(select->openScene(), scene);
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect", scene}));
@@ -67,7 +76,7 @@ TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
         world.runFor(2.0);  // the mode runs: its first game or board is under way
         EXPECT_EQ(loaded().size(), 2u);
 
-        back();
+        back(backButton);
         EXPECT_TRUE(select->openScene().empty());
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
         EXPECT_TRUE(select->Menu->activeSelf());
