@@ -23,6 +23,7 @@ void printUsage() {
         "usage: ringshot [options]\n"
         "  (no options)                    play in a window; F11 fullscreen, Tab mouse look, right drag looks\n"
         "  --scene NAME                    play one scene on its own in the window\n"
+        "  --prototypes                    the prototype modes' selector (the scene PrototypeSelect)\n"
         "    [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N] [--trace-state]\n"
         "    [--leaderboard URL]            the online leaderboard server (https://, or http:// on loopback)\n"
         "  --vr [--no-mirror] [desktop options]\n"

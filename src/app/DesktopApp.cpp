@@ -43,8 +43,8 @@ bool parseNumber(const std::string& text, T* value) {
 }
 
 const char* usage() {
-    return "usage: ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] "
-           "[--frames N] [--trace-state] [--leaderboard URL]\n";
+    return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] "
+           "[--seed N] [--frames N] [--trace-state] [--leaderboard URL]\n";
 }
 
 }  // namespace
@@ -63,6 +63,10 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         }
         if (flag == "--mute") {
             options.mute = true;
+            continue;
+        }
+        if (flag == "--prototypes") {
+            options.scene = "PrototypeSelect";
             continue;
         }
         if (flag == "--trace-state") {

@@ -5,6 +5,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/scene/SceneRegistry.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
+#include "prototypes/select/PrototypeSelectScene.h"
 
 namespace ringshot {
 
@@ -14,6 +15,8 @@ void registerPrototypeScenes(SceneRegistry& registry) {
     for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes)
         registry.add(std::string(PrototypeSceneBuilder::sceneName(mode)),
                      [mode](SceneBuildContext&) { PrototypeSceneBuilder::build(mode); });
+    registry.add(std::string(prototypes::PrototypeSelectScene::kName),
+                 [](SceneBuildContext&) { prototypes::PrototypeSelectScene::build(); });
 }
 
 }  // namespace ringshot

@@ -4,8 +4,9 @@ namespace ringshot {
 
 class SceneRegistry;
 
-// Registers the prototype modes' scenes: "PuzzleB", "PuzzleC", "PuzzleD", "PuzzleAnother" and
-// "PuzzleAnother2", and the camera rig "MainCamera" they are played with, unless the registry has one.
+// Registers the prototype modes' scenes: "PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF",
+// "PuzzleG", "PuzzleAnother" and "PuzzleAnother2"; the selector "PrototypeSelect" that opens them; and
+// the camera rig "MainCamera" they are played with, unless the registry has one.
 void registerPrototypeScenes(SceneRegistry& registry);
 
 }  // namespace ringshot

@@ -54,6 +54,9 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
     EXPECT_EQ(full->seed, 9u);
     EXPECT_EQ(full->frames, 5);
     EXPECT_EQ(full->leaderboardUrl, "https://scores.example:8443");
+    const auto selector = parseDesktopArguments({"--prototypes", "--mute"}, nullptr);
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->scene, "PrototypeSelect");
 }
 
 TEST(DesktopStartScenes, TheGameOrOneSceneWithTheCameraRigItNeeds) {
@@ -74,6 +77,8 @@ TEST(DesktopStartScenes, TheGameOrOneSceneWithTheCameraRigItNeeds) {
         {&gameOnly, "", {"MainCamera", "GameStage"}},
         {&desktop, "TitleScene", {"MainCamera", "TitleScene"}},
         {&desktop, "GameStage", {"MainCamera", "GameStage"}},
+        {&desktop, "PuzzleG", {"MainCamera", "PuzzleG"}},
+        {&desktop, "PrototypeSelect", {"MainCamera", "PrototypeSelect"}},
         {&desktop, "MainCamera", {"MainCamera"}},
         {&desktop, "RenderDemo", {"RenderDemo"}},
         {&demoOnly, "", {"RenderDemo"}},

@@ -4,35 +4,17 @@
 #include <vector>
 
 #include "classic/board/PuzzleBoard.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/render/Mesh.h"
-
-namespace ringshot {
-class MeshRenderer;
-}
+#include "prototypes/common/PresetSlots.h"
 
 namespace ringshot::prototypes {
 
-// Shows the queue of coming colours: slot 0 is the next colour. It turns with the player's level gaze
-// so the queue stays in view wherever the player looks.
-class PuzzleAnotherPresetView : public Component {
+// Shows the queue of coming colours: slot 0 is the next colour.
+class PuzzleAnotherPresetView : public PresetSlots {
 public:
     using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
 
-    static constexpr float kSlideDistance = 0.8f;
-    static constexpr float kSlideTime = 0.5f;
-
-    // Scene fields.
+    // Scene field.
     std::array<MeshPtr, 8> Meshes;
-    std::vector<Ref<MeshRenderer>> Lists;
-
-    std::vector<vec3> basePositions;
-    Ref<Transform> target;
-
-    void Awake() override;
-    void Update() override;
 
     // Colours from the next one on; slots beyond the data keep what they showed.
     void UpdateData(const std::vector<COLORTYPE>& data);
@@ -41,8 +23,6 @@ public:
     const std::vector<COLORTYPE>& shown() const { return shown_; }
 
 private:
-    Routine slide(int slot);
-
     std::vector<COLORTYPE> shown_;
 };
 

@@ -3,14 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "classic/game/PuzzleTimer.h"
 #include "classic/view/ClassicMeshes.h"
 #include "classic/view/HeadFollower.h"
+#include "game/board/PuzzleControlButton.h"
+#include "game/display/PuzzleGUI.h"
+#include "game/display/TrackGaugeView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "prototypes/another/PuzzleAnother.h"
 #include "prototypes/another/PuzzleAnother2.h"
 #include "prototypes/another/PuzzleBlockAnother.h"
@@ -30,7 +38,26 @@
 #include "prototypes/bracket/PuzzleCBoard.h"
 #include "prototypes/bracket/PuzzleDBlock.h"
 #include "prototypes/bracket/PuzzleDBoard.h"
+#include "prototypes/column/PuzzleE.h"
+#include "prototypes/column/PuzzleEBlock.h"
+#include "prototypes/column/PuzzleEBlockSet.h"
+#include "prototypes/column/PuzzleEBoard.h"
+#include "prototypes/column/PuzzleEController.h"
+#include "prototypes/column/PuzzleEPresetView.h"
+#include "prototypes/column/PuzzleEView.h"
+#include "prototypes/column/PuzzleF.h"
+#include "prototypes/column/PuzzleFBoard.h"
+#include "prototypes/column/PuzzleFController.h"
+#include "prototypes/column/PuzzleFView.h"
 #include "prototypes/common/PuzzleAnotherPresetView.h"
+#include "prototypes/common/SceneTemplates.h"
+#include "prototypes/small/PuzzleG.h"
+#include "prototypes/small/PuzzleGBlock.h"
+#include "prototypes/small/PuzzleGBlockSet.h"
+#include "prototypes/small/PuzzleGBoard.h"
+#include "prototypes/small/PuzzleGController.h"
+#include "prototypes/small/PuzzleGView.h"
+#include "prototypes/small/TransformFollower.h"
 
 namespace ringshot::prototypes {
 
@@ -48,9 +75,10 @@ std::array<MeshPtr, 8> meshesOf(const classic::BlockMesh& shape) {
 }
 
 // One template per block shape of the classic look: a root that faces the player with a visual child
-// that spins. Colliders only where the gaze picks blocks themselves.
-template <class Block>
-std::vector<Ref<Block>> blockTemplates(const std::string& name, bool gazeTarget = false) {
+// that spins. Colliders only where the gaze picks blocks themselves. `dress` gives the block its
+// meshes per colour.
+template <class Block, class Dress>
+std::vector<Ref<Block>> dressedTemplates(const std::string& name, bool gazeTarget, Dress dress) {
     const classic::ClassicMeshes& look = classic::ClassicMeshes::standard();
     std::vector<Ref<Block>> templates;
     for (const classic::BlockMesh& shape : look.blockShapes()) {
@@ -68,10 +96,24 @@ std::vector<Ref<Block>> blockTemplates(const std::string& name, bool gazeTarget 
         auto* block = root->AddComponent<Block>();
         block->MeshFilter = renderer;
         block->Renderer = renderer;
-        block->Meshes = meshesOf(shape);
+        dress(*block, shape);
         templates.emplace_back(block);
     }
     return templates;
+}
+
+template <class Block>
+std::vector<Ref<Block>> blockTemplates(const std::string& name, bool gazeTarget = false) {
+    return dressedTemplates<Block>(name, gazeTarget,
+                                   [](Block& block, const classic::BlockMesh& shape) { block.Meshes = meshesOf(shape); });
+}
+
+// Blocks whose colour index i shows the classic colour colours[i].
+template <class Block>
+std::vector<Ref<Block>> ringTemplates(const std::string& name, const std::vector<COLORTYPE>& colours) {
+    return dressedTemplates<Block>(name, false, [&](Block& block, const classic::BlockMesh& shape) {
+        for (COLORTYPE colour : colours) block.Meshes.push_back(shape.MeshByColor(colour));
+    });
 }
 
 Transform* hand(Transform* root) {
@@ -80,23 +122,57 @@ Transform* hand(Transform* root) {
     return GameObject::Create("HandTransform", follower->transform())->transform();
 }
 
-PuzzleAnotherPresetView* preview(Transform* root) {
+// A row of slots to the right of the hand, the next one nearest; the slots turn their faces to the
+// player.
+template <class View>
+View* presetSlots(Transform* root, const MeshPtr& first, float firstScale, float scale) {
     const classic::ClassicMeshes& look = classic::ClassicMeshes::standard();
     GameObject* object = GameObject::Create("PreView", root);
-    auto* view = object->AddComponent<PuzzleAnotherPresetView>();
-    view->Meshes = meshesOf(look.blockShapes().front());
-    // A row to the right of the hand, the next colour nearest; the slots turn their faces to the player.
+    auto* view = object->AddComponent<View>();
     for (int k = 0; k < 10; ++k) {
         GameObject* slot = GameObject::Create("Slot_" + std::to_string(k), object->transform());
         slot->transform()->setLocalPosition(vec3(0.55f + 0.26f * static_cast<float>(k), -0.85f, 2.6f));
         slot->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
-        const float scale = k == 0 ? 0.3f : 0.22f;
-        slot->transform()->setLocalScale(vec3(scale));
+        slot->transform()->setLocalScale(vec3(k == 0 ? firstScale : scale));
         auto* renderer = slot->AddComponent<MeshRenderer>();
         renderer->setSharedMaterial(look.blockMaterial());
-        renderer->setMesh(view->Meshes[0]);
+        renderer->setMesh(first);
         view->Lists.emplace_back(renderer);
     }
+    return view;
+}
+
+PuzzleAnotherPresetView* preview(Transform* root) {
+    const std::array<MeshPtr, 8> meshes = meshesOf(classic::ClassicMeshes::standard().blockShapes().front());
+    auto* view = presetSlots<PuzzleAnotherPresetView>(root, meshes[0], 0.3f, 0.22f);
+    view->Meshes = meshes;
+    return view;
+}
+
+// The column-filling pieces in small, one mesh per shape, laid out as the hand shows them.
+std::vector<MeshPtr> shapeMeshes() {
+    static const std::vector<MeshPtr> meshes = [] {
+        std::vector<MeshPtr> made;
+        for (const PuzzleEBlockSet::Shape& shape : PuzzleEBlockSet::shapes()) {
+            render::MeshBuilder builder;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    const COLORTYPE colour = shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+                    if (colour == COLORTYPE::NONE) continue;
+                    builder.setColor(classic::ClassicMeshes::baseColor(colour));
+                    builder.box(vec3(static_cast<float>(1 - i), static_cast<float>(j - 1), 0.0f) * 0.3f, vec3(0.13f));
+                }
+            made.push_back(builder.build("PieceShape"));
+        }
+        return made;
+    }();
+    return meshes;
+}
+
+PuzzleEPresetView* shapePreview(Transform* root) {
+    const std::vector<MeshPtr> meshes = shapeMeshes();
+    auto* view = presetSlots<PuzzleEPresetView>(root, meshes[0], 0.5f, 0.35f);
+    view->Meshes = meshes;
     return view;
 }
 
@@ -139,6 +215,7 @@ GameObject* bracketMode(const std::string& rootName) {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -156,6 +233,7 @@ GameObject* anotherMode() {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -175,6 +253,157 @@ GameObject* another2Mode() {
     mode->View = view;
     mode->Controller = controller;
     mode->PreView = preview(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
+    rootObject->SetActive(true);
+    return rootObject;
+}
+
+// The column-filling and small pieces ride on a hand node; their blocks are a whole cell apart, so the
+// hand shrinks them to a size that reads in front of the ring.
+constexpr float kPieceScale = 0.15f;
+const vec3 kPieceHandOffset{0.0f, -0.6f, 2.2f};
+
+Transform* pieceHand(Transform* root) {
+    GameObject* follower = GameObject::Create("Hand", root);
+    follower->AddComponent<classic::HeadFollower>()->offset = kPieceHandOffset;
+    Transform* hand = GameObject::Create("HandTransform", follower->transform())->transform();
+    hand->setLocalScale(vec3(kPieceScale));
+    return hand;
+}
+
+TextMesh* caption(const std::string& name, Transform* parent, const std::string& text, const vec3& position,
+                  float size) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->transform()->setLocalPosition(position);
+    auto* mesh = object->AddComponent<TextMesh>();
+    mesh->setAnchor(TextAnchor::MiddleCenter);
+    mesh->setAlignment(TextAlignment::Center);
+    mesh->setCharacterSize(size);
+    mesh->setFontSize(20);
+    mesh->setText(text);
+    return mesh;
+}
+
+TrackGaugeView* gauge(const std::string& name, Transform* canvas, const vec3& position, const Color& color) {
+    GameObject* object = GameObject::Create(name, canvas);
+    object->transform()->setLocalPosition(position);
+    auto* track = GameObject::Create(name + "Track", object->transform())->AddComponent<Image>();
+    track->setSize({240, 18});
+    track->setColor({0.1f, 0.1f, 0.18f, 0.8f});
+    auto* bar = GameObject::Create(name + "Bar", object->transform())->AddComponent<Image>();
+    bar->setSize({240, 18});
+    bar->setColor(color);
+    auto* view = object->AddComponent<TrackGaugeView>();
+    view->Bar = bar;
+    return view;
+}
+
+// The display of the column-filling and small-piece modes: time (or HP) and the second gauge, with
+// the score above them, low on the left of the view.
+PuzzleGUI* display(Transform* root) {
+    GameObject* follower = GameObject::Create("Display", root);
+    follower->AddComponent<classic::HeadFollower>()->offset = vec3(-0.85f, -0.75f, 2.4f);
+    GameObject* canvasObject = GameObject::Create("GameDisplay", follower->transform());
+    canvasObject->transform()->setLocalScale(vec3(0.0025f));
+    canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
+    auto* gui = canvasObject->AddComponent<PuzzleGUI>();
+    gui->TimeGauge = gauge("TimeGauge", canvasObject->transform(), {0, 14, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
+    gui->ComboTimeGauge = gauge("ComboGauge", canvasObject->transform(), {0, -14, 0}, {1.0f, 0.75f, 0.3f, 1.0f});
+    gui->ScoreView = caption("Score", follower->transform(), "0", vec3(0.0f, 0.12f, 0.0f), 0.012f);
+    return gui;
+}
+
+MaterialPtr selectMaterial() {
+    auto material = std::make_shared<Material>(MaterialKind::Additive, "PrototypeGridSelected");
+    material->setColor(Color(1.0f, 0.95f, 0.55f, 0.8f));
+    return material;
+}
+
+// A fixed target below the ring, in front of the player, for the hold or the skip of mode E.
+Transform* sideTarget(Transform* root, const std::string& name, const std::string& text, float side, int row) {
+    GameObject* object = GameObject::Create(name, root);
+    object->transform()->setLocalPosition(vec3(side, -1.45f, 2.3f));
+    object->transform()->LookAt(vec3(side * 2.0f, -2.9f, 4.6f));
+    object->setLayer(Layers::Block);
+    object->AddComponent<BoxCollider>()->size = vec3(0.7f, 0.5f, 0.1f);
+    object->AddComponent<PuzzleControlButton>()->SetControlPosition(-1, row);
+    auto* frame = object->AddComponent<MeshRenderer>();
+    frame->setMesh(gridMesh());
+    frame->setSharedMaterial(outlineMaterial("PrototypeGrid"));
+    // The target faces away from the player, so its label reads the right way round just above it.
+    caption(name + "Label", object->transform(), text, vec3(0.0f, 0.33f, 0.0f), 0.01f);
+    return object->transform();
+}
+
+const std::vector<COLORTYPE> kAllColours{COLORTYPE::RED,  COLORTYPE::MAGENTA, COLORTYPE::YELLOW, COLORTYPE::WHITE,
+                                         COLORTYPE::CYAN, COLORTYPE::GREEN,   COLORTYPE::BLUE,   COLORTYPE::BLACK};
+// Mode G's five colours, RED, GREEN, BLUE, BLACK and WHITE, in its own order.
+const std::vector<COLORTYPE> kSmallColours{COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE, COLORTYPE::BLACK,
+                                           COLORTYPE::WHITE};
+
+template <class Root, class Board, class View, class Controller>
+GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
+    GameObject* rootObject = GameObject::Create(rootName);
+    rootObject->SetActive(false);
+    Transform* root = rootObject->transform();
+
+    auto* board = GameObject::Create("Board", root)->AddComponent<Board>();
+    board->HandTransform = pieceHand(root);
+    if (holdAndSkip) {
+        Transform* holdTarget = sideTarget(root, "HoldTarget", "HOLD", -0.7f, PuzzleEController::kHoldRow);
+        Transform* hold = GameObject::Create("HoldTransform", holdTarget)->transform();
+        hold->setLocalScale(vec3(kPieceScale / 1.5f));
+        board->HoldTransform = hold;
+        sideTarget(root, "SkipTarget", "SKIP", 0.7f, PuzzleEController::kSkipRow);
+    }
+    auto* view = GameObject::Create("View", root)->AddComponent<View>();
+    for (const Ref<PuzzleEBlock>& block : ringTemplates<PuzzleEBlock>(rootName + "Block", kAllColours))
+        view->BlockBases.emplace_back(block);
+    auto* controller = GameObject::Create("Controller", root)->AddComponent<Controller>();
+    controller->GridMesh = gridMesh();
+    controller->GridMaterial = outlineMaterial("PrototypeGrid");
+
+    auto* mode = rootObject->AddComponent<Root>();
+    mode->Board = board;
+    mode->View = view;
+    mode->Controller = controller;
+    mode->PreView = shapePreview(root);
+    mode->GUI = display(root);
+    mode->Timer = GameObject::Create("Timer", root)->AddComponent<classic::PuzzleTimer>();
+    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
+    rootObject->SetActive(true);
+    return rootObject;
+}
+
+GameObject* smallMode() {
+    GameObject* rootObject = GameObject::Create("PuzzleG");
+    rootObject->SetActive(false);
+    Transform* root = rootObject->transform();
+
+    GameObject* follower = GameObject::Create("Hand", root);
+    follower->transform()->setLocalPosition(kPieceHandOffset);
+    follower->AddComponent<TransformFollower>();
+    Transform* hand = GameObject::Create("HandTransform", follower->transform())->transform();
+    hand->setLocalScale(vec3(kPieceScale));
+
+    auto* board = GameObject::Create("Board", root)->AddComponent<PuzzleGBoard>();
+    board->HandTransform = hand;
+    board->HoldTransform = GameObject::Create("HoldTransform", root)->transform();
+    auto* view = GameObject::Create("View", root)->AddComponent<PuzzleGView>();
+    view->BlockBases = ringTemplates<PuzzleGBlock>("PuzzleGBlock", kSmallColours);
+    auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleGController>();
+    controller->HandNode = hand;
+    controller->GridMesh = gridMesh();
+    controller->GridMaterial = outlineMaterial("PrototypeGrid");
+    controller->GridSelectMaterial = selectMaterial();
+
+    auto* mode = rootObject->AddComponent<PuzzleG>();
+    mode->Board = board;
+    mode->View = view;
+    mode->Controller = controller;
+    mode->PreView = shapePreview(root);
+    mode->GUI = display(root);
+    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
     rootObject->SetActive(true);
     return rootObject;
 }
@@ -186,6 +415,9 @@ std::string_view PrototypeSceneBuilder::sceneName(Mode mode) {
         case Mode::B: return "PuzzleB";
         case Mode::C: return "PuzzleC";
         case Mode::D: return "PuzzleD";
+        case Mode::E: return "PuzzleE";
+        case Mode::F: return "PuzzleF";
+        case Mode::G: return "PuzzleG";
         case Mode::Another: return "PuzzleAnother";
         case Mode::Another2: return "PuzzleAnother2";
     }
@@ -204,6 +436,9 @@ GameObject* PrototypeSceneBuilder::build(Mode mode) {
         case Mode::C: return bracketMode<PuzzleC, PuzzleCBoard, PuzzleBBlock>("PuzzleC");
         // Mode D has no root of its own: mode B's root takes any bracketing board.
         case Mode::D: return bracketMode<PuzzleB, PuzzleDBoard, PuzzleDBlock>("PuzzleB");
+        case Mode::E: return columnMode<PuzzleE, PuzzleEBoard, PuzzleEView, PuzzleEController>("PuzzleE", true);
+        case Mode::F: return columnMode<PuzzleF, PuzzleFBoard, PuzzleFView, PuzzleFController>("PuzzleF", false);
+        case Mode::G: return smallMode();
         case Mode::Another: return anotherMode();
         case Mode::Another2: return another2Mode();
     }

@@ -1,0 +1,68 @@
+#include "prototypes/column/PuzzleE.h"
+
+#include "classic/game/PuzzleTimer.h"
+#include "game/display/PuzzleGUI.h"
+#include "prototypes/column/PuzzleEBoard.h"
+#include "prototypes/column/PuzzleEController.h"
+#include "prototypes/column/PuzzleEPresetView.h"
+#include "prototypes/column/PuzzleEView.h"
+
+namespace ringshot::prototypes {
+
+void PuzzleE::Awake() {
+    if (!Board || !View || !Controller) return;
+    Board->RegistView(View.get());
+    Board->RegistPreview(PreView.get());
+    View->Board = Board;
+    Controller->Board = Board;
+    Controller->View = View;
+    linkParts();
+    if (Timer) {
+        timeOverHandle_ = Timer->onTimeOver.add([this] { TimeOver(); });
+        comboEndHandle_ = Timer->onComboEnd.add([] {});
+    }
+    Controller->CreateController();
+}
+
+void PuzzleE::OnDestroy() {
+    if (!Timer) return;
+    Timer->onTimeOver.remove(timeOverHandle_);
+    Timer->onComboEnd.remove(comboEndHandle_);
+}
+
+void PuzzleE::Start() { StartCoroutine(GameStart()); }
+
+Routine PuzzleE::GameStart() {
+    co_await WaitForSeconds(kRestTime);
+    if (Timer) Timer->StartTimer();
+    if (GUI && Timer) GUI->setTotalTime(Timer->MAXPLAYTIME());
+    showGameStart();
+    if (Board) Board->StartGame();
+    if (GUI) GUI->SetVisible(true);
+    gameWork = true;
+}
+
+void PuzzleE::Update() {
+    if (gameWork && Controller) Controller->UpdateController();
+    if (Timer) Timer->UpdateTimer();
+    if (!GUI) return;
+    if (Board) GUI->setScore(Board->Score());
+    if (Timer) GUI->setLeftTime(Timer->TimeLeft());
+    showCombo();
+}
+
+void PuzzleE::showCombo() {
+    if (!Timer) return;
+    // Nothing opens a combo in this mode: both stay 0.
+    GUI->setTotalComboTime(Timer->MAXCOMBOTIME());
+    GUI->setComboTimer(Timer->ComboTimeLeft());
+}
+
+void PuzzleE::TimeOver() {
+    if (GUI) GUI->SetVisible(false);
+    gameWork = false;
+    if (Board) Board->DestroyBoard();
+    StartCoroutine(GameStart());
+}
+
+}  // namespace ringshot::prototypes

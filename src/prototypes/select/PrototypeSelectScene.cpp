@@ -1,0 +1,62 @@
+#include "prototypes/select/PrototypeSelectScene.h"
+
+#include <string>
+
+#include "frontend/menu/TransformMenuButton.h"
+#include "frontend/scenes/MenuContent.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "prototypes/scenes/PrototypeSceneBuilder.h"
+#include "prototypes/select/PrototypeSelect.h"
+
+namespace ringshot::prototypes {
+
+namespace {
+
+constexpr float kMenuDistance = 2.5f;
+constexpr int kRows = 4;
+const Color kPanelColor{0.2f, 0.3f, 0.45f, 1.0f};
+// Wide enough for the longest scene name.
+const vec3 kButtonHalfExtents{0.5f, 0.12f, 0.02f};
+
+void modeButton(Transform* menu, const std::string& scene, const vec3& position, PrototypeSelect* select) {
+    GameObject* root = MenuContent::pointable(scene, menu, position, kButtonHalfExtents);
+    const vec3 half = kButtonHalfExtents;
+    MenuContent::shape("Panel", root->transform(), MenuContent::box(half, "ButtonPanel"),
+                       MenuContent::material(MaterialKind::Lit, kPanelColor, "PrototypeButton"));
+    MenuContent::label("Label", root->transform(), scene, MenuContent::kBodyLine, Color(1.0f),
+                       vec3(0.0f, 0.0f, -half.z - 0.005f));
+    auto* button = root->AddComponent<TransformMenuButton>();
+    Ref<PrototypeSelect> target(select);
+    button->m_Action.add([target, scene] {
+        if (PrototypeSelect* screen = target.get()) screen->Open(scene);
+    });
+}
+
+}  // namespace
+
+GameObject* PrototypeSelectScene::build() {
+    GameObject* object = GameObject::Create(std::string(kName));
+    object->SetActive(false);
+    auto* select = object->AddComponent<PrototypeSelect>();
+    GameObject* menu = GameObject::Create("Menu", object->transform());
+    menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
+    select->Menu = menu;
+
+    MenuContent::label("Heading", menu->transform(), "PROTOTYPES", MenuContent::kHeadingLine,
+                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.85f, 0.0f));
+    int k = 0;
+    for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
+        const float column = k / kRows == 0 ? -0.56f : 0.56f;
+        const float row = 0.45f - 0.3f * static_cast<float>(k % kRows);
+        modeButton(menu->transform(), std::string(PrototypeSceneBuilder::sceneName(mode)), vec3(column, row, 0.0f),
+                   select);
+        ++k;
+    }
+    MenuContent::label("Hint", menu->transform(), "back returns here", MenuContent::kBodyLine * 0.7f,
+                       Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f));
+    object->SetActive(true);
+    return object;
+}
+
+}  // namespace ringshot::prototypes

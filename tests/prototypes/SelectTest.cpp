@@ -1,0 +1,110 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrototypeFixture.h"
+#include "app/PrototypeScenes.h"
+#include "platform/engine/Transform.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneRegistry.h"
+#include "prototypes/select/PrototypeSelect.h"
+
+namespace ringshot::prototypes::test {
+namespace {
+
+const std::vector<std::string> kModeScenes{"PuzzleB", "PuzzleC",       "PuzzleD",       "PuzzleE",
+                                           "PuzzleF", "PuzzleG", "PuzzleAnother", "PuzzleAnother2"};
+
+struct SelectWorld : PrototypeWorld {
+    SelectWorld() {
+        registerPrototypeScenes(registry);
+        scenes.emplace(world, registry);
+    }
+    PrototypeSelect* openSelector() {
+        EXPECT_TRUE(scenes->LoadScene("PrototypeSelect", LoadSceneMode::Additive).IsValid());
+        world.runFrame();
+        return world.findObjectOfType<PrototypeSelect>();
+    }
+    // Points the head at the mode's button and presses and releases the primary button.
+    void choose(const std::string& scene) {
+        GameObject* button = world.find(scene);
+        ASSERT_NE(button, nullptr) << scene;
+        lookAt(button->transform()->position());
+        world.runFrame();
+        script.frame().press(VirtualButton::One, ControllerKind::Remote);
+        world.runFrame();
+        script.frame().release(VirtualButton::One, ControllerKind::Remote);
+        world.runFrame();
+    }
+    // The Escape key, or the controller's back button.
+    void back(bool button = false) {
+        if (button)
+            script.frame().press(VirtualButton::Back, ControllerKind::Remote);
+        else
+            script.frame().pressKey(Key::Escape);
+        world.runFrame();
+        if (button)
+            script.frame().release(VirtualButton::Back, ControllerKind::Remote);
+        else
+            script.frame().releaseKey(Key::Escape);
+        world.runFrame();
+    }
+    std::vector<std::string> loaded() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < scenes->sceneCount(); ++i) names.push_back(scenes->GetSceneAt(i).name());
+        return names;
+    }
+
+    SceneRegistry registry;
+    std::optional<SceneManager> scenes;
+};
+
+TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
+    PrototypeSelect* select = openSelector();
+    ASSERT_NE(select, nullptr);
+    for (const std::string& scene : kModeScenes) EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
+    const std::size_t objects = world.objectCount();
+
+    bool backButton = false;
+    for (const std::string& scene : kModeScenes) {
+        SCOPED_TRACE(scene);
+        backButton = !backButton;
+        choose(scene);
+        EXPECT_EQ(select->openScene(), scene);
+        EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect", scene}));
+        EXPECT_FALSE(select->Menu->activeSelf()) << "the panel is out of the way";
+        world.runFor(2.0);  // the mode runs: its first game or board is under way
+        EXPECT_EQ(loaded().size(), 2u);
+
+        back(backButton);
+        EXPECT_TRUE(select->openScene().empty());
+        EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
+        EXPECT_TRUE(select->Menu->activeSelf());
+        world.runFrame();
+        EXPECT_EQ(world.objectCount(), objects) << "the mode left nothing behind";
+    }
+}
+
+TEST_F(SelectWorld, APressWhileAModeIsOpenOpensNothingElseAndBackOnThePanelStays) {
+    PrototypeSelect* select = openSelector();
+    ASSERT_NE(select, nullptr);
+    back();
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
+    EXPECT_TRUE(select->Menu->activeSelf());
+
+    const vec3 buttonF = world.find("PuzzleF")->transform()->position();
+    choose("PuzzleE");
+    ASSERT_EQ(select->openScene(), "PuzzleE");
+    // Where the F button was, the panel is gone: the press goes to the mode only.
+    lookAt(buttonF);
+    script.frame().press(VirtualButton::One, ControllerKind::Remote);
+    world.runFrame();
+    script.frame().release(VirtualButton::One, ControllerKind::Remote);
+    world.runFrame();
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect", "PuzzleE"}));
+    select->Open("PuzzleG");
+    EXPECT_EQ(select->openScene(), "PuzzleE") << "one mode at a time";
+}
+
+}  // namespace
+}  // namespace ringshot::prototypes::test
