@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
+#include "frontend/scenes/MainFlowScenes.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/BlockSkinRegistry.h"
@@ -17,12 +19,6 @@
 #include "platform/render/Text.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneRegistry.h"
-#if __has_include("frontend/scenes/MainFlowScenes.h")
-#include "frontend/scenes/MainFlowScenes.h"
-#define RINGSHOT_SCREENSHOT_MAIN_FLOW 1
-#else
-#include "game/scenes/GameScenes.h"
-#endif
 
 namespace ringshot {
 
@@ -102,11 +98,8 @@ int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder
 }
 
 void registerScreenshotScenes(SceneRegistry& registry) {
-#if RINGSHOT_SCREENSHOT_MAIN_FLOW
     registerMainFlowScenes(registry);
-#else
-    registerGameScenes(registry);
-#endif
+    registerPrototypeScenes(registry);
 }
 
 std::vector<std::string> screenshotSceneStack(const SceneRegistry& registry, const std::string& scene) {

@@ -119,12 +119,11 @@ TEST(ScreenshotSceneTest, LoadsTheCameraRigUnderEveryGameSceneButTheLogo) {
         {"MainCamera", {"MainCamera"}},
         {"TitleScene", {"MainCamera", "TitleScene"}},
         {"Logo", {"Logo"}},
+        {"PuzzleG", {"MainCamera", "PuzzleG"}},
+        {"PrototypeSelect", {"MainCamera", "PrototypeSelect"}},
         {"NoSuchScene", {}},
     };
-    for (const Case& c : cases) {
-        if (!c.stack.empty() && !registry.contains(c.scene)) continue;  // the main flow is not part of this build
-        EXPECT_EQ(screenshotSceneStack(registry, c.scene), c.stack) << c.scene;
-    }
+    for (const Case& c : cases) EXPECT_EQ(screenshotSceneStack(registry, c.scene), c.stack) << c.scene;
 }
 
 TEST(ScreenshotSceneTest, DrawsTheGameStageAndStillTheDemo) {
