@@ -18,6 +18,7 @@
 #include "game/scenes/SceneContent.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -117,7 +118,7 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     // Aiming targets: invisible boxes that light up as the landing preview.
     MeshPtr cellMesh = SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
     MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
-    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
+    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
 
     PuzzleR* game = addGame(boardObject);
     game->ControllerRoot = controllerRoot;

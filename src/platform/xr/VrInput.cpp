@@ -80,10 +80,11 @@ VrInput::Family VrInput::familyOf(const std::string& profile) {
     return Family::None;
 }
 
-ControllerKind VrInput::kindFor(Family left, Family right) {
+ControllerKind VrInput::kindFor(Family left, Family right, bool leftHanded) {
     const auto pointer = [](Family f) { return f == Family::Remote || f == Family::Simple; };
     if (left == Family::Touch && right == Family::Touch) return ControllerKind::Touch;
     if (left == Family::Touch || right == Family::Touch) return ControllerKind::SingleTouch;
+    if (leftHanded && pointer(left)) return ControllerKind::LeftTrackedRemote;
     if (pointer(right)) return ControllerKind::RightTrackedRemote;
     if (pointer(left)) return ControllerKind::LeftTrackedRemote;
     return ControllerKind::None;
@@ -196,7 +197,17 @@ void VrInput::refreshProfiles() {
         if (XR_SUCCEEDED(xrPathToString(session_->instance(), state.interactionProfile, sizeof text, &length, text)))
             profiles_[hand] = text;
     }
-    const ControllerKind kind = kindFor(familyOf(profiles_[0]), familyOf(profiles_[1]));
+    choose();
+}
+
+void VrInput::setLeftHanded(bool left) {
+    if (left == leftHanded_) return;
+    leftHanded_ = left;
+    choose();
+}
+
+void VrInput::choose() {
+    const ControllerKind kind = kindFor(familyOf(profiles_[0]), familyOf(profiles_[1]), leftHanded_);
     if (kind != kind_)
         Debug::Log("OpenXR controllers: left '" + profiles_[0] + "', right '" + profiles_[1] + "'");
     kind_ = kind;

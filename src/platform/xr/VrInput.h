@@ -51,7 +51,9 @@ public:
 
     enum class Family : std::uint8_t { None, Remote, Simple, Touch };
     static Family familyOf(const std::string& profile);
-    static ControllerKind kindFor(Family left, Family right);
+    // With a pointer in each hand the right one leads, or the left one for a left-handed player.
+    static ControllerKind kindFor(Family left, Family right, bool leftHanded = false);
+    void setLeftHanded(bool left);
 
 private:
     enum ActionId : std::uint8_t { Trigger, PadClick, Pad, Back, LowerFace, UpperFace, Squeeze, Stick, Menu, Aim, kActionCount };
@@ -64,6 +66,7 @@ private:
 
     VrInput() = default;
     void refreshProfiles();
+    void choose();
     void releaseSpaces();
 
     VrSession* session_ = nullptr;
@@ -74,6 +77,7 @@ private:
     std::array<std::string, 2> profiles_;
     std::array<HandState, 2> hands_;
     ControllerKind kind_ = ControllerKind::None;
+    bool leftHanded_ = false;
     Event<const XrEventDataBuffer&>::Handle eventHook_ = 0;
 };
 
