@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/effects/EffectComfort.h"
+#include "game/pointer/Handedness.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -26,6 +27,7 @@ void ComfortDataApply::SaveData() { PreferenceStore::current().SetString(COMFORT
 void ComfortDataApply::ApplyData() {
     BlockSkinRegistry::applyLook({Data.palette, Data.symbols});
     EffectComfort::setReduced(Data.reducedEffects);
+    Handedness::setLeft(Data.leftHanded);
     Renderer::setTextScale(Data.textScale);
     if (AudioEngine* audio = AudioEngine::current()) audio->setMono(Data.monoAudio);
 }

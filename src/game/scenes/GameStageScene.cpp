@@ -14,6 +14,7 @@
 #include "game/loop/PuzzleR.h"
 #include "game/pause/PauseMenuContent.h"
 #include "game/pointer/HandTransformFollower.h"
+#include "game/pointer/Handedness.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneContent.h"
 #include "platform/audio/AudioEngine.h"
@@ -90,8 +91,9 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     holder->m_UINode = uiNode;
     for (int i = 0; i < kPresetSlots; ++i) {
         Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
-        // Next first, nearest the player's right hand, the rest trailing off to the left.
-        slot->setLocalPosition({0.55f - 0.17f * static_cast<float>(i), -0.95f, 2.1f});
+        // Next first, nearest the hand holding the remote (the right one unless the player chose the
+        // left), the rest trailing off to the other side.
+        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)), -0.95f, 2.1f});
         slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f));
         holder->Holder.emplace_back(slot);
     }
