@@ -142,7 +142,10 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             return;
         }
         const ComfortData& comfort = ComfortDataApply::Data;
-        if (controllers) controllers->setLeftHanded(comfort.leftHanded);
+        if (controllers) {
+            controllers->setLeftHanded(comfort.leftHanded);
+            if (controllers->takeRecentreGesture()) runtime.input().requestRecentre();
+        }
         if (!runtime.step()) quit = true;
         if (runtime.input().takeRecentreRequest()) recentre.recentre(loop.head());
         if (Transform* rig = runtime.input().trackingSpace()) recentre.apply(*rig, comfort.seated);

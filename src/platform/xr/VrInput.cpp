@@ -36,6 +36,7 @@ constexpr ActionSpec kActions[] = {
     {"stick", "Thumbstick", XR_ACTION_TYPE_VECTOR2F_INPUT},
     {"menu", "Menu", XR_ACTION_TYPE_BOOLEAN_INPUT},
     {"aim", "Aim", XR_ACTION_TYPE_POSE_INPUT},
+    {"stick_click", "Thumbstick click", XR_ACTION_TYPE_BOOLEAN_INPUT},
 };
 
 struct BindingSpec {
@@ -65,7 +66,11 @@ std::vector<ProfileSpec> profileSpecs() {
          {},
          {}},
         {kTouch,
-         {{0, "/input/trigger/value"}, {6, "/input/squeeze/value"}, {7, "/input/thumbstick"}, {9, "/input/aim/pose"}},
+         {{0, "/input/trigger/value"},
+          {6, "/input/squeeze/value"},
+          {7, "/input/thumbstick"},
+          {9, "/input/aim/pose"},
+          {10, "/input/thumbstick/click"}},
          {{4, "/input/x/click"}, {5, "/input/y/click"}, {8, "/input/menu/click"}},
          {{4, "/input/a/click"}, {5, "/input/b/click"}}},
     };
@@ -200,6 +205,12 @@ void VrInput::refreshProfiles() {
     choose();
 }
 
+bool VrInput::takeRecentreGesture() {
+    const bool pending = recentreGestures_ > 0;
+    recentreGestures_ = 0;
+    return pending;
+}
+
 void VrInput::setLeftHanded(bool left) {
     if (left == leftHanded_) return;
     leftHanded_ = left;
@@ -240,6 +251,8 @@ void VrInput::sync(XrTime time) {
                 (id == Pad ? state.pad : state.stick) = ok ? vec2(value.currentState.x, value.currentState.y) : vec2(0.0f);
             }
         }
+        if (state.buttons[StickClick] && !stickWasDown_[hand]) ++recentreGestures_;
+        stickWasDown_[hand] = state.buttons[StickClick];
         VrPose pose;
         if (aimSpaces_[hand] && session_->locate(aimSpaces_[hand], time, &pose)) {
             state.pose = pose;
