@@ -15,10 +15,11 @@ namespace ringshot {
 
 namespace {
 
-constexpr float kColumn = 0.52f;
+// Two columns that fill the settings panel's width, with a gap between them.
+constexpr float kColumn = 0.535f;
 constexpr float kRow = 0.2f;
-const vec3 kHalfExtents{0.46f, 0.08f, 0.02f};
-constexpr float kLine = 0.07f;
+const vec3 kHalfExtents{0.5f, 0.085f, 0.02f};
+constexpr float kLine = 0.075f;
 
 std::string onOff(bool on) { return on ? "On" : "Off"; }
 
