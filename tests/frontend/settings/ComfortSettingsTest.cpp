@@ -15,6 +15,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -213,6 +214,29 @@ TEST_F(ComfortSettings, EveryControllerKindPushesTheButtons) {
         EXPECT_EQ(ComfortDataApply::Data.leftHanded, left);
         script.frame().disconnect(c.kind);
     }
+}
+
+// After a recentre (or with the seated height) the camera rig is turned and moved: the menu ray still
+// comes from the remote as the rig places it, so it points where the player sees the laser point.
+TEST_F(ComfortSettings, TheMenuRayFollowsTheRigAfterARecentre) {
+    open();
+    Transform* rig = GameObject::Create("TrackingSpace")->transform();
+    rig->setLocalPosition(vec3(0.3f, 0.45f, -0.2f));
+    rig->setLocalRotation(math::euler(0.0f, -70.0f, 0.0f));
+    input.setAnchors(rig, nullptr, nullptr);
+    const vec3 target = option(Option::Sound)->transform()->position();
+    const vec3 hand(0.25f, -0.35f, 0.3f);  // in the world
+    script.setActive(ControllerKind::RightTrackedRemote);
+    script.frame().connect(ControllerKind::RightTrackedRemote);
+    script.setHandPose(Hand::Right, rig->InverseTransformPoint(hand),
+                       math::inverse(rig->rotation()) * math::lookRotation(target - hand));
+    world.runFrames(2);
+    script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+    world.runFrames(2);
+    script.frame().release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+    world.runFrames(2);
+    EXPECT_TRUE(ComfortDataApply::Data.monoAudio) << "the pushed button is the one the laser points at";
+    input.setAnchors(nullptr, nullptr, nullptr);
 }
 
 // Closing the screen saves the comfort record beside the volumes, whose record stays as it always was;
