@@ -5,6 +5,7 @@
 
 #include "app/DataFolder.h"
 #include "app/Runtime.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "game/loop/PuzzleR.h"
 #include "game/scenes/GameScenes.h"
@@ -94,6 +95,9 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
     Runtime runtime(settings, registry);
     World& world = runtime.world();
     runtime.scenes().LoadScene("MainCamera", LoadSceneMode::Additive);
+    // The stored comfort choices are applied as in the game, so a run shows that they change no rule.
+    ComfortDataApply::LoadData();
+    ComfortDataApply::ApplyData();
 
     std::vector<AutoplayResult> results;
     for (int game = 0; game < options.games; ++game) {

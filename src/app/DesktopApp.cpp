@@ -16,6 +16,7 @@
 #include "app/SystemOverlay.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "frontend/scenes/MainFlowScenes.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -238,6 +239,11 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
                 if (window->toggleFullscreen()) resized();
                 continue;
             }
+            if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_R &&
+                !overlay.isOpen()) {
+                runtime.input().requestRecentre();
+                continue;
+            }
             if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_TAB) {
                 window->setRelativeMouse(!window->relativeMouse());
                 backend.setRelativeMode(window->relativeMouse());
@@ -268,7 +274,10 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         // system UI: no frames run, and the wall clock's longest frame bounds the step when it resumes.
         if (!overlay.isOpen()) {
             backend.advance(elapsed);
+            backend.setLeftHanded(ComfortDataApply::Data.leftHanded);
             const bool running = runtime.step();
+            // On the desktop the view is the mouse look: recentring levels it and turns it forward.
+            if (runtime.input().takeRecentreRequest()) backend.setLook(0.0f, 0.0f);
             ++frames;
             if (trace) trace->afterFrame(runtime.world(), runtime.input(), &runtime.scenes());
             if (!running || (options_.frames > 0 && frames >= options_.frames)) break;

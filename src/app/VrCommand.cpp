@@ -9,13 +9,16 @@
 #include "app/DesktopApp.h"
 #include "app/Runtime.h"
 #include "app/SystemOverlay.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/window/Window.h"
 #include "platform/xr/VrEyeRenderer.h"
 #include "platform/xr/VrFrameLoop.h"
 #include "platform/xr/VrInput.h"
+#include "platform/xr/VrRecentre.h"
 #include "platform/xr/VrSession.h"
 
 namespace ringshot {
@@ -124,6 +127,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     out << "ringshot: VR on " << session->systemName() << " (" << session->runtimeName() << ")\n";
 
     VrFrameLoop loop(*session, *eyes, controllers.get(), runtime.world(), runtime.input());
+    VrRecentre recentre;
+    session->onRecentre().add([&recentre] { recentre.reset(); });
     SystemOverlay overlay;
     bool quit = false;
     std::int64_t frames = 0;
@@ -137,7 +142,14 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             if (choice == SystemOverlay::Choice::Quit) quit = true;
             return;
         }
+        const ComfortData& comfort = ComfortDataApply::Data;
+        if (controllers) {
+            controllers->setLeftHanded(comfort.leftHanded);
+            if (controllers->takeRecentreGesture()) runtime.input().requestRecentre();
+        }
         if (!runtime.step()) quit = true;
+        if (runtime.input().takeRecentreRequest()) recentre.recentre(loop.head());
+        if (Transform* rig = runtime.input().trackingSpace()) recentre.apply(*rig, comfort.seated);
         ++frames;
         if (options->frames > 0 && frames >= options->frames) quit = true;
         const bool quitDialog = runtime.input().takeQuitDialogRequest();

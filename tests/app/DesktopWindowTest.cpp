@@ -2,6 +2,7 @@
 // app's --trace-state lines.
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
@@ -310,6 +312,13 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
                               from, milliseconds(3000)))
         << "dragging 100 pixels to the right did not turn the head right";
     ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse1"; }, from, milliseconds(3000)));
+
+    // R recentres the view: the head looks straight ahead again.
+    from = game->lineCount();
+    xdotool({"key", "r"});
+    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto y = headYaw(l); return y && std::fabs(*y) < 0.5f; },
+                              from, milliseconds(3000)))
+        << "R did not recentre the view";
 
     // The pointer aims: moving it changes the hand's ray.
     from = game->lineCount();

@@ -83,8 +83,15 @@ private:
     void _LumoConInput(std::uint32_t layerMask, bool right) {
         InputState& input = InputState::current();
         const ControllerKind hand = right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
-        // Tracking space stands in for world space: the rig sits at the world origin.
-        T* obj = _raycast(input.remotePosition(), input.remoteRotation() * math::kForward, layerMask);
+        // The remote's pose is in tracking space; the rig is where the player's recentring and seated
+        // height put it (at the world origin unless one of them moved it), as for the pointer's laser.
+        vec3 origin = input.remotePosition();
+        vec3 forward = input.remoteRotation() * math::kForward;
+        if (const Transform* rig = input.trackingSpace()) {
+            origin = rig->TransformPoint(origin);
+            forward = rig->rotation() * forward;
+        }
+        T* obj = _raycast(origin, forward, layerMask);
         point(obj);
         if (!obj) {
             if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(vec3(0.0f));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/effects/EffectComfort.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -20,7 +21,7 @@ Routine TransformMenuButton::move() {
     co_await NextFrame();
     float t = 0.0f;
     for (;;) {
-        const float wave = std::sin(2.0f * math::kPi * t);
+        const float wave = std::sin(2.0f * math::kPi * t) * EffectComfort::shakeScale();
         transform()->setLocalPosition(basePosition + vec3(0.1f * wave, 0.0f, 0.0f));
         transform()->setLocalEulerAngles(vec3(0.0f, 0.0f, 10.0f * wave));
         t += Time::deltaTime();

@@ -9,6 +9,7 @@
 #include "frontend/scenes/MenuContent.h"
 #include "frontend/scenes/PlaceholderScenes.h"
 #include "frontend/scenes/TitleSceneContent.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
@@ -52,10 +53,11 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add("TitleScene", buildTitleScene);
     registerGameScenes(registry);
     // The camera scene of the flow also carries what every screen relies on from the first frame: the
-    // stored volumes applied to the mixer, and the fader of the camera's background colour.
+    // stored volumes applied to the mixer, the comfort choices, and the fader of the camera's background colour.
     registry.add("MainCamera", [](SceneBuildContext& context) {
         buildMainCamera(context);
         GameObject::Create("SettingDataApply")->AddComponent<SettingDataApply>();
+        GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
         if (Camera* camera = Camera::main()) camera->gameObject()->AddComponent<BackgroundColorChanger>();
     });
     registerPlaceholderScreens(registry);

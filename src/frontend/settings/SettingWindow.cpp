@@ -1,6 +1,7 @@
 #include "frontend/settings/SettingWindow.h"
 
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
@@ -71,6 +72,7 @@ bool SettingWindow::onCollision(const RaycastHit& hit) {
 
 void SettingWindow::CloseSettingWindow() {
     SettingDataApply::SaveData();
+    ComfortDataApply::SaveData();
     if (GameSceneLoader* loader = Loader.get()) loader->SettingClose();
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frontend/settings/ComfortDataApply.h"
+#include "frontend/settings/ComfortSettingsPanel.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
@@ -52,19 +54,22 @@ SettingTrackHandle* slider(const std::string& name, Transform* parent, const std
 
 void SettingsScene::build(SceneBuildContext&) {
     GameObject::Create("SettingDataApply")->AddComponent<SettingDataApply>();
+    GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
 
+    // Taller than the two sliders need: the comfort choices sit below them, the way back at the bottom.
     GameObject* screen = GameObject::Create("SettingWindow");
-    screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
+    screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(1.1f, 0.62f), vec3(0.0f, 0.0f, 0.06f));
+    MenuPieces::panel("Backing", root, vec2(1.1f, 0.92f), vec3(0.0f, -0.3f, 0.06f));
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
                       vec3(0.0f, 0.45f, -0.01f));
     auto* window = screen->AddComponent<SettingWindow>();
-    window->MusicHandle = slider("MusicSlider", root, "Music", 0.18f, Color(0.45f, 0.75f, 1.0f, 1.0f));
-    window->SFXHandle = slider("SFXSlider", root, "Effects", -0.12f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    window->MusicHandle = slider("MusicSlider", root, "Music", 0.22f, Color(0.45f, 0.75f, 1.0f, 1.0f));
+    window->SFXHandle = slider("SFXSlider", root, "Effects", 0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    ComfortSettingsPanel::build(root, -0.24f);
 
     Ref<SettingWindow> target(window);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.44f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -1.06f, -0.02f), "Back", [target] {
         if (SettingWindow* settings = target.get()) settings->CloseSettingWindow();
     });
 }

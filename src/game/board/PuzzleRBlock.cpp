@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/shop/BlockPrefabInstance.h"
+#include "game/effects/EffectComfort.h"
 #include "game/effects/Effector.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -201,7 +202,7 @@ Routine PuzzleRBlock::_rumbleAction(float waitTime, float time, float min, float
     do {
         const float t = time > 0.0f ? elapsed / time : 1.0f;
         rate = t * t;
-        const float amplitude = math::lerp(min, max, rate);
+        const float amplitude = math::lerp(min, max, rate) * EffectComfort::shakeScale();
         const vec3 offset(std::cos(rate * 10.0f * time * math::kPi) * amplitude,
                           std::sin(rate * 8.0f * time * math::kPi) * amplitude, 0.0f);
         node->setLocalPosition(BasePosition + offset);

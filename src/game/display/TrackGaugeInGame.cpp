@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/effects/EffectComfort.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -11,7 +12,7 @@ namespace ringshot {
 void TrackGaugeInGame::UpdateValue() {
     TrackGaugeView::UpdateValue();
     if (fill() < MinRate) {
-        float scale = 1.0f + 0.1f * std::sin(_timer * 8.0f * math::kPi);
+        float scale = 1.0f + 0.1f * EffectComfort::pulseScale() * std::sin(_timer * 8.0f * math::kPi);
         transform()->setLocalScale(vec3(scale));
         _timer += Time::deltaTime();
     } else {

@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "game/effects/EffectComfort.h"
 #include "game/effects/EffectManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/BlockPalette.h"
 
 namespace ringshot {
 
@@ -25,7 +27,7 @@ struct Look {
 
 const Color white(1.0f, 1.0f, 1.0f, 1.0f);
 
-// In EffectManager::EFFECT_EVENT order. The block colours match the six block colours' hues.
+// In EffectManager::EFFECT_EVENT order. The six block colours' bursts take their colour from the palette.
 const std::array<Look, 17> looks{{
     {"SPARK_BLOCK", 16, 4.5f, 0.3f, 0.05f, 0.0f, Color(1.0f, 0.95f, 0.7f, 1.0f)},
     {"POP_BLOCK_SMALL", 12, 2.5f, 0.4f, 0.1f, 0.0f, white, 0.4f},
@@ -37,12 +39,12 @@ const std::array<Look, 17> looks{{
     {"HEART_GAIN", 14, 1.5f, 1.0f, 0.15f, -0.3f, Color(1.0f, 0.45f, 0.6f, 1.0f)},
     {"HEART_LOST", 14, 2.0f, 0.8f, 0.15f, 0.8f, Color(0.55f, 0.05f, 0.1f, 1.0f)},
     {"COIN_GAIN", 20, 2.5f, 0.9f, 0.1f, -0.2f, Color(1.0f, 0.82f, 0.2f, 1.0f)},
-    {"BOMB_RED", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(0.95f, 0.15f, 0.15f, 1.0f), 0.3f},
-    {"BOMB_GREEN", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(0.2f, 0.85f, 0.25f, 1.0f), 0.3f},
-    {"BOMB_BLUE", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(0.2f, 0.4f, 1.0f, 1.0f), 0.3f},
-    {"BOMB_YELLOW", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(1.0f, 0.9f, 0.15f, 1.0f), 0.3f},
-    {"BOMB_BLACK", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(0.25f, 0.25f, 0.3f, 1.0f), 0.3f},
-    {"BOMB_WHITE", 24, 3.5f, 0.6f, 0.15f, 0.2f, Color(0.95f, 0.95f, 1.0f, 1.0f), 0.3f},
+    {"BOMB_RED", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
+    {"BOMB_GREEN", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
+    {"BOMB_BLUE", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
+    {"BOMB_YELLOW", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
+    {"BOMB_BLACK", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
+    {"BOMB_WHITE", 24, 3.5f, 0.6f, 0.15f, 0.2f, white, 0.3f},
     {"BOMB_BONUS", 50, 6.0f, 0.9f, 0.12f, 0.1f, Color(1.0f, 0.95f, 0.6f, 1.0f), 0.2f},
 }};
 
@@ -50,15 +52,19 @@ const std::array<Look, 17> looks{{
 
 void EffectParticles::build(EffectManager& manager, Transform* frame) {
     manager.ps.clear();
-    for (const Look& look : looks) {
+    const BlockPalette& palette = BlockPalette::current();
+    constexpr int kFirstColourBurst = static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED);
+    for (std::size_t event = 0; event < looks.size(); ++event) {
+        const Look& look = looks[event];
+        const int colour = static_cast<int>(event) - kFirstColourBurst;
         GameObject* node = GameObject::Create(std::string("effect ") + look.name, frame);
         auto* ps = node->AddComponent<ParticleSystem>();
-        ps->burstCount = look.count;
+        ps->burstCount = EffectComfort::burstCount(look.count);
         ps->startSpeed = look.speed;
         ps->startLifetime = look.lifetime;
         ps->startSize = look.size;
         ps->gravityModifier = look.gravity;
-        ps->startColor = look.color;
+        ps->startColor = colour >= 0 && colour < 6 ? palette.burst(static_cast<BlockColor>(colour)) : look.color;
         ps->endSizeFactor = look.endSize;
         ps->duration = look.lifetime;
         manager.ps.emplace_back(ps);

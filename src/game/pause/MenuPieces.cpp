@@ -65,11 +65,16 @@ GameObject* MenuPieces::pointable(const std::string& name, Transform* parent, co
 
 MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const vec3& localPosition,
                                const std::string& text, std::function<void()> action) {
-    GameObject* root = pointable(name, parent, localPosition);
-    shape("Panel", root->transform(), box(kButtonHalfExtents, "ButtonPanel"),
+    return button(name, parent, localPosition, text, std::move(action), kButtonHalfExtents, kBodyLine);
+}
+
+MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const vec3& localPosition,
+                               const std::string& text, std::function<void()> action, const vec3& halfExtents,
+                               float lineHeight) {
+    GameObject* root = pointable(name, parent, localPosition, halfExtents);
+    shape("Panel", root->transform(), box(halfExtents, "ButtonPanel"),
           material(MaterialKind::Lit, kButtonColor, "ButtonPanel"));
-    label("Label", root->transform(), text, kBodyLine, Color(1.0f),
-          vec3(0.0f, 0.0f, -kButtonHalfExtents.z - 0.005f));
+    label("Label", root->transform(), text, lineHeight, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* button = root->AddComponent<MenuButton>();
     button->m_Action.add(std::move(action));
     return button;

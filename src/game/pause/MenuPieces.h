@@ -40,6 +40,10 @@ struct MenuPieces {
     // A panel with a label that runs `action` on a completed press.
     static MenuButton* button(const std::string& name, Transform* parent, const vec3& localPosition,
                               const std::string& text, std::function<void()> action);
+    // The same in another size, for rows of smaller buttons.
+    static MenuButton* button(const std::string& name, Transform* parent, const vec3& localPosition,
+                              const std::string& text, std::function<void()> action, const vec3& halfExtents,
+                              float lineHeight);
 };
 
 }  // namespace ringshot

@@ -14,10 +14,12 @@
 #include "game/loop/PuzzleR.h"
 #include "game/pause/PauseMenuContent.h"
 #include "game/pointer/HandTransformFollower.h"
+#include "game/pointer/Handedness.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneContent.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -89,8 +91,9 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     holder->m_UINode = uiNode;
     for (int i = 0; i < kPresetSlots; ++i) {
         Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
-        // Next first, nearest the player's right hand, the rest trailing off to the left.
-        slot->setLocalPosition({0.55f - 0.17f * static_cast<float>(i), -0.95f, 2.1f});
+        // Next first, nearest the hand holding the remote (the right one unless the player chose the
+        // left), the rest trailing off to the other side.
+        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)), -0.95f, 2.1f});
         slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f));
         holder->Holder.emplace_back(slot);
     }
@@ -117,7 +120,7 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     // Aiming targets: invisible boxes that light up as the landing preview.
     MeshPtr cellMesh = SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
     MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
-    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
+    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
 
     PuzzleR* game = addGame(boardObject);
     game->ControllerRoot = controllerRoot;

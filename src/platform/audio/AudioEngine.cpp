@@ -111,7 +111,16 @@ VoiceMix AudioEngine::resolve(const VoiceSettings& s, const glm::vec3& listenerP
 }
 
 void AudioEngine::push(VoiceId voice, const VoiceSettings& settings) {
-    backend_->setMix(voice, resolve(settings, listenerPosition_, listenerRotation_));
+    VoiceMix mix = resolve(settings, listenerPosition_, listenerRotation_);
+    // Mono keeps the distance in the gain and drops only the direction, so both ears hear the same.
+    if (mono_) mix.spatial = false;
+    backend_->setMix(voice, mix);
+}
+
+void AudioEngine::setMono(bool mono) {
+    if (mono == mono_) return;
+    mono_ = mono;
+    pushAll();
 }
 
 void AudioEngine::pushAll() {

@@ -66,6 +66,10 @@ public:
     void setListener(const glm::vec3& position, const glm::quat& rotation);
     const glm::vec3& listenerPosition() const { return listenerPosition_; }
 
+    // Mono output: every voice is heard in the middle, at the level its distance gives it.
+    bool mono() const { return mono_; }
+    void setMono(bool mono);
+
     static float distanceGain(float distance, float minDistance, float maxDistance);
     static VoiceMix resolve(const VoiceSettings& settings, const glm::vec3& listenerPosition,
                             const glm::quat& listenerRotation);
@@ -80,6 +84,7 @@ private:
     glm::vec3 listenerPosition_{0.0f};
     glm::quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::unordered_map<VoiceId, VoiceSettings> voices_;
+    bool mono_ = false;
 };
 
 } // namespace ringshot

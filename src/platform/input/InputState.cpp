@@ -152,6 +152,12 @@ glm::quat InputState::remoteRotation() const {
     return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+bool InputState::takeRecentreRequest() {
+    const bool pending = recentreRequests_ > 0;
+    recentreRequests_ = 0;
+    return pending;
+}
+
 bool InputState::takeGlobalMenuRequest() {
     if (globalMenuRequests_ == 0) return false;
     globalMenuRequests_ = 0;

@@ -94,6 +94,9 @@ public:
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
     void requestGlobalMenu() { ++globalMenuRequests_; }
     void requestQuitDialog() { ++quitDialogRequests_; }
+    // The player asked for the view to be recentred (the settings screen's button, a key, a gesture).
+    void requestRecentre() { ++recentreRequests_; }
+    bool takeRecentreRequest();
     // Returns whether a request was pending and clears it.
     bool takeGlobalMenuRequest();
     bool takeQuitDialogRequest();
@@ -135,6 +138,7 @@ private:
 
     int globalMenuRequests_ = 0;
     int quitDialogRequests_ = 0;
+    int recentreRequests_ = 0;
 };
 
 }  // namespace ringshot

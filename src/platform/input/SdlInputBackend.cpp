@@ -165,7 +165,7 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
             pads_.erase(it);
             if (pads_.empty()) {
                 stick_ = vec2(0.0f);
-                if (active_ == ControllerKind::Gamepad) active_ = ControllerKind::RightTrackedRemote;
+                if (active_ == ControllerKind::Gamepad) active_ = remoteKind();
             }
             return true;
         }
@@ -240,7 +240,7 @@ bool SdlInputBackend::apply(const Change& change, std::uint64_t* changed,
         pointer_ = {change.x, change.y};
         const bool looking = relativeMode_ || (mouse_ & 2u) != 0;
         if (looking) setLook(yaw_ + change.dx * options_.degreesPerPixel, pitch_ + change.dy * options_.degreesPerPixel);
-        if (change.dx != 0.0f || change.dy != 0.0f) active_ = ControllerKind::RightTrackedRemote;
+        if (change.dx != 0.0f || change.dy != 0.0f) active_ = remoteKind();
         return true;
     }
     const auto flip = [&](auto& bits) {
@@ -281,8 +281,15 @@ bool SdlInputBackend::apply(const Change& change, std::uint64_t* changed,
         case Target::Remote: flip(remote_); break;
         case Target::Pad: break;
     }
-    if (change.held) active_ = ControllerKind::RightTrackedRemote;
+    if (change.held) active_ = remoteKind();
     return true;
+}
+
+void SdlInputBackend::setLeftHanded(bool left) {
+    if (left == leftHanded_) return;
+    const bool remoteActive = active_ == remoteKind();
+    leftHanded_ = left;
+    if (remoteActive) active_ = remoteKind();
 }
 
 void SdlInputBackend::poll(RawInput& raw) {
@@ -293,11 +300,13 @@ void SdlInputBackend::poll(RawInput& raw) {
     while (!queue_.empty() && apply(queue_.front(), &changed, &padChanged)) queue_.pop_front();
 
     raw.active = active_;
-    raw.setConnected(ControllerKind::RightTrackedRemote, true);
+    raw.setConnected(ControllerKind::LeftTrackedRemote, leftHanded_);
+    raw.setConnected(ControllerKind::RightTrackedRemote, !leftHanded_);
     raw.setConnected(ControllerKind::Gamepad, !pads_.empty());
     raw.keys = keys_;
     raw.mouseButtons = mouse_;
-    raw.buttons[static_cast<std::size_t>(ControllerKind::RightTrackedRemote)] = remote_;
+    raw.buttons[static_cast<std::size_t>(ControllerKind::LeftTrackedRemote)] = leftHanded_ ? remote_ : 0;
+    raw.buttons[static_cast<std::size_t>(ControllerKind::RightTrackedRemote)] = leftHanded_ ? 0 : remote_;
     std::uint16_t padButtons = 0;
     for (const auto& [id, pad] : pads_) padButtons = static_cast<std::uint16_t>(padButtons | pad.buttons);
     raw.buttons[static_cast<std::size_t>(ControllerKind::Gamepad)] = padButtons;
@@ -344,14 +353,15 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     const auto toWorld = [&](const vec3& local) { return tracking ? tracking->TransformPoint(local) : local; };
     const quat trackingRotation = tracking ? tracking->rotation() : math::kIdentity;
 
+    // The remote is in the player's chosen hand; the other hand rests level at the mirrored place.
     const vec3 headInTracking = toTracking(head->position());
     const vec3 mirrored(-options_.handOffset.x, options_.handOffset.y, options_.handOffset.z);
-    const vec3 right = headInTracking + math::rotate(level, options_.handOffset);
-    const vec3 left = headInTracking + math::rotate(level, mirrored);
-    const vec3 pointing = math::normalize(aimed - toWorld(right));
-    const quat rightRotation = math::inverse(trackingRotation) * math::lookRotation(pointing, math::kUp);
-    raw.setHandPose(Hand::Right, right, rightRotation);
-    raw.setHandPose(Hand::Left, left, level);
+    const vec3 remote = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
+    const vec3 other = headInTracking + math::rotate(level, leftHanded_ ? options_.handOffset : mirrored);
+    const vec3 pointing = math::normalize(aimed - toWorld(remote));
+    const quat remoteRotation = math::inverse(trackingRotation) * math::lookRotation(pointing, math::kUp);
+    raw.setHandPose(leftHanded_ ? Hand::Left : Hand::Right, remote, remoteRotation);
+    raw.setHandPose(leftHanded_ ? Hand::Right : Hand::Left, other, level);
 }
 
 }  // namespace ringshot

@@ -18,7 +18,7 @@ class Transform;
 
 // Keyboard, mouse and SDL game controllers as the game's VR input.
 //
-// The mouse is a right tracked remote held at a natural hand position: the ray under the pointer is
+// The mouse is a right (or, left-handed, a left) tracked remote held at a natural hand position: the ray under the pointer is
 // where the remote points (left button: its index trigger; middle button: its touchpad click, which
 // is also its button One; wheel or Up/Down arrows: its d-pad), while dragging with the right button
 // held (or moving in relative mode) turns the head. Escape is the Escape key and the remote's back
@@ -75,6 +75,11 @@ public:
     // applied on top of the node's own rotation when the backend first meets it.
     void setHead(Transform* head);
 
+    // Left-handed: the mouse is a left tracked remote, held at the mirrored place. Takes effect at the
+    // next poll; the remote stays the active controller if it was.
+    void setLeftHanded(bool left);
+    bool leftHanded() const { return leftHanded_; }
+
     ControllerKind activeController() const { return active_; }
     bool gamepadConnected() const { return !pads_.empty(); }
 
@@ -101,6 +106,9 @@ private:
     Pad& padFor(std::int32_t instance);
     bool apply(const Change& change, std::uint64_t* changedThisPoll, std::map<std::int32_t, std::uint16_t>* padChanged);
     void applyPose(RawInput& raw);
+    ControllerKind remoteKind() const {
+        return leftHanded_ ? ControllerKind::LeftTrackedRemote : ControllerKind::RightTrackedRemote;
+    }
 
     Options options_;
     std::deque<Change> queue_;
@@ -109,6 +117,7 @@ private:
     std::uint16_t remote_ = 0;
     std::map<std::int32_t, Pad> pads_;
     ControllerKind active_ = ControllerKind::RightTrackedRemote;
+    bool leftHanded_ = false;
 
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/BlockPalette.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace ringshot {
@@ -123,61 +124,143 @@ void starShape(MeshBuilder& b, const glm::vec4& color) {
     b.prism(outline, -0.2f, 0.2f);
 }
 
+// Half the size of a symbol: it must fit the narrowest front face, the star's inner pentagon.
+constexpr float kSymbol = 0.16f;
+
+std::vector<glm::vec2> regular(int corners, float radius, float startAngle) {
+    std::vector<glm::vec2> outline;
+    for (int k = 0; k < corners; ++k) {
+        const float a = startAngle + glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(corners);
+        outline.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    return outline;
+}
+
+std::vector<glm::vec2> plus(float l) {
+    const float w = l * 0.3f;
+    return {{w, w}, {w, l}, {-w, l}, {-w, w}, {-l, w}, {-l, -w}, {-w, -w}, {-w, -l}, {w, -l}, {w, -w}, {l, -w}, {l, w}};
+}
+
+// A colour's own symbol, standing out of the front face (+Z) from just below `frontZ`, so that the colour
+// never has to be told by its hue alone: disc, triangle, cross, plus, ring and two bars. Each reads the
+// same mirrored, and blocks stay upright, so the triangle always points up. The coin has its star.
+void symbol(MeshBuilder& b, BlockColor color, float frontZ) {
+    const float z0 = frontZ - 0.06f, z1 = frontZ + 0.025f;
+    switch (color) {
+        case BlockColor::RED: b.prism(regular(20, kSymbol * 0.85f, 0.0f), z0, z1); break;
+        case BlockColor::GREEN: b.prism(regular(3, kSymbol * 1.15f, glm::half_pi<float>()), z0, z1); break;
+        case BlockColor::BLUE:
+            b.setTransform(glm::rotate(glm::mat4(1.0f), glm::quarter_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
+            b.prism(plus(kSymbol * 1.15f), z0, z1);
+            b.setTransform(glm::mat4(1.0f));
+            break;
+        case BlockColor::YELLOW: b.prism(plus(kSymbol), z0, z1); break;
+        case BlockColor::BLACK: b.ring(kSymbol * 0.65f, kSymbol, z0, z1 - z0, 20); break;
+        case BlockColor::WHITE:
+            for (float y : {kSymbol * 0.5f, -kSymbol * 0.5f})
+                b.box(glm::vec3(0.0f, y, 0.5f * (z0 + z1)), glm::vec3(kSymbol, kSymbol * 0.22f, 0.5f * (z1 - z0)));
+            break;
+        case BlockColor::COIN: break;
+    }
+}
+
 struct SkinRecipe {
     const char* name;
     ShapeFn shape;
     float frontZ;  // where the coin face sits
     MaterialKind kind;
+    float symbolZ;  // the front surface under a symbol
 };
 
-BlockSkin makeSkin(const SkinRecipe& recipe) {
+const std::vector<SkinRecipe>& recipes() {
+    static const std::vector<SkinRecipe> all = {
+        {"Cube", cubeShape, kHalf, MaterialKind::Lit, kHalf},      {"Round", roundShape, kHalf, MaterialKind::Lit, kHalf},
+        {"Gem", gemShape, 0.22f, MaterialKind::Metal, 0.22f},      {"Sphere", sphereShape, 0.36f, MaterialKind::Lit, kHalf},
+        {"Pixel", pixelShape, kHalf, MaterialKind::Lit, kHalf},    {"Glass", glassShape, kHalf, MaterialKind::Glass, kHalf},
+        {"Hex", hexShape, 0.3f, MaterialKind::Lit, 0.3f},          {"Star", starShape, 0.2f, MaterialKind::Lit, 0.2f},
+    };
+    return all;
+}
+
+// Glass lets the night sky through, so its colours look darker than they are.
+float opacity(const SkinRecipe& recipe) { return recipe.kind == MaterialKind::Glass ? 0.3f : 1.0f; }
+
+MeshBuilder colourMesh(const SkinRecipe& recipe, BlockColor color, const BlockLook& look) {
+    MeshBuilder builder;
+    if (color == BlockColor::COIN) {
+        recipe.shape(builder, recipe.kind == MaterialKind::Glass ? glm::vec4(glm::vec3(kGold), 1.0f) : kGold);
+        coinFaces(builder, recipe.frontZ);
+        return builder;
+    }
+    const BlockPalette& palette = BlockPalette::of(look.palette);
+    recipe.shape(builder, palette.block(color));
+    if (look.symbols) {
+        builder.setColor(palette.symbolInk(color, opacity(recipe)));
+        symbol(builder, color, recipe.symbolZ);
+    }
+    return builder;
+}
+
+MeshPtr decal(const SkinRecipe& recipe, BlockColor color, const BlockLook& look) {
+    if (color == BlockColor::COIN) return nullptr;
+    MeshBuilder builder;
+    builder.setColor(BlockPalette::of(look.palette).symbolInk(color, opacity(recipe)));
+    symbol(builder, color, recipe.symbolZ);
+    return builder.build(std::string(recipe.name) + "/" + kBlockColorNames[static_cast<int>(color)] + "/symbol");
+}
+
+// Into the mesh objects already shared by templates and blocks, so they all show the new look at once.
+void rebuild(const MeshPtr& mesh, const MeshPtr& made) {
+    mesh->vertices = made->vertices;
+    mesh->indices = made->indices;
+    mesh->markChanged();
+}
+
+BlockSkin makeSkin(const SkinRecipe& recipe, const BlockLook& look) {
     BlockSkin skin;
     skin.name = recipe.name;
     for (int c = 0; c < kBlockColorCount; ++c) {
         const auto color = static_cast<BlockColor>(c);
-        MeshBuilder builder;
-        if (color == BlockColor::COIN) {
-            recipe.shape(builder, recipe.kind == MaterialKind::Glass ? glm::vec4(glm::vec3(kGold), 1.0f) : kGold);
-            coinFaces(builder, recipe.frontZ);
-            skin.kinds[c] = MaterialKind::Metal;
-        } else {
-            recipe.shape(builder, BlockSkinRegistry::baseColor(color));
-            skin.kinds[c] = recipe.kind;
-        }
-        skin.meshes[c] = builder.build(std::string(recipe.name) + "/" + kBlockColorNames[c]);
+        skin.kinds[c] = color == BlockColor::COIN ? MaterialKind::Metal : recipe.kind;
+        skin.meshes[c] = colourMesh(recipe, color, look).build(std::string(recipe.name) + "/" + kBlockColorNames[c]);
     }
     return skin;
 }
 
 }  // namespace
 
-glm::vec4 BlockSkinRegistry::baseColor(BlockColor color) {
-    switch (color) {
-        case BlockColor::RED: return {0.92f, 0.13f, 0.12f, 1.0f};
-        case BlockColor::GREEN: return {0.16f, 0.78f, 0.22f, 1.0f};
-        case BlockColor::BLUE: return {0.14f, 0.34f, 0.96f, 1.0f};
-        case BlockColor::YELLOW: return {1.0f, 0.86f, 0.08f, 1.0f};
-        case BlockColor::BLACK: return {0.07f, 0.07f, 0.09f, 1.0f};
-        case BlockColor::WHITE: return {0.96f, 0.96f, 0.96f, 1.0f};
-        case BlockColor::COIN: return kGold;
-    }
-    return {1.0f, 1.0f, 1.0f, 1.0f};
-}
+glm::vec4 BlockSkinRegistry::baseColor(BlockColor color) { return BlockPalette::of(PaletteKind::Standard).block(color); }
 
 BlockSkinRegistry::BlockSkinRegistry() {
-    const SkinRecipe recipes[] = {
-        {"Cube", cubeShape, kHalf, MaterialKind::Lit},        {"Round", roundShape, kHalf, MaterialKind::Lit},
-        {"Gem", gemShape, 0.22f, MaterialKind::Metal},         {"Sphere", sphereShape, 0.36f, MaterialKind::Lit},
-        {"Pixel", pixelShape, kHalf, MaterialKind::Lit}, {"Glass", glassShape, kHalf, MaterialKind::Glass},
-        {"Hex", hexShape, 0.3f, MaterialKind::Lit},            {"Star", starShape, 0.2f, MaterialKind::Lit},
-    };
-    for (const SkinRecipe& recipe : recipes) skins_.push_back(makeSkin(recipe));
+    for (const SkinRecipe& recipe : recipes()) skins_.push_back(makeSkin(recipe, look_));
 }
 
-const BlockSkinRegistry& BlockSkinRegistry::standard() {
-    static const BlockSkinRegistry registry;
+void BlockSkinRegistry::applyLook(const BlockLook& look) {
+    BlockPalette::select(look.palette);
+    BlockSkinRegistry& registry = shared();
+    if (look == registry.look_) return;
+    registry.look_ = look;
+    for (std::size_t s = 0; s < registry.skins_.size(); ++s) {
+        BlockSkin& skin = registry.skins_[s];
+        const SkinRecipe& recipe = recipes()[s];
+        for (int c = 0; c < kBlockColorCount; ++c) {
+            const auto color = static_cast<BlockColor>(c);
+            if (color == BlockColor::COIN) continue;
+            rebuild(skin.meshes[c], colourMesh(recipe, color, look).build(skin.meshes[c]->name()));
+            if (skin.decals[c])
+                rebuild(skin.decals[c], decal(recipe, color, look));
+            else
+                skin.decals[c] = decal(recipe, color, look);
+        }
+    }
+}
+
+BlockSkinRegistry& BlockSkinRegistry::shared() {
+    static BlockSkinRegistry registry;
     return registry;
 }
+
+const BlockSkinRegistry& BlockSkinRegistry::standard() { return shared(); }
 
 const BlockSkin* BlockSkinRegistry::find(std::string_view name) const {
     for (const BlockSkin& skin : skins_)

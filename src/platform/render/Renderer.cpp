@@ -122,7 +122,7 @@ void appendImage(DrawList& list, const Image& image, const GlyphAtlas& atlas) {
 void appendUiText(DrawList& list, const Text& text, const GlyphAtlas& atlas) {
     if (text.text().empty() || text.fontSize() <= 0) return;
     const render::TextLayout layout = atlas.layout(text.text(), alignmentOf(text.alignment()), text.lineSpacing());
-    const float unit = static_cast<float>(text.fontSize()) / (atlas.ascent() - atlas.descent());
+    const float unit = static_cast<float>(text.fontSize()) * Renderer::textScale() / (atlas.ascent() - atlas.descent());
     const Rect rect = rectOf(text.size(), text.pivot());
     const vec2 anchor = anchorFraction(text.alignment());
     const vec2 boxSize = (layout.boxMax - layout.boxMin) * unit;
@@ -299,7 +299,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     for (TextMesh* text : parts.texts) {
         if (!text->isActiveAndEnabled() || text->text().empty()) continue;
         const render::TextLayout layout = glyphs.layout(text->text(), text->alignment(), text->lineSpacing());
-        const float unit = text->lineHeight() / (glyphs.ascent() - glyphs.descent());
+        const float unit = text->lineHeight() * textScale() / (glyphs.ascent() - glyphs.descent());
         const vec2 anchor = anchorFraction(text->anchor());
         const vec2 origin = -(layout.boxMin + (layout.boxMax - layout.boxMin) * anchor) * unit;
         beginGroup(text->transform()->position());

@@ -36,11 +36,17 @@ public:
     const render::DrawList& drawList() const { return list_; }
     const render::GlyphAtlas& atlas() const { return backend_->atlas(); }
 
+    // Every 3-D text and canvas text is drawn this many times its own size (the player's text size);
+    // 1 draws each exactly as its scene made it.
+    static float textScale() { return textScale_; }
+    static void setTextScale(float scale) { textScale_ = scale; }
+
     // Fills `list` with what `camera` sees of `world` (placing screen-space canvases on the way).
     void collect(World& world, Camera& camera, render::DrawList& list) const;
 
 private:
     Renderer() = default;
+    static inline float textScale_ = 1.0f;
 
     std::unique_ptr<render::GlContext> context_;
     std::unique_ptr<render::GlBackend> backend_;

@@ -36,6 +36,7 @@ constexpr ActionSpec kActions[] = {
     {"stick", "Thumbstick", XR_ACTION_TYPE_VECTOR2F_INPUT},
     {"menu", "Menu", XR_ACTION_TYPE_BOOLEAN_INPUT},
     {"aim", "Aim", XR_ACTION_TYPE_POSE_INPUT},
+    {"stick_click", "Thumbstick click", XR_ACTION_TYPE_BOOLEAN_INPUT},
 };
 
 struct BindingSpec {
@@ -65,7 +66,11 @@ std::vector<ProfileSpec> profileSpecs() {
          {},
          {}},
         {kTouch,
-         {{0, "/input/trigger/value"}, {6, "/input/squeeze/value"}, {7, "/input/thumbstick"}, {9, "/input/aim/pose"}},
+         {{0, "/input/trigger/value"},
+          {6, "/input/squeeze/value"},
+          {7, "/input/thumbstick"},
+          {9, "/input/aim/pose"},
+          {10, "/input/thumbstick/click"}},
          {{4, "/input/x/click"}, {5, "/input/y/click"}, {8, "/input/menu/click"}},
          {{4, "/input/a/click"}, {5, "/input/b/click"}}},
     };
@@ -80,10 +85,11 @@ VrInput::Family VrInput::familyOf(const std::string& profile) {
     return Family::None;
 }
 
-ControllerKind VrInput::kindFor(Family left, Family right) {
+ControllerKind VrInput::kindFor(Family left, Family right, bool leftHanded) {
     const auto pointer = [](Family f) { return f == Family::Remote || f == Family::Simple; };
     if (left == Family::Touch && right == Family::Touch) return ControllerKind::Touch;
     if (left == Family::Touch || right == Family::Touch) return ControllerKind::SingleTouch;
+    if (leftHanded && pointer(left)) return ControllerKind::LeftTrackedRemote;
     if (pointer(right)) return ControllerKind::RightTrackedRemote;
     if (pointer(left)) return ControllerKind::LeftTrackedRemote;
     return ControllerKind::None;
@@ -196,7 +202,23 @@ void VrInput::refreshProfiles() {
         if (XR_SUCCEEDED(xrPathToString(session_->instance(), state.interactionProfile, sizeof text, &length, text)))
             profiles_[hand] = text;
     }
-    const ControllerKind kind = kindFor(familyOf(profiles_[0]), familyOf(profiles_[1]));
+    choose();
+}
+
+bool VrInput::takeRecentreGesture() {
+    const bool pending = recentreGestures_ > 0;
+    recentreGestures_ = 0;
+    return pending;
+}
+
+void VrInput::setLeftHanded(bool left) {
+    if (left == leftHanded_) return;
+    leftHanded_ = left;
+    choose();
+}
+
+void VrInput::choose() {
+    const ControllerKind kind = kindFor(familyOf(profiles_[0]), familyOf(profiles_[1]), leftHanded_);
     if (kind != kind_)
         Debug::Log("OpenXR controllers: left '" + profiles_[0] + "', right '" + profiles_[1] + "'");
     kind_ = kind;
@@ -229,6 +251,8 @@ void VrInput::sync(XrTime time) {
                 (id == Pad ? state.pad : state.stick) = ok ? vec2(value.currentState.x, value.currentState.y) : vec2(0.0f);
             }
         }
+        if (state.buttons[StickClick] && !stickWasDown_[hand]) ++recentreGestures_;
+        stickWasDown_[hand] = state.buttons[StickClick];
         VrPose pose;
         if (aimSpaces_[hand] && session_->locate(aimSpaces_[hand], time, &pose)) {
             state.pose = pose;

@@ -51,10 +51,18 @@ public:
 
     enum class Family : std::uint8_t { None, Remote, Simple, Touch };
     static Family familyOf(const std::string& profile);
-    static ControllerKind kindFor(Family left, Family right);
+    // The player's recentre gesture: a click of either thumbstick, which the game reads nowhere else
+    // (a remote has no free control; there the runtime's own recentre, holding its system button, is the
+    // way). True when one was made since the last call.
+    bool takeRecentreGesture();
+    // With a pointer in each hand the right one leads, or the left one for a left-handed player.
+    static ControllerKind kindFor(Family left, Family right, bool leftHanded = false);
+    void setLeftHanded(bool left);
 
 private:
-    enum ActionId : std::uint8_t { Trigger, PadClick, Pad, Back, LowerFace, UpperFace, Squeeze, Stick, Menu, Aim, kActionCount };
+    enum ActionId : std::uint8_t {
+        Trigger, PadClick, Pad, Back, LowerFace, UpperFace, Squeeze, Stick, Menu, Aim, StickClick, kActionCount
+    };
     struct HandState {
         bool buttons[kActionCount] = {};
         vec2 pad{0.0f}, stick{0.0f};
@@ -64,6 +72,7 @@ private:
 
     VrInput() = default;
     void refreshProfiles();
+    void choose();
     void releaseSpaces();
 
     VrSession* session_ = nullptr;
@@ -74,6 +83,9 @@ private:
     std::array<std::string, 2> profiles_;
     std::array<HandState, 2> hands_;
     ControllerKind kind_ = ControllerKind::None;
+    bool leftHanded_ = false;
+    std::array<bool, 2> stickWasDown_{};
+    int recentreGestures_ = 0;
     Event<const XrEventDataBuffer&>::Handle eventHook_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "frontend/menu/ResultMenuButton.h"
 #include "frontend/menu/TitleMenuButton.h"
 #include "frontend/menu/TransformMenuButton.h"
+#include "game/effects/EffectComfort.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/render/Image.h"
@@ -82,6 +83,23 @@ TEST_F(Buttons, TransformButtonPopsWobblesAndDips) {
     world.runFrames(5);
     object->SetActive(false);
     expectNear(object->transform()->localPosition(), base);  // put back when disabled
+}
+
+// Reduced effects: the pointed button still pops out, but wobbles a quarter as far.
+TEST_F(Buttons, TransformButtonWobblesLessWithReducedEffects) {
+    EffectComfort::setReduced(true);
+    GameObject* object = GameObject::Create("button");
+    auto* button = object->AddComponent<TransformMenuButton>();
+    button->OverPoint();
+    world.runFrame();
+    expectNear(object->transform()->localPosition(), vec3(0, 0, 0.1f));
+    float most = 0.0f;
+    for (int frame = 0; frame < 72; ++frame) {
+        world.runFrame();
+        most = std::max(most, std::fabs(object->transform()->localPosition().x));
+    }
+    EXPECT_NEAR(most, 0.1f * EffectComfort::kReducedFactor, 1e-3f);
+    EffectComfort::setReduced(false);
 }
 
 // The title's and the result screen's buttons differ only in how far they grow and in the animation.

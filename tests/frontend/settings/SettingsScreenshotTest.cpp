@@ -24,10 +24,12 @@ TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
         const std::string path = testing::screenshotPath("settings");
         const render::PixelImage image = testing::captureMenuScene(world, registry, "Settings", path);
         ASSERT_FALSE(image.empty());
+        // Only the sliders' half of the screen: the comfort buttons below catch bluish light on their
+        // edges.
         auto meanColumn = [&](auto&& predicate) {
             double sum = 0;
             int n = 0;
-            for (int y = 0; y < image.height; ++y)
+            for (int y = 0; y < image.height / 2; ++y)
                 for (int x = 0; x < image.width; ++x)
                     if (predicate(glm::ivec3(glm::u8vec3(image.at(x, y))))) {
                         sum += x;

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "BoardScene.h"
+#include "game/effects/EffectComfort.h"
 #include "game/board/PresetHolder.h"
 
 namespace ringshot::test {
@@ -255,6 +256,23 @@ TEST_F(BlockSetTest, TheHandSetShakesFromTwoSecondsGrowingUntilTheAutomaticShot)
     EXPECT_LE(late, 0.0801f * std::sqrt(2.0f));
     frames(10);
     expectNear(block->transform()->localPosition(), block->BasePosition);
+}
+
+// Reduced effects tone the warning shake down to a quarter, but it still comes, and the automatic shot
+// keeps its time: only the look changes.
+TEST_F(BlockSetTest, ReducedEffectsShakeAQuarterAsMuchAndTheShotKeepsItsTime) {
+    EffectComfort::setReduced(true);
+    PuzzleRBlockSet* set = handSet(shapeOf(N, N, R, R));
+    PuzzleRBlock* block = set->GetBlock(1, 0);
+    int shots = 0;
+    set->RumbleHandSet([&] { ++shots; });
+    world.runFor(4.5);
+    const float late = shake(world, block, 36);
+    EXPECT_GT(late, 0.05f * EffectComfort::kReducedFactor);
+    EXPECT_LE(late, 0.0801f * std::sqrt(2.0f) * EffectComfort::kReducedFactor);
+    world.runFor(0.1);
+    EXPECT_EQ(shots, 1);
+    EffectComfort::setReduced(false);
 }
 
 TEST_F(BlockSetTest, AShotStopsTheShake) {

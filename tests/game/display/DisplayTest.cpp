@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/effects/EffectComfort.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeInGame.h"
 #include "platform/engine/World.h"
@@ -81,6 +82,14 @@ TEST_F(Display, LowGaugePulsesAndSnapsBackWhenItRecovers) {
     hp->setValue(0.2f);  // at the limit: not low any more
     EXPECT_EQ(hp->transform()->localScale(), vec3(1.0f));
     EXPECT_EQ(hp->pulseTime(), 0.0f);
+
+    // Reduced effects: the same pulse at a quarter of the size.
+    EffectComfort::setReduced(true);
+    hp->setValue(0.1f);
+    hp->setValue(0.1f);
+    expected = 1.0f + 0.025f * std::sin((1.0f / 72.0f) * 8.0f * math::kPi);
+    EXPECT_NEAR(hp->transform()->localScale().x, expected, 1e-5f);
+    EffectComfort::setReduced(false);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "game/effects/EffectComfort.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/BlockPalette.h"
 
 namespace ringshot {
 namespace {
@@ -58,6 +61,43 @@ TEST(EffectParticles, EveryEventHasAShortBurstInTheGivenFrame) {
     EXPECT_GT(red.x, 2.0f * red.y);
     world.runFor(1.1);
     for (const auto& ps : manager->ps) EXPECT_FALSE(ps->IsAlive());
+    Debug::setEcho(true);
+}
+
+// The six colour bursts take the palette's colours (the standard palette's being the game's own), and
+// reduced effects make every burst a quarter of its particles.
+TEST(EffectParticles, ThePaletteColoursTheColourBurstsAndReducedEffectsThinThemOut) {
+    Debug::setEcho(false);
+    World world;
+    Transform* board = GameObject::Create("board")->transform();
+    auto* full = GameObject::Create("full")->AddComponent<EffectManager>();
+    EffectParticles::build(*full, board);
+    const auto at = [](const EffectManager& manager, EffectManager::EFFECT_EVENT event) {
+        return manager.ps[static_cast<std::size_t>(event)].get();
+    };
+    const Color standardRed = at(*full, EffectManager::EFFECT_EVENT::BOMB_RED)->startColor;
+    EXPECT_EQ(standardRed, Color(0.95f, 0.15f, 0.15f, 1.0f));
+    EXPECT_EQ(at(*full, EffectManager::EFFECT_EVENT::BOMB_BLUE)->startColor, Color(0.2f, 0.4f, 1.0f, 1.0f));
+
+    for (PaletteKind palette : {PaletteKind::RedGreenSafe, PaletteKind::HighContrast}) {
+        SCOPED_TRACE(BlockPalette::name(palette));
+        BlockPalette::select(palette);
+        EffectComfort::setReduced(true);
+        auto* reduced = GameObject::Create("reduced")->AddComponent<EffectManager>();
+        EffectParticles::build(*reduced, board);
+        for (int c = 0; c < 6; ++c) {
+            const auto event = static_cast<EffectManager::EFFECT_EVENT>(static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED) + c);
+            EXPECT_EQ(at(*reduced, event)->startColor, BlockPalette::of(palette).burst(static_cast<BlockColor>(c)));
+        }
+        EXPECT_NE(at(*reduced, EffectManager::EFFECT_EVENT::BOMB_RED)->startColor, standardRed);
+        for (std::size_t i = 0; i < full->ps.size(); ++i) {
+            const int count = full->ps[i]->burstCount;
+            EXPECT_EQ(reduced->ps[i]->burstCount, std::max(1, static_cast<int>(std::lround(count * 0.25f)))) << i;
+            EXPECT_LT(reduced->ps[i]->burstCount, count) << i;
+        }
+        EffectComfort::setReduced(false);
+        BlockPalette::select(PaletteKind::Standard);
+    }
     Debug::setEcho(true);
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/BlockPalette.h"
+#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/render/Image.h"
@@ -358,6 +362,67 @@ TEST_F(GameStageScreenshotTest, ScoreReadsAsItsDigitsTheRightWayRound) {
     EXPECT_LT(right, 0.12f);
     EXPECT_LT(right * 2.0f, mirror) << right << " vs mirrored " << mirror;
     EXPECT_LT(right * 2.0f, wrong) << right << " vs 7402 " << wrong;
+}
+
+// A game drawn in each palette with the symbols on (written as ringshot_gamestage_<palette>.png in
+// RINGSHOT_TEST_TMP or the temporary folder): the ring's blocks show the palette's colours, each carries
+// a symbol in its middle, and the landing preview takes the palette's highlight.
+TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryTheirSymbols) {
+    const std::filesystem::path folder =
+        std::getenv("RINGSHOT_TEST_TMP") ? std::getenv("RINGSHOT_TEST_TMP") : std::filesystem::temp_directory_path();
+    for (PaletteKind palette : {PaletteKind::Standard, PaletteKind::RedGreenSafe, PaletteKind::BlueYellowSafe,
+                                PaletteKind::HighContrast}) {
+        const BlockPalette& colours = BlockPalette::of(palette);
+        SCOPED_TRACE(BlockPalette::name(palette));
+        BlockSkinRegistry::applyLook({palette, true});
+        struct Stage : GameStageScreenshotTest {
+            void TestBody() override {}
+        } stage;
+        stage.frames(100);
+        ShotGame& game = *stage.game;
+        EXPECT_EQ(game.m_ControllerSelectedMaterial->color(), colours.highlight);
+        for (int x = 0; x < game.width(); ++x)
+            for (int y = 0; y < game.height(); ++y)
+                if (PuzzleRBlock* block = game.m_Blocks(x, y).get()) block->ChangeColor(static_cast<COLORTYPE>(1 + (x + 2 * y) % 6));
+        const PixelImage image = stage.draw(std::string(BlockPalette::name(palette)));
+        std::string error;
+        EXPECT_TRUE(image.writePng((folder / ("ringshot_gamestage_" + std::string(BlockPalette::name(palette)) + ".png")).string(), &error)) << error;
+
+        // The palette colour a shaded pixel is nearest to, allowing for the light's brightness.
+        const auto nearest = [&](const glm::vec3& seen) {
+            int best = -1;
+            float bestDistance = 1e9f;
+            for (int c = 0; c < 6; ++c) {
+                const glm::vec3 base = glm::vec3(colours.block(static_cast<BlockColor>(c))) * 255.0f;
+                const float k = std::clamp(glm::dot(seen, base) / std::max(glm::dot(base, base), 1.0f), 0.5f, 1.5f);
+                const float d = glm::distance(seen, base * k);
+                if (d < bestDistance) bestDistance = d, best = c;
+            }
+            return best;
+        };
+        int seen = 0, matched = 0, marked = 0;
+        for (int x = 0; x < game.width(); ++x)
+            for (int y = 0; y < game.height(); ++y) {
+                PuzzleRBlock* block = game.m_Blocks(x, y).get();
+                vec2 p;
+                if (!block || !stage.toScreen(block->transform()->position(), &p) || !stage.onScreen(p, 24.0f)) continue;
+                ++seen;
+                // The body above the symbol, and the symbol's middle: some of it must stand apart.
+                const glm::vec3 body = meanAround(image, p + vec2(-11.0f, -11.0f), 1);
+                matched += nearest(body) == static_cast<int>(block->Color()) - 1;
+                bool ink = false;
+                for (int dy = -4; dy <= 4 && !ink; ++dy)
+                    for (int dx = -4; dx <= 4 && !ink; ++dx) {
+                        const glm::vec3 c = glm::vec3(glm::u8vec3(image.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)));
+                        ink = glm::distance(c, body) > 90.0f;
+                    }
+                marked += ink;
+            }
+        EXPECT_GE(seen, 30);
+        EXPECT_GE(matched * 10, seen * 8) << matched << " of " << seen << " in the palette's colour";
+        EXPECT_GE(marked * 10, seen * 8) << marked << " of " << seen << " with a symbol";
+    }
+    BlockSkinRegistry::applyLook({});
 }
 
 }  // namespace

@@ -142,6 +142,27 @@ TEST_F(OpenALLoopbackTest, FartherIsQuieterAndRightIsRight) {
     EXPECT_GT(turnedL, 2.0f * turnedR);
 }
 
+// Mono output: a sound far to the right reaches both ears alike, and still as quiet as its distance
+// makes it; switching back restores the stereo image of a sound already playing.
+TEST_F(OpenALLoopbackTest, MonoHearsEverySoundInTheMiddleAtItsDistanceLevel) {
+    auto tone = SoundLibrary::clip("MISSION2");
+    const float near = test::rms(playAndRender(spatialAt({0.0f, 0.0f, 6.0f}), tone, 0.3f));
+    engine->setMono(true);
+    std::vector<float> out = playAndRender(spatialAt({10.0f, 0.0f, 0.0f}), tone, 0.3f);
+    const float left = test::rms(test::channel(out, 0));
+    const float right = test::rms(test::channel(out, 1));
+    EXPECT_NEAR(left / right, 1.0f, 0.02f);
+    EXPECT_NEAR(test::rms(out) / near, 0.6f, 0.03f) << "ten units away is 0.6 of the level at six";
+
+    VoiceId v = engine->createVoice();
+    engine->configure(v, spatialAt({6.0f, 0.0f, 0.0f}));
+    engine->play(v, tone);
+    engine->setMono(false);
+    out = render(0.3f);
+    engine->destroyVoice(v);
+    EXPECT_GT(test::rms(test::channel(out, 1)), 2.0f * test::rms(test::channel(out, 0)));
+}
+
 TEST_F(OpenALLoopbackTest, TwoDimensionalSoundsIgnoreWhereTheyAre) {
     auto tone = SoundLibrary::clip("MISSION2");
     std::vector<float> out = playAndRender(VoiceSettings{.position = {40.0f, 0.0f, 0.0f}}, tone, 0.3f);

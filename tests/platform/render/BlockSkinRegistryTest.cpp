@@ -36,7 +36,6 @@ TEST(BlockSkinRegistryTest, EveryColourMeshIsWoundOutwardAndFitsACell) {
             const MeshPtr& mesh = skin.meshes[c];
             ASSERT_TRUE(mesh);
             ASSERT_GT(mesh->triangleCount(), 0u);
-            EXPECT_FALSE(skin.decals[c]) << "decals are reserved, not built";
             int wrong = 0;
             for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
                 const MeshVertex& a = mesh->vertices[mesh->indices[t]];

@@ -233,6 +233,51 @@ TEST_F(RendererTest, TextMeshAnchorPlacesTheBoxAroundTheOrigin) {
     }
 }
 
+// The player's text size scales every 3-D text and canvas text about its own anchor; at 1 the sprites
+// are exactly those of the text as made.
+TEST_F(RendererTest, TheTextSizeScalesEveryTextAboutItsAnchor) {
+    GameObject* object = GameObject::Create("Label");
+    object->transform()->setPosition({0.0f, 0.0f, 5.0f});
+    auto* text = object->AddComponent<TextMesh>();
+    text->setText("HH");
+    text->setCharacterSize(0.5f);
+    text->setAnchor(TextAnchor::MiddleCenter);
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->transform()->setPosition({0.0f, 0.0f, 4.0f});
+    canvasObject->transform()->setLocalScale(vec3(0.01f));
+    canvasObject->AddComponent<Canvas>();
+    auto* label = GameObject::Create("UiLabel", canvasObject->transform())->AddComponent<Text>();
+    label->setText("Hi");
+    label->setFontSize(40);
+    label->setAlignment(TextAnchor::MiddleCenter);
+    struct Box {
+        vec2 low{1e9f}, high{-1e9f};
+    };
+    const auto boxes = [&] {
+        frame();
+        std::vector<render::SpriteVertex> sprites = sharedRenderer().drawList().sprites;
+        Box mesh, canvas;
+        for (const auto& v : sprites) {
+            Box& box = v.position.z > 4.5f ? mesh : canvas;
+            box.low = glm::min(box.low, vec2(v.position));
+            box.high = glm::max(box.high, vec2(v.position));
+        }
+        return std::pair{std::move(sprites), std::pair{mesh, canvas}};
+    };
+    const auto [before, plain] = boxes();
+    Renderer::setTextScale(1.5f);
+    const auto [scaledSprites, scaled] = boxes();
+    Renderer::setTextScale(1.0f);
+    const auto [after, restored] = boxes();
+    for (const auto& [small, large] : {std::pair{plain.first, scaled.first}, std::pair{plain.second, scaled.second}}) {
+        EXPECT_NEAR((large.high.y - large.low.y) / (small.high.y - small.low.y), 1.5f, 0.01f);
+        EXPECT_NEAR((large.high.x - large.low.x) / (small.high.x - small.low.x), 1.5f, 0.01f);
+        EXPECT_LT(glm::distance((large.high + large.low) * 0.5f, (small.high + small.low) * 0.5f), 0.02f) << "about the anchor";
+    }
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i].position, before[i].position) << i;
+}
+
 TEST_F(RendererTest, ScreenCanvasFillsTheViewAndImagesFillByAmount) {
     GameObject* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();

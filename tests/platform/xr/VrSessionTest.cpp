@@ -232,6 +232,29 @@ TEST_F(VrSession_, ControllerProfilesMapOntoTheInputState) {
     }
 }
 
+// A click of either thumbstick is the player's recentre gesture: one per click, not one per frame held;
+// it presses no button the game reads.
+TEST_F(VrSession_, AThumbstickClickIsOneRecentreGesture) {
+    control->device = TestDevice::TouchPair;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(runUntilFocused());
+    passes(1);
+    EXPECT_FALSE(vrInput->takeRecentreGesture());
+    for (const char* hand : {"left", "right"}) {
+        SCOPED_TRACE(hand);
+        const std::string path = std::string("/user/hand/") + hand + "/input/thumbstick/click";
+        control->inputs[path] = 1;
+        passes(1);
+        EXPECT_TRUE(vrInput->takeRecentreGesture());
+        for (std::size_t b = 0; b < kVirtualButtonCount; ++b) EXPECT_FALSE(input.get(static_cast<VirtualButton>(b))) << b;
+        passes(3);
+        EXPECT_FALSE(vrInput->takeRecentreGesture()) << "held, not clicked again";
+        control->inputs[path] = 0;
+        passes(1);
+        EXPECT_FALSE(vrInput->takeRecentreGesture());
+    }
+}
+
 TEST_F(VrSession_, RemoteAimPoseReachesTheHandAnchorInTrackingSpace) {
     const float half = 20.0f * math::kDeg2Rad / 2.0f;
     control->aim[1] = {{0, std::sin(-half), 0, std::cos(-half)}, {0.2f, -0.3f, -0.35f}};  // right of the head, turned right

@@ -1,0 +1,40 @@
+#include "frontend/settings/ComfortDataApply.h"
+
+#include <string>
+
+#include "game/effects/EffectComfort.h"
+#include "game/pointer/Handedness.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/Debug.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/BlockSkinRegistry.h"
+#include "platform/render/Renderer.h"
+
+namespace ringshot {
+
+void ComfortDataApply::LoadData() {
+    const std::string text = PreferenceStore::current().GetString(COMFORTDATA_KEY);
+    Data = ComfortData{};
+    if (text.empty()) return;
+    if (std::optional<ComfortData> record = ComfortData::fromJson(text))
+        Data = *record;
+    else
+        Debug::Log("COMFORT_DATA could not be read, using the defaults");
+}
+
+void ComfortDataApply::SaveData() { PreferenceStore::current().SetString(COMFORTDATA_KEY, Data.toJson()); }
+
+void ComfortDataApply::ApplyData() {
+    BlockSkinRegistry::applyLook({Data.palette, Data.symbols});
+    EffectComfort::setReduced(Data.reducedEffects);
+    Handedness::setLeft(Data.leftHanded);
+    Renderer::setTextScale(Data.textScale);
+    if (AudioEngine* audio = AudioEngine::current()) audio->setMono(Data.monoAudio);
+}
+
+void ComfortDataApply::Start() {
+    LoadData();
+    ApplyData();
+}
+
+}  // namespace ringshot
