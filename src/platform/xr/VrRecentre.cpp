@@ -13,11 +13,12 @@ void VrRecentre::recentre(const VrPose& head) {
     offset_.rotation = math::euler(0.0f, -yaw * math::kRad2Deg, 0.0f);
     const vec3 turned = offset_.rotation * head.position;
     offset_.position = vec3(-turned.x, 0.0f, -turned.z);
+    eyeLevel_ = head.position.y;
 }
 
 VrPose VrRecentre::rigPose(bool seated) const {
     VrPose pose = offset_;
-    if (seated) pose.position.y += kSeatedLift;
+    if (seated) pose.position.y -= eyeLevel_;
     return pose;
 }
 

@@ -11,8 +11,9 @@ namespace ringshot {
 namespace {
 
 // Recentring puts the head as it is now above the centre of the ring, looking along the world's
-// forward, at the height it had; seated lifts the rig so the ring comes down to a seated player's eyes.
-TEST(VrRecentre, TheHeadEndsAboveTheCentreFacingForwardAndSeatedLiftsTheRig) {
+// forward, at the height it had; seated brings the ring's centre to the eyes, whether the runtime's
+// origin is on the floor, at a standing head or at a seated one.
+TEST(VrRecentre, TheHeadEndsAboveTheCentreFacingForwardAndSeatedBringsTheRingToTheEyes) {
     struct Case {
         vec3 position;
         float yaw, pitch;
@@ -20,6 +21,8 @@ TEST(VrRecentre, TheHeadEndsAboveTheCentreFacingForwardAndSeatedLiftsTheRig) {
     };
     const Case cases[] = {{{0.3f, 1.5f, -0.2f}, 40.0f, 0.0f, false},
                           {{-1.0f, 1.2f, 0.5f}, -120.0f, 25.0f, true},
+                          {{0.2f, -0.45f, 0.1f}, 10.0f, 0.0f, true},  // sat down after starting
+                          {{0.0f, 0.02f, 0.0f}, -30.0f, 5.0f, true},  // started seated
                           {{0.0f, 1.6f, 0.0f}, 179.0f, -10.0f, false}};
     World world;
     Transform* rig = GameObject::Create("TrackingSpace")->transform();
@@ -34,7 +37,7 @@ TEST(VrRecentre, TheHeadEndsAboveTheCentreFacingForwardAndSeatedLiftsTheRig) {
         head->setLocalRotation(pose.rotation);
         EXPECT_NEAR(head->position().x, 0.0f, 1e-4f);
         EXPECT_NEAR(head->position().z, 0.0f, 1e-4f);
-        EXPECT_NEAR(head->position().y, c.position.y + (c.seated ? VrRecentre::kSeatedLift : 0.0f), 1e-4f);
+        EXPECT_NEAR(head->position().y, c.seated ? 0.0f : c.position.y, 1e-4f);
         const vec3 forward = head->forward();
         EXPECT_NEAR(forward.x, 0.0f, 1e-4f) << "level heading is world forward";
         EXPECT_GT(forward.z, 0.0f);
