@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
@@ -19,6 +20,7 @@
 #include "results/PuzzleRResult.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "frontend/menu/MenuPieces.h"
 #include "results/ResultScenePieces.h"
 
 namespace ringshot {
@@ -64,10 +66,10 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     object->transform()->setLocalPosition(position);
     const vec3 half(kKeyHalf.x * width, kKeyHalf.y, kKeyHalf.z);
     object->AddComponent<BoxCollider>()->size = half * 2.0f;
-    GameObject* cap = shape("Cap", object->transform(), box(half, "KeyCap"),
-                            material(MaterialKind::Lit, kKeyColor, "KeyCap"));
+    GameObject* cap = MenuPieces::shape("Cap", object->transform(), MenuPieces::box(half, "KeyCap"),
+                            MenuPieces::material(MaterialKind::Lit, kKeyColor, "KeyCap"));
     const std::string shown = text == KeyController::kDeleteKey ? std::string("DEL") : text;
-    label("Label", cap->transform(), shown, kKeyHalf.y * 1.1f, Color(0.08f, 0.08f, 0.2f, 1.0f),
+    MenuPieces::label("Label", cap->transform(), shown, kKeyHalf.y * 1.1f, Color(0.08f, 0.08f, 0.2f, 1.0f),
           vec3(0.0f, 0.0f, -half.z - 0.003f));
     auto* button = object->AddComponent<KeyButton>();
     button->Keyboard = keyboard;
@@ -80,11 +82,11 @@ KeyController* keyboard(Transform* parent) {
     root->transform()->setLocalPosition(vec3(0.0f, 0.9f, -0.5f));
     root->transform()->setLocalEulerAngles(vec3(30.0f, 0.0f, 0.0f));
     auto* controller = root->AddComponent<KeyController>();
-    shape("Board", root->transform(), box(vec3(0.85f, 0.42f, 0.015f), "KeyboardBoard"),
-          material(MaterialKind::Lit, kPanelColor, "KeyboardBoard"), vec3(0.0f, -0.03f, 0.03f));
-    controller->RankText = label("RankText", root->transform(), "", kBodyLine, kHeadingColor,
+    MenuPieces::shape("Board", root->transform(), MenuPieces::box(vec3(0.85f, 0.42f, 0.015f), "KeyboardBoard"),
+          MenuPieces::material(MaterialKind::Lit, kPanelColor, "KeyboardBoard"), vec3(0.0f, -0.03f, 0.03f));
+    controller->RankText = MenuPieces::label("RankText", root->transform(), "", kBodyLine, kHeadingColor,
                                  vec3(-0.45f, 0.3f, -0.01f));
-    controller->TargetText = label("TargetText", root->transform(), "", kBodyLine * 1.2f, Color(1.0f),
+    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kBodyLine * 1.2f, Color(1.0f),
                                    vec3(0.15f, 0.3f, -0.01f));
     controller->Type1 = keySound(root->transform(), "KEY_TYPE1");
     controller->Type2 = keySound(root->transform(), "KEY_TYPE2");
@@ -160,7 +162,7 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
                                            {pose(vec3(0.0f, 1.4f, 0.0f)), pose(vec3(0.0f, 1.4f, 0.0f)),
                                             hidden(vec3(0.0f, 2.3f, 0.4f)), hidden(vec3(0.0f, 2.3f, 0.4f))});
         GameObject* sending = GameObject::Create("Sending", node->transform());
-        label("Label", sending->transform(), "Sending...", kBodyLine, kCaptionColor);
+        MenuPieces::label("Label", sending->transform(), "Sending...", kBodyLine, kCaptionColor);
         switched(sending, {pose(vec3(0.0f, 0.85f, -0.01f)), hidden(vec3(0.0f, 0.85f, 0.0f)),
                            hidden(vec3(0.0f, 0.85f, 0.0f)), hidden(vec3(0.0f, 0.85f, 0.0f))});
         Ref<GameObject> cursor;
@@ -175,8 +177,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         if (!ranking) return;
         GameObject* noSignal = GameObject::Create("NoSignalButton", ranking);
         noSignal->SetActive(false);
-        label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
-        label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine * 0.8f, kCaptionColor,
+        MenuPieces::label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
+        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine * 0.8f, kCaptionColor,
               vec3(0.0f, 0.0f, -0.01f));
         GameObject* retry = button("RetryButton", noSignal->transform(), "Retry", [target] {
             if (target) target->Reflash();

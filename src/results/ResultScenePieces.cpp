@@ -1,7 +1,6 @@
 #include "results/ResultScenePieces.h"
 
-#include <memory>
-
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/ResultMenuButton.h"
 #include "frontend/menu/UIStateSwitch.h"
 #include "frontend/menu/UISwitchGroup.h"
@@ -9,51 +8,12 @@
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
 
 namespace ringshot::resultpieces {
-
-MaterialPtr material(MaterialKind kind, const Color& color, const std::string& name) {
-    auto made = std::make_shared<Material>(kind, name);
-    made->setColor(color);
-    return made;
-}
-
-MeshPtr box(const vec3& halfExtents, const std::string& name) {
-    render::MeshBuilder builder;
-    builder.box(vec3(0.0f), halfExtents);
-    return builder.build(name);
-}
-
-GameObject* shape(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr look,
-                  const vec3& localPosition) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->setLocalPosition(localPosition);
-    auto* renderer = object->AddComponent<MeshRenderer>();
-    renderer->setMesh(std::move(mesh));
-    renderer->setSharedMaterial(std::move(look));
-    return object;
-}
-
-TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                const Color& color, const vec3& localPosition, TextAlignment alignment) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->transform()->setLocalPosition(localPosition);
-    auto* mesh = object->AddComponent<TextMesh>();
-    mesh->setText(text);
-    const bool left = alignment == TextAlignment::Left;
-    const bool right = alignment == TextAlignment::Right;
-    mesh->setAnchor(left ? TextAnchor::MiddleLeft : right ? TextAnchor::MiddleRight : TextAnchor::MiddleCenter);
-    mesh->setAlignment(alignment);
-    mesh->setFontSize(TextMesh::kDefaultFontSize);
-    mesh->setCharacterSize(lineHeight * 10.0f / static_cast<float>(TextMesh::kDefaultFontSize));
-    mesh->setColor(color);
-    return mesh;
-}
 
 TransformRecord pose(const vec3& position, float scale, const vec3& euler) {
     return TransformRecord{position, vec3(scale), euler};
@@ -73,9 +33,9 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
     object->setLayer(Layers::UI);
     object->AddComponent<BoxCollider>()->size = halfExtents * 2.0f;
     GameObject* move = GameObject::Create("Move", object->transform());
-    shape("Panel", move->transform(), box(halfExtents, "ButtonPanel"),
-          material(MaterialKind::Lit, kButtonColor, "ResultButton"));
-    label("Label", move->transform(), text, kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
+    MenuPieces::shape("Panel", move->transform(), MenuPieces::box(halfExtents, "ButtonPanel"),
+          MenuPieces::material(MaterialKind::Lit, kButtonColor, "ResultButton"));
+    MenuPieces::label("Label", move->transform(), text, kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* pushed = object->AddComponent<ResultMenuButton>();
     pushed->m_MoveTransform = move->transform();
     pushed->m_Action.add(std::move(action));
@@ -84,17 +44,17 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
 
 PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("ResultPanel", parent);
-    shape("Board", panel->transform(), box(vec3(0.8f, 0.42f, 0.02f), "ResultBoard"),
-          material(MaterialKind::Lit, kPanelColor, "ResultBoard"), vec3(0.0f, 0.0f, 0.05f));
-    label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.27f, -0.01f));
-    label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.6f, 0.04f, -0.01f),
+    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(0.8f, 0.42f, 0.02f), "ResultBoard"),
+          MenuPieces::material(MaterialKind::Lit, kPanelColor, "ResultBoard"), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.27f, -0.01f));
+    MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.6f, 0.04f, -0.01f),
           TextAlignment::Left);
-    label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor, vec3(-0.6f, -0.2f, -0.01f),
+    MenuPieces::label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor, vec3(-0.6f, -0.2f, -0.01f),
           TextAlignment::Left);
     auto* view = panel->AddComponent<PuzzleResultTextView>();
-    view->Score = label("Score", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f), vec3(0.6f, 0.04f, -0.01f),
+    view->Score = MenuPieces::label("Score", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f), vec3(0.6f, 0.04f, -0.01f),
                         TextAlignment::Right);
-    view->PlayTime = label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f),
+    view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f),
                            vec3(0.6f, -0.2f, -0.01f), TextAlignment::Right);
     switched(panel, std::move(poses));
     return view;
@@ -119,15 +79,15 @@ constexpr Column kColumns[] = {
 PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,
                                 std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("RankingPanel", parent);
-    shape("Board", panel->transform(), box(vec3(1.0f, 0.72f, 0.02f), "RankingBoard"),
-          material(MaterialKind::Lit, kPanelColor, "RankingBoard"), vec3(0.0f, 0.0f, 0.05f));
-    label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.6f, -0.01f));
+    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(1.0f, 0.72f, 0.02f), "RankingBoard"),
+          MenuPieces::material(MaterialKind::Lit, kPanelColor, "RankingBoard"), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.6f, -0.01f));
 
     GameObject* rows = GameObject::Create("Rows", panel->transform());
     rows->transform()->setLocalPosition(vec3(0.0f, 0.0f, -0.01f));
     const char* captions[] = {"", "NAME", "SCORE", "TIME", "DATE"};
     for (int c = 0; c < 5; ++c)
-        label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine * 0.8f, kCaptionColor,
+        MenuPieces::label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine * 0.8f, kCaptionColor,
               vec3(kColumns[c].x, 0.45f, 0.0f), kColumns[c].alignment);
     auto* view = rows->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < kRows; ++i) {
@@ -136,7 +96,7 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
         auto* rowView = row->AddComponent<PuzzleRankingRowTextMeshView>();
         TextMesh* labels[5];
         for (int c = 0; c < 5; ++c)
-            labels[c] = label(kColumns[c].name, row->transform(), "", kRowLine, Color(1.0f),
+            labels[c] = MenuPieces::label(kColumns[c].name, row->transform(), "", kRowLine, Color(1.0f),
                               vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
         rowView->RankLabel = labels[0];
         rowView->NameLabel = labels[1];
@@ -146,9 +106,9 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
         view->Rows.push_back(rowView);
     }
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
-    shape("Bar", marker->transform(), box(vec3(0.97f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
-          material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
-    label("Arrow", marker->transform(), ">", kRowLine, kCursorColor, vec3(-0.95f, 0.0f, 0.0f));
+    MenuPieces::shape("Bar", marker->transform(), MenuPieces::box(vec3(0.97f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
+          MenuPieces::material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
+    MenuPieces::label("Arrow", marker->transform(), ">", kRowLine, kCursorColor, vec3(-0.95f, 0.0f, 0.0f));
     cursor = marker;
 
     switched(panel, std::move(poses));

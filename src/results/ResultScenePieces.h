@@ -8,8 +8,6 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/TextMesh.h"
 
 namespace ringshot {
 
@@ -19,9 +17,8 @@ class PuzzleResultTextView;
 class Transform;
 class UIStateSwitch;
 
-// The building blocks both result screens are made of: panels, labels, buttons and the poses they take
-// per screen mode. Menus stand in front of the player with identity rotation (their +Z points away,
-// so their text reads the right way round).
+// What both result screens are made of beyond the menus' own pieces (MenuPieces): their panels and
+// buttons, and the poses those take per screen mode.
 namespace resultpieces {
 
 inline constexpr float kBodyLine = 0.12f;
@@ -36,14 +33,6 @@ inline const Color kHeadingColor{1.0f, 0.93f, 0.7f, 1.0f};
 inline const Color kCaptionColor{0.8f, 0.85f, 1.0f, 1.0f};
 inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.45f};
 inline const vec3 kButtonHalf{0.34f, 0.12f, 0.02f};
-
-MaterialPtr material(MaterialKind kind, const Color& color, const std::string& name);
-MeshPtr box(const vec3& halfExtents, const std::string& name);
-GameObject* shape(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr look,
-                  const vec3& localPosition = vec3(0.0f));
-TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                const Color& color = Color(1.0f), const vec3& localPosition = vec3(0.0f),
-                TextAlignment alignment = TextAlignment::Center);
 
 TransformRecord pose(const vec3& position, float scale = 1.0f, const vec3& euler = vec3(0.0f));
 // The same place, shrunk to nothing: how a panel leaves a mode it has no part in.

@@ -16,7 +16,7 @@
 #include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
 #include "game/effects/Effector.h"
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 #include "game/pointer/HandTransformFollower.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioEngine.h"

@@ -4,7 +4,7 @@
 #include "frontend/info/Information.h"
 #include "frontend/info/LicenseLoader.h"
 #include "frontend/info/LicenseText.h"
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Text.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frontend/scenes/MenuContent.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/scene/SceneBuildContext.h"
@@ -64,15 +64,15 @@ void buildBackground(SceneBuildContext&) {
     // The player's eyes are at the world origin; the floor lies one standing eye height below.
     GameObject* root = GameObject::Create("Background");
     root->transform()->setLocalPosition(vec3(0.0f, -1.6f, 0.0f));
-    MenuContent::shape("Sky", root->transform(), skyDome(),
-                       MenuContent::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
-    MenuContent::shape("Floor", root->transform(), floorRing(0.0f, 14.0f, "BackgroundFloor"),
-                       MenuContent::material(MaterialKind::Lit, Color(0.08f, 0.07f, 0.16f, 1.0f), "BackgroundFloor"),
+    MenuPieces::shape("Sky", root->transform(), skyDome(),
+                       MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
+    MenuPieces::shape("Floor", root->transform(), floorRing(0.0f, 14.0f, "BackgroundFloor"),
+                       MenuPieces::material(MaterialKind::Lit, Color(0.08f, 0.07f, 0.16f, 1.0f), "BackgroundFloor"),
                        vec3(0.0f, -0.01f, 0.0f));
-    MaterialPtr glow = MenuContent::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
+    MaterialPtr glow = MenuPieces::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
     for (int i = 1; i <= 6; ++i) {
         const float radius = 2.0f * static_cast<float>(i);
-        MenuContent::shape("FloorRing" + std::to_string(i), root->transform(),
+        MenuPieces::shape("FloorRing" + std::to_string(i), root->transform(),
                            floorRing(radius - 0.015f, radius + 0.015f, "FloorRing"), glow);
     }
 }

@@ -5,12 +5,14 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/flow/SimpleLogoScene.h"
 #include "frontend/info/BackgroundColorChanger.h"
+#include "frontend/info/InfoScene.h"
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/scenes/BackgroundScene.h"
-#include "frontend/scenes/MenuContent.h"
-#include "frontend/scenes/PlaceholderScenes.h"
 #include "frontend/scenes/TitleSceneContent.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "frontend/settings/SettingDataApply.h"
+#include "frontend/settings/SettingsScene.h"
+#include "frontend/shop/ShopScene.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +21,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/ResultScene.h"
+#include "tutorial/TutorialScene.h"
 
 namespace ringshot {
 
@@ -31,7 +34,7 @@ void buildLogo(SceneBuildContext&) {
 
     GameObject* logo = GameObject::Create("Logo");
     logo->transform()->setLocalPosition(vec3(0.0f, 1.6f, 2.5f));
-    MenuContent::label("Title", logo->transform(), "RINGSHOT", MenuContent::kHeadingLine * 1.5f,
+    MenuPieces::label("Title", logo->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
                        Color(1.0f, 0.93f, 0.7f, 1.0f));
 
     auto* sound = logo->AddComponent<AudioSource>();
@@ -60,7 +63,10 @@ void registerMainFlowScenes(SceneRegistry& registry) {
         GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
         if (Camera* camera = Camera::main()) camera->gameObject()->AddComponent<BackgroundColorChanger>();
     });
-    registerPlaceholderScreens(registry);
+    TutorialScene::registerIn(registry);
+    SettingsScene::registerIn(registry);
+    InfoScene::registerIn(registry);
+    ShopScene::registerIn(registry);
     registerResultScene(registry);
 }
 

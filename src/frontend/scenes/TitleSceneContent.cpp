@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frontend/menu/TitleMenuButton.h"
-#include "frontend/scenes/MenuContent.h"
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
 #include "frontend/title/TitleWindSound.h"
@@ -55,14 +55,14 @@ constexpr Entry kButtons[] = {
 };
 
 void titleButton(Transform* parent, const Entry& entry, const vec3& position, PuzzleRTitle* title) {
-    GameObject* root = MenuContent::pointable(entry.name, parent, position);
+    GameObject* root = MenuPieces::pointable(entry.name, parent, position);
     GameObject* move = GameObject::Create("Move", root->transform());
-    const vec3 half = MenuContent::kButtonHalfExtents;
-    MenuContent::shape("Glow", move->transform(), MenuContent::box(half, "ButtonGlow"),
-                       MenuContent::material(MaterialKind::Additive, kGlowColor, "ButtonGlow"), vec3(0, 0, 0.01f));
-    MenuContent::shape("Panel", move->transform(), MenuContent::box(half, "ButtonPanel"),
-                       MenuContent::material(MaterialKind::Lit, kPanelColor, "TitleButton"));
-    MenuContent::label("Label", move->transform(), entry.text, MenuContent::kBodyLine, Color(1.0f),
+    const vec3 half = MenuPieces::kButtonHalfExtents;
+    MenuPieces::shape("Glow", move->transform(), MenuPieces::box(half, "ButtonGlow"),
+                       MenuPieces::material(MaterialKind::Additive, kGlowColor, "ButtonGlow"), vec3(0, 0, 0.01f));
+    MenuPieces::shape("Panel", move->transform(), MenuPieces::box(half, "ButtonPanel"),
+                       MenuPieces::material(MaterialKind::Lit, kPanelColor, "TitleButton"));
+    MenuPieces::label("Label", move->transform(), entry.text, MenuPieces::kBodyLine, Color(1.0f),
                        vec3(0.0f, 0.0f, -half.z - 0.005f));
     auto* animator = move->AddComponent<Animator>(buttonController());
 
@@ -106,11 +106,11 @@ void buildTitleScene(SceneBuildContext& context) {
     Ref<PuzzleRTitle> screen(title);
     Ref<Transform> menuNode(menu->transform());
 
-    MenuContent::label("Heading", menu->transform(), "RINGSHOT", MenuContent::kHeadingLine * 1.5f,
+    MenuPieces::label("Heading", menu->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
                        Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 2.15f, 0.0f));
     // Scene content that the title removes when it wakes.
     GameObject* exitMenu = GameObject::Create("ExitMenu", menu->transform());
-    MenuContent::label("Label", exitMenu->transform(), "Exit", MenuContent::kBodyLine);
+    MenuPieces::label("Label", exitMenu->transform(), "Exit", MenuPieces::kBodyLine);
     title->ExitMenu = exitMenu;
 
     // A piece per row, so the background read spreads over frames.
@@ -129,8 +129,8 @@ void buildTitleScene(SceneBuildContext& context) {
         GameObject* standRoot = GameObject::Create("BlockStand");
         standRoot->transform()->setLocalPosition(vec3(0.0f, 0.12f, 3.0f));
         standRoot->transform()->setLocalScale(vec3(0.3f));
-        MenuContent::shape("Stand", standRoot->transform(), stand(),
-                           MenuContent::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
+        MenuPieces::shape("Stand", standRoot->transform(), stand(),
+                           MenuPieces::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
                            vec3(0.0f, -0.75f, 0.0f));
         GameObject* holder = GameObject::Create("TitleBlockMenu", standRoot->transform());
         holder->AddComponent<TitleBlockMenu>();

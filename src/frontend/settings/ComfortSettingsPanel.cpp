@@ -6,7 +6,7 @@
 
 #include "frontend/menu/MenuButton.h"
 #include "frontend/settings/ComfortDataApply.h"
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputState.h"
 #include "platform/render/TextMesh.h"

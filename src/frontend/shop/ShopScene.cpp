@@ -9,7 +9,7 @@
 #include "frontend/shop/ShopPriceTag.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"

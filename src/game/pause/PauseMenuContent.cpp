@@ -1,7 +1,7 @@
 #include "game/pause/PauseMenuContent.h"
 
 #include "game/board/PuzzleRBaseSystem.h"
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 #include "game/pause/PuzzleRPause.h"
 #include "game/pointer/FollowRotation.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frontend/menu/TransformMenuButton.h"
-#include "frontend/scenes/MenuContent.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
@@ -20,11 +20,11 @@ const Color kPanelColor{0.2f, 0.3f, 0.45f, 1.0f};
 const vec3 kButtonHalfExtents{0.5f, 0.12f, 0.02f};
 
 void modeButton(Transform* menu, const std::string& scene, const vec3& position, PrototypeSelect* select) {
-    GameObject* root = MenuContent::pointable(scene, menu, position, kButtonHalfExtents);
+    GameObject* root = MenuPieces::pointable(scene, menu, position, kButtonHalfExtents);
     const vec3 half = kButtonHalfExtents;
-    MenuContent::shape("Panel", root->transform(), MenuContent::box(half, "ButtonPanel"),
-                       MenuContent::material(MaterialKind::Lit, kPanelColor, "PrototypeButton"));
-    MenuContent::label("Label", root->transform(), scene, MenuContent::kBodyLine, Color(1.0f),
+    MenuPieces::shape("Panel", root->transform(), MenuPieces::box(half, "ButtonPanel"),
+                       MenuPieces::material(MaterialKind::Lit, kPanelColor, "PrototypeButton"));
+    MenuPieces::label("Label", root->transform(), scene, MenuPieces::kBodyLine, Color(1.0f),
                        vec3(0.0f, 0.0f, -half.z - 0.005f));
     auto* button = root->AddComponent<TransformMenuButton>();
     Ref<PrototypeSelect> target(select);
@@ -43,7 +43,7 @@ GameObject* PrototypeSelectScene::build() {
     menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
     select->Menu = menu;
 
-    MenuContent::label("Heading", menu->transform(), "PROTOTYPES", MenuContent::kHeadingLine,
+    MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine,
                        Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.85f, 0.0f));
     int k = 0;
     for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
@@ -53,7 +53,7 @@ GameObject* PrototypeSelectScene::build() {
                    select);
         ++k;
     }
-    MenuContent::label("Hint", menu->transform(), "back returns here", MenuContent::kBodyLine * 0.7f,
+    MenuPieces::label("Hint", menu->transform(), "back returns here", MenuPieces::kBodyLine * 0.7f,
                        Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f));
     object->SetActive(true);
     return object;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/render/TextAnchor.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/TextAnchor.h"
 
 namespace ringshot {
 
@@ -14,8 +16,9 @@ class MenuButton;
 class TextMesh;
 class Transform;
 
-// Building pieces of the menu panels that the pause menu and the shop, settings and information
-// screens share: panels, labels and push-and-release buttons in the title's look. A menu root has
+// Building pieces of the menu panels every screen shares (title, pause menu, shop, settings,
+// information, tutorial, result screens, the prototype selector): panels, labels and push-and-release
+// buttons in the title's look. A menu root has
 // identity rotation (or faces away from the player), so text drawn on its -Z side reads correctly.
 struct MenuPieces {
     static constexpr float kBodyLine = 0.12f;
@@ -31,9 +34,10 @@ struct MenuPieces {
     // A flat backing panel whose front is at local z = 0.
     static GameObject* panel(const std::string& name, Transform* parent, const vec2& halfSize,
                              const vec3& localPosition, const Color& color = kPanelColor);
+    // Anchored at its middle on the side of its alignment, so a column of labels lines up.
     static TextMesh* label(const std::string& name, Transform* parent, const std::string& text,
                            float lineHeight, const Color& color = Color(1.0f),
-                           const vec3& localPosition = vec3(0.0f));
+                           const vec3& localPosition = vec3(0.0f), TextAlignment alignment = TextAlignment::Center);
     // A root on layer "UI" with a box collider, so the menu ray finds it.
     static GameObject* pointable(const std::string& name, Transform* parent, const vec3& localPosition,
                                  const vec3& halfExtents = kButtonHalfExtents);

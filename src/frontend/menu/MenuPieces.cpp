@@ -1,4 +1,4 @@
-#include "game/pause/MenuPieces.h"
+#include "frontend/menu/MenuPieces.h"
 
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/GameObject.h"
@@ -41,13 +41,15 @@ GameObject* MenuPieces::panel(const std::string& name, Transform* parent, const 
 }
 
 TextMesh* MenuPieces::label(const std::string& name, Transform* parent, const std::string& text,
-                            float lineHeight, const Color& color, const vec3& localPosition) {
+                            float lineHeight, const Color& color, const vec3& localPosition, TextAlignment alignment) {
     GameObject* object = GameObject::Create(name, parent);
     object->transform()->setLocalPosition(localPosition);
     auto* mesh = object->AddComponent<TextMesh>();
     mesh->setText(text);
-    mesh->setAnchor(TextAnchor::MiddleCenter);
-    mesh->setAlignment(TextAlignment::Center);
+    mesh->setAnchor(alignment == TextAlignment::Left    ? TextAnchor::MiddleLeft
+                    : alignment == TextAlignment::Right ? TextAnchor::MiddleRight
+                                                        : TextAnchor::MiddleCenter);
+    mesh->setAlignment(alignment);
     mesh->setFontSize(TextMesh::kDefaultFontSize);
     mesh->setCharacterSize(lineHeight * 10.0f / static_cast<float>(TextMesh::kDefaultFontSize));
     mesh->setColor(color);
