@@ -5,10 +5,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
+#include "prototypes/common/SceneTemplates.h"
 
 namespace ringshot::prototypes {
 
@@ -37,9 +36,7 @@ protected:
 
 template <class BlockType, class BoardType>
 BlockType* MatchRingView<BlockType, BoardType>::createBlankBlock() {
-    if (blockBases.empty()) return nullptr;
-    const int pick = Random::shared().Range(0, static_cast<int>(blockBases.size()));
-    BlockType* block = Instantiate(blockBases[static_cast<std::size_t>(pick)].get(), transform());
+    BlockType* block = SceneTemplates::cloneAny(blockBases, transform());
     if (!block) return nullptr;
     block->transform()->setLocalScale(vec3(1.0f));
     block->transform()->setLocalPosition(vec3(0.0f));

@@ -6,10 +6,9 @@
 #include "classic/board/PuzzleBoard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/World.h"
 #include "prototypes/common/RingLayout.h"
+#include "prototypes/common/SceneTemplates.h"
 
 namespace ringshot::prototypes {
 
@@ -31,9 +30,7 @@ public:
 
 template <class BlockType, class BoardType>
 BlockType* RingView<BlockType, BoardType>::CreateBlankBlock() {
-    if (BlockBases.empty()) return nullptr;
-    const int pick = Random::shared().Range(0, static_cast<int>(BlockBases.size()));
-    BlockType* block = Instantiate(BlockBases[static_cast<std::size_t>(pick)].get(), transform());
+    BlockType* block = SceneTemplates::cloneAny(BlockBases, transform());
     if (!block) return nullptr;
     // The block's link is typed as the mode's own view, which this is.
     using ModeView = std::remove_pointer_t<decltype(block->View.get())>;
