@@ -1,34 +1,10 @@
 #include "prototypes/another/PuzzleViewAnother2.h"
 
-#include <cmath>
-
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
 #include "prototypes/another/PuzzleBlockAnother2.h"
 #include "prototypes/another/PuzzleBoardAnother2.h"
 
 namespace ringshot::prototypes {
 
-int PuzzleViewAnother2::columns() const { return Board && Board->XCounts > 0 ? Board->XCounts : 40; }
-int PuzzleViewAnother2::rows() const { return Board ? Board->YCounts : 6; }
-
-PuzzleBlockAnother2* PuzzleViewAnother2::createBlankBlock() {
-    if (blockBases.empty()) return nullptr;
-    const int pick = Random::shared().Range(0, static_cast<int>(blockBases.size()));
-    PuzzleBlockAnother2* block = Instantiate(blockBases[static_cast<std::size_t>(pick)].get(), transform());
-    if (!block) return nullptr;
-    block->transform()->setLocalScale(vec3(1.0f));
-    block->transform()->setLocalPosition(vec3(0.0f));
-    block->transform()->setLocalRotation(math::kIdentity);
-    block->View = this;
-    return block;
-}
-
-vec3 PuzzleViewAnother2::GetBlockPosition(int X, int Y) const {
-    const float height = (static_cast<float>(Y) - static_cast<float>(rows()) / 2.0f + 0.5f) * kRowPitch;
-    const float degrees = static_cast<float>(X) * (360.0f / static_cast<float>(columns()));
-    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, kRadius));
-}
+template class MatchRingView<PuzzleBlockAnother2, PuzzleBoardAnother2>;
 
 }  // namespace ringshot::prototypes

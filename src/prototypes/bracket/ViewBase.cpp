@@ -1,20 +1,16 @@
 #include "prototypes/bracket/ViewBase.h"
 
-#include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
 #include "prototypes/bracket/BlockBase.h"
 #include "prototypes/bracket/BoardBase.h"
+#include "prototypes/common/SceneTemplates.h"
 
 namespace ringshot::prototypes {
 
 void ViewBase::RegistBoard(BoardBase* board) { Board = board; }
 
 BlockBase* ViewBase::createBlankBlock() {
-    if (blockBases.empty()) return nullptr;
-    const int pick = Random::shared().Range(0, static_cast<int>(blockBases.size()));
-    const BlockBase* original = blockBases[static_cast<std::size_t>(pick)].get();
-    BlockBase* block = Instantiate(original, transform());
+    BlockBase* block = SceneTemplates::cloneAny(blockBases, transform());
     if (!block) return nullptr;
     block->transform()->setLocalScale(vec3(1.0f));
     block->transform()->setLocalPosition(vec3(0.0f));

@@ -9,13 +9,10 @@
 
 namespace ringshot::prototypes {
 
+template class RingMode<PuzzleEBoard, PuzzleEView, PuzzleEController>;
+
 void PuzzleE::Awake() {
-    if (!Board || !View || !Controller) return;
-    Board->RegistView(View.get());
-    Board->RegistPreview(PreView.get());
-    View->Board = Board;
-    Controller->Board = Board;
-    Controller->View = View;
+    if (!linkBoard()) return;
     linkParts();
     if (Timer) {
         timeOverHandle_ = Timer->onTimeOver.add([this] { TimeOver(); });
@@ -29,8 +26,6 @@ void PuzzleE::OnDestroy() {
     Timer->onTimeOver.remove(timeOverHandle_);
     Timer->onComboEnd.remove(comboEndHandle_);
 }
-
-void PuzzleE::Start() { StartCoroutine(GameStart()); }
 
 Routine PuzzleE::GameStart() {
     co_await WaitForSeconds(kRestTime);
@@ -58,11 +53,6 @@ void PuzzleE::showCombo() {
     GUI->setComboTimer(Timer->ComboTimeLeft());
 }
 
-void PuzzleE::TimeOver() {
-    if (GUI) GUI->SetVisible(false);
-    gameWork = false;
-    if (Board) Board->DestroyBoard();
-    StartCoroutine(GameStart());
-}
+void PuzzleE::TimeOver() { restart(); }
 
 }  // namespace ringshot::prototypes

@@ -1,41 +1,28 @@
 #pragma once
 
-#include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/Ref.h"
+#include "prototypes/common/RingMode.h"
 
-namespace ringshot {
-class PuzzleGUI;
-namespace classic {
+namespace ringshot::classic {
 class PuzzleTimer;
 }
-}  // namespace ringshot
 
 namespace ringshot::prototypes {
 
 class PuzzleEBoard;
 class PuzzleEController;
-class PuzzleEPresetView;
 class PuzzleEView;
+
+extern template class RingMode<PuzzleEBoard, PuzzleEView, PuzzleEController>;
 
 // Mode E's scene root: links the parts, and runs games in a loop: 1.5 s of rest, a game as long as the
 // timer runs, the board cleared, and again. Input is taken only while a game runs.
-class PuzzleE : public Component {
+class PuzzleE : public RingMode<PuzzleEBoard, PuzzleEView, PuzzleEController> {
 public:
-    static constexpr float kRestTime = 1.5f;
-
-    // Scene fields.
-    Ref<PuzzleEBoard> Board;
-    Ref<PuzzleEView> View;
-    Ref<PuzzleEController> Controller;
-    Ref<PuzzleEPresetView> PreView;
-    Ref<PuzzleGUI> GUI;
+    // Scene field.
     Ref<classic::PuzzleTimer> Timer;
 
-    bool gameWork = false;
-
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -45,8 +32,9 @@ protected:
     virtual void showGameStart() {}
     virtual void showCombo();
 
+    Routine GameStart() override;
+
 private:
-    Routine GameStart();
     void TimeOver();
 
     Event<>::Handle timeOverHandle_ = 0;

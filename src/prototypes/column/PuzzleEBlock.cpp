@@ -2,9 +2,6 @@
 
 namespace ringshot::prototypes {
 
-void PuzzleEBlock::ChangeColor(COLORTYPE color) {
-    showMesh(static_cast<int>(color));
-    _color = color;
-}
+template class RingColourBlock<classic::PuzzleBoard::COLORTYPE, PuzzleEView, PuzzleEBoard>;
 
 }  // namespace ringshot::prototypes

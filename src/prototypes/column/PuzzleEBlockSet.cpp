@@ -7,6 +7,8 @@
 
 namespace ringshot::prototypes {
 
+template class RingPiece<PuzzleEBlock, 3>;
+
 const std::array<PuzzleEBlockSet::Shape, PuzzleEBlockSet::shapeCount>& PuzzleEBlockSet::shapes() {
     using C = COLORTYPE;
     constexpr C N = C::NONE;
@@ -25,34 +27,13 @@ const std::array<PuzzleEBlockSet::Shape, PuzzleEBlockSet::shapeCount>& PuzzleEBl
 
 void PuzzleEBlockSet::MakeSet(PuzzleEView* view, int shape, COLORTYPE color) {
     if (!view || shape < 0 || shape >= shapeCount) return;
-    const Shape& cells = shapes()[static_cast<std::size_t>(shape)];
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) {
-            if (cells[i][j] == COLORTYPE::NONE) continue;
-            PuzzleEBlock* block = view->CreateBlankBlock();
-            if (!block) continue;
-            block->ChangeColor(color == COLORTYPE::NONE ? cells[i][j] : color);
-            SetShape[i][j] = block;
-        }
+    fill(*view, shapes()[static_cast<std::size_t>(shape)], color);
     layout(kLayoutTime);
 }
 
 void PuzzleEBlockSet::Rotate(bool right) {
-    std::array<std::array<Ref<PuzzleEBlock>, 3>, 3> turned;
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) {
-            if (right)
-                turned[j][2 - i] = SetShape[i][j];
-            else
-                turned[2 - j][i] = SetShape[i][j];
-        }
-    SetShape = turned;
+    turn(right);
     layout(kLayoutTime);
-}
-
-PuzzleEBlock* PuzzleEBlockSet::GetBlock(int x, int y) const {
-    if (x < 0 || x > 2 || y < 0 || y > 2) return nullptr;
-    return SetShape[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
 }
 
 void PuzzleEBlockSet::layout(float moveTime) {

@@ -5,39 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
 #include "prototypes/column/PuzzleEBlock.h"
 #include "prototypes/column/PuzzleEBlockSet.h"
-#include "prototypes/column/PuzzleEPresetView.h"
 #include "prototypes/column/PuzzleEView.h"
-#include "prototypes/common/RingColumns.h"
 
 namespace ringshot::prototypes {
 
+template class RingBoard<PuzzleEBlock, PuzzleEBlockSet, PuzzleEView>;
+
 int PuzzleEBoard::randomColor() { return Random::shared().Range(0, 8); }
 
-int PuzzleEBoard::wrapX(int x) const { return RingColumns<PuzzleEBlock>::wrap(x, XCounts); }
-
-void PuzzleEBoard::Awake() { mBlocks.reset(XCounts, YCounts); }
-
-PuzzleEBlock* PuzzleEBoard::blockAt(int x, int y) const {
-    return mBlocks.contains(x, y) ? mBlocks(x, y).get() : nullptr;
-}
-
-void PuzzleEBoard::RegistView(PuzzleEView* view) { View = view; }
-
-void PuzzleEBoard::RegistPreview(PuzzleEPresetView* preview) { PreView = preview; }
-
-void PuzzleEBoard::StartGame() {
-    for (int k = 0; k < PresetCount; ++k) PresetList.push_back(Random::shared().Range(0, PuzzleEBlockSet::shapeCount));
-    _score = 0;
-    if (mBlocks.width() != XCounts || mBlocks.height() != YCounts) mBlocks.reset(XCounts, YCounts);
-    GenerateBoard();
-    MakeHandSet();
-}
+int PuzzleEBoard::shapeRange() const { return PuzzleEBlockSet::shapeCount; }
 
 void PuzzleEBoard::putBlock(int x, int y) {
     if (!View || !mBlocks.contains(x, y)) return;
@@ -64,19 +44,11 @@ void PuzzleEBoard::GenerateBoard() {
 }
 
 void PuzzleEBoard::makeHand(bool oneColour) {
-    PresetList.push_back(Random::shared().Range(0, PuzzleEBlockSet::shapeCount));
-    const int shape = PresetList.front();
-    PresetList.pop_front();
+    const int shape = advanceQueue();
     const COLORTYPE color = oneColour ? static_cast<COLORTYPE>(randomColor()) : COLORTYPE::NONE;
-    GameObject* object = GameObject::Create("set", HandTransform.get());
-    object->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
-    object->transform()->setLocalPosition(vec3(0.0f));
-    object->transform()->setLocalScale(vec3(1.0f));
-    auto* set = object->AddComponent<PuzzleEBlockSet>();
+    PuzzleEBlockSet* set = newHand();
     set->MakeSet(View.get(), shape, color);
-    mHands = set;
-    set->updatePosition();
-    if (PreView) PreView->UpdateData(std::vector<int>(PresetList.begin(), PresetList.end()));
+    takeHand(set);
 }
 
 void PuzzleEBoard::MakeHandSet() { makeHand(false); }
@@ -101,66 +73,15 @@ void PuzzleEBoard::Merge(int x, int y) {
             const int column = wrapX(x - 1 + i);
             const int row = y - 1 + j;
             if (!mBlocks.contains(column, row)) continue;  // isMergeable keeps pieces inside the rows
-            block->transform()->SetParent(transform(), true);
-            block->SetPosition(column, row);
-            block->MoveAction(View->GetBlockPosition(POSITION(column, row)), 1.0f, kMergeTime);
-            block->faceCamera();
-            mBlocks(column, row) = block;
+            seat(block, column, row);
         }
-    Destroy(mHands->gameObject());
-    mHands = nullptr;
+    dropHand();
     CheckLine();
     MakeHandSet();
 }
 
 void PuzzleEBoard::CheckLine() {
-    RingColumns<PuzzleEBlock>::CheckLine(
-        mBlocks, [this](const std::vector<PuzzleEBlock*>&) { _score += kLineScore; },
-        [this](PuzzleEBlock* block, int x, int y) {
-            block->SetPosition(x, y);
-            if (View) block->MoveAction(View->GetBlockPosition(POSITION(x, y)), 1.0f, kMergeTime);
-        });
-}
-
-void PuzzleEBoard::Hold() {
-    if (!mHands) return;
-    PuzzleEBlockSet* held = mHands.get();
-    if (!mHold) {
-        mHold = held;
-        mHands = nullptr;
-        MakeHandSet();
-    } else {
-        PuzzleEBlockSet* back = mHold.get();
-        mHold = held;
-        mHands = back;
-        back->transform()->SetParent(HandTransform.get(), true);
-        back->updatePosition();
-    }
-    held->transform()->SetParent(HoldTransform.get(), true);
-    held->updatePosition();
-}
-
-void PuzzleEBoard::Skip() {
-    if (mHands) Destroy(mHands->gameObject());
-    mHands = nullptr;
-    MakeHandSet();
-}
-
-void PuzzleEBoard::Rotate(bool right) {
-    if (mHands) mHands->Rotate(right);
-}
-
-void PuzzleEBoard::DestroyBoard() {
-    for (int x = 0; x < mBlocks.width(); ++x)
-        for (int y = 0; y < mBlocks.height(); ++y) {
-            if (PuzzleEBlock* block = mBlocks(x, y).get()) block->DestroySelf();
-            mBlocks(x, y) = nullptr;
-        }
-    if (mHands) Destroy(mHands->gameObject());
-    if (mHold) Destroy(mHold->gameObject());
-    mHands = nullptr;
-    mHold = nullptr;
-    PresetList.clear();
+    deleteFullColumns([this](const std::vector<PuzzleEBlock*>&) { _score += kLineScore; });
 }
 
 }  // namespace ringshot::prototypes

@@ -1,29 +1,15 @@
 #pragma once
 
-#include <vector>
-
-#include "classic/board/PuzzleBoard.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
+#include "prototypes/common/RingView.h"
 
 namespace ringshot::prototypes {
 
 class PuzzleEBlock;
 class PuzzleEBoard;
 
-// Makes the blocks of modes E and F and places the ring's cells (radius 6, rows 0.95 apart).
-class PuzzleEView : public Component {
-public:
-    using POSITION = classic::PuzzleBoard::POSITION;
+extern template class RingView<PuzzleEBlock, PuzzleEBoard>;
 
-    // Scene field: block templates, one drawn at random per block.
-    std::vector<Ref<PuzzleEBlock>> BlockBases;
-    Ref<PuzzleEBoard> Board;
-
-    // A child of the view, linked to it and its board; null without templates.
-    PuzzleEBlock* CreateBlankBlock();
-    vec3 GetBlockPosition(POSITION position) const;
-};
+// Makes the blocks of modes E and F and places the ring's cells.
+class PuzzleEView : public RingView<PuzzleEBlock, PuzzleEBoard> {};
 
 }  // namespace ringshot::prototypes

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -33,6 +36,17 @@ public:
 protected:
     // Slot k shows `mesh` (kept as it is for null) and slides from beside its place into it.
     void show(std::size_t k, const MeshPtr& mesh);
+    // The slides under way stop; then slot k shows the mesh of entry k, for as many slots as there are
+    // entries. An entry that indexes no mesh (NONE, a negative shape) leaves its slot's mesh as it was.
+    template <class Entry>
+    void showQueue(const std::vector<Entry>& entries, std::span<const MeshPtr> meshes) {
+        StopAllCoroutines();
+        const std::size_t count = std::min(Lists.size(), entries.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto index = static_cast<std::size_t>(entries[k]);
+            show(k, index < meshes.size() ? meshes[index] : nullptr);
+        }
+    }
 
 private:
     Routine slide(std::size_t k);

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/World.h"
 
 namespace ringshot {
 class GameObject;
+class Transform;
 }
 
 namespace ringshot::prototypes {
@@ -21,6 +24,14 @@ public:
     void keep(const std::vector<Ref<Block>>& blocks) {
         for (const Ref<Block>& block : blocks)
             if (block) templates.emplace_back(block->gameObject());
+    }
+
+    // A clone under `parent` of one of the templates, drawn at random; null without templates.
+    template <class Block>
+    static Block* cloneAny(const std::vector<Ref<Block>>& blocks, Transform* parent) {
+        if (blocks.empty()) return nullptr;
+        const int pick = Random::shared().Range(0, static_cast<int>(blocks.size()));
+        return Instantiate(blocks[static_cast<std::size_t>(pick)].get(), parent);
     }
 
     void OnDestroy() override;

@@ -196,10 +196,35 @@ MaterialPtr outlineMaterial(const std::string& name) {
     return material;
 }
 
+// A mode's scene is built inactive, so that no component wakes before the mode has its links.
+GameObject* inactiveRoot(const std::string& name) {
+    GameObject* rootObject = GameObject::Create(name);
+    rootObject->SetActive(false);
+    return rootObject;
+}
+
+// The mode's root component, linked to its parts; the preview is made only once the root is there.
+template <class Root, class Board, class View, class Controller, class Preview>
+Root* addRoot(GameObject* rootObject, Board* board, View* view, Controller* controller, Preview preview) {
+    auto* mode = rootObject->AddComponent<Root>();
+    mode->Board = board;
+    mode->View = view;
+    mode->Controller = controller;
+    mode->PreView = preview(rootObject->transform());
+    return mode;
+}
+
+// The block templates stay with the scene and go with it; then the scene wakes.
+template <class Block>
+GameObject* activate(GameObject* rootObject, const std::vector<Ref<Block>>& templates) {
+    rootObject->AddComponent<SceneTemplates>()->keep(templates);
+    rootObject->SetActive(true);
+    return rootObject;
+}
+
 template <class Root, class Board, class Block>
 GameObject* bracketMode(const std::string& rootName) {
-    GameObject* rootObject = GameObject::Create(rootName);
-    rootObject->SetActive(false);
+    GameObject* rootObject = inactiveRoot(rootName);
     Transform* root = rootObject->transform();
 
     auto* board = GameObject::Create("Board", root)->AddComponent<Board>();
@@ -210,37 +235,23 @@ GameObject* bracketMode(const std::string& rootName) {
     controller->GridMesh = gridMesh();
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
 
-    auto* mode = rootObject->AddComponent<Root>();
-    mode->Board = board;
-    mode->View = view;
-    mode->Controller = controller;
-    mode->PreView = preview(root);
-    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
-    rootObject->SetActive(true);
-    return rootObject;
+    addRoot<Root>(rootObject, board, view, controller, preview);
+    return activate(rootObject, view->blockBases);
 }
 
 GameObject* anotherMode() {
-    GameObject* rootObject = GameObject::Create("PuzzleAnother");
-    rootObject->SetActive(false);
+    GameObject* rootObject = inactiveRoot("PuzzleAnother");
     Transform* root = rootObject->transform();
     auto* board = GameObject::Create("Board", root)->AddComponent<PuzzleBoardAnother>();
     auto* view = GameObject::Create("View", root)->AddComponent<PuzzleViewAnother>();
     view->blockBases = blockTemplates<PuzzleBlockAnother>("PuzzleBlockAnother", true);
     auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleControllerAnother>();
-    auto* mode = rootObject->AddComponent<PuzzleAnother>();
-    mode->Board = board;
-    mode->View = view;
-    mode->Controller = controller;
-    mode->PreView = preview(root);
-    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
-    rootObject->SetActive(true);
-    return rootObject;
+    addRoot<PuzzleAnother>(rootObject, board, view, controller, preview);
+    return activate(rootObject, view->blockBases);
 }
 
 GameObject* another2Mode() {
-    GameObject* rootObject = GameObject::Create("PuzzleAnother2");
-    rootObject->SetActive(false);
+    GameObject* rootObject = inactiveRoot("PuzzleAnother2");
     Transform* root = rootObject->transform();
     auto* board = GameObject::Create("Board", root)->AddComponent<PuzzleBoardAnother2>();
     board->HandTransform = hand(root);
@@ -248,14 +259,8 @@ GameObject* another2Mode() {
     view->blockBases = blockTemplates<PuzzleBlockAnother2>("PuzzleBlockAnother2");
     auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleControllerAnother2>();
     controller->lineMaterial = outlineMaterial("PrototypeOutline");
-    auto* mode = rootObject->AddComponent<PuzzleAnother2>();
-    mode->Board = board;
-    mode->View = view;
-    mode->Controller = controller;
-    mode->PreView = preview(root);
-    rootObject->AddComponent<SceneTemplates>()->keep(view->blockBases);
-    rootObject->SetActive(true);
-    return rootObject;
+    addRoot<PuzzleAnother2>(rootObject, board, view, controller, preview);
+    return activate(rootObject, view->blockBases);
 }
 
 // The column-filling and small pieces ride on a hand node; their blocks are a whole cell apart, so the
@@ -343,8 +348,7 @@ const std::vector<COLORTYPE> kSmallColours{COLORTYPE::RED, COLORTYPE::GREEN, COL
 
 template <class Root, class Board, class View, class Controller>
 GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
-    GameObject* rootObject = GameObject::Create(rootName);
-    rootObject->SetActive(false);
+    GameObject* rootObject = inactiveRoot(rootName);
     Transform* root = rootObject->transform();
 
     auto* board = GameObject::Create("Board", root)->AddComponent<Board>();
@@ -363,21 +367,14 @@ GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
     controller->GridMesh = gridMesh();
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
 
-    auto* mode = rootObject->AddComponent<Root>();
-    mode->Board = board;
-    mode->View = view;
-    mode->Controller = controller;
-    mode->PreView = shapePreview(root);
+    auto* mode = addRoot<Root>(rootObject, board, view, controller, shapePreview);
     mode->GUI = display(root);
     mode->Timer = GameObject::Create("Timer", root)->AddComponent<classic::PuzzleTimer>();
-    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
-    rootObject->SetActive(true);
-    return rootObject;
+    return activate(rootObject, view->BlockBases);
 }
 
 GameObject* smallMode() {
-    GameObject* rootObject = GameObject::Create("PuzzleG");
-    rootObject->SetActive(false);
+    GameObject* rootObject = inactiveRoot("PuzzleG");
     Transform* root = rootObject->transform();
 
     GameObject* follower = GameObject::Create("Hand", root);
@@ -397,15 +394,8 @@ GameObject* smallMode() {
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
     controller->GridSelectMaterial = selectMaterial();
 
-    auto* mode = rootObject->AddComponent<PuzzleG>();
-    mode->Board = board;
-    mode->View = view;
-    mode->Controller = controller;
-    mode->PreView = shapePreview(root);
-    mode->GUI = display(root);
-    rootObject->AddComponent<SceneTemplates>()->keep(view->BlockBases);
-    rootObject->SetActive(true);
-    return rootObject;
+    addRoot<PuzzleG>(rootObject, board, view, controller, shapePreview)->GUI = display(root);
+    return activate(rootObject, view->BlockBases);
 }
 
 }  // namespace

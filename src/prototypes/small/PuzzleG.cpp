@@ -8,18 +8,13 @@
 
 namespace ringshot::prototypes {
 
+template class RingMode<PuzzleGBoard, PuzzleGView, PuzzleGController>;
+
 void PuzzleG::Awake() {
-    if (!Board || !View || !Controller) return;
-    Board->RegistView(View.get());
-    Board->RegistPreview(PreView.get());
+    if (!linkBoard()) return;
     Board->RegistController(Controller.get());
-    View->Board = Board;
-    Controller->Board = Board;
-    Controller->View = View;
     Controller->CreateController();
 }
-
-void PuzzleG::Start() { StartCoroutine(GameStart()); }
 
 Routine PuzzleG::GameStart() {
     co_await WaitForSeconds(kRestTime);
@@ -35,19 +30,12 @@ Routine PuzzleG::GameStart() {
 void PuzzleG::Update() {
     if (gameWork && Controller && Board) {
         Controller->UpdateController();
-        if (Board->HP() <= 0) GameOver();
+        if (Board->HP() <= 0) restart();
     }
     if (!GUI || !Board) return;
     GUI->setScore(Board->Score());
     GUI->setLeftTime(static_cast<float>(Board->HP()));
     if (Controller) GUI->setComboTimer(Controller->ShotTimer());
-}
-
-void PuzzleG::GameOver() {
-    if (GUI) GUI->SetVisible(false);
-    gameWork = false;
-    if (Board) Board->DestroyBoard();
-    StartCoroutine(GameStart());
 }
 
 }  // namespace ringshot::prototypes

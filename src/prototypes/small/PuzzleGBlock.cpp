@@ -2,9 +2,6 @@
 
 namespace ringshot::prototypes {
 
-void PuzzleGBlock::ChangeColor(BlockColor color) {
-    showMesh(static_cast<int>(color));
-    _color = color;
-}
+template class RingColourBlock<PuzzleGColor, PuzzleGView, PuzzleGBoard>;
 
 }  // namespace ringshot::prototypes

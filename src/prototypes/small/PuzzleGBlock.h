@@ -2,24 +2,22 @@
 
 #include <cstdint>
 
-#include "prototypes/common/RingBlock.h"
+#include "prototypes/common/RingColourBlock.h"
 
 namespace ringshot::prototypes {
 
 class PuzzleGBoard;
 class PuzzleGView;
 
+// Mode G's own five colours, in its own order.
+enum class PuzzleGColor : std::int32_t { RED = 0, GREEN = 1, BLUE = 2, BLACK = 3, WHITE = 4, NONE = 5 };
+
+extern template class RingColourBlock<PuzzleGColor, PuzzleGView, PuzzleGBoard>;
+
 // A block of mode G, in the small piece or in a cell of the ring.
-class PuzzleGBlock : public RingBlock {
+class PuzzleGBlock : public RingColourBlock<PuzzleGColor, PuzzleGView, PuzzleGBoard> {
 public:
-    enum class BlockColor : std::int32_t { RED = 0, GREEN = 1, BLUE = 2, BLACK = 3, WHITE = 4, NONE = 5 };
-
-    BlockColor _color = BlockColor::NONE;
-    Ref<PuzzleGView> View;
-    Ref<PuzzleGBoard> Board;
-
-    BlockColor Color() const { return _color; }
-    virtual void ChangeColor(BlockColor color);
+    using BlockColor = PuzzleGColor;
 };
 
 }  // namespace ringshot::prototypes

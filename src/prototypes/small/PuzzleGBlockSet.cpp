@@ -13,6 +13,8 @@
 
 namespace ringshot::prototypes {
 
+template class RingPiece<PuzzleGBlock, 2>;
+
 PuzzleGBlockSet::Shape PuzzleGBlockSet::getShape() {
     std::array<std::pair<int, int>, 4> cells{{{0, 0}, {0, 1}, {1, 0}, {1, 1}}};
     for (std::size_t k = 0; k < cells.size(); ++k)
@@ -31,28 +33,12 @@ PuzzleGBlockSet::Shape PuzzleGBlockSet::getShape() {
 void PuzzleGBlockSet::MakeSet(PuzzleGView* view, BlockColor color) {
     const Shape shape = getShape();
     _lastShape = shape;
-    if (view)
-        for (std::size_t i = 0; i < 2; ++i)
-            for (std::size_t j = 0; j < 2; ++j) {
-                if (shape[i][j] == BlockColor::NONE) continue;
-                PuzzleGBlock* block = view->CreateBlankBlock();
-                if (!block) continue;
-                block->ChangeColor(color == BlockColor::NONE ? shape[i][j] : color);
-                SetShape[i][j] = block;
-            }
+    if (view) fill(*view, shape, color);
     _SetPosition(kLayoutTime);
 }
 
 void PuzzleGBlockSet::Rotate(bool right) {
-    std::array<std::array<Ref<PuzzleGBlock>, 2>, 2> turned;
-    for (std::size_t i = 0; i < 2; ++i)
-        for (std::size_t j = 0; j < 2; ++j) {
-            if (right)
-                turned[j][1 - i] = SetShape[i][j];
-            else
-                turned[1 - j][i] = SetShape[i][j];
-        }
-    SetShape = turned;
+    turn(right);
     rememberShape();
     _SetPosition(0.0f);
 }
@@ -64,11 +50,6 @@ void PuzzleGBlockSet::rememberShape() {
             _lastShape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
                 block ? block->Color() : BlockColor::NONE;
         }
-}
-
-PuzzleGBlock* PuzzleGBlockSet::GetBlock(int x, int y) const {
-    if (x < 0 || x > 1 || y < 0 || y > 1) return nullptr;
-    return SetShape[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].get();
 }
 
 void PuzzleGBlockSet::_SetPosition(float moveTime) {
