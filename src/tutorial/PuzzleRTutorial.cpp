@@ -13,6 +13,14 @@ namespace {
 constexpr float kNoteGap = 0.2f;
 constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
+
+// The board goes with the life gauge.
+std::function<void()> clearAll(PuzzleRTutorialUI* ui) {
+    return [gauge = Ref<PuzzleRTutorialUI>(ui)] {
+        if (PuzzleRTutorialSystem* board = PuzzleRTutorialSystem::instance()) board->DestroyBoard();
+        if (gauge) gauge->SetVisibleHP(false);
+    };
+}
 }  // namespace
 
 Routine PuzzleRTutorial::TutorialWork() {
@@ -85,6 +93,11 @@ PuzzleRTutorial::Step PuzzleRTutorial::ShotCheck(std::vector<int> rows) {
     };
 }
 
+// Not a coroutine of its own: the loop runs at the lesson's level, so no frame is added on its end.
+Routine PuzzleRTutorial::ShootOnce(std::vector<int> rows) {
+    return InputLoop(ShotCheck(std::move(rows)), {}, {});
+}
+
 std::vector<PuzzleRBaseSystem::POSITION> PuzzleRTutorial::bothColumns() {
     std::vector<POSITION> cells;
     for (int x : {0, -1})
@@ -98,6 +111,23 @@ PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::shape(COLORTYPE color, const std::v
     for (const POSITION& cell : cells)
         (*made)[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = color;
     return made;
+}
+
+PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::pair(COLORTYPE color) {
+    auto made = std::make_shared<PuzzleRBaseSystem::ShapeArray>();
+    for (auto& column : *made) column.fill(COLORTYPE::NONE);
+    (*made)[0][0] = color;
+    (*made)[1][0] = color;
+    return made;
+}
+
+void PuzzleRTutorial::LayOut(const std::vector<POSITION>& blocks, COLORTYPE color,
+                             const std::vector<POSITION>& targets) {
+    PuzzleRTutorialSystem* system = board();
+    if (!system) return;
+    system->MakeController(bothColumns());
+    system->MakeBoard(blocks, color);
+    system->MakeTarget(targets);
 }
 
 Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
@@ -122,6 +152,11 @@ Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef
         return false;
     };
     co_await InputLoop(click, {}, {});
+}
+
+// Not a coroutine: the lambda stays out of coroutine bodies, and no nesting frame is added.
+Routine PuzzleRTutorial::ShootPairs(std::vector<int> rows, COLORTYPE color) {
+    return ShootRows(std::move(rows), [color] { return pair(color); });
 }
 
 Routine PuzzleRTutorial::ShowLife(PuzzleRTutorialUI* ui, float value) {
@@ -189,7 +224,31 @@ Routine PuzzleRTutorial::LifeAnimation(PuzzleRTutorialUI* ui, float a, float b) 
     co_await WaitForSeconds(1.0f);
 }
 
-Routine PuzzleRTutorial::EndWait() {
+void PuzzleRTutorial::EndShots() {
+    if (PuzzleRTutorialSystem* system = board()) {
+        system->VisibleTabAnimation(false);
+        system->RemoveTarget();
+    }
+}
+
+// The closing second and frame are waited here, not in a routine of their own: each nested routine's
+// end costs a frame, and the lessons end as many frames after their fanfare as they always have.
+Routine PuzzleRTutorial::EndLesson() {
+    EndShots();
+    co_await WaitForSeconds(0.5f);
+    co_await FanfareA();
+    co_await WaitForSeconds(1.0f);
+    co_await NextFrame();
+}
+
+Routine PuzzleRTutorial::EndLifeLesson(PuzzleRTutorialUI* ui, float a, float b, bool coins) {
+    EndShots();
+    co_await WaitForSeconds(1.0f);
+    co_await LifeAnimation(ui, a, b);
+    if (coins)
+        co_await FanfareB(clearAll(ui));
+    else
+        co_await FanfareA(hideLife(ui));
     co_await WaitForSeconds(1.0f);
     co_await NextFrame();
 }
