@@ -236,21 +236,16 @@ void board() {
     GameObject* right = remoteModel("LumoControllerR", hints, 1.0f);
 
     // Aiming targets: invisible boxes that light up as the landing preview, as in the game.
-    MeshPtr cellMesh = MenuPieces::box({0.45f, 0.46f, 0.02f}, "AimCell");
+    MeshPtr cellMesh = StagePieces::aimCell();
     MaterialPtr normal = MenuPieces::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
     MaterialPtr selected =
         MenuPieces::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
 
     auto* system = boardObject->AddComponent<PuzzleRTutorialSystem>();
-    system->ControllerRoot = parts.controllerRoot;
-    system->BoardRoot = parts.blockRoot;
+    StagePieces::attach(*system, parts, hand);
     system->m_ControllerMesh = cellMesh;
     system->m_ControllerNormalMaterial = normal;
     system->m_ControllerSelectedMaterial = selected;
-    system->m_HandTransform = hand->transform();
-    system->m_Effector = parts.effector;
-    system->m_EffectManager = parts.effects;
-    system->m_GraphicRoot = parts.graphics;
     system->OriginBlock = BlockSkinTemplate::CreateDefault();
     system->TargetMark = targetMarkTemplate();
     system->TabAnimation = tab;

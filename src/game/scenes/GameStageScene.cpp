@@ -90,20 +90,15 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     pauseMenu->SetActive(false);
 
     // Aiming targets: invisible boxes that light up as the landing preview.
-    MeshPtr cellMesh = SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
+    MeshPtr cellMesh = StagePieces::aimCell();
     MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
     MaterialPtr selected = SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
 
     PuzzleR* game = addGame(boardObject);
-    game->ControllerRoot = board.controllerRoot;
-    game->BoardRoot = board.blockRoot;
+    StagePieces::attach(*game, board, hand);
     game->m_ControllerMesh = cellMesh;
     game->m_ControllerNormalMaterial = normal;
     game->m_ControllerSelectedMaterial = selected;
-    game->m_HandTransform = hand->transform();
-    game->m_Effector = board.effector;
-    game->m_EffectManager = board.effects;
-    game->m_GraphicRoot = board.graphics;
     game->m_PauseMenu = pauseMenu;
     PauseMenuContent::build(pauseMenu, game);
     game->m_OriginBlockSample = BlockSkinTemplate::CreateDefault();

@@ -1,10 +1,12 @@
 #include "game/scenes/StagePieces.h"
 
+#include "game/board/PuzzleRBaseSystem.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
 #include "game/effects/Effector.h"
 #include "game/pointer/HandTransformFollower.h"
+#include "game/scenes/SceneContent.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -32,6 +34,19 @@ StagePieces::Board StagePieces::board(GameObject* boardObject) {
     AudioEngine* audio = AudioEngine::current();
     made.effector->group = audio ? audio->mixer().findGroup("SFX") : nullptr;
     return made;
+}
+
+void StagePieces::attach(PuzzleRBaseSystem& system, const Board& board, GameObject* hand) {
+    system.ControllerRoot = board.controllerRoot;
+    system.BoardRoot = board.blockRoot;
+    system.m_HandTransform = hand->transform();
+    system.m_Effector = board.effector;
+    system.m_EffectManager = board.effects;
+    system.m_GraphicRoot = board.graphics;
+}
+
+MeshPtr StagePieces::aimCell() {
+    return SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
 }
 
 GameObject* StagePieces::handSet() {

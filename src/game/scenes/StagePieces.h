@@ -4,12 +4,14 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/render/Mesh.h"
 
 namespace ringshot {
 
 class EffectManager;
 class Effector;
 class Image;
+class PuzzleRBaseSystem;
 class Transform;
 
 // Pieces that the game's stage and the tutorial build alike, so that the tutorial's board and gauges
@@ -24,6 +26,10 @@ struct StagePieces {
         Effector* effector = nullptr;  // the board's sound effects, on the "SFX" mixer group
     };
     static Board board(GameObject* boardObject);
+    // Gives the board's system its parts and the node of the held set.
+    static void attach(PuzzleRBaseSystem& system, const Board& board, GameObject* hand);
+    // An aiming target's box, the size of a cell; the scene gives it its lit and unlit looks.
+    static MeshPtr aimCell();
 
     // The held set rides on a node in front of the player that lines it up with the aimed cell.
     static GameObject* handSet();
