@@ -168,24 +168,8 @@ TEST_F(LessonTwoPicture, ShowsTheMarkersTheSwipeHintTheRemoteAndTheReadableHeadi
         camera().setFieldOfView(fieldOfView);
         head->setLocalRotation(math::kIdentity);
 
-        render::testing::Coverage ink;
-        ink.width = kWidth;
-        ink.height = kHeight;
-        ink.value.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                ink.value[static_cast<std::size_t>(y) * kWidth + x] =
-                    std::min(1.0f, maxDifference(close, closeWithout, x, y) / 255.0f);
-        using render::testing::meanDifference;
-        using render::testing::normalised;
-        constexpr int kW = 120, kH = 12;
-        const auto drawn = normalised(ink, kW, kH);
-        const auto reference = normalised(render::testing::rasterizeWithStb(heading->text(), 40.0f), kW, kH);
-        const auto other =
-            normalised(render::testing::rasterizeWithStb("3/6  MISSES COST LIFE", 40.0f), kW, kH);
-        const float right = meanDifference(drawn, reference);
-        const float mirror = meanDifference(render::testing::mirrored(drawn), reference);
-        const float wrong = meanDifference(drawn, other);
+        const auto [right, mirror, wrong] = render::testing::readAs(
+            render::testing::inkBetween(close, closeWithout), heading->text(), "3/6  MISSES COST LIFE", 120, 12);
         EXPECT_LT(right, 0.15f);
         EXPECT_LT(right * 1.5f, mirror) << right << " vs mirrored " << mirror;
         EXPECT_LT(right * 1.5f, wrong) << right << " vs another lesson's " << wrong;

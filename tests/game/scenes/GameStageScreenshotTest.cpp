@@ -323,26 +323,8 @@ TEST_F(GameStageScreenshotTest, ScoreReadsAsItsDigitsTheRightWayRound) {
     gui->ScoreView->gameObject()->SetActive(true);
     camera().setFieldOfView(fieldOfView);
 
-    // The ink is what the text changed, whatever lies behind it.
-    render::testing::Coverage ink;
-    ink.width = kWidth;
-    ink.height = kHeight;
-    ink.value.resize(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const glm::ivec3 d =
-                glm::abs(glm::ivec3(glm::u8vec3(withText.at(x, y))) - glm::ivec3(glm::u8vec3(without.at(x, y))));
-            ink.value[static_cast<std::size_t>(y) * kWidth + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
-        }
-    using render::testing::meanDifference;
-    using render::testing::normalised;
-    constexpr int kW = 64, kH = 20;
-    const auto drawn = normalised(ink, kW, kH);
-    const auto reference = normalised(render::testing::rasterizeWithStb("2047", 40.0f), kW, kH);
-    const auto otherNumber = normalised(render::testing::rasterizeWithStb("7402", 40.0f), kW, kH);
-    const float right = meanDifference(drawn, reference);
-    const float mirror = meanDifference(render::testing::mirrored(drawn), reference);
-    const float wrong = meanDifference(drawn, otherNumber);
+    const auto [right, mirror, wrong] =
+        render::testing::readAs(render::testing::inkBetween(withText, without), "2047", "7402", 64, 20);
     EXPECT_LT(right, 0.12f);
     EXPECT_LT(right * 2.0f, mirror) << right << " vs mirrored " << mirror;
     EXPECT_LT(right * 2.0f, wrong) << right << " vs 7402 " << wrong;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextComparison.h"
 
 namespace ringshot::render::testing {
 
@@ -36,6 +39,34 @@ inline bool toScreen(Camera& camera, const vec3& world, int width, int height, v
     const float nx = local.x / (local.z * tanHalf * aspect), ny = local.y / (local.z * tanHalf);
     *pixel = {(nx + 1.0f) * 0.5f * width, (1.0f - ny) * 0.5f * height};
     return true;
+}
+
+// The ink of a text: what it changed in the picture, whatever lies behind it.
+inline Coverage inkBetween(const PixelImage& with, const PixelImage& without) {
+    Coverage ink;
+    ink.width = with.width;
+    ink.height = with.height;
+    ink.value.resize(static_cast<std::size_t>(with.width) * with.height);
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const glm::ivec3 d =
+                glm::abs(glm::ivec3(glm::u8vec3(with.at(x, y))) - glm::ivec3(glm::u8vec3(without.at(x, y))));
+            ink.value[static_cast<std::size_t>(y) * with.width + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
+        }
+    return ink;
+}
+
+// Drawn ink, normalised to width x height, against the text rasterised directly: as it is (right), in
+// its mirror image (mirror) and against another text (wrong). A readable text has right well below both.
+struct Reading {
+    float right, mirror, wrong;
+};
+
+inline Reading readAs(const Coverage& ink, const std::string& text, const std::string& other, int width, int height) {
+    const Coverage drawn = normalised(ink, width, height);
+    const Coverage reference = normalised(rasterizeWithStb(text, 40.0f), width, height);
+    return {meanDifference(drawn, reference), meanDifference(mirrored(drawn), reference),
+            meanDifference(drawn, normalised(rasterizeWithStb(other, 40.0f), width, height))};
 }
 
 }  // namespace ringshot::render::testing
