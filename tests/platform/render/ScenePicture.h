@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,17 +42,7 @@ inline bool toScreen(Camera& camera, const vec3& world, int width, int height, v
 
 // The ink of a text: what it changed in the picture, whatever lies behind it.
 inline Coverage inkBetween(const PixelImage& with, const PixelImage& without) {
-    Coverage ink;
-    ink.width = with.width;
-    ink.height = with.height;
-    ink.value.resize(static_cast<std::size_t>(with.width) * with.height);
-    for (int y = 0; y < with.height; ++y)
-        for (int x = 0; x < with.width; ++x) {
-            const glm::ivec3 d =
-                glm::abs(glm::ivec3(glm::u8vec3(with.at(x, y))) - glm::ivec3(glm::u8vec3(without.at(x, y))));
-            ink.value[static_cast<std::size_t>(y) * with.width + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
-        }
-    return ink;
+    return inkAgainst(with, [&without](int x, int y) { return without.at(x, y); });
 }
 
 // Drawn ink, normalised to width x height, against the text rasterised directly: as it is (right), in
