@@ -13,6 +13,7 @@ namespace {
 constexpr float kNoteGap = 0.2f;
 constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
+const std::vector<PuzzleRBaseSystem::POSITION> kPairCells{{0, 0}, {1, 0}};
 
 // The board goes with the life gauge.
 std::function<void()> clearAll(PuzzleRTutorialUI* ui) {
@@ -114,11 +115,7 @@ PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::shape(COLORTYPE color, const std::v
 }
 
 PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::pair(COLORTYPE color) {
-    auto made = std::make_shared<PuzzleRBaseSystem::ShapeArray>();
-    for (auto& column : *made) column.fill(COLORTYPE::NONE);
-    (*made)[0][0] = color;
-    (*made)[1][0] = color;
-    return made;
+    return shape(color, kPairCells);
 }
 
 void PuzzleRTutorial::LayOut(const std::vector<POSITION>& blocks, COLORTYPE color,

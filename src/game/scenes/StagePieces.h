@@ -4,13 +4,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
 
 namespace ringshot {
 
 class EffectManager;
 class Effector;
-class Image;
 class PuzzleRBaseSystem;
 class Transform;
 
