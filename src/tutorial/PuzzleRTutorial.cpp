@@ -1,6 +1,7 @@
 #include "tutorial/PuzzleRTutorial.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Time.h"
 #include "platform/input/InputState.h"
@@ -14,6 +15,10 @@ constexpr float kNoteGap = 0.2f;
 constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
 const std::vector<PuzzleRBaseSystem::POSITION> kPairCells{{0, 0}, {1, 0}};
+using EFFECT_EVENT = Effector::EFFECT_EVENT;
+const std::array<EFFECT_EVENT, 4> kFanfareA{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3,
+                                            EFFECT_EVENT::MISSION4};
+const std::array<EFFECT_EVENT, 3> kFanfareB{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5};
 
 // The board goes with the life gauge.
 std::function<void()> clearAll(PuzzleRTutorialUI* ui) {
@@ -62,19 +67,24 @@ void PuzzleRTutorial::_KestaBaseInput(const std::function<void()>& click, const 
     }
 }
 
-Routine PuzzleRTutorial::InputLoop(Step click, Step rotA, Step rotB) {
-    bool loop = true;
-    auto answer = [this, &loop](const Step& step) {
-        return [this, &loop, &step] {
+bool PuzzleRTutorial::AnswerInput(const Step& click, const Step& rotA, const Step& rotB) {
+    bool ended = false;
+    auto answer = [this, &ended](const Step& step) {
+        return [this, &ended, &step] {
             if (!step)
                 _WrongAction();
             else if (step())
-                loop = false;
+                ended = true;
         };
     };
-    const auto onClick = answer(click), onRotA = answer(rotA), onRotB = answer(rotB);
-    while (loop) {
-        _KestaBaseInput(onClick, onRotA, onRotB);
+    _KestaBaseInput(answer(click), answer(rotA), answer(rotB));
+    return ended;
+}
+
+Routine PuzzleRTutorial::InputLoop(Step click, Step rotA, Step rotB) {
+    bool ended = false;
+    while (!ended) {
+        ended = AnswerInput(click, rotA, rotB);
         co_await NextFrame();
     }
 }
@@ -127,11 +137,9 @@ void PuzzleRTutorial::LayOut(const std::vector<POSITION>& blocks, COLORTYPE colo
     system->MakeTarget(targets);
 }
 
-Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
-    PuzzleRTutorialSystem* system = board();
-    if (!system) co_return;
-    system->MakeHandSet(makeShape(), COLORTYPE::NONE);
-    const Step click = [this, system, &rows, &makeShape] {
+PuzzleRTutorial::Step PuzzleRTutorial::RowShots(PuzzleRTutorialSystem* system, std::vector<int>& rows,
+                                                const std::function<ShapeRef()>& makeShape) {
+    return [this, system, &rows, &makeShape] {
         const POSITION aimed = system->NowSelected();
         const auto row = std::find(rows.begin(), rows.end(), aimed.y);
         // Between a shot and the next piece the aim stays on the row just filled.
@@ -148,7 +156,13 @@ Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef
         }));
         return false;
     };
-    co_await InputLoop(click, {}, {});
+}
+
+Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
+    PuzzleRTutorialSystem* system = board();
+    if (!system) co_return;
+    system->MakeHandSet(makeShape(), COLORTYPE::NONE);
+    co_await InputLoop(RowShots(system, rows, makeShape), Step(), Step());
 }
 
 // Not a coroutine: the lambda stays out of coroutine bodies, and no nesting frame is added.
@@ -182,8 +196,7 @@ Routine PuzzleRTutorial::Blink(PuzzleRTutorialUI* ui) {
 }
 
 Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
-    for (EFFECT_EVENT note :
-         {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4}) {
+    for (EFFECT_EVENT note : kFanfareA) {
         play(note);
         co_await WaitForSeconds(kNoteGap);
     }
@@ -193,7 +206,7 @@ Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
 }
 
 Routine PuzzleRTutorial::FanfareB(std::function<void()> finale) {
-    for (EFFECT_EVENT note : {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5}) {
+    for (EFFECT_EVENT note : kFanfareB) {
         play(note);
         co_await WaitForSeconds(kNoteGap);
     }
@@ -233,7 +246,7 @@ void PuzzleRTutorial::EndShots() {
 Routine PuzzleRTutorial::EndLesson() {
     EndShots();
     co_await WaitForSeconds(0.5f);
-    co_await FanfareA();
+    co_await FanfareA(nullptr);
     co_await WaitForSeconds(1.0f);
     co_await NextFrame();
 }

@@ -68,7 +68,7 @@ protected:
     // Three blinks of the life gauge, left shown.
     Routine Blink(PuzzleRTutorialUI* ui);
     // Four rising notes, then the fifth together with the board's removal and `finale`.
-    Routine FanfareA(std::function<void()> finale = {});
+    Routine FanfareA(std::function<void()> finale);
     // Three notes, then the first an octave up together with `finale`.
     Routine FanfareB(std::function<void()> finale);
     // The life gauge grows to 1.5 times its size, then its value runs from a to b at one per second.
@@ -81,6 +81,14 @@ protected:
     Routine EndLifeLesson(PuzzleRTutorialUI* ui, float a, float b, bool coins = false);
 
 private:
+    // Coroutine bodies here hold no lambdas and no braced lists (GCC 12 miscompiles them there, freeing
+    // twice): these make the callbacks for the routines.
+
+    // One frame's input answered by the steps; true when a step ended the loop.
+    bool AnswerInput(const Step& click, const Step& rotA, const Step& rotB);
+    // ShootRows' click, on the routine's own rows and shape maker.
+    Step RowShots(PuzzleRTutorialSystem* system, std::vector<int>& rows,
+                  const std::function<ShapeRef()>& makeShape);
     static void EndShots();
 };
 
