@@ -1,6 +1,7 @@
 #include "tutorial/PuzzleRTutorial.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Time.h"
 #include "platform/input/InputState.h"
@@ -13,6 +14,19 @@ namespace {
 constexpr float kNoteGap = 0.2f;
 constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
+const std::vector<PuzzleRBaseSystem::POSITION> kPairCells{{0, 0}, {1, 0}};
+using EFFECT_EVENT = Effector::EFFECT_EVENT;
+const std::array<EFFECT_EVENT, 4> kFanfareA{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3,
+                                            EFFECT_EVENT::MISSION4};
+const std::array<EFFECT_EVENT, 3> kFanfareB{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5};
+
+// The board goes with the life gauge.
+std::function<void()> clearAll(PuzzleRTutorialUI* ui) {
+    return [gauge = Ref<PuzzleRTutorialUI>(ui)] {
+        if (PuzzleRTutorialSystem* board = PuzzleRTutorialSystem::instance()) board->DestroyBoard();
+        if (gauge) gauge->SetVisibleHP(false);
+    };
+}
 }  // namespace
 
 Routine PuzzleRTutorial::TutorialWork() {
@@ -53,19 +67,24 @@ void PuzzleRTutorial::_KestaBaseInput(const std::function<void()>& click, const 
     }
 }
 
-Routine PuzzleRTutorial::InputLoop(Step click, Step rotA, Step rotB) {
-    bool loop = true;
-    auto answer = [this, &loop](const Step& step) {
-        return [this, &loop, &step] {
+bool PuzzleRTutorial::AnswerInput(const Step& click, const Step& rotA, const Step& rotB) {
+    bool ended = false;
+    auto answer = [this, &ended](const Step& step) {
+        return [this, &ended, &step] {
             if (!step)
                 _WrongAction();
             else if (step())
-                loop = false;
+                ended = true;
         };
     };
-    const auto onClick = answer(click), onRotA = answer(rotA), onRotB = answer(rotB);
-    while (loop) {
-        _KestaBaseInput(onClick, onRotA, onRotB);
+    _KestaBaseInput(answer(click), answer(rotA), answer(rotB));
+    return ended;
+}
+
+Routine PuzzleRTutorial::InputLoop(Step click, Step rotA, Step rotB) {
+    bool ended = false;
+    while (!ended) {
+        ended = AnswerInput(click, rotA, rotB);
         co_await NextFrame();
     }
 }
@@ -85,6 +104,11 @@ PuzzleRTutorial::Step PuzzleRTutorial::ShotCheck(std::vector<int> rows) {
     };
 }
 
+// Not a coroutine of its own: the loop runs at the lesson's level, so no frame is added on its end.
+Routine PuzzleRTutorial::ShootOnce(std::vector<int> rows) {
+    return InputLoop(ShotCheck(std::move(rows)), {}, {});
+}
+
 std::vector<PuzzleRBaseSystem::POSITION> PuzzleRTutorial::bothColumns() {
     std::vector<POSITION> cells;
     for (int x : {0, -1})
@@ -100,11 +124,22 @@ PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::shape(COLORTYPE color, const std::v
     return made;
 }
 
-Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
+PuzzleRBaseSystem::ShapeRef PuzzleRTutorial::pair(COLORTYPE color) {
+    return shape(color, kPairCells);
+}
+
+void PuzzleRTutorial::LayOut(const std::vector<POSITION>& blocks, COLORTYPE color,
+                             const std::vector<POSITION>& targets) {
     PuzzleRTutorialSystem* system = board();
-    if (!system) co_return;
-    system->MakeHandSet(makeShape(), COLORTYPE::NONE);
-    const Step click = [this, system, &rows, &makeShape] {
+    if (!system) return;
+    system->MakeController(bothColumns());
+    system->MakeBoard(blocks, color);
+    system->MakeTarget(targets);
+}
+
+PuzzleRTutorial::Step PuzzleRTutorial::RowShots(PuzzleRTutorialSystem* system, std::vector<int>& rows,
+                                                const std::function<ShapeRef()>& makeShape) {
+    return [this, system, &rows, &makeShape] {
         const POSITION aimed = system->NowSelected();
         const auto row = std::find(rows.begin(), rows.end(), aimed.y);
         // Between a shot and the next piece the aim stays on the row just filled.
@@ -121,7 +156,18 @@ Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef
         }));
         return false;
     };
-    co_await InputLoop(click, {}, {});
+}
+
+Routine PuzzleRTutorial::ShootRows(std::vector<int> rows, std::function<ShapeRef()> makeShape) {
+    PuzzleRTutorialSystem* system = board();
+    if (!system) co_return;
+    system->MakeHandSet(makeShape(), COLORTYPE::NONE);
+    co_await InputLoop(RowShots(system, rows, makeShape), Step(), Step());
+}
+
+// Not a coroutine: the lambda stays out of coroutine bodies, and no nesting frame is added.
+Routine PuzzleRTutorial::ShootPairs(std::vector<int> rows, COLORTYPE color) {
+    return ShootRows(std::move(rows), [color] { return pair(color); });
 }
 
 Routine PuzzleRTutorial::ShowLife(PuzzleRTutorialUI* ui, float value) {
@@ -150,8 +196,7 @@ Routine PuzzleRTutorial::Blink(PuzzleRTutorialUI* ui) {
 }
 
 Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
-    for (EFFECT_EVENT note :
-         {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4}) {
+    for (EFFECT_EVENT note : kFanfareA) {
         play(note);
         co_await WaitForSeconds(kNoteGap);
     }
@@ -161,7 +206,7 @@ Routine PuzzleRTutorial::FanfareA(std::function<void()> finale) {
 }
 
 Routine PuzzleRTutorial::FanfareB(std::function<void()> finale) {
-    for (EFFECT_EVENT note : {EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5}) {
+    for (EFFECT_EVENT note : kFanfareB) {
         play(note);
         co_await WaitForSeconds(kNoteGap);
     }
@@ -189,7 +234,31 @@ Routine PuzzleRTutorial::LifeAnimation(PuzzleRTutorialUI* ui, float a, float b) 
     co_await WaitForSeconds(1.0f);
 }
 
-Routine PuzzleRTutorial::EndWait() {
+void PuzzleRTutorial::EndShots() {
+    if (PuzzleRTutorialSystem* system = board()) {
+        system->VisibleTabAnimation(false);
+        system->RemoveTarget();
+    }
+}
+
+// The closing second and frame are waited here, not in a routine of their own: each nested routine's
+// end costs a frame, and the lessons end as many frames after their fanfare as they always have.
+Routine PuzzleRTutorial::EndLesson() {
+    EndShots();
+    co_await WaitForSeconds(0.5f);
+    co_await FanfareA(nullptr);
+    co_await WaitForSeconds(1.0f);
+    co_await NextFrame();
+}
+
+Routine PuzzleRTutorial::EndLifeLesson(PuzzleRTutorialUI* ui, float a, float b, bool coins) {
+    EndShots();
+    co_await WaitForSeconds(1.0f);
+    co_await LifeAnimation(ui, a, b);
+    if (coins)
+        co_await FanfareB(clearAll(ui));
+    else
+        co_await FanfareA(hideLife(ui));
     co_await WaitForSeconds(1.0f);
     co_await NextFrame();
 }

@@ -28,13 +28,8 @@ Routine PuzzleRTutorial1::TutorialWork() {
     const POSITION aimed(system->wrapColumn(-1), 2);
     while (!(system->NowSelected() == aimed)) co_await NextFrame();
     co_await WaitForSeconds(0.1f);
-    co_await InputLoop(ShotCheck(kRows), {}, {});
-
-    system->VisibleTabAnimation(false);
-    system->RemoveTarget();
-    co_await WaitForSeconds(0.5f);
-    co_await FanfareA();
-    co_await EndWait();
+    co_await ShootOnce(kRows);
+    co_await EndLesson();
 }
 
 }  // namespace ringshot

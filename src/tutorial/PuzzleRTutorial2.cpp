@@ -9,9 +9,16 @@ namespace {
 // Coroutine bodies keep no braced lists (GCC 12 cannot compile them there): the lesson's cells are here.
 using POSITION = PuzzleRBaseSystem::POSITION;
 const std::vector<POSITION> kBoard{{-1, 0}, {-1, 1}, {0, 1}, {-1, 2}, {0, 2}, {-1, 3}, {0, 3}, {0, 5}};
-const std::vector<POSITION> kPair{{0, 0}, {1, 0}};
 const std::vector<POSITION> kTargets{{-1, 4}, {-1, 5}};
 const std::vector<int> kRows{4};
+
+// Either turn input stands the piece upright with one clockwise quarter turn.
+std::function<bool()> turnUpright(PuzzleRTutorialSystem* system) {
+    return [system] {
+        system->Rotate(true);
+        return true;
+    };
+}
 
 }  // namespace
 
@@ -20,27 +27,18 @@ Routine PuzzleRTutorial2::TutorialWork() {
     if (!system) co_return;
     system->MakeController(bothColumns());
     system->MakeBoard(kBoard);
-    system->MakeHandSet(shape(COLORTYPE::GREEN, kPair), COLORTYPE::NONE);
+    system->MakeHandSet(pair(COLORTYPE::GREEN), COLORTYPE::NONE);
     system->MakeTarget(kTargets);
     system->VisibleSlideAnimation(true);
 
-    // Either turn input stands the piece upright with one clockwise quarter turn.
-    const Step turn = [system] {
-        system->Rotate(true);
-        return true;
-    };
-    co_await InputLoop({}, turn, turn);
+    const Step turn = turnUpright(system);
+    co_await InputLoop(Step(), turn, turn);
 
     system->VisibleSlideAnimation(false);
     co_await WaitForSeconds(0.1f);
     system->VisibleTabAnimation(true);
-    co_await InputLoop(ShotCheck(kRows), {}, {});
-
-    system->VisibleTabAnimation(false);
-    system->RemoveTarget();
-    co_await WaitForSeconds(0.5f);
-    co_await FanfareA();
-    co_await EndWait();
+    co_await ShootOnce(kRows);
+    co_await EndLesson();
 }
 
 }  // namespace ringshot

@@ -20,21 +20,13 @@ Routine PuzzleRTutorial3::TutorialWork() {
     PuzzleRTutorialSystem* system = board();
     if (!system) co_return;
     PuzzleRTutorialUI* ui = UISet.get();
-    system->MakeController(bothColumns());
-    system->MakeBoard(kBoard);
-    system->MakeTarget(kTargets);
+    LayOut(kBoard, COLORTYPE::NONE, kTargets);
     co_await ShowLife(ui, 1.0f);
     system->MakeHandSet(shape(COLORTYPE::BLUE, kSquare), COLORTYPE::NONE);
     system->VisibleTabAnimation(true);
     // The gaps are single cells: whatever row of the last column is aimed at, the square misses.
-    co_await InputLoop(ShotCheck(kRows), {}, {});
-
-    system->VisibleTabAnimation(false);
-    system->RemoveTarget();
-    co_await WaitForSeconds(1.0f);
-    co_await LifeAnimation(ui, 1.0f, 0.7f);
-    co_await FanfareA(hideLife(ui));
-    co_await EndWait();
+    co_await ShootOnce(kRows);
+    co_await EndLifeLesson(ui, 1.0f, 0.7f);
 }
 
 }  // namespace ringshot

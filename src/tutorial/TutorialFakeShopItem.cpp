@@ -10,11 +10,7 @@
 namespace ringshot {
 
 void TutorialFakeShopItem::OverPoint() {
-    BlockPreviewSample* sample = preview.get();
-    if (!sample) return;
-    sample->RemovePreview();
-    sample->origin = item.m_BlockPrefab;
-    sample->MakePreview();
+    if (BlockPreviewSample* sample = preview.get()) sample->ShowPreview(item.m_BlockPrefab);
 }
 
 void TutorialFakeShopItem::OnPush() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockSetList.h"
@@ -12,21 +13,13 @@
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/display/TrackGaugeView.h"
-#include "game/effects/EffectManager.h"
-#include "game/effects/EffectParticles.h"
-#include "game/effects/EffectSounds.h"
-#include "game/effects/Effector.h"
-#include "frontend/menu/MenuPieces.h"
-#include "game/pointer/HandTransformFollower.h"
+#include "game/scenes/StagePieces.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -62,11 +55,6 @@ const vec3 kInstructionPlace{1.3f, 0.3f, kSideDistance};
 // The last lesson's menus are wide: its words stand above them.
 const vec3 kMenuInstructionPlace{0.0f, 1.2f, kMenuDistance + 0.1f};
 const vec3 kHintPlace{-1.25f, 0.4f, kSideDistance};
-
-AudioMixerGroup* sfxGroup() {
-    AudioEngine* audio = AudioEngine::current();
-    return audio ? audio->mixer().findGroup("SFX") : nullptr;
-}
 
 // Turns a node beside the player so that its front faces them (its forward points away from them).
 void faceAway(Transform* node) {
@@ -215,28 +203,13 @@ GameObject* remoteModel(const std::string& name, Transform* parent, float side) 
 
 // --- gauges ---------------------------------------------------------------------------------------
 
-TrackGaugeView* gauge(const std::string& name, Transform* canvas, const vec3& position, const Color& color) {
-    GameObject* object = GameObject::Create(name, canvas);
-    object->transform()->setLocalPosition(position);
-    auto* track = GameObject::Create(name + "Track", object->transform())->AddComponent<Image>();
-    track->setSize({360, 22});
-    track->setColor({0.1f, 0.1f, 0.18f, 0.8f});
-    auto* bar = GameObject::Create(name + "Bar", object->transform())->AddComponent<Image>();
-    bar->setSize({360, 22});
-    bar->setColor(color);
-    auto* view = object->AddComponent<TrackGaugeView>();
-    view->Bar = bar;
-    return view;
-}
-
+// The game's gauges, in the same place, without the game's pulse when low.
 PuzzleRTutorialUI* gauges() {
-    GameObject* canvasObject = GameObject::Create("PuzzleRTutorialUI");
-    canvasObject->transform()->setLocalPosition({0.0f, -0.62f, 2.2f});
-    canvasObject->transform()->setLocalScale(vec3(0.0025f));
-    canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
+    GameObject* canvasObject = StagePieces::display("PuzzleRTutorialUI");
+    Transform* canvas = canvasObject->transform();
     auto* ui = canvasObject->AddComponent<PuzzleRTutorialUI>();
-    ui->TimeBar = gauge("TimeBar", canvasObject->transform(), {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
-    ui->HPBar = gauge("HPBar", canvasObject->transform(), {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
+    ui->TimeBar = StagePieces::gauge<TrackGaugeView>("TimeBar", canvas, {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
+    ui->HPBar = StagePieces::gauge<TrackGaugeView>("HPBar", canvas, {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
     return ui;
 }
 
@@ -244,21 +217,8 @@ PuzzleRTutorialUI* gauges() {
 
 void board() {
     GameObject* boardObject = GameObject::Create("PuzzleRTutorialSystem");
-    Transform* node = boardObject->transform();
-    Transform* graphics = GameObject::Create("Graphics", node)->transform();
-    Transform* blockRoot = GameObject::Create("BoardRoot", graphics)->transform();
-    Transform* controllerRoot = GameObject::Create("ControllerRoot", node)->transform();
-
-    auto* effects = GameObject::Create("EffectManager", node)->AddComponent<EffectManager>();
-    EffectParticles::build(*effects, node);
-    auto* effector = GameObject::Create("Effector")->AddComponent<Effector>();
-    effector->mEffect = EffectSounds::effector();
-    effector->group = sfxGroup();
-
-    GameObject* hand = GameObject::Create("HandSet");
-    hand->transform()->setLocalPosition({0.0f, -0.25f, 1.6f});
-    hand->transform()->setLocalScale(vec3(0.3f));
-    hand->AddComponent<HandTransformFollower>();
+    const StagePieces::Board parts = StagePieces::board(boardObject);
+    GameObject* hand = StagePieces::handSet();
 
     // The board hides the hints when it wakes.
     Transform* hints = GameObject::Create("Hints")->transform();
@@ -268,21 +228,16 @@ void board() {
     GameObject* right = remoteModel("LumoControllerR", hints, 1.0f);
 
     // Aiming targets: invisible boxes that light up as the landing preview, as in the game.
-    MeshPtr cellMesh = MenuPieces::box({0.45f, 0.46f, 0.02f}, "AimCell");
+    MeshPtr cellMesh = StagePieces::aimCell();
     MaterialPtr normal = MenuPieces::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
     MaterialPtr selected =
         MenuPieces::material(MaterialKind::Additive, {0.75f, 0.95f, 1.0f, 0.55f}, "AimSelected");
 
     auto* system = boardObject->AddComponent<PuzzleRTutorialSystem>();
-    system->ControllerRoot = controllerRoot;
-    system->BoardRoot = blockRoot;
+    StagePieces::attach(*system, parts, hand);
     system->m_ControllerMesh = cellMesh;
     system->m_ControllerNormalMaterial = normal;
     system->m_ControllerSelectedMaterial = selected;
-    system->m_HandTransform = hand->transform();
-    system->m_Effector = effector;
-    system->m_EffectManager = effects;
-    system->m_GraphicRoot = graphics;
     system->OriginBlock = BlockSkinTemplate::CreateDefault();
     system->TargetMark = targetMarkTemplate();
     system->TabAnimation = tab;

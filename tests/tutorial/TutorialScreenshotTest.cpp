@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScenePicture.h"
 #include "platform/render/TextComparison.h"
 #include "platform/render/TextMesh.h"
 
@@ -29,16 +30,6 @@ using test::TutorialRig;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-
-Renderer& sharedRenderer() {
-    static std::unique_ptr<Renderer> renderer = [] {
-        std::string error;
-        auto made = Renderer::createHeadless(kWidth, kHeight, 1, &error);
-        if (!made) ADD_FAILURE() << error;
-        return made;
-    }();
-    return *renderer;
-}
 
 std::string picturePath(const std::string& name) {
     const char* folder = std::getenv("RINGSHOT_TEST_TMP");
@@ -72,7 +63,7 @@ protected:
     }
 
     PixelImage draw(const std::string& name) {
-        Renderer& renderer = sharedRenderer();
+        Renderer& renderer = render::testing::sharedRenderer(kWidth, kHeight);
         renderer.renderFrame(rig.world);
         PixelImage image = renderer.readPixels();
         render::testing::dumpIfAsked(image, "tutorial_" + name);
@@ -86,14 +77,10 @@ protected:
         return image;
     }
     Camera& camera() const { return *Camera::main(); }
+    // In front of the camera and inside the picture.
     bool toScreen(const vec3& world, vec2* pixel) const {
-        const vec3 local = camera().transform()->InverseTransformPoint(world);
-        if (local.z < 0.05f) return false;
-        const float tanHalf = std::tan(camera().fieldOfView() * math::kDeg2Rad * 0.5f);
-        const float aspect = static_cast<float>(kWidth) / kHeight;
-        *pixel = {(local.x / (local.z * tanHalf * aspect) + 1.0f) * 0.5f * kWidth,
-                  (1.0f - local.y / (local.z * tanHalf)) * 0.5f * kHeight};
-        return pixel->x >= 0 && pixel->y >= 0 && pixel->x < kWidth && pixel->y < kHeight;
+        return render::testing::toScreen(camera(), world, kWidth, kHeight, pixel) && pixel->x >= 0 &&
+               pixel->y >= 0 && pixel->x < kWidth && pixel->y < kHeight;
     }
     // How many pixels of a world-space box's screen rectangle change when the object is hidden.
     int changedAround(const PixelImage& shown, const PixelImage& hidden, const vec3& centre, float halfSize) {
@@ -181,24 +168,8 @@ TEST_F(LessonTwoPicture, ShowsTheMarkersTheSwipeHintTheRemoteAndTheReadableHeadi
         camera().setFieldOfView(fieldOfView);
         head->setLocalRotation(math::kIdentity);
 
-        render::testing::Coverage ink;
-        ink.width = kWidth;
-        ink.height = kHeight;
-        ink.value.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                ink.value[static_cast<std::size_t>(y) * kWidth + x] =
-                    std::min(1.0f, maxDifference(close, closeWithout, x, y) / 255.0f);
-        using render::testing::meanDifference;
-        using render::testing::normalised;
-        constexpr int kW = 120, kH = 12;
-        const auto drawn = normalised(ink, kW, kH);
-        const auto reference = normalised(render::testing::rasterizeWithStb(heading->text(), 40.0f), kW, kH);
-        const auto other =
-            normalised(render::testing::rasterizeWithStb("3/6  MISSES COST LIFE", 40.0f), kW, kH);
-        const float right = meanDifference(drawn, reference);
-        const float mirror = meanDifference(render::testing::mirrored(drawn), reference);
-        const float wrong = meanDifference(drawn, other);
+        const auto [right, mirror, wrong] = render::testing::readAs(
+            render::testing::inkBetween(close, closeWithout), heading->text(), "3/6  MISSES COST LIFE", 120, 12);
         EXPECT_LT(right, 0.15f);
         EXPECT_LT(right * 1.5f, mirror) << right << " vs mirrored " << mirror;
         EXPECT_LT(right * 1.5f, wrong) << right << " vs another lesson's " << wrong;

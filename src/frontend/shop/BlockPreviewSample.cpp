@@ -28,4 +28,10 @@ void BlockPreviewSample::RemovePreview() {
     for (PuzzleRBlock* block : GetComponentsInChildren<PuzzleRBlock>(true)) Destroy(block->gameObject());
 }
 
+void BlockPreviewSample::ShowPreview(const Ref<PuzzleRBlock>& skin) {
+    RemovePreview();
+    origin = skin;
+    MakePreview();
+}
+
 }  // namespace ringshot

@@ -19,6 +19,8 @@ public:
     void MakePreview();
     // Removes every block below this object (at the end of the frame, as Destroy does).
     void RemovePreview();
+    // The row again, of another skin: what pointing at a shop's block shows.
+    void ShowPreview(const Ref<PuzzleRBlock>& skin);
 };
 
 }  // namespace ringshot

@@ -7,22 +7,17 @@
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeInGame.h"
 #include "game/effects/BGMPlayer.h"
-#include "game/effects/EffectManager.h"
-#include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
-#include "game/effects/Effector.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pause/PauseMenuContent.h"
-#include "game/pointer/HandTransformFollower.h"
 #include "game/pointer/Handedness.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneContent.h"
+#include "game/scenes/StagePieces.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/Image.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 
@@ -31,27 +26,16 @@ namespace ringshot {
 namespace {
 
 constexpr int kPresetSlots = 10;
-constexpr float kHandScale = 0.3f;
 
 AudioMixerGroup* mixerGroup(const char* name) {
     AudioEngine* audio = AudioEngine::current();
     return audio ? audio->mixer().findGroup(name) : nullptr;
 }
 
-// A gauge: a dark track with a coloured bar over it, on a world-space canvas.
 TrackGaugeInGame* gauge(const std::string& name, Transform* canvas, const vec3& position, const Color& color) {
-    GameObject* object = GameObject::Create(name, canvas);
-    object->transform()->setLocalPosition(position);
-    auto* track = GameObject::Create(name + "Track", object->transform())->AddComponent<Image>();
-    track->setSize({360, 22});
-    track->setColor({0.1f, 0.1f, 0.18f, 0.8f});
-    auto* bar = GameObject::Create(name + "Bar", object->transform())->AddComponent<Image>();
-    bar->setSize({360, 22});
-    bar->setColor(color);
-    auto* view = object->AddComponent<TrackGaugeInGame>();
+    auto* view = StagePieces::gauge<TrackGaugeInGame>(name, canvas, position, color);
     view->minValue = 0.0f;
     view->maxValue = 1.0f;
-    view->Bar = bar;
     return view;
 }
 
@@ -62,27 +46,12 @@ void buildGameStage(SceneBuildContext& context) {
 }
 
 void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*)>& addGame) {
-    // The turning board: its own node turns; blocks, aiming targets and effects turn with it.
     GameObject* boardObject = GameObject::Create("PuzzleR");
-    Transform* board = boardObject->transform();
-    Transform* graphics = GameObject::Create("Graphics", board)->transform();
-    Transform* blockRoot = GameObject::Create("BoardRoot", graphics)->transform();
-    Transform* controllerRoot = GameObject::Create("ControllerRoot", board)->transform();
-
-    auto* effects = GameObject::Create("EffectManager", board)->AddComponent<EffectManager>();
-    EffectParticles::build(*effects, board);
-    auto* effector = GameObject::Create("Effector")->AddComponent<Effector>();
-    effector->mEffect = EffectSounds::effector();
-    effector->group = mixerGroup("SFX");
+    const StagePieces::Board board = StagePieces::board(boardObject);
     auto* music = GameObject::Create("BGMPlayer")->AddComponent<BGMPlayer>();
     music->m_BGMLists = EffectSounds::music();
     music->group = mixerGroup("Music");
-
-    // The held set rides on a node in front of the player that lines it up with the aimed cell.
-    GameObject* hand = GameObject::Create("HandSet");
-    hand->transform()->setLocalPosition({0.0f, -0.25f, 1.6f});
-    hand->transform()->setLocalScale(vec3(kHandScale));
-    hand->AddComponent<HandTransformFollower>();
+    GameObject* hand = StagePieces::handSet();
 
     // The queue of upcoming sets and the display share a level node that turns with the player's view.
     GameObject* holderObject = GameObject::Create("PresetHolder");
@@ -98,10 +67,7 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
         holder->Holder.emplace_back(slot);
     }
 
-    GameObject* canvasObject = GameObject::Create("GameDisplay", uiNode);
-    canvasObject->transform()->setLocalPosition({0.0f, -0.62f, 2.2f});
-    canvasObject->transform()->setLocalScale(vec3(0.0025f));
-    canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
+    GameObject* canvasObject = StagePieces::display("GameDisplay", uiNode);
     auto* gui = canvasObject->AddComponent<PuzzleGUI>();
     gui->TimeGauge = gauge("TimeGauge", canvasObject->transform(), {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
     gui->ComboTimeGauge = gauge("HPGauge", canvasObject->transform(), {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
@@ -118,20 +84,15 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     pauseMenu->SetActive(false);
 
     // Aiming targets: invisible boxes that light up as the landing preview.
-    MeshPtr cellMesh = SceneContent::box({0.45f, 0.46f, 0.02f}, "AimCell");
+    MeshPtr cellMesh = StagePieces::aimCell();
     MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
     MaterialPtr selected = SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
 
     PuzzleR* game = addGame(boardObject);
-    game->ControllerRoot = controllerRoot;
-    game->BoardRoot = blockRoot;
+    StagePieces::attach(*game, board, hand);
     game->m_ControllerMesh = cellMesh;
     game->m_ControllerNormalMaterial = normal;
     game->m_ControllerSelectedMaterial = selected;
-    game->m_HandTransform = hand->transform();
-    game->m_Effector = effector;
-    game->m_EffectManager = effects;
-    game->m_GraphicRoot = graphics;
     game->m_PauseMenu = pauseMenu;
     PauseMenuContent::build(pauseMenu, game);
     game->m_OriginBlockSample = BlockSkinTemplate::CreateDefault();

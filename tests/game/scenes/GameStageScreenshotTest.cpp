@@ -34,6 +34,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScenePicture.h"
 #include "platform/render/TextComparison.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneRegistry.h"
@@ -56,17 +57,6 @@ public:
     void setTimer(float seconds) { _timer = seconds; }
     void setHP(int hp) { _hp = hp; }
 };
-
-// One renderer for the whole program: making a context costs far more than a frame.
-Renderer& sharedRenderer() {
-    static std::unique_ptr<Renderer> renderer = [] {
-        std::string error;
-        auto made = Renderer::createHeadless(kWidth, kHeight, 1, &error);
-        if (!made) ADD_FAILURE() << error;
-        return made;
-    }();
-    return *renderer;
-}
 
 struct GameStageScreenshotTest : ::testing::Test {
     GameStageScreenshotTest() {
@@ -105,7 +95,7 @@ struct GameStageScreenshotTest : ::testing::Test {
         for (int i = 0; i < n; ++i) runtime->step();
     }
     PixelImage draw(const std::string& name) {
-        Renderer& renderer = sharedRenderer();
+        Renderer& renderer = render::testing::sharedRenderer(kWidth, kHeight);
         renderer.renderFrame(runtime->world());
         PixelImage image = renderer.readPixels();
         render::testing::dumpIfAsked(image, "gamestage_" + name);
@@ -115,13 +105,7 @@ struct GameStageScreenshotTest : ::testing::Test {
 
     // Pixel position (top row 0) of a world point, and whether it is in front of the camera.
     bool toScreen(const vec3& world, vec2* pixel) {
-        const vec3 local = camera().transform()->InverseTransformPoint(world);
-        if (local.z < 0.05f) return false;
-        const float tanHalf = std::tan(camera().fieldOfView() * math::kDeg2Rad * 0.5f);
-        const float aspect = static_cast<float>(kWidth) / kHeight;
-        const float nx = local.x / (local.z * tanHalf * aspect), ny = local.y / (local.z * tanHalf);
-        *pixel = {(nx + 1.0f) * 0.5f * kWidth, (1.0f - ny) * 0.5f * kHeight};
-        return true;
+        return render::testing::toScreen(camera(), world, kWidth, kHeight, pixel);
     }
     bool onScreen(const vec2& p, float margin) const {
         return p.x >= margin && p.y >= margin && p.x < kWidth - margin && p.y < kHeight - margin;
@@ -339,26 +323,8 @@ TEST_F(GameStageScreenshotTest, ScoreReadsAsItsDigitsTheRightWayRound) {
     gui->ScoreView->gameObject()->SetActive(true);
     camera().setFieldOfView(fieldOfView);
 
-    // The ink is what the text changed, whatever lies behind it.
-    render::testing::Coverage ink;
-    ink.width = kWidth;
-    ink.height = kHeight;
-    ink.value.resize(static_cast<std::size_t>(kWidth) * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const glm::ivec3 d =
-                glm::abs(glm::ivec3(glm::u8vec3(withText.at(x, y))) - glm::ivec3(glm::u8vec3(without.at(x, y))));
-            ink.value[static_cast<std::size_t>(y) * kWidth + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
-        }
-    using render::testing::meanDifference;
-    using render::testing::normalised;
-    constexpr int kW = 64, kH = 20;
-    const auto drawn = normalised(ink, kW, kH);
-    const auto reference = normalised(render::testing::rasterizeWithStb("2047", 40.0f), kW, kH);
-    const auto otherNumber = normalised(render::testing::rasterizeWithStb("7402", 40.0f), kW, kH);
-    const float right = meanDifference(drawn, reference);
-    const float mirror = meanDifference(render::testing::mirrored(drawn), reference);
-    const float wrong = meanDifference(drawn, otherNumber);
+    const auto [right, mirror, wrong] =
+        render::testing::readAs(render::testing::inkBetween(withText, without), "2047", "7402", 64, 20);
     EXPECT_LT(right, 0.12f);
     EXPECT_LT(right * 2.0f, mirror) << right << " vs mirrored " << mirror;
     EXPECT_LT(right * 2.0f, wrong) << right << " vs 7402 " << wrong;

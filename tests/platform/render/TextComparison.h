@@ -68,18 +68,25 @@ inline Coverage rasterizeWithStb(const std::string& text, float pixelHeight,
     return out;
 }
 
-// The ink of a rendered picture: how far each pixel's brightness is from the background's, 0..1.
-inline Coverage inkOf(const PixelImage& image, glm::u8vec4 background) {
+// How far each pixel is from the colour background(x, y) gives for its place (largest channel), 0..1.
+template <class Background>
+inline Coverage inkAgainst(const PixelImage& image, Background background) {
     Coverage out;
     out.width = image.width;
     out.height = image.height;
     out.value.resize(static_cast<std::size_t>(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - glm::ivec3(glm::u8vec3(background)));
+            const glm::ivec3 d =
+                glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - glm::ivec3(glm::u8vec3(background(x, y))));
             out.value[static_cast<std::size_t>(y) * image.width + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
         }
     return out;
+}
+
+// The ink of a rendered picture: how far each pixel's brightness is from the background's, 0..1.
+inline Coverage inkOf(const PixelImage& image, glm::u8vec4 background) {
+    return inkAgainst(image, [background](int, int) { return background; });
 }
 
 // Crops to the box of pixels above `threshold` and resamples (box filter) to width x height.
