@@ -83,10 +83,6 @@ void PlatformResult::OnDisable() {
 
 void PlatformResult::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
 
-void PlatformResult::onPoint(MenuButton* obj) { obj->OverPoint(); }
-void PlatformResult::outPoint(MenuButton* obj) { obj->OutPoint(); }
-void PlatformResult::onPush(MenuButton* obj) { obj->OnPush(); }
-void PlatformResult::onRelease(MenuButton* obj) { obj->OnRelease(); }
 void PlatformResult::onBack() { Next(); }
 
 void PlatformResult::Next() {

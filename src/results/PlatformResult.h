@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 #include "results/PlatformRankingData.h"
@@ -25,7 +25,7 @@ class UISwitchGroup;
 //
 // Modes (class-wide, so they cross scene changes): 0 the best is being sent, 1 a fresh result is shown,
 // 2 no fresh result or a request failed (Next returns to the title), 3 the list after a result.
-class PlatformResult : public InputInterface<MenuButton> {
+class PlatformResult : public ButtonMenu {
 public:
     static constexpr std::string_view KEY_NAME = "PLAYER_NAME";
     static constexpr std::string_view KEY_BESTSCORE = "BEST_SCORE";
@@ -68,10 +68,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override;
-    void outPoint(MenuButton* obj) override;
-    void onPush(MenuButton* obj) override;
-    void onRelease(MenuButton* obj) override;
     void onBack() override;
 
 private:

@@ -42,10 +42,6 @@ void PuzzleRResult::Update() {
     _inputUpdate(Layers::maskOf(Layers::UI));
 }
 
-void PuzzleRResult::onPoint(MenuButton* obj) { obj->OverPoint(); }
-void PuzzleRResult::outPoint(MenuButton* obj) { obj->OutPoint(); }
-void PuzzleRResult::onPush(MenuButton* obj) { obj->OnPush(); }
-void PuzzleRResult::onRelease(MenuButton* obj) { obj->OnRelease(); }
 
 void PuzzleRResult::onBack() {
     if (keyboardShown()) showKeyboard(false);

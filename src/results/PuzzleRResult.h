@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 #include "results/PuzzleResultData.h"
@@ -27,7 +27,7 @@ class UISwitchGroup;
 // While the keyboard is up the screen's own buttons and back action are dead: only the keyboard's
 // "Done" ends name entry. The table is read and written back whenever the screen starts, and written
 // again after every keystroke of the name.
-class PuzzleRResult : public InputInterface<MenuButton> {
+class PuzzleRResult : public ButtonMenu {
 public:
     static constexpr std::string_view KEY_SAVE = "RANKING_DATA";
     static constexpr std::string_view KEY_NAME = "PLAYER_NAME";
@@ -67,10 +67,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override;
-    void outPoint(MenuButton* obj) override;
-    void onPush(MenuButton* obj) override;
-    void onRelease(MenuButton* obj) override;
     void onBack() override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -9,7 +9,7 @@ namespace ringshot {
 class GameSceneLoader;
 
 // The information page; its button and back lead to the title.
-class Information : public InputInterface<MenuButton> {
+class Information : public ButtonMenu {
 public:
     Ref<GameSceneLoader> Loader;  // taken when it wakes
 
@@ -22,10 +22,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
-    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
-    void onPush(MenuButton* obj) override { obj->OnPush(); }
-    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
     void onBack() override { ReturnToTitle(); }
 };
 

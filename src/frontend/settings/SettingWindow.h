@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -13,7 +13,7 @@ class SettingTrackHandle;
 // The settings screen: a music and an effects slider, applied to the mixer while they move and saved
 // when the screen closes (its close button or back). Sliders are dragged by holding a button while the
 // ray is on a slider's bar; the bar itself is never pointed like a button.
-class SettingWindow : public InputInterface<MenuButton> {
+class SettingWindow : public ButtonMenu {
 public:
     // --- set by the scene ---
     Ref<SettingTrackHandle> MusicHandle;
@@ -35,10 +35,6 @@ public:
 
 protected:
     bool onCollision(const RaycastHit& hit) override;
-    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
-    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
-    void onPush(MenuButton* obj) override { obj->OnPush(); }
-    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
     void onBack() override { CloseSettingWindow(); }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -14,7 +14,7 @@ class Transform;
 
 // The shop screen: one block per skin in rows of six, black with a price tag while locked, a marker on
 // the selected skin and a preview of the skin pointed at. Back closes the shop.
-class BlockShop : public InputInterface<MenuButton> {
+class BlockShop : public ButtonMenu {
 public:
     static constexpr int kRowLength = 6;
 
@@ -42,10 +42,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
-    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
-    void onPush(MenuButton* obj) override { obj->OnPush(); }
-    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
     void onBack() override { CloseShop(); }
 };
 

@@ -27,10 +27,6 @@ void PuzzleRTitle::OnDisable() { showCursor(false); }
 
 void PuzzleRTitle::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
 
-void PuzzleRTitle::onPoint(MenuButton* obj) { obj->OverPoint(); }
-void PuzzleRTitle::outPoint(MenuButton* obj) { obj->OutPoint(); }
-void PuzzleRTitle::onPush(MenuButton* obj) { obj->OnPush(); }
-void PuzzleRTitle::onRelease(MenuButton* obj) { obj->OnRelease(); }
 void PuzzleRTitle::onBack() { QuitGame(); }
 
 void PuzzleRTitle::EnterGame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -12,7 +12,7 @@ class GameSceneLoader;
 // The title menu, the hub of the main flow. Its buttons' action lists call the operations below; the
 // six navigation operations do nothing without a scene flow (the title scene run on its own). Back
 // quits the application half a second later, without asking.
-class PuzzleRTitle : public InputInterface<MenuButton> {
+class PuzzleRTitle : public ButtonMenu {
 public:
     static constexpr float kExitDelay = 0.5f;  // seconds of real time
 
@@ -36,10 +36,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override;
-    void outPoint(MenuButton* obj) override;
-    void onPush(MenuButton* obj) override;
-    void onRelease(MenuButton* obj) override;
     void onBack() override;
 
     Routine ExitProgram();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -11,7 +11,7 @@ class PuzzleRBaseSystem;
 
 // The menu shown while a game of the main mode is paused: resume, restart, leave to the title. It lives
 // on the board's pause-menu object, which the board activates with its pause; back resumes.
-class PuzzleRPause : public InputInterface<MenuButton> {
+class PuzzleRPause : public ButtonMenu {
 public:
     Ref<GameSceneLoader> Loader;  // taken when the component starts
     // --- set by the scene ---
@@ -29,10 +29,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
-    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
-    void onPush(MenuButton* obj) override { obj->OnPush(); }
-    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
     void onBack() override { Resume(); }
 };
 

@@ -40,10 +40,6 @@ void PrototypeSelect::Close() {
     showMenu(true);
 }
 
-void PrototypeSelect::onPoint(MenuButton* obj) { obj->OverPoint(); }
-void PrototypeSelect::outPoint(MenuButton* obj) { obj->OutPoint(); }
-void PrototypeSelect::onPush(MenuButton* obj) { obj->OnPush(); }
-void PrototypeSelect::onRelease(MenuButton* obj) { obj->OnRelease(); }
 void PrototypeSelect::onBack() { Close(); }
 
 }  // namespace ringshot::prototypes

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/menu/InputInterface.h"
+#include "frontend/menu/ButtonMenu.h"
 #include "frontend/menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
@@ -15,7 +15,7 @@ namespace ringshot::prototypes {
 // The prototype modes' selector: a panel of one button per mode. Pointing at one and pressing opens
 // that mode's scene beside this one and hides the panel; back closes the mode and shows the panel
 // again. Back on the panel itself does nothing. Without a scene manager nothing opens.
-class PrototypeSelect : public InputInterface<MenuButton> {
+class PrototypeSelect : public ButtonMenu {
 public:
     // Scene field: the panel that holds the buttons.
     Ref<GameObject> Menu;
@@ -31,10 +31,6 @@ public:
     void Update() override;
 
 protected:
-    void onPoint(MenuButton* obj) override;
-    void outPoint(MenuButton* obj) override;
-    void onPush(MenuButton* obj) override;
-    void onRelease(MenuButton* obj) override;
     void onBack() override;
 
 private:
