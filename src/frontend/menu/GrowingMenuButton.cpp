@@ -1,45 +1,49 @@
-#include "frontend/menu/ResultMenuButton.h"
+#include "frontend/menu/GrowingMenuButton.h"
 
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace ringshot {
 
-void ResultMenuButton::OnEnable() {
+void GrowingMenuButton::OnEnable() {
     if (m_MoveTransform) basePosition = m_MoveTransform->localPosition();
 }
 
-void ResultMenuButton::OnDisable() {
+void GrowingMenuButton::OnDisable() {
     if (m_MoveTransform) m_MoveTransform->setLocalPosition(basePosition);
 }
 
-void ResultMenuButton::OverPoint() {
+void GrowingMenuButton::OverPoint() {
     StopAllCoroutines();
     StartCoroutine(move());
 }
 
-Routine ResultMenuButton::move() {
+Routine GrowingMenuButton::move() {
+    const float pointed = pointedScale();
     co_await NextFrame();
     if (m_MoveTransform) m_MoveTransform->setLocalPosition(basePosition);
     co_await NextFrame();
-    for (float s = 1.0f; s < kPointedScale; s += 2.0f * Time::deltaTime()) {
+    for (float s = 1.0f; s < pointed; s += 2.0f * Time::deltaTime()) {
         if (m_MoveTransform) m_MoveTransform->setLocalScale(vec3(s));
         co_await NextFrame();
     }
-    if (m_MoveTransform) m_MoveTransform->setLocalScale(vec3(kPointedScale));
+    if (m_MoveTransform) m_MoveTransform->setLocalScale(vec3(pointed));
+    grown();
 }
 
-void ResultMenuButton::OutPoint() {
+void GrowingMenuButton::OutPoint() {
     StopAllCoroutines();
     StartCoroutine(move2());
     MenuButton::OutPoint();
 }
 
-Routine ResultMenuButton::move2() {
+Routine GrowingMenuButton::move2() {
+    const float pointed = pointedScale();
+    shrinking();
     co_await NextFrame();
     if (m_MoveTransform) m_MoveTransform->setLocalPosition(basePosition);
     co_await NextFrame();
-    for (float s = kPointedScale; s > 1.0f; s -= 2.0f * Time::deltaTime()) {
+    for (float s = pointed; s > 1.0f; s -= 2.0f * Time::deltaTime()) {
         if (m_MoveTransform) m_MoveTransform->setLocalScale(vec3(s));
         co_await NextFrame();
     }
@@ -49,15 +53,15 @@ Routine ResultMenuButton::move2() {
     }
 }
 
-void ResultMenuButton::OnPush() {
+void GrowingMenuButton::OnPush() {
     StopAllCoroutines();
     if (m_MoveTransform) {
-        m_MoveTransform->setLocalScale(vec3(kPointedScale));
+        m_MoveTransform->setLocalScale(vec3(pointedScale()));
         m_MoveTransform->setLocalPosition(basePosition + vec3(0.0f, -0.1f, 0.0f));
     }
     MenuButton::OnPush();
 }
 
-void ResultMenuButton::OnRelease() { MenuButton::OnRelease(); }
+void GrowingMenuButton::OnRelease() { MenuButton::OnRelease(); }
 
 }  // namespace ringshot
