@@ -105,6 +105,23 @@ TEST_F(AnotherWorld, ColumnFacedIsTheNearestAtAnyAngle) {
     for (const auto& [angle, column] : cases) EXPECT_EQ(view->GetAngleToXIndex(angle), column) << angle;
 }
 
+// The press only counts while the gaze is on a block, so a release given while looking away is not
+// seen: the next press only ends that one, and the press after it picks.
+TEST_F(AnotherWorld, APressReleasedWhileLookingAwayIsEndedBeforeTheNextPick) {
+    begin();
+    const vec3 cell = view->transform()->TransformPoint(view->GetBlockPosition(3, 2));
+    lookAt(cell);
+    press();
+    ASSERT_EQ(Debug::count("pick"), 1);
+    lookAt(vec3(0.0f, 100.0f, 0.0f));
+    release();
+    lookAt(cell);
+    click();
+    EXPECT_EQ(Debug::count("pick"), 1);
+    click();
+    EXPECT_EQ(Debug::count("pick"), 2);
+}
+
 struct Another2World : PrototypeWorld {
     void begin() {
         GameObject* root = start(Mode::Another2);
@@ -179,6 +196,33 @@ TEST_F(Another2World, ThrowsFillEmptyCellsReplaceBlocksAndClearGroups) {
         EXPECT_EQ(board->blockAt(cell.X, cell.Y), nullptr) << cell.X << "," << cell.Y;
     EXPECT_FALSE(third);
     EXPECT_EQ(board->blockAt(3, 2), second.get());
+}
+
+
+// The two rings read and fill cells by the same rules but for an empty colour: "Another" makes a block
+// of it, "Another2" leaves the cell empty. Outside the grid both log the bare message, without the cell.
+TEST_F(PrototypeWorld, AnotherBoardsPushNoColourAndReadOutsideTheGridEachTheirWay) {
+    GameObject* another = start(Mode::Another);
+    GameObject* another2 = start(Mode::Another2);
+    const auto check = [&](auto* board, bool blockForNone) {
+        ASSERT_NE(board, nullptr);
+        board->removeBlock(0, 0);
+        board->pushBlock(0, 0, COLORTYPE::NONE);
+        EXPECT_EQ(board->blockAt(0, 0) != nullptr, blockForNone);
+        EXPECT_EQ(board->getColor(0, 0), COLORTYPE::NONE);
+        Debug::clear();
+        EXPECT_EQ(board->getColor(0, 6), COLORTYPE::NONE);
+        EXPECT_EQ(board->getColor(-1, 0), COLORTYPE::NONE);
+        EXPECT_EQ(Debug::count("the cell is outside the board"), 2);
+    };
+    {
+        SCOPED_TRACE("Another");
+        check(another->GetComponentInChildren<PuzzleBoardAnother>(), true);
+    }
+    {
+        SCOPED_TRACE("Another2");
+        check(another2->GetComponentInChildren<PuzzleBoardAnother2>(), false);
+    }
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
-#include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "prototypes/another/PuzzleBlockAnother.h"
 #include "prototypes/another/PuzzleBoardAnother.h"
+#include "prototypes/common/PrimaryPress.h"
 
 namespace ringshot::prototypes {
 
@@ -23,15 +23,7 @@ void PuzzleControllerAnother::UpdateController() {
     if (!Physics::Raycast(Origin->position(), Origin->forward(), hit, kRayLength, Layers::maskOf(Layers::Block))) return;
     auto* block = hit.collider ? hit.collider->GetComponent<PuzzleBlockAnother>() : nullptr;
     if (!block) return;
-    const InputState& input = InputState::current();
-    if (input.getDown(VirtualButton::One) || input.getMouseButtonDown(0)) {
-        if (!ButtonFlag) {
-            Board->pickBlock(block->Position());
-            ButtonFlag = true;
-        }
-    } else if (ButtonFlag && (input.getUp(VirtualButton::One) || input.getMouseButtonUp(0))) {
-        ButtonFlag = false;
-    }
+    if (PrimaryPress::take(ButtonFlag)) Board->pickBlock(block->Position());
 }
 
 }  // namespace ringshot::prototypes

@@ -7,13 +7,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
-#include "platform/input/InputState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "prototypes/another/PuzzleBoardAnother2.h"
 #include "prototypes/another/PuzzleViewAnother2.h"
+#include "prototypes/common/PrimaryPress.h"
+#include "prototypes/common/RingAim.h"
 
 namespace ringshot::prototypes {
 
@@ -52,19 +53,9 @@ void PuzzleControllerAnother2::UpdateController() {
     if (!Origin)
         if (Camera* camera = Camera::main()) Origin = camera->transform();
     if (!Origin || !Board) return;
-    RaycastHit hit;
-    if (!Physics::Raycast(Origin->position(), Origin->forward(), hit, kRayLength, Layers::maskOf(Layers::Block))) return;
-    auto* button = hit.collider ? hit.collider->GetComponent<PuzzleControlButton>() : nullptr;
-    if (!button) return;
-    const InputState& input = InputState::current();
-    if (input.getDown(VirtualButton::One) || input.getMouseButtonDown(0)) {
-        if (!ButtonFlag) {
-            Board->Throw(button->position().X, button->position().Y);
-            ButtonFlag = true;
-        }
-    } else if (ButtonFlag && (input.getUp(VirtualButton::One) || input.getMouseButtonUp(0))) {
-        ButtonFlag = false;
-    }
+    PuzzleControlButton* button = RingAim::cast(Origin->position(), Origin->forward());
+    if (!button || !PrimaryPress::take(ButtonFlag)) return;
+    Board->Throw(button->position().X, button->position().Y);
 }
 
 }  // namespace ringshot::prototypes

@@ -1,7 +1,5 @@
 #include "prototypes/bracket/BlockBase.h"
 
-#include <cmath>
-
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -18,16 +16,6 @@ void BlockBase::RegistBoard(BoardBase* board) { Board = board; }
 void BlockBase::SetPosition(int x, int y) {
     _position = POSITION(x, y);
     if (View) transform()->setLocalPosition(View->GetBlockPosition(_position));
-}
-
-void BlockBase::showMesh(COLORTYPE color) {
-    const auto index = static_cast<std::size_t>(color);
-    if (MeshFilter && index < Meshes.size()) MeshFilter->setMesh(Meshes[index]);
-}
-
-void BlockBase::ChangeColor(COLORTYPE color) {
-    showMesh(color);
-    _color = color;
 }
 
 Coroutine BlockBase::runAction(const Action& action) {
@@ -47,43 +35,6 @@ void BlockBase::ThrowTo(vec3 position, Action action) {
     transform()->setLocalPosition(position);
     transform()->LookAt(vec3(0.0f));
     runAction(action);
-}
-
-void BlockBase::DestroySelf() { Destroy(gameObject()); }
-
-Routine BlockBase::handInMotion(Action action) {
-    // From low and left of the hand, small, growing into place: r = 4 t reaches 1 at 0.25 s.
-    const vec3 startPosition{-1.44f, -2.25f, 5.0f};
-    const float startScale = 0.4f;
-    transform()->setLocalEulerAngles(vec3(-90.0f, 0.0f, 0.0f));
-    float elapsed = 0.0f;
-    while (elapsed < kMoveTime) {
-        const float k = std::sqrt(4.0f * elapsed);
-        transform()->setLocalPosition(math::lerp(startPosition, vec3(0.0f), k));
-        transform()->setLocalScale(vec3(math::lerp(startScale, 1.0f, k)));
-        co_await NextFrame();
-        elapsed += Time::deltaTime();
-    }
-    transform()->setLocalPosition(vec3(0.0f));
-    transform()->setLocalScale(vec3(1.0f));
-    co_await runAction(action);
-}
-
-Routine BlockBase::flyMotion(vec3 position, Action action) {
-    const vec3 startPosition = transform()->localPosition();
-    const quat startRotation = transform()->localRotation();
-    const quat endRotation = math::lookRotation(-position);
-    float elapsed = 0.0f;
-    while (elapsed < kMoveTime) {
-        const float k = std::sqrt(4.0f * elapsed);
-        transform()->setLocalPosition(math::lerp(startPosition, position, k));
-        transform()->setLocalRotation(math::lerp(startRotation, endRotation, k));
-        co_await NextFrame();
-        elapsed += Time::deltaTime();
-    }
-    transform()->setLocalPosition(position);
-    transform()->LookAt(vec3(0.0f));
-    co_await runAction(action);
 }
 
 Routine BlockBase::flip(COLORTYPE color, float turns, bool showColor) {

@@ -64,13 +64,21 @@ void PuzzleBBoard::Throw(POSITION position) {
     const vec3 target = View->GetBlockPosition(position);
     if (preCheckBoard(x, y, block->Color())) {
         removeBlock(x, y);
-        setCell(x, y, block);
-        block->SetPosition(x, y);
-        block->ThrowTo(target, [this, x, y] { return ThrowEnded(x, y); });
+        land(block, x, y, target);
     } else {
-        Ref<BlockBase> thrown = block;
-        block->ThrowTo(target, [this, thrown] { return ThrowFailed(thrown); });
+        miss(block, target);
     }
+}
+
+void PuzzleBBoard::land(BlockBase* block, int x, int y, vec3 target) {
+    setCell(x, y, block);
+    block->SetPosition(x, y);
+    block->ThrowTo(target, [this, x, y] { return ThrowEnded(x, y); });
+}
+
+void PuzzleBBoard::miss(BlockBase* block, vec3 target) {
+    Ref<BlockBase> thrown = block;
+    block->ThrowTo(target, [this, thrown] { return ThrowFailed(thrown); });
 }
 
 Routine PuzzleBBoard::ThrowEnded(int x, int y) {

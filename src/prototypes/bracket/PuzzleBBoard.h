@@ -55,6 +55,10 @@ protected:
     Routine ThrowFailed(Ref<BlockBase> block);
     // Takes the block out of the hand into the view, keeping its place in the world.
     BlockBase* releaseHand();
+    // The thrown block takes the cell at once and ThrowEnded checks the board when it arrives.
+    void land(BlockBase* block, int x, int y, vec3 target);
+    // The thrown block flies to the cell and is dropped there by ThrowFailed.
+    void miss(BlockBase* block, vec3 target);
     // Pillars two columns wide at random heights and rows, the start board of modes C and D.
     void makePillarBoard();
 

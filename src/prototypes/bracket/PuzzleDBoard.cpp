@@ -26,13 +26,10 @@ void PuzzleDBoard::Throw(POSITION position) {
     const vec3 target = View->GetBlockPosition(position);
     if (!blockAt(x, y) && preCheckBoard(x, y, block->Color())) {
         ThrowableFlag = false;
-        setCell(x, y, block);
-        block->SetPosition(x, y);
-        block->ThrowTo(target, [this, x, y] { return ThrowEnded(x, y); });
+        land(block, x, y, target);
     } else {
         // The flag stays set: the next block may be thrown as soon as it is taken.
-        Ref<BlockBase> thrown = block;
-        block->ThrowTo(target, [this, thrown] { return ThrowFailed(thrown); });
+        miss(block, target);
     }
 }
 
