@@ -39,6 +39,26 @@ std::string AutoplayResult::json() const {
            std::to_string(frames) + "}";
 }
 
+bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series, std::string& error) {
+    long long number = 0;
+    if (flag == "--seed") {
+        if (!parseInt(value, 0, 0xFFFFFFFFll, number))
+            error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+        else
+            series.seed = static_cast<std::uint32_t>(number);
+    } else if (flag == "--games") {
+        if (!parseInt(value, 1, 100000, number))
+            error = "--games takes a whole number from 1 to 100000, not '" + value + "'";
+        else
+            series.games = static_cast<int>(number);
+    } else if (flag == "--data-dir") {
+        series.dataDir = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error) {
     AutoplayOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -49,21 +69,12 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        long long number = 0;
-        if (flag == "--seed") {
-            if (!parseInt(value, 0, 0xFFFFFFFFll, number)) {
-                *error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
+        std::string bad;
+        if (readSeriesOption(flag, value, options, bad)) {
+            if (!bad.empty()) {
+                *error = bad;
                 return std::nullopt;
             }
-            options.seed = static_cast<std::uint32_t>(number);
-        } else if (flag == "--games") {
-            if (!parseInt(value, 1, 100000, number)) {
-                *error = "--games takes a whole number from 1 to 100000, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.games = static_cast<int>(number);
-        } else if (flag == "--data-dir") {
-            options.dataDir = value;
         } else if (flag == "--leaderboard") {
             options.leaderboardUrl = value;
         } else if (flag == "--bot") {

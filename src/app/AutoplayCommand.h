@@ -10,14 +10,22 @@
 
 namespace ringshot {
 
+// What every headless series of games takes: the first seed, how many games, and the data folder.
+struct AutoplaySeries {
+    std::uint32_t seed = 1;
+    int games = 1;
+    std::optional<std::string> dataDir;
+};
+
+// Reads one of --seed N, --games K, --data-dir DIR into `series`. False when `flag` is none of them;
+// true with `error` set when its value is out of range.
+bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series, std::string& error);
+
 // `ringshot --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]`:
 // plays K games of the main mode in "GameStage" alone with the built-in player, at a fixed 72 frames
 // per second of game time and as fast as the machine allows, without a window or a sound device. Game
 // i uses seed N + i; each prints one JSON line. The same seed always gives the same line.
-struct AutoplayOptions {
-    std::uint32_t seed = 1;
-    int games = 1;
-    std::optional<std::string> dataDir;
+struct AutoplayOptions : AutoplaySeries {
     AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
     std::string leaderboardUrl;  // the flow's result screens send to this server
 };

@@ -1,7 +1,6 @@
 #include "app/ClassicCommand.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "app/DataFolder.h"
 #include "app/Runtime.h"
@@ -13,12 +12,6 @@ namespace ringshot {
 
 namespace {
 
-bool parseInt(const std::string& text, long long lo, long long hi, long long& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= lo && value <= hi;
-}
-
 bool has(const std::vector<std::string>& args, const char* flag) {
     return std::find(args.begin(), args.end(), flag) != args.end();
 }
@@ -28,7 +21,7 @@ bool has(const std::vector<std::string>& args, const char* flag) {
 std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::string>& args, std::string* error) {
     ClassicOptions options;
     if (!has(args, "--headless") || !has(args, "--autoplay")) {
-        *error = "--mode classic runs only as --headless --autoplay for now (no window for the classic mode yet)";
+        *error = "the classic mode's built-in player runs with --headless --autoplay";
         return std::nullopt;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -39,26 +32,17 @@ std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::strin
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        long long number = 0;
-        if (flag == "--mode") {
+        std::string bad;
+        if (readSeriesOption(flag, value, options, bad)) {
+            if (!bad.empty()) {
+                *error = bad;
+                return std::nullopt;
+            }
+        } else if (flag == "--mode") {
             if (value != "classic") {
                 *error = "--mode here is classic, not '" + value + "'";
                 return std::nullopt;
             }
-        } else if (flag == "--seed") {
-            if (!parseInt(value, 0, 0xFFFFFFFFll, number)) {
-                *error = "--seed takes a whole number from 0 to 4294967295, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.seed = static_cast<std::uint32_t>(number);
-        } else if (flag == "--games") {
-            if (!parseInt(value, 1, 100000, number)) {
-                *error = "--games takes a whole number from 1 to 100000, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.games = static_cast<int>(number);
-        } else if (flag == "--data-dir") {
-            options.dataDir = value;
         } else {
             *error = "unknown classic autoplay option '" + flag + "'";
             return std::nullopt;

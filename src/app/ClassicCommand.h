@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayCommand.h"
+
 namespace ringshot {
 
 // `ringshot --mode classic --headless --autoplay [--seed N] [--games K] [--data-dir DIR]`: the built-in
@@ -13,11 +15,7 @@ namespace ringshot {
 // per second of game time, as fast as the machine allows, without a window or a sound device. Game i
 // uses seed N + i and prints one JSON line: seed, score, playtime, explosions, best_combo,
 // missions_cleared, items_used, frames and whether it finished.
-struct ClassicOptions {
-    std::uint32_t seed = 1;
-    int games = 1;
-    std::optional<std::string> dataDir;
-};
+struct ClassicOptions : AutoplaySeries {};
 
 // Empty (and `error` says why) for arguments that are not a valid classic command.
 std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::string>& args, std::string* error);
