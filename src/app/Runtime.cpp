@@ -37,7 +37,8 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
         }
         std::string note;
         store_ = std::make_unique<StoreService>(StoreSelection::makeBackend(store, note));
-        if (!note.empty()) Debug::Log(note);
+        // A run without saves is offline by design; the reason is worth a line only when a server was asked for.
+        if (!note.empty() && (!options.dataFolder.empty() || !store.leaderboardUrl.empty())) Debug::Log(note);
         store_->attach(*world_);
         previousStore_ = StoreService::current();
         StoreService::setCurrent(store_.get());
