@@ -307,6 +307,9 @@ TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
         EXPECT_GE(result.playtime, 60.0f);
         EXPECT_GT(result.bestCombo, 0);
         EXPECT_LE(result.itemsUsed, result.missionsCleared) << "items come only from missions";
+        // The table held only empty rows and the games before this one: every game gets a row.
+        EXPECT_EQ(result.rankedName, "BOT" + std::string(1, static_cast<char>('A' + seed % 26)))
+            << "the name typed on the ranking's keyboard is the row's";
     }
 }
 

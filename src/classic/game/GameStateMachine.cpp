@@ -51,6 +51,14 @@ void GameStateMachine::ResumeGame() {
     }
 }
 
+void GameStateMachine::RetryGame() {
+    if (_state == GAME_STATE::RESULT_STATE && Ranking) {
+        Ranking->RecordResult(LastData);
+        LastData = PuzzleResultData(0, 0.0f);
+    }
+    StartGame();
+}
+
 void GameStateMachine::MoveToTitle() {
     if (_state == GAME_STATE::RESULT_STATE)
         setState(GAME_STATE::RANKING_STATE);

@@ -52,6 +52,9 @@ public:
     // Continues the paused game where it stopped (same board, score and time left).
     void ResumeGame();
     void MoveToRanking() { setState(GAME_STATE::RANKING_STATE); }
+    // The result screen's RETRY: the finished game goes into the local table first (it would never
+    // reach the ranking screen otherwise), then a new game starts. Elsewhere the same as StartGame.
+    void RetryGame();
     // From the result to the ranking, from the ranking to the title; elsewhere nothing.
     void MoveToTitle();
     void GameOver(const PuzzleResultData& result);

@@ -33,11 +33,13 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
+#include "results/KeyController.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleRankingController.h"
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultScene.h"
 
 namespace ringshot::classic {
 
@@ -88,6 +90,7 @@ CanvasTextUI* buildDisplay(GameObject* owner) {
     auto* ui = owner->AddComponent<CanvasTextUI>();
     GameObject* display = GameObject::Create("GameDisplay", owner->transform());
     display->transform()->setPosition(kDisplayCentre);
+    ui->Display = display;
     const Color time(0.55f, 0.9f, 1.0f, 1.0f);
     const Color combo(1.0f, 0.8f, 0.35f, 1.0f);
     ui->LeftTimeLabel = Content::canvasText("LeftTime", display->transform(), vec3(-0.35f, 0.08f, 0.0f), 28, time);
@@ -150,7 +153,7 @@ void buildResult(GameStateMachine* gsm) {
         if (machine) machine->MoveToTitle();
     });
     Content::button("RetryButton", root->transform(), vec3(0.45f, -0.35f, 0.0f), "RETRY", [machine] {
-        if (machine) machine->StartGame();
+        if (machine) machine->RetryGame();
     });
     auto* result = root->AddComponent<PuzzleResult>();
     result->Controller = root->AddComponent<PuzzleResultController>();
@@ -179,7 +182,13 @@ void buildRanking(GameStateMachine* gsm) {
     Content::button("TitleButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "TITLE", [machine] {
         if (machine) machine->MoveToTitle();
     });
+    // The main result screen's keyboard, below the table and nearer, tilted up like a desk.
+    KeyController* keyboard = buildNameKeyboard(root->transform());
+    keyboard->transform()->setLocalPosition(vec3(0.0f, -0.75f, -0.9f));
+    keyboard->transform()->setLocalEulerAngles(vec3(35.0f, 0.0f, 0.0f));
+    keyboard->gameObject()->SetActive(false);
     auto* ranking = root->AddComponent<PuzzleRanking>();
+    ranking->keyCon = keyboard;
     ranking->View = view;
     ranking->Controller = root->AddComponent<PuzzleRankingController>();
     gsm->Ranking = ranking;
