@@ -145,7 +145,7 @@ TEST(LeaderboardService, RenamesOnlyTheUserItselfUnderTheRegistrationRules) {
     ASSERT_EQ(page->entries.size(), 1u);
     EXPECT_EQ(page->entries[0].displayName, "Zed");
 
-    for (const std::string name : {std::string(), std::string("   "), std::string(33, 'x'), std::string("A\nB"),
+    for (const std::string& name : {std::string(), std::string("   "), std::string(33, 'x'), std::string("A\nB"),
                                    std::string("\xE2\x80\xAE" "evil")}) {
         SCOPED_TRACE(name);
         auto refused = service.renameUser(ann->user, name);

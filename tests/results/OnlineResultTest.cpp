@@ -75,6 +75,10 @@ public:
         }
         return local_.writeEntry(board, score, extra, force);
     }
+    StoreMessage<StoreUser> updateDisplayName(const std::string& name) override {
+        if (!online) return offline_.updateDisplayName(name);
+        return local_.updateDisplayName(name);
+    }
 
 private:
     LocalStoreBackend local_;

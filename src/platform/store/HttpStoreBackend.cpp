@@ -27,6 +27,11 @@ ApiError serverError(long status, const std::string& body) {
     return ApiError{static_cast<ApiStatus>(status), message};
 }
 
+// A body that is not what the API answers: the decoder's words name the field.
+std::string unreadable(const ApiError& error) {
+    return "the leaderboard server's answer does not read (" + error.message + ")";
+}
+
 std::string bearer(const DeviceCredentials::Credential& credential) {
     return "Bearer " + std::to_string(credential.userId) + ":" + credential.token;
 }
@@ -114,7 +119,7 @@ StoreMessage<StoreUser> HttpStoreBackend::loggedInUser() {
     auto reply = sendAuthenticated("GET", "/v1/me", {});
     if (!reply) return StoreMessage<StoreUser>::failure(reply.error().message);
     auto profile = WireFormat::decodeProfile(reply->body);
-    if (!profile) return StoreMessage<StoreUser>::failure(profile.error().message);
+    if (!profile) return StoreMessage<StoreUser>::failure(unreadable(profile.error()));
     serverName_ = profile->displayName;
     return StoreMessage<StoreUser>::success(StoreUser{profile->id, profile->displayName});
 }
@@ -129,7 +134,7 @@ StoreMessage<StoreUser> HttpStoreBackend::updateDisplayName(const std::string& d
     auto reply = sendAuthenticated("PATCH", "/v1/me", WireFormat::encodeRenameRequest(displayName));
     if (!reply) return StoreMessage<StoreUser>::failure(reply.error().message);
     auto profile = WireFormat::decodeProfile(reply->body);
-    if (!profile) return StoreMessage<StoreUser>::failure(profile.error().message);
+    if (!profile) return StoreMessage<StoreUser>::failure(unreadable(profile.error()));
     serverName_ = profile->displayName;
     return StoreMessage<StoreUser>::success(StoreUser{profile->id, profile->displayName});
 }
@@ -145,7 +150,7 @@ StoreMessage<LeaderboardEntryList> HttpStoreBackend::entries(const LeaderboardPa
     auto reply = sendAuthenticated("GET", path, {});
     if (!reply) return StoreMessage<LeaderboardEntryList>::failure(reply.error().message);
     auto page = WireFormat::decodePage(reply->body);
-    if (!page) return StoreMessage<LeaderboardEntryList>::failure(page.error().message);
+    if (!page) return StoreMessage<LeaderboardEntryList>::failure(unreadable(page.error()));
     return StoreMessage<LeaderboardEntryList>::success(
         LeaderboardEntryList::fromPage(*page, request.leaderboardName, request.limit));
 }
@@ -158,7 +163,7 @@ StoreMessage<bool> HttpStoreBackend::writeEntry(const std::string& leaderboardNa
                                    WireFormat::encodeWriteRequest({score, extraData, forceUpdate}));
     if (!reply) return StoreMessage<bool>::failure(reply.error().message);
     auto written = WireFormat::decodeWritten(reply->body);
-    if (!written) return StoreMessage<bool>::failure(written.error().message);
+    if (!written) return StoreMessage<bool>::failure(unreadable(written.error()));
     return StoreMessage<bool>::success(*written);
 }
 
