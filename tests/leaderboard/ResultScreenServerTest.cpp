@@ -79,34 +79,56 @@ TEST_P(ResultScreenServerTest, TheFirstGameIsAcceptedAndMarkedAndAnUnbeatenBestI
     EXPECT_TRUE(cursorShown());
 }
 
-TEST_P(ResultScreenServerTest, ABestReachedWhileTheServerIsDownIsSentOnceItIsBack) {
+TEST_P(ResultScreenServerTest, ABestReachedWhileTheServerIsDownOrHangsIsSentOnceItIsBack) {
     playGame(120, 30.0f);
     screen->Next();
     settle();
     ASSERT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
     backToTitle();
 
-    rig->stopServer();
-    playGame(150, 40.0f);
-    screen->Next();
-    settle();
-    EXPECT_EQ(PlatformResult::mode, 2);
-    EXPECT_TRUE(noSignalShown());
-    EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 0);
-    EXPECT_EQ(storedBest().score, 150);
-    leaveToTitle();
+    struct Outage {
+        const char* name;
+        bool hangs;  // a server that takes connections and never answers, rather than one that is gone
+        std::int32_t best;
+        std::int32_t next;
+    };
+    for (const Outage outage : {Outage{"down", false, 150, 90}, Outage{"hung", true, 200, 100}}) {
+        SCOPED_TRACE(outage.name);
+        if (outage.hangs)
+            rig->freezeServer();
+        else
+            rig->stopServer();
+        playGame(outage.best, 40.0f);
+        screen->WaitTimeout = 1.0f;
+        screen->Next();
+        if (outage.hangs) {
+            EXPECT_EQ(PlatformResult::mode, 0);
+            world.runFor(1.5);  // the screen stops waiting long before the request's deadline
+        } else {
+            settle();
+        }
+        EXPECT_EQ(PlatformResult::mode, 2);
+        EXPECT_TRUE(noSignalShown());
+        EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 0);
+        EXPECT_EQ(storedBest().score, outage.best);
+        leaveToTitle(true);
 
-    std::string error;
-    ASSERT_TRUE(rig->restartServer(error)) << error;
-    playGame(90, 25.0f);
-    screen->Next();
-    settle();
-    EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
-    EXPECT_EQ(PlatformResult::mode, 3);
-    EXPECT_EQ(mine().score, 150);
-    EXPECT_EQ(row(1)->ScoreLabel->text(), "150");
-    EXPECT_EQ(row(1)->TimeLabel->text(), "0'40\"0");  // the stored best's own play time
-    EXPECT_TRUE(cursorShown());
+        std::string error;
+        if (outage.hangs)
+            rig->thawServer();
+        else
+            ASSERT_TRUE(rig->restartServer(error)) << error;
+        playGame(outage.next, 25.0f);
+        screen->Next();
+        settle();
+        EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
+        EXPECT_EQ(PlatformResult::mode, 3);
+        EXPECT_EQ(mine().score, outage.best);
+        EXPECT_EQ(row(1)->ScoreLabel->text(), std::to_string(outage.best));
+        EXPECT_EQ(row(1)->TimeLabel->text(), "0'40\"0");  // the stored best's own play time
+        EXPECT_TRUE(cursorShown());
+        backToTitle();
+    }
 }
 
 TEST_P(ResultScreenServerTest, TheNameTypedOnTheKeyboardIsTheOneOnTheOnlineList) {
@@ -139,37 +161,6 @@ TEST_P(ResultScreenServerTest, TheNameTypedOnTheKeyboardIsTheOneOnTheOnlineList)
     EXPECT_EQ(row(1)->NameLabel->text(), "ZED");
     EXPECT_EQ(row(1)->ScoreLabel->text(), "120");
     EXPECT_EQ(mine().user.displayName, "ZED") << "as another player sees it";
-}
-
-TEST_P(ResultScreenServerTest, ABestSentWhileTheServerHangsCanBeLeftAndIsSentOnceItAnswers) {
-    playGame(120, 30.0f);
-    screen->Next();
-    settle();
-    ASSERT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
-    backToTitle();
-
-    rig->freezeServer();
-    playGame(150, 40.0f);
-    screen->WaitTimeout = 1.0f;
-    screen->Next();
-    EXPECT_EQ(PlatformResult::mode, 0);
-    world.runFor(1.5);
-    EXPECT_EQ(PlatformResult::mode, 2);
-    EXPECT_TRUE(noSignalShown());
-    pressBack();
-    world.runFor(1.0);
-    ASSERT_TRUE(scenes->isLoaded("TitleScene"));
-    EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 0);
-    EXPECT_EQ(storedBest().score, 150);
-
-    rig->thawServer();
-    playGame(90, 25.0f);
-    screen->Next();
-    settle();
-    EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
-    EXPECT_EQ(PlatformResult::mode, 3);
-    EXPECT_EQ(mine().score, 150);
-    EXPECT_EQ(row(1)->ScoreLabel->text(), "150");
 }
 
 }  // namespace

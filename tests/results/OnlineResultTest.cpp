@@ -208,10 +208,7 @@ TEST_F(OnlineResult, ASendThatDoesNotComeBackCanBeLeftAndTheBestGoesWithTheNextG
             EXPECT_TRUE(noSignalShown());
             EXPECT_FALSE(listShown());
         }
-        pressBack();
-        world.runFor(1.0);
-        ASSERT_TRUE(scenes->isLoaded("TitleScene"));
-        ASSERT_FALSE(scenes->isLoaded("ResultScene"));
+        leaveToTitle(true);
         EXPECT_EQ(PlatformResult::mode, 2);
 
         // The server takes the send after all, but nobody is left to hear it: the best stays unsent.
@@ -256,10 +253,7 @@ TEST_F(OnlineResult, BackLeavesAFreshResultWhoseListDoesNotComeButItsAdvanceDoes
     world.runFor(0.5);
     EXPECT_EQ(PlatformResult::mode, 1);
     EXPECT_TRUE(scenes->isLoaded("ResultScene"));
-    pressBack();
-    world.runFor(1.0);
-    EXPECT_TRUE(scenes->isLoaded("TitleScene"));
-    EXPECT_FALSE(scenes->isLoaded("ResultScene"));
+    leaveToTitle(true);
     EXPECT_EQ(PlatformResult::mode, 2);
     backend->hold(false);
     settle();
