@@ -182,16 +182,21 @@ TEST(HttpStoreBackend, ASlowServerFailsTheRequestWithinItsDeadline) {
 
 TEST(HttpStoreBackend, QuittingDuringATricklingRequestTakesUnderASecond) {
     FakeHttpServer server([](Connection& c, const Request&) {
-        while (c.write(" ") && c.pause(200)) {
+        const std::string head = "HTTP/1.1 200 OK\r\nX-Slowly: ";
+        for (char byte : head)
+            if (!c.write(std::string(1, byte)) || !c.pause(100)) return;
+        while (c.write("y") && c.pause(100)) {
         }
     });
     Device device(server);  // the usual limits: the request alone would take seconds to fail
-    auto service = std::make_unique<StoreService>(std::move(device.backend));
+    // A shutdown wait longer than the request's own limits: only the cancel can make quitting quick.
+    auto service = std::make_unique<StoreService>(std::move(device.backend), std::chrono::seconds(10));
     bool completed = false;
     service->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top)
         ->onComplete([&](const StoreMessage<LeaderboardEntryList>&) { completed = true; });
     ASSERT_TRUE(server.awaitRequests(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the trickle
+    ASSERT_FALSE(service->waitForCompletion(std::chrono::milliseconds(0))) << "the request ended before the quit";
     const auto start = Clock::now();
     service.reset();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
