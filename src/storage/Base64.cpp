@@ -1,6 +1,7 @@
 #include "storage/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace ringshot {
 
@@ -17,6 +18,30 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
 }
 
 constexpr auto kDecode = makeDecodeTable();
+
+// The bulk tables. Encoding: the two characters of each 12-bit group. Decoding: each character's six
+// bits already in place for its position in a group of four, and bit 31 for a character outside the
+// alphabet, so a group is four lookups OR-ed together and one test tells whether all were valid.
+constexpr std::uint32_t kInvalid = 0x80000000u;
+
+constexpr std::array<std::array<char, 2>, 4096> makePairTable() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> makeShiftedTable(int shift) {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = kDecode[c] < 0 ? kInvalid : static_cast<std::uint32_t>(kDecode[c]) << shift;
+    return table;
+}
+
+constexpr auto kPairs = makePairTable();
+constexpr auto kDecode0 = makeShiftedTable(18);
+constexpr auto kDecode1 = makeShiftedTable(12);
+constexpr auto kDecode2 = makeShiftedTable(6);
+constexpr auto kDecode3 = makeShiftedTable(0);
 
 Error badChar(std::string_view text, std::size_t at) {
     auto c = static_cast<unsigned char>(text[at]);
@@ -35,10 +60,8 @@ std::string base64Encode(std::span<const std::uint8_t> bytes) {
     const std::size_t whole = bytes.size() / 3 * 3;
     for (std::size_t i = 0; i < whole; i += 3, o += 4) {
         std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
-        o[0] = kAlphabet[v >> 18];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = kAlphabet[(v >> 6) & 63];
-        o[3] = kAlphabet[v & 63];
+        std::memcpy(o, kPairs[v >> 12].data(), 2);
+        std::memcpy(o + 2, kPairs[v & 0xFFF].data(), 2);
     }
     std::size_t rest = bytes.size() - whole;
     if (rest > 0) {
@@ -79,20 +102,18 @@ Result<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     std::uint8_t* o = out.data();
-    // Four characters to three bytes at a time; a character outside the alphabet has the sign bit set in
-    // the table, so one test per group finds it, and the slow scan then says which one it was.
+    // Four characters to three bytes at a time; a character outside the alphabet is found after the loop,
+    // and the slow scan then says which one it was.
     const std::size_t wholeGroups = dataChars / 4;
-    std::int32_t invalid = 0;
+    std::uint32_t invalid = 0;
     for (std::size_t g = 0; g < wholeGroups; ++g, in += 4, o += 3) {
-        std::int32_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
-        invalid |= a | b | c | d;
-        std::uint32_t v = (static_cast<std::uint32_t>(a) << 18) | (static_cast<std::uint32_t>(b) << 12) |
-                          (static_cast<std::uint32_t>(c) << 6) | static_cast<std::uint32_t>(d);
+        std::uint32_t v = kDecode0[in[0]] | kDecode1[in[1]] | kDecode2[in[2]] | kDecode3[in[3]];
+        invalid |= v;
         o[0] = static_cast<std::uint8_t>(v >> 16);
         o[1] = static_cast<std::uint8_t>(v >> 8);
         o[2] = static_cast<std::uint8_t>(v);
     }
-    if (invalid < 0) return decodeError(text, dataChars);
+    if (invalid & kInvalid) return decodeError(text, dataChars);
     std::size_t tail = dataChars % 4;  // 2 or 3 characters before the padding, or none
     if (tail > 0) {
         std::int32_t a = kDecode[in[0]], b = kDecode[in[1]], c = tail == 3 ? kDecode[in[2]] : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -147,15 +148,16 @@ private:
         return readRawString(bytes, length);
     }
 
-    static void assign(std::string& out, const StringSlot& slot) {
+    // A string's text as the general reader decodes it: the bytes themselves when they are ASCII (nearly
+    // always), else with each invalid UTF-8 sequence replaced (kept in `scratch_` until the next call).
+    std::string_view text(const StringSlot& slot) {
         auto ascii = std::all_of(slot.bytes, slot.bytes + slot.length, [](std::uint8_t b) { return b < 0x80; });
-        if (ascii) {
-            out.assign(reinterpret_cast<const char*>(slot.bytes), slot.length);
-        } else {
-            out.clear();
-            appendUtf8Sanitized(out, slot.bytes, slot.length);
-        }
+        if (ascii) return {reinterpret_cast<const char*>(slot.bytes), slot.length};
+        scratch_.clear();
+        appendUtf8Sanitized(scratch_, slot.bytes, slot.length);
+        return scratch_;
     }
+    void assign(std::string& out, const StringSlot& slot) { out.assign(text(slot)); }
 
     // --- records -------------------------------------------------------------------------------------
 
@@ -362,9 +364,10 @@ private:
             const std::uint8_t* bytes = nullptr;
             std::uint32_t length = 0;
             if (!in.readRawString(bytes, length)) return false;
-            std::string name;
-            appendUtf8Sanitized(name, bytes, length);
-            if (!isListClassOf(name, listElementName<Element>()) || 3 > in.limits_.maxMembers) return false;
+            if (!isListClassOf(in.text(StringSlot{0, bytes, length}), listElementName<Element>()) ||
+                3 > in.limits_.maxMembers) {
+                return false;
+            }
             if (!in.readI32(3) || !in.readName("_items") || !in.readName("_size") || !in.readName("_version") ||
                 !in.readType(strings ? BinaryType::StringArray : BinaryType::Class) ||
                 !in.readType(BinaryType::Primitive) || !in.readType(BinaryType::Primitive)) {
@@ -467,11 +470,12 @@ private:
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
     std::size_t objects_ = 0;
-    std::vector<Pending> pending_;
+    std::string scratch_;
+    boost::container::small_vector<Pending, 16> pending_;
     std::size_t next_ = 0;
-    std::vector<StringSlot> strings_;
-    std::vector<std::int32_t> libraries_;
-    std::vector<ClassSlot> classes_;
+    boost::container::small_vector<StringSlot, 32> strings_;
+    boost::container::small_vector<std::int32_t, 4> libraries_;
+    boost::container::small_vector<ClassSlot, 4> classes_;
 };
 
 }  // namespace ringshot

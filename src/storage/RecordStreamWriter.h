@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +41,7 @@ public:
             pending.write(writer, pending.object, pending.id);
         }
         writer.putU8(static_cast<std::uint8_t>(nrbf::RecordType::MessageEnd));
+        writer.out_.resize(writer.size_);
         return std::move(writer.out_);
     }
 
@@ -53,10 +57,9 @@ private:
         void (*write)(RecordStreamWriter&, const void*, std::int32_t);
     };
 
-    RecordStreamWriter() {
-        out_.reserve(512);
-        queue_.reserve(16);
-    }
+    RecordStreamWriter() : out_(kInitialBytes) {}
+
+    static constexpr std::size_t kInitialBytes = 1024;
 
     // --- the formatter's ids -------------------------------------------------------------------------
 
@@ -124,25 +127,41 @@ private:
 
     // --- bytes ---------------------------------------------------------------------------------------
 
-    void putU8(std::uint8_t v) { out_.push_back(v); }
+    // The buffer grows by doubling; `size_` bytes of it are written.
+    std::uint8_t* room(std::size_t n) {
+        if (out_.size() - size_ < n) out_.resize(std::max(out_.size() * 2, size_ + n));
+        return out_.data() + size_;
+    }
+    void putBytes(const void* bytes, std::size_t n) {
+        if (n == 0) return;
+        std::memcpy(room(n), bytes, n);
+        size_ += n;
+    }
+    void putU8(std::uint8_t v) {
+        *room(1) = v;
+        ++size_;
+    }
     template <class T>
     void putLe(T value) {
-        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t,
-                                     std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint32_t>>;
+        using U = std::conditional_t<sizeof(T) == 1, std::uint8_t, std::uint32_t>;
+        static_assert(sizeof(T) == sizeof(U));
         auto v = std::bit_cast<U>(value);
-        std::uint8_t bytes[sizeof(T)];
-        for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(v >> (8 * i));
-        out_.insert(out_.end(), bytes, bytes + sizeof(T));
+        std::uint8_t* at = room(sizeof(T));
+        for (std::size_t i = 0; i < sizeof(T); ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        size_ += sizeof(T);
     }
     void putI32(std::int32_t v) { putLe(v); }
     void putString(std::string_view s) {
         auto length = static_cast<std::uint32_t>(s.size());
+        std::uint8_t prefix[5];
+        std::size_t n = 0;
         while (length >= 0x80) {
-            putU8(static_cast<std::uint8_t>(length | 0x80));
+            prefix[n++] = static_cast<std::uint8_t>(length | 0x80);
             length >>= 7;
         }
-        putU8(static_cast<std::uint8_t>(length));
-        out_.insert(out_.end(), s.begin(), s.end());
+        prefix[n++] = static_cast<std::uint8_t>(length);
+        putBytes(prefix, n);
+        putBytes(s.data(), s.size());
     }
     void putType(BinaryType type) { putU8(static_cast<std::uint8_t>(type)); }
     void putPrimitiveType(PrimitiveType type) { putU8(static_cast<std::uint8_t>(type)); }
@@ -296,15 +315,16 @@ private:
     }
 
     std::vector<std::uint8_t> out_;
-    std::vector<Pending> queue_;
+    std::size_t size_ = 0;
+    boost::container::small_vector<Pending, 16> queue_;
     std::int32_t counter_ = 1;
     bool previousIsString_ = false;
     std::string_view previousString_;
     std::int32_t previousId_ = 0;
     std::int32_t libraryId_ = 0;
-    std::vector<std::pair<std::string_view, std::int32_t>> strings_;
+    boost::container::small_vector<std::pair<std::string_view, std::int32_t>, 16> strings_;
     std::unordered_map<std::string_view, std::int32_t> stringMap_;
-    std::vector<std::pair<const void*, std::int32_t>> classes_;
+    boost::container::small_vector<std::pair<const void*, std::int32_t>, 4> classes_;
 };
 
 }  // namespace ringshot
