@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "storage/NrbfDocument.h"
+#include "storage/NrbfWriter.h"
 #include "storage/RecordDescription.h"
 
 namespace ringshot {
@@ -175,15 +176,8 @@ private:
     }
 
     void putNulls(std::size_t run) {
-        if (run == 1) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNull));
-        } else if (run >= 2 && run <= 255) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
-            putU8(static_cast<std::uint8_t>(run));
-        } else if (run > 255) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
-            putI32(static_cast<std::int32_t>(run));
-        }
+        nrbf::NullRunBytes bytes = nrbf::nullRunBytes(run);
+        putBytes(bytes.bytes, bytes.size);
     }
 
     // --- the members of a record class, one visitor per part of the class record ---------------------
