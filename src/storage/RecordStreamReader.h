@@ -203,7 +203,6 @@ private:
     }
     static std::int32_t idOf(const Pending& p) { return p.id; }
     static std::int32_t idOf(std::int32_t id) { return id; }
-    static std::int32_t idOf(const StringSlot& s) { return s.id; }
 
     const StringSlot* findString(std::int32_t id) const {
         auto it = std::lower_bound(strings_.begin(), strings_.end(), id,
