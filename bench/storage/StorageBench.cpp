@@ -1,7 +1,8 @@
 // Round trips of the four save records in their stored text form (Base64 decode, read the stream, write
 // it, Base64 encode), here and in the Mono peer, in one run:
 //   build/release/bench/storage/storage_bench
-// BM_RoundTrip/<kind> times the round trip here alone. BM_VersusMono/<kind> runs the peer's own timing
+// BM_RoundTrip/<kind> times the round trip here alone, BM_Read the direct stream reader against the
+// general one. BM_VersusMono/<kind> runs the peer's own timing
 // (tests/storage/peer/Peer.cs, `bench N`: per kind a warm-up, then five batches of N/5 round trips
 // through BinaryFormatter, the median batch) once for all kinds, round-trips the very text the peer
 // round-tripped the same way here, and reports both times per round trip and their ratio as counters.
@@ -74,6 +75,19 @@ BENCHMARK(BM_RoundTrip<BlockSetData>)->Name("BM_RoundTrip/BlockSetData");
 BENCHMARK(BM_RoundTrip<SettingData>)->Name("BM_RoundTrip/SettingData");
 BENCHMARK(BM_RoundTrip<RankingData>)->Name("BM_RoundTrip/RankingData");
 BENCHMARK(BM_RoundTrip<PuzzleRankingData>)->Name("BM_RoundTrip/PuzzleRankingData");
+
+// The two stream readers on the same 10-row table: the direct one that the saves take, and the general
+// one (a document, then the record) that every other stream takes.
+void BM_ReadDirect(benchmark::State& state) {
+    const auto stream = writeRecordStream(benchRecord<PuzzleRankingData>());
+    for (auto _ : state) benchmark::DoNotOptimize(readRecordDirect<PuzzleRankingData>(stream));
+}
+BENCHMARK(BM_ReadDirect)->Name("BM_Read/direct/PuzzleRankingData");
+void BM_ReadGraph(benchmark::State& state) {
+    const auto stream = writeRecordStream(benchRecord<PuzzleRankingData>());
+    for (auto _ : state) benchmark::DoNotOptimize(readRecordGraph<PuzzleRankingData>(stream));
+}
+BENCHMARK(BM_ReadGraph)->Name("BM_Read/graph/PuzzleRankingData");
 
 struct PeerTiming {
     double ns = 0;
