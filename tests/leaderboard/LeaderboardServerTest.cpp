@@ -24,7 +24,7 @@ struct RawDevice {
 
 class LeaderboardServerTest : public ::testing::TestWithParam<ServerStore> {
 protected:
-    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20"}) {
+    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}) {
         rig = std::make_unique<ServerRig>(GetParam());
         const std::string why = rig->setUp(std::move(arguments));
         if (!why.empty()) {

@@ -50,6 +50,7 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
         rules.boards = options_.boards;
         rules.writesPerSecond = 0;
         rules.registrationsPerSecond = 0;
+        rules.globalRegistrationsPerSecond = 0;
         service_ = std::make_unique<LeaderboardService>(*store_, rules);
     }
     std::string error;
