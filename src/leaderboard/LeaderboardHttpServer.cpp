@@ -105,7 +105,7 @@ public:
         if (auto it = perAddress.find(key); it != perAddress.end() && --it->second == 0) perAddress.erase(it);
         --open;
         // The last connection after stop(): nothing is left to wait for.
-        if (stopping && open == 0 && !io.stopped()) {
+        if (stopping && open == 0 && !finished) {
             asio::post(graceTimer.get_executor(), [this] { graceTimer.cancel(); });
         }
     }
@@ -124,6 +124,7 @@ public:
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::size_t open = 0;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> finished{false};  // run() has returned: nothing may be posted any more
 
     // Declared after everything the sessions use, so it is destroyed (with any session still in it)
     // first; the workers and the acceptor, which use it, go before it.
@@ -273,6 +274,8 @@ private:
         arm(requestStarted_ + toClock(options_.requestTimeout));
         auto message = parser_->release();
         parser_.reset();
+        keepAlive_ = message.keep_alive();
+        version_ = message.version();
         auto target = HttpTarget::parse(message.target());
         if (!target) return fail(400, "the request target is not understood");
         HttpRequest request;
@@ -283,8 +286,6 @@ private:
         request.authorization = std::string(message[http::field::authorization]);
         request.body = std::move(message.body());
         request.clientAddress = address_;
-        keepAlive_ = message.keep_alive();
-        version_ = message.version();
 
         auto executor = socket().get_executor();
         asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
@@ -542,6 +543,7 @@ bool LeaderboardHttpServer::run() {
     for (int i = 1; i < std::max(1, options_.ioThreads); ++i) threads.emplace_back([this] { core_->io.run(); });
     core_->io.run();
     for (auto& thread : threads) thread.join();
+    core_->finished = true;
     return true;
 }
 
