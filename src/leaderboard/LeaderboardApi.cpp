@@ -1,5 +1,6 @@
 #include "leaderboard/LeaderboardApi.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "leaderboard/WireFormat.h"
@@ -22,6 +23,23 @@ HttpResponse answerError(const ApiError& error) {
     return response;
 }
 
+std::vector<std::string_view> split(std::string_view path) {
+    std::vector<std::string_view> segments;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        segments.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return segments;
+}
+
+bool isName(std::string_view segment) {
+    return !segment.empty() && segment.size() <= 64 && std::all_of(segment.begin(), segment.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 bool parseInteger(const std::string& text, std::int64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
@@ -31,29 +49,47 @@ bool parseInteger(const std::string& text, std::int64_t& value) {
 
 LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log)
     : service_(service), log_(std::move(log)) {
-    static const std::string kEntries = R"(/v1/leaderboards/([A-Za-z0-9_]{1,64})/entries)";
-    add("POST", "/v1/devices", [this](const HttpRequest& request, const std::smatch&) { return registerDevice(request); });
-    add("GET", "/v1/me", [this](const HttpRequest& request, const std::smatch&) { return me(request); });
-    add("GET", kEntries, [this](const HttpRequest& request, const std::smatch& match) {
-        return readEntries(request, match[1]);
+    static const std::string kEntries = "/v1/leaderboards/{board}/entries";
+    add("POST", "/v1/devices", [this](const HttpRequest& request, const Captures&) { return registerDevice(request); });
+    add("GET", "/v1/me", [this](const HttpRequest& request, const Captures&) { return me(request); });
+    add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
+        return readEntries(request, captures[0]);
     });
-    add("POST", kEntries, [this](const HttpRequest& request, const std::smatch& match) {
-        return writeEntry(request, match[1]);
+    add("POST", kEntries, [this](const HttpRequest& request, const Captures& captures) {
+        return writeEntry(request, captures[0]);
     });
-    add("GET", "/healthz", [this](const HttpRequest& request, const std::smatch&) { return health(request); });
+    add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
 }
 
 void LeaderboardApi::add(std::string method, const std::string& path, Handler handler) {
-    routes_.push_back(Route{std::move(method), std::regex(path), std::move(handler)});
+    Route route{std::move(method), {}, std::move(handler)};
+    for (std::string_view segment : split(path)) route.segments.emplace_back(segment);
+    routes_.push_back(std::move(route));
+}
+
+bool LeaderboardApi::matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures) {
+    captures.clear();
+    if (segments.size() != route.segments.size()) return false;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string& expected = route.segments[i];
+        if (expected.size() > 2 && expected.front() == '{' && expected.back() == '}') {
+            if (!isName(segments[i])) return false;
+            captures.emplace_back(segments[i]);
+        } else if (segments[i] != expected) {
+            return false;
+        }
+    }
+    return true;
 }
 
 HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
     bool pathKnown = false;
-    std::smatch match;
+    const auto segments = split(request.path);
+    Captures captures;
     for (const Route& route : routes_) {
-        if (!std::regex_match(request.path, match, route.path)) continue;
+        if (!matches(route, segments, captures)) continue;
         pathKnown = true;
-        if (route.method == request.method) return route.handler(request, match);
+        if (route.method == request.method) return route.handler(request, captures);
     }
     if (pathKnown) {
         return answer(static_cast<ApiStatus>(405), WireFormat::encodeError("the resource does not take " + request.method));

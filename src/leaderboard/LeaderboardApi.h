@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +28,17 @@ public:
     HttpResponse handle(const HttpRequest& request) const;
 
 private:
-    using Handler = std::function<HttpResponse(const HttpRequest&, const std::smatch&)>;
+    // What the "{...}" segments of a route's path matched, in order.
+    using Captures = std::vector<std::string>;
+    using Handler = std::function<HttpResponse(const HttpRequest&, const Captures&)>;
     struct Route {
         std::string method;
-        std::regex path;
+        std::vector<std::string> segments;  // of the path; "{name}" takes 1 to 64 letters, digits or '_'
         Handler handler;
     };
 
     void add(std::string method, const std::string& path, Handler handler);
+    static bool matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures);
     HttpResponse registerDevice(const HttpRequest& request) const;
     HttpResponse me(const HttpRequest& request) const;
     HttpResponse readEntries(const HttpRequest& request, const std::string& board) const;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -357,9 +358,19 @@ TEST_P(HostileClientTest, TheAccessLogEscapesForgedLinesAndShowsNoToken) {
     ASSERT_TRUE(exchange(RawConnection::request("GET", "/v1/" + token + "?token=" + token, {}, auth)));
     ASSERT_TRUE(exchange("GET /v1/\x9b" "31m HTTP/1.1\r\nHost: x\r\n\r\n"));
 
-    const std::string log = rig->log();
-    EXPECT_NE(log.find("GET /v1/x\\x0d\\x0aringshot-leaderboard: GET /v1/me 200\\x1b[2J\\xc2\\x9b 404"), std::string::npos)
-        << log;
+    // Each line is written once its answer is out, so the last may lag behind the answer a little.
+    const std::string expected[] = {"GET /v1/x\\x0d\\x0aringshot-leaderboard: GET /v1/me 200\\x1b[2J\\xc2\\x9b 404",
+                                    "GET /v1/[redacted] 404", "GET /v1/\\x9b31m 404",
+                                    "ringshot-leaderboard: GET /v1/me 200\n"};
+    std::string log;
+    for (const auto until = Clock::now() + 2s; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
+        log = rig->log();
+        if (std::all_of(std::begin(expected), std::end(expected),
+                        [&](const std::string& line) { return log.find(line) != std::string::npos; })) {
+            break;
+        }
+    }
+    for (const std::string& line : expected) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::istringstream lines(log);
     int served = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -369,7 +380,6 @@ TEST_P(HostileClientTest, TheAccessLogEscapesForgedLinesAndShowsNoToken) {
     EXPECT_EQ(served, 1) << "only the real request shows as served";
     for (const char bad : {'\x1b', '\r', '\x9b'}) EXPECT_EQ(log.find(bad), std::string::npos) << log;
     EXPECT_EQ(log.find(token), std::string::npos) << log;
-    EXPECT_NE(log.find("GET /v1/[redacted] 404"), std::string::npos) << log;
 }
 
 TEST_P(HostileClientTest, RegistrationsFromManyNeighbouringAddressesShareOneLimit) {
