@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -78,6 +79,27 @@ bool count(const char* text, std::size_t& out) {
     if (!integer(text, value) || value <= 0) return false;
     out = static_cast<std::size_t>(value);
     return true;
+}
+
+// Every connection is a descriptor: take all the system allows, and keep the connection cap inside it
+// (with room for the database and the log), so a full server refuses politely instead of failing to
+// accept.
+void fitConnectionsToDescriptors(std::size_t& maxConnections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    constexpr rlim_t kReserve = 64;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur <= kReserve) return;
+    const auto room = static_cast<std::size_t>(limit.rlim_cur - kReserve);
+    if (maxConnections > room) {
+        std::cerr << "ringshot-leaderboard: at most " << room << " connections fit the descriptor limit of "
+                  << limit.rlim_cur << "\n";
+        maxConnections = room;
+    }
 }
 
 void logLine(std::string_view line) {
@@ -200,6 +222,7 @@ int main(int argc, char** argv) {
     }
     if (admin) return LeaderboardAdmin::run(*store, adminWords, std::cout, std::cerr);
 
+    fitConnectionsToDescriptors(http.maxConnections);
     LeaderboardService service(*store, rules);
     LeaderboardHttpServer server(service, http);
     std::string error;

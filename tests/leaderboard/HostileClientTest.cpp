@@ -400,7 +400,7 @@ TEST_P(HostileClientTest, RegistrationsFromManyNeighbouringAddressesShareOneLimi
 }
 
 TEST_P(HostileClientTest, ReadsAndConnectionsAreLimitedPerAddress) {
-    start({"--read-rate", "1", "--read-burst", "5", "--max-connections-per-address", "4"});
+    start({"--read-rate", "1", "--read-burst", "5", "--max-connections-per-address", "4", "--max-connections", "8"});
     const std::string me = RawConnection::request("GET", "/healthz");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(exchange(me, "127.0.7.1")->status, 200) << i;
     auto limited = exchange(me, "127.0.7.1");
@@ -419,6 +419,13 @@ TEST_P(HostileClientTest, ReadsAndConnectionsAreLimitedPerAddress) {
     held.clear();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(exchange(me, "127.0.8.1")->status, 200) << "closed connections count no more";
+
+    std::this_thread::sleep_for(100ms);
+    for (int i = 1; i <= 8; ++i) held.push_back(connect("127.0.10." + std::to_string(i)));
+    std::this_thread::sleep_for(50ms);
+    auto ninth = exchange(me, "127.0.10.9");
+    ASSERT_TRUE(ninth);
+    EXPECT_EQ(ninth->status, 503) << "eight open in all";
 }
 
 TEST_P(HostileClientTest, AnOperatorRemovesAnEntryAndBansADevice) {
