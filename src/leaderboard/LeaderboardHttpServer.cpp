@@ -243,9 +243,9 @@ private:
             !beast::iequals(request[http::field::transfer_encoding], "chunked")) {
             return fail(501, "the only transfer encoding the server takes is chunked");
         }
-        if (request.count(http::field::content_encoding) > 0) {
-            return fail(415, "the server takes no compressed or otherwise encoded request bodies");
-        }
+        // Refused once the body is in, so one over the cap is still named as too large; nothing is
+        // ever inflated.
+        encoded_ = request.count(http::field::content_encoding) > 0;
         if (request.count(http::field::expect) > 0) {
             if (!beast::iequals(request[http::field::expect], "100-continue") || request.version() < 11) {
                 return fail(417, "the only expectation the server meets is 100-continue");
@@ -270,6 +270,7 @@ private:
 
     void onBody(ErrorCode error) {
         if (error) return refuse(error);
+        if (encoded_) return fail(415, "the server takes no compressed or otherwise encoded request bodies");
         phase_ = Phase::handling;
         arm(requestStarted_ + toClock(options_.requestTimeout));
         auto message = parser_->release();
@@ -390,6 +391,7 @@ private:
     Phase phase_ = Phase::idle;
     bool keepAlive_ = false;
     bool closeAfter_ = false;
+    bool encoded_ = false;
     unsigned version_ = 11;
 };
 

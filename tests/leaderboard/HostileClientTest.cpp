@@ -164,8 +164,8 @@ TEST_P(HostileClientTest, OversizedBodiesAreRefusedHoweverFramedAndTheServerStay
     cases.push_back({"gzip bomb", post + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) +
                                       "\r\n\r\n",
                      raw(bomb.size(), bomb), 415});
-    cases.push_back({"chunked gzip", post + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
-                     chunks(20 << 20, bomb), 415});
+    cases.push_back({"chunked gzip 20 MiB", post + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
+                     chunks(20 << 20, bomb), 413});
 
     std::vector<std::optional<RawConnection::Response>> replies(cases.size());
     std::vector<std::thread> clients;
