@@ -52,6 +52,7 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
     static const std::string kEntries = "/v1/leaderboards/{board}/entries";
     add("POST", "/v1/devices", [this](const HttpRequest& request, const Captures&) { return registerDevice(request); });
     add("GET", "/v1/me", [this](const HttpRequest& request, const Captures&) { return me(request); });
+    add("PATCH", "/v1/me", [this](const HttpRequest& request, const Captures&) { return rename(request); });
     add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
         return readEntries(request, captures[0]);
     });
@@ -120,6 +121,16 @@ HttpResponse LeaderboardApi::me(const HttpRequest& request) const {
     auto user = authenticated(request);
     if (!user) return answerError(user.error());
     return answer(ApiStatus::ok, WireFormat::encodeProfile(*user));
+}
+
+HttpResponse LeaderboardApi::rename(const HttpRequest& request) const {
+    auto user = authenticated(request);
+    if (!user) return answerError(user.error());
+    auto name = WireFormat::decodeRenameRequest(request.body);
+    if (!name) return answerError(name.error());
+    auto renamed = service_.renameUser(*user, *name);
+    if (!renamed) return answerError(renamed.error());
+    return answer(ApiStatus::ok, WireFormat::encodeProfile(*renamed));
 }
 
 HttpResponse LeaderboardApi::readEntries(const HttpRequest& request, const std::string& board) const {

@@ -13,6 +13,7 @@ namespace ringshot {
 // The leaderboard's HTTP routes over a LeaderboardService, apart from any transport:
 //   POST /v1/devices                       {"displayName"}            -> 201 {"userId","displayName","token"}
 //   GET  /v1/me                                                       -> {"userId","displayName"}
+//   PATCH /v1/me                           {"displayName"}            -> {"userId","displayName"}
 //   GET  /v1/leaderboards/NAME/entries?start=top|viewer|viewerOrTop&count=N, or ?fromRank=R&count=N
 //                                                                     -> {"entries":[...],"total"}
 //   POST /v1/leaderboards/NAME/entries     {"score","extraData","forceUpdate"} -> {"written"}
@@ -41,6 +42,7 @@ private:
     static bool matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures);
     HttpResponse registerDevice(const HttpRequest& request) const;
     HttpResponse me(const HttpRequest& request) const;
+    HttpResponse rename(const HttpRequest& request) const;
     HttpResponse readEntries(const HttpRequest& request, const std::string& board) const;
     HttpResponse writeEntry(const HttpRequest& request, const std::string& board) const;
     HttpResponse health(const HttpRequest& request) const;

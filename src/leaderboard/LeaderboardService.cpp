@@ -12,6 +12,10 @@ namespace {
 
 ApiError invalid(std::string message) { return ApiError{ApiStatus::badRequest, std::move(message)}; }
 
+ApiError bannedWriter() {
+    return ApiError{ApiStatus::forbidden, "this device may no longer write to the leaderboard"};
+}
+
 ApiError rejectedCredentials() {
     return ApiError{ApiStatus::unauthorized, "device credentials were not accepted; register the device again"};
 }
@@ -113,6 +117,7 @@ ApiResult<UserProfile> LeaderboardService::authenticate(std::string_view credent
 }
 
 ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, std::string_view displayName) {
+    if (user.banned) return bannedWriter();
     if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
     // A rename is a database write like an entry's, and shares its allowance.
     int retryAfter = 0;
@@ -122,7 +127,7 @@ ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, s
     }
     try {
         if (!store_.renameUser(user.id, displayName)) return rejectedCredentials();
-        return UserProfile{user.id, std::string(displayName)};
+        return UserProfile{user.id, std::string(displayName), user.banned};
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
@@ -142,7 +147,7 @@ ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, Pag
 
 ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
                                                std::span<const std::uint8_t> extraData, bool forceUpdate) {
-    if (writer.banned) return ApiError{ApiStatus::forbidden, "this device may no longer write to the leaderboard"};
+    if (writer.banned) return bannedWriter();
     if (auto problem = checkBoard(board)) return *problem;
     if (auto problem = InputRules::checkScore(score)) return invalid(*problem);
     if (auto problem = InputRules::checkExtraDataSize(extraData.size())) return invalid(*problem);

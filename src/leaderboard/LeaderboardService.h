@@ -56,6 +56,7 @@ public:
     // caller learns nothing about which IDs exist.
     ApiResult<UserProfile> authenticate(std::string_view credentials);
     // The authenticated user's new public name, under the rules of registration; the profile after it.
+    // A banned device may not rename itself.
     ApiResult<UserProfile> renameUser(const UserProfile& user, std::string_view displayName);
     ApiResult<EntryPage> readPage(const UserProfile& viewer, PageQuery query);
     // The entry is always the authenticated user's own: there is no way to name another. A banned

@@ -470,6 +470,7 @@ TEST_P(HostileClientTest, AnOperatorRemovesAnEntryAndBansADevice) {
 
     EXPECT_EQ(admin({"ban", idOf(ann)}, output), 0) << output;
     EXPECT_EQ(write(ann, 900), 403);
+    EXPECT_EQ(exchange(RawConnection::request("PATCH", "/v1/me", R"({"displayName":"Innocent"})", ann))->status, 403);
     EXPECT_EQ(write(ben, 200), 200);
     EXPECT_EQ(scores(), (std::map<std::string, int>{{idOf(ben), 200}}));
     EXPECT_EQ(exchange(RawConnection::request("GET", "/v1/me", {}, ann))->status, 200) << "a banned device still reads";

@@ -117,6 +117,8 @@ TEST(LeaderboardService, ABannedDeviceCanReadButNotWrite) {
     const auto refused = service.writeEntry(*banned, "MAINSCORE", 99, {}, true);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().status, ApiStatus::forbidden);
+    EXPECT_EQ(service.renameUser(*banned, "Nice").error().status, ApiStatus::forbidden);
+    EXPECT_EQ(f.store.findUser(ann->user.id)->displayName, "Ann");
     auto page = service.readPage(*banned, PageQuery{"MAINSCORE"});
     ASSERT_TRUE(page.ok());
     ASSERT_EQ(page->entries.size(), 1u);
