@@ -3,7 +3,7 @@
 #include <charconv>
 #include <memory>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "frontend/shop/BlockPrefabInstance.h"
@@ -94,13 +94,17 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
     return options;
 }
 
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out) {
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error) {
     Runtime::Options settings;
     settings.seed = options.seed;
-    if (options.dataDir) {
-        std::string error;
-        settings.dataFolder = DataFolder::prepare(options.dataDir, DataFolder::processEnvironment(), error);
+    std::string problem;
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::make(options.dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), problem);
+    if (!claim) {
+        if (error) *error = problem;
+        return {};
     }
+    settings.dataFolder = claim->folder();
     SceneRegistry registry;
     registerGameScenes(registry);
     Runtime runtime(settings, registry);
@@ -142,6 +146,9 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
         runtime.scenes().UnloadScene("GameStage");
         world.runFrame();  // the unloaded game's memory goes at the end of a frame
     }
+    if (error && !runtime.preferences().flush())
+        *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() + ": " +
+                 runtime.preferences().saveProblem();
     return results;
 }
 
@@ -152,7 +159,11 @@ int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "ringshot: " << error << '\n';
         return 2;
     }
-    runAutoplay(*options, out);
+    runAutoplay(*options, out, &error);
+    if (!error.empty()) {
+        err << "ringshot: " << error << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -48,7 +48,10 @@ struct AutoplayResult {
 std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error);
 
 // Plays the games; each result is also written to `out` as it finishes.
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out);
+// Plays the games on the folder of --data-dir (locked against a second copy), or in memory without one.
+// A --data-dir that cannot be used, or saves that could not be written, end the run with the reason in
+// *error (the results played so far are returned).
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error = nullptr);
 
 int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -8,7 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
+#include "app/StartFailureNotice.h"
 #include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
 #include "app/ModeRegistries.h"
@@ -156,9 +157,15 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options_.mute;
     runtimeOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
-    runtimeOptions.dataFolder = DataFolder::prepare(options_.dataDir, DataFolder::processEnvironment(), error);
-    if (runtimeOptions.dataFolder.empty())
-        err << "ringshot: " << error << "; nothing will be saved this time\n";
+    const std::optional<DataFolderClaim> claim = DataFolderClaim::make(
+        options_.dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
+    if (!claim) {
+        err << "ringshot: " << error << "\n";
+        showStartFailure(error);
+        return 1;
+    }
+    if (!claim->note().empty()) err << "ringshot: " << claim->note() << "\n";
+    runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
     PreferenceStore& preferences = runtime.preferences();

@@ -1,7 +1,7 @@
 #include "app/FlowAutoplayCommand.h"
 
 #include "app/AutoplayCommand.h"
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
 #include "frontend/autoplay/FlowPlayer.h"
 #include "frontend/scenes/MainFlowScenes.h"
@@ -28,13 +28,13 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
     Runtime::Options settings;
     settings.seed = options->seed;
     settings.leaderboardUrl = options->leaderboardUrl;
-    if (options->dataDir) {
-        settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-        if (settings.dataFolder.empty()) {
-            err << "ringshot: " << error << '\n';
-            return 1;
-        }
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::make(options->dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), error);
+    if (!claim) {
+        err << "ringshot: " << error << '\n';
+        return 1;
     }
+    settings.dataFolder = claim->folder();
     SceneRegistry registry;
     registerMainFlowScenes(registry);
     Runtime runtime(settings, registry);

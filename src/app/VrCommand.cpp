@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/DesktopApp.h"
 #include "app/ModeRegistries.h"
 #include "app/Runtime.h"
@@ -92,8 +92,14 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.fixedFrame = 0;  // the wall clock, paced by the runtime's xrWaitFrame
     runtimeOptions.soundDevice = !options->mute;
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
-    runtimeOptions.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-    if (runtimeOptions.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
+    const std::optional<DataFolderClaim> claim = DataFolderClaim::make(
+        options->dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
+    if (!claim) {
+        err << "ringshot: " << error << "\n";
+        return 1;
+    }
+    if (!claim->note().empty()) err << "ringshot: " << claim->note() << "\n";
+    runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options->leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
 
