@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceFile.h"
@@ -113,12 +114,8 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
-    PreferenceChanges change;
-    change.clearAll = true;
-    if (writer_ && !closed_)
-        writer_->submit(std::move(change));
-    else
-        unsaved_ = true;
+    pending_ = {};
+    pending_.clearAll = true;
 }
 
 void PreferenceStore::changed(std::string_view key, std::optional<PreferenceValue> value) {
@@ -126,37 +123,38 @@ void PreferenceStore::changed(std::string_view key, std::optional<PreferenceValu
         values_.insert_or_assign(std::string(key), *value);
     else if (auto it = values_.find(key); it != values_.end())
         values_.erase(it);
-    if (writer_ && !closed_) {
-        PreferenceChanges change;
-        change.keys.emplace(std::string(key), std::move(value));
-        writer_->submit(std::move(change));
-    } else {
-        unsaved_ = true;
-    }
+    pending_.keys.insert_or_assign(std::string(key), std::move(value));
+}
+
+void PreferenceStore::handOver() {
+    if (writer_ && !closed_ && !pending_.empty()) writer_->submit(std::exchange(pending_, {}));
 }
 
 bool PreferenceStore::Save() {
     if (path_.empty() && problem_.empty()) {  // the in-memory form has nowhere to write, and nothing to lose by that
-        unsaved_ = false;
+        pending_ = {};
         return true;
     }
+    handOver();
     return writer_ && !closed_ && writer_->problem().empty();
 }
 
 bool PreferenceStore::flush() {
     if (!writer_ || closed_) return Save();
+    handOver();
     return writer_->flush();
 }
 
 void PreferenceStore::close() {
     if (closed_) return;
+    handOver();
     closed_ = true;
     if (writer_) writer_->drain();
 }
 
 bool PreferenceStore::isPersistent() const { return writer_ && !closed_; }
 
-bool PreferenceStore::hasUnsavedChanges() const { return unsaved_ || (writer_ && writer_->pending()); }
+bool PreferenceStore::hasUnsavedChanges() const { return !pending_.empty() || (writer_ && writer_->pending()); }
 
 std::string PreferenceStore::saveProblem() const {
     if (!problem_.empty()) return problem_;

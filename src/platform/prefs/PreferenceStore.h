@@ -19,11 +19,12 @@ class PreferenceWriter;
 
 // The persistent key/value store of integers, floats and strings.
 //
-// Values live in memory. Every change is handed at once to the store's writer thread, which writes it
-// in a synced transaction a few milliseconds later (in order, all-or-nothing even if the process or
-// the machine dies half-way); the caller never waits on the disk. Save() is the explicit flush point of
-// the game's code and costs nothing; flush() waits for the disk, close() and the destructor (a clean
-// exit) write what is still on its way.
+// Values live in memory. Changes are handed to the store's writer thread by Save() and by handOver(),
+// which the runtime calls at the end of every frame, so whatever the game changed in a frame is on its
+// way to the disk when the frame ends; the writer writes it as one synced transaction a few
+// milliseconds later (in order, all-or-nothing even if the process or the machine dies half-way). The
+// frame thread never waits on the disk: flush() does, and close() and the destructor (a clean exit)
+// write what is still on its way.
 //
 // A store that cannot be read never stops the game, and a store that could not be read is never
 // written: each case gives one log line, saveProblem() says what is wrong, and the game plays on from
@@ -74,9 +75,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // The game's flush point. The changes are already on their way to the disk, so this only reports:
-    // false when the store is not saving (see saveProblem) or the last write failed.
+    // The game's flush point: hands the changes to the writer without waiting for it. Returns false
+    // when the store is not saving (see saveProblem) or the last write failed.
     bool Save();
+    // Hands the changes so far to the writer (the end of a frame).
+    void handOver();
     // Waits until every change so far is on disk; false if that did not work (the writer tries again).
     bool flush();
     // Writes what is left and releases the file. The store keeps its values in memory afterwards but
@@ -125,7 +128,7 @@ private:
     Options options_;
     std::unique_ptr<PreferenceWriter> writer_;
     bool closed_ = false;
-    bool unsaved_ = false;  // changes no writer took (a store in memory, or one not saving)
+    PreferenceChanges pending_;  // changes not yet handed to the writer (or, without one, never written)
     std::string problem_;   // why a store with a folder does not save
     PreferenceValues values_;
     std::set<std::string, std::less<>> keptAside_;

@@ -126,10 +126,10 @@ TEST_F(PreferenceFile, ValuesSurviveARestartAfterSave) {
         store.SetString("SHOPDATA", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
         store.SetString("nul", std::string("a\0b", 3));
         store.SetInt("gone", 5);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteKey("gone");
         store.SetInt("TUTORIAL_CLEARED", 2);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         EXPECT_FALSE(store.hasUnsavedChanges());
     }
     log.lines.clear();
@@ -150,10 +150,10 @@ TEST_F(PreferenceFile, DeleteAllReachesTheFileAndLaterSetsSurviveIt) {
         PreferenceStore store(folder.path(), quiet());
         store.SetInt("a", 1);
         store.SetInt("b", 2);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteAll();
         store.SetInt("c", 3);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
     }
     PreferenceStore again(folder.path(), quiet());
     EXPECT_FALSE(again.HasKey("a"));
@@ -167,9 +167,9 @@ TEST_F(PreferenceFile, KeysAndValuesAreDataNotSql) {
         PreferenceStore store(folder.path(), quiet());
         store.SetInt("keep", 1);
         for (std::size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], keys[i] + "'; DELETE FROM prefs; --");
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteKey("'");
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
     }
     EXPECT_EQ(integrityCheck(file()), "ok");
     PreferenceStore again(folder.path(), quiet());
@@ -192,7 +192,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
     };
     const Case cases[] = {
         {"killed before any save", End::killedUnsaved, false},
-        {"killed after Save", End::killedAfterSave, true},
+        {"killed once Save's write is synced", End::killedAfterSave, true},
         {"killed after close", End::killedAfterClose, true},
         {"store destroyed, then _exit", End::scopeEnd, true},
         {"std::exit with the store in static storage", End::stdExit, true},
@@ -204,7 +204,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
         {  // a value saved before, which an unsaved change must not disturb
             PreferenceStore seed(where.path(), quiet());
             seed.SetInt("score", 1);
-            ASSERT_TRUE(seed.Save());
+            ASSERT_TRUE(seed.flush());
         }
         const int status = inChild([&] {
             static std::optional<PreferenceStore> held;  // constructed in the child only
@@ -218,7 +218,10 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
                 PreferenceStore store(where.path(), quiet());
                 store.SetInt("score", 2);
                 store.SetString("name", "ABC");
-                if (c.end == End::killedAfterSave) store.Save();
+                if (c.end == End::killedAfterSave) {
+                    store.Save();
+                    store.flush();
+                }
                 if (c.end == End::killedAfterClose) store.close();
                 if (c.end == End::stdExitInstalled) {
                     PreferenceStore::setCurrent(&store);
@@ -299,7 +302,7 @@ TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
             for (int i = 0; i < kKeys; ++i) {
                 store->SetInt("p" + std::to_string(p) + "-" + std::to_string(i), i * 10 + p);
                 store->SetInt("shared", p);
-                if (!store->Save()) _exit(1);
+                if (!store->flush()) _exit(1);
                 if (i % 10 == 9) store = std::make_unique<PreferenceStore>(folder.path(), options);  // reopen while the other writes
             }
             _exit(store->isPersistent() ? 0 : 2);
@@ -329,10 +332,10 @@ TEST_F(PreferenceFile, TwoStoresOnOneFileWriteOnlyWhatTheyChanged) {
     a.SetInt("a", 1);
     a.SetInt("both", 1);
     b.SetInt("b", 2);
-    ASSERT_TRUE(a.Save());
-    ASSERT_TRUE(b.Save());
+    ASSERT_TRUE(a.flush());
+    ASSERT_TRUE(b.flush());
     a.DeleteKey("a");
-    ASSERT_TRUE(a.Save());
+    ASSERT_TRUE(a.flush());
 
     PreferenceStore c(folder.path(), quiet());
     EXPECT_FALSE(c.HasKey("a"));
@@ -418,12 +421,12 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
 TEST_F(PreferenceFile, FileThatTurnsBadWhileRunningIsReplacedWithWhatMemoryHolds) {
     PreferenceStore store(folder.path(), log.options());
     store.SetInt("a", 1);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.flush());
     log.lines.clear();
     writeBytes(file(), std::string(8192, 'z'));
 
     store.SetInt("b", 2);
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.flush());
     ASSERT_THAT(log.lines, SizeIs(1));
     EXPECT_THAT(log.lines[0], HasSubstr("kept it as"));
     EXPECT_THAT(asideFiles(folder.path()), SizeIs(1));
@@ -437,7 +440,8 @@ TEST_F(PreferenceFile, EmptyFileIsAFreshStoreAndMissingFileIsCreated) {
     writeBytes(file(), "");
     {
         PreferenceStore store(folder.path(), log.options());
-        EXPECT_THAT(log.lines, SizeIs(0));
+        ASSERT_THAT(log.lines, SizeIs(1)) << "an empty file is worth a line: a crash while it was first made leaves one";
+        EXPECT_THAT(log.lines[0], HasSubstr("0 bytes"));
         store.SetInt("a", 1);
     }
     EXPECT_THAT(asideFiles(folder.path()), SizeIs(0));
@@ -471,7 +475,7 @@ TEST_F(PreferenceFile, FolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
     EXPECT_FALSE(store.isPersistent());
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(store.Save()) << "nothing was written, so the flush must not report success";
+    EXPECT_FALSE(store.flush()) << "nothing was written, so the flush must not report success";
     EXPECT_TRUE(store.hasUnsavedChanges());
 }
 
@@ -494,34 +498,34 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-TEST_F(PreferenceFile, LockedAtOpenStartsFromDefaultsAndPicksTheFileUpLater) {
+TEST_F(PreferenceFile, LockedAtOpenPlaysWithoutSavingAndNeverWritesOverTheFile) {
     {
         PreferenceStore seed(folder.path(), quiet());
-        seed.SetInt("old", 1);
-        seed.SetInt("overwritten", 1);
-        ASSERT_TRUE(seed.Save());
+        seed.SetInt("coins", 64);
+        seed.SetString("skins", "Cube,Round");
+        ASSERT_TRUE(seed.flush());
     }
+    const std::string before = readBytes(file());
     FileLock lock(file());
-    PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
-    ASSERT_THAT(log.lines, SizeIs(1));
-    EXPECT_THAT(log.lines[0], HasSubstr("locked"));
-    EXPECT_THAT(asideFiles(folder.path()), SizeIs(0)) << "a locked file is in use, not broken";
-    EXPECT_FALSE(store.HasKey("old"));
-    store.SetInt("overwritten", 2);
-    store.SetInt("new", 3);
-
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(log.lines.size(), 2u);
-    EXPECT_TRUE(store.hasUnsavedChanges());
-
-    lock.release();
-    EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetInt("old"), 1) << "the file's values are read once it is free";
-    EXPECT_EQ(store.GetInt("overwritten"), 2) << "but a value set here meanwhile is newer";
+    {
+        PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
+        ASSERT_THAT(log.lines, SizeIs(1));
+        EXPECT_THAT(log.lines[0], HasSubstr("locked by another program"));
+        EXPECT_THAT(log.lines[0], HasSubstr("without saving"));
+        EXPECT_THAT(store.saveProblem(), HasSubstr("in use by another program"));
+        EXPECT_THAT(asideFiles(folder.path()), SizeIs(0)) << "a locked file is in use, not broken";
+        EXPECT_FALSE(store.isPersistent());
+        // The game rebuilds its records from defaults and saves them; none of that may reach the file.
+        store.SetInt("coins", 40);
+        store.SetString("skins", "Cube");
+        EXPECT_FALSE(store.Save());
+        lock.release();
+        EXPECT_FALSE(store.flush()) << "a store that could not read the file does not start writing later";
+    }
+    EXPECT_EQ(readBytes(file()), before);
     PreferenceStore again(folder.path(), quiet());
-    EXPECT_EQ(again.GetInt("old"), 1);
-    EXPECT_EQ(again.GetInt("overwritten"), 2);
-    EXPECT_EQ(again.GetInt("new"), 3);
+    EXPECT_EQ(again.GetInt("coins"), 64);
+    EXPECT_EQ(again.GetString("skins"), "Cube,Round");
 }
 
 TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
@@ -530,14 +534,14 @@ TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
     store.SetInt("a", 1);
     {
         FileLock lock(file());
-        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.flush());
         ASSERT_THAT(log.lines, SizeIs(1));
         EXPECT_THAT(log.lines[0], HasSubstr("could not save"));
         EXPECT_TRUE(store.hasUnsavedChanges());
     }
     EXPECT_EQ(integrityCheck(file()), "ok");
     EXPECT_FALSE(PreferenceStore(folder.path(), quiet()).HasKey("a")) << "a failed flush writes nothing";
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
 }
 
