@@ -1,5 +1,7 @@
 #include "platform/store/DeviceCredentials.h"
 
+#include "platform/engine/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,29 +133,8 @@ bool DeviceCredentials::update(std::string_view server, const Credential* creden
 
     std::error_code ignored;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
-    const std::filesystem::path temporary = file_.string() + ".tmp";
-    ::unlink(temporary.c_str());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (fd.get() < 0) {
-        error = "cannot write " + temporary.string() + ": " + systemError();
-        return false;
-    }
-    // The umask can only narrow the mode; this makes sure it is exactly owner read and write.
-    bool ok = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0;
-    std::size_t done = 0;
-    while (ok && done < body.size()) {
-        const ssize_t wrote = ::write(fd.get(), body.data() + done, body.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        ok = wrote > 0;
-        if (ok) done += static_cast<std::size_t>(wrote);
-    }
-    ok = ok && ::fsync(fd.get()) == 0;
-    if (!ok || ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        error = "cannot write " + file_.string() + ": " + systemError();
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Created 0600 under a temporary name, then renamed: the secret is never readable by others.
+    return AtomicFile::write(file_, body, &error, S_IRUSR | S_IWUSR);
 }
 
 }  // namespace ringshot
