@@ -73,9 +73,17 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
 
+    // The folder is claimed before the headset is woken: a second copy ends here.
+    std::optional<DataFolderClaim> claim = DataFolderClaim::make(
+        options->dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
+    if (!claim) {
+        err << "ringshot: " << error << "\n";
+        return 1;
+    }
     std::unique_ptr<VrSession> session = VrSession::create({}, &error);
     if (!session) {
         out << "ringshot: no VR headset (" << error << "); running in desktop mode\n";
+        claim.reset();  // the desktop game claims it again
         return runDesktopCommand(rest, out, err);
     }
 
@@ -92,16 +100,11 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.fixedFrame = 0;  // the wall clock, paced by the runtime's xrWaitFrame
     runtimeOptions.soundDevice = !options->mute;
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
-    const std::optional<DataFolderClaim> claim = DataFolderClaim::make(
-        options->dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
-    if (!claim) {
-        err << "ringshot: " << error << "\n";
-        return 1;
-    }
     if (!claim->note().empty()) err << "ringshot: " << claim->note() << "\n";
     runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options->leaderboardUrl;
-    Runtime runtime(runtimeOptions, registry);
+    auto runtimeOwner = std::make_unique<Runtime>(runtimeOptions, registry);
+    Runtime& runtime = *runtimeOwner;
 
     std::unique_ptr<VrEyeRenderer> eyes = VrEyeRenderer::create(&error);
     if (!eyes) {
@@ -112,6 +115,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         out << "ringshot: the VR session could not start (" << error << "); running in desktop mode\n";
         eyes.reset();
         session.reset();
+        runtimeOwner.reset();  // its saves are written and the folder freed for the desktop game
+        claim.reset();
         return runDesktopCommand(rest, out, err);
     }
     std::unique_ptr<VrInput> controllers = VrInput::create(*session, &error);
