@@ -1,6 +1,7 @@
 #include "app/AutoplayCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <memory>
 
 #include "app/DataFolderClaim.h"
@@ -109,6 +110,13 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
     registerGameScenes(registry);
     Runtime runtime(settings, registry);
     World& world = runtime.world();
+    std::chrono::steady_clock::time_point frameStart;
+    if (options.frameSeconds) {
+        world.onFrameBegin().add([&frameStart] { frameStart = std::chrono::steady_clock::now(); });
+        world.onFrameEnd().add([&frameStart, times = options.frameSeconds] {
+            times->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+        });
+    }
     runtime.scenes().LoadScene("MainCamera", LoadSceneMode::Additive);
     // The stored comfort choices are applied as in the game, so a run shows that they change no rule.
     ComfortDataApply::LoadData();

@@ -28,6 +28,8 @@ bool readSeriesOption(const std::string& flag, const std::string& value, Autopla
 struct AutoplayOptions : AutoplaySeries {
     AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
     std::string leaderboardUrl;  // the flow's result screens send to this server
+    // When set, receives the wall time of every frame in seconds (the frame benchmarks read it).
+    std::vector<double>* frameSeconds = nullptr;
 };
 
 struct AutoplayResult {
