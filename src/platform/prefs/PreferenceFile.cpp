@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <ctime>
-#include <system_error>
 
-#include "platform/prefs/UtcStamp.h"
+#include "platform/engine/FileAside.h"
 
 namespace ringshot {
 
@@ -244,23 +242,7 @@ PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) 
 
 std::filesystem::path PreferenceFile::moveAside() {
     close();
-    const std::string base = path_.string() + ".corrupt-" + utcStamp();
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        error_ = ec.message();
-        return {};
-    }
-    // A journal left next to the file belongs to the old file; a fresh file must not pick it up.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path companion = path_.string() + suffix;
-        if (!std::filesystem::exists(companion, ec)) continue;
-        std::filesystem::rename(companion, aside.string() + suffix, ec);
-        if (ec) std::filesystem::remove(companion, ec);
-    }
-    return aside;
+    return FileAside::move(path_, "corrupt", error_);
 }
 
 void PreferenceFile::close() {

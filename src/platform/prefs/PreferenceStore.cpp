@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FileAside.h"
 #include "platform/prefs/PreferenceFile.h"
 #include "platform/prefs/PreferenceWriter.h"
-#include "platform/prefs/UtcStamp.h"
 
 namespace ringshot {
 
@@ -171,11 +171,10 @@ std::vector<std::string> PreferenceStore::takeSavedKeys() {
 
 std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
     auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    const std::string base = std::string(key) + ".unreadable-" + utcStamp();
+    if (it == values_.end() || !keptAside_.insert(std::string(key)).second) return {};
+    const std::string base = std::string(key) + ".unreadable-" + FileAside::utcStamp();
     std::string aside = base;
     for (int n = 1; values_.find(aside) != values_.end(); ++n) aside = base + "-" + std::to_string(n);
-    if (!keptAside_.insert(std::string(key)).second) return {};
     const PreferenceValue copy = it->second;
     changed(aside, copy);
     log("PreferenceStore: the saved " + std::string(key) + " could not be read (" + std::string(reason) +

@@ -78,14 +78,16 @@ bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& er
     return true;
 }
 
-std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server,
-                                                                     std::string& error, std::string* notice) const {
+std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server, std::string& error,
+                                                                     std::string* notice, bool* damaged) const {
+    if (damaged) *damaged = false;
     std::string text;
     bool exists = false;
     if (!readAll(text, exists, error, notice) || !exists) return std::nullopt;
     const auto document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
         error = file_.string() + " is not a credentials file; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     const auto it = document.find(std::string(server));
@@ -93,6 +95,7 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     if (!it->is_object() || !it->contains("userId") || !it->contains("token") || !(*it)["userId"].is_string() ||
         !(*it)["token"].is_string()) {
         error = file_.string() + " holds a damaged entry; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     Credential credential;
@@ -100,6 +103,7 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     const auto [end, problem] = std::from_chars(id.data(), id.data() + id.size(), credential.userId);
     if (problem != std::errc() || end != id.data() + id.size()) {
         error = file_.string() + " holds a damaged entry; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     credential.token = (*it)["token"].get<std::string>();
