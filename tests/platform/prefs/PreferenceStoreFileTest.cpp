@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -543,6 +546,173 @@ TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
     EXPECT_FALSE(PreferenceStore(folder.path(), quiet()).HasKey("a")) << "a failed flush writes nothing";
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace ringshot
+
+namespace ringshot {
+namespace {
+
+// Runs body in a child that has given up root (if it had it), so file permissions apply to it as to a
+// player; returns the child's wait status.
+int asPlayer(const std::function<void()>& body) {
+    return inChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+        body();
+    });
+}
+
+TEST_F(PreferenceFile, AStoreThatCanBeReadButNotWrittenKeepsItsValuesAndSaysSo) {
+    enum class Locked { file, folder };
+    for (const Locked locked : {Locked::file, Locked::folder}) {
+        SCOPED_TRACE(locked == Locked::file ? "read-only file" : "read-only folder");
+        test::TempFolder where;
+        {
+            PreferenceStore seed(where.path(), quiet());
+            seed.SetInt("coins", 64);
+            ASSERT_TRUE(seed.flush());
+        }
+        const fs::path path = where.path() / "prefs.sqlite";
+        const std::string before = readBytes(path);
+        // The player owns the file; either it or its folder is read-only.
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534) == 0 || geteuid() != 0, true);
+        ASSERT_EQ(chown(where.path().c_str(), 65534, 65534) == 0 || geteuid() != 0, true);
+        fs::permissions(path, locked == Locked::file ? fs::perms(0444) : fs::perms(0644));
+        fs::permissions(where.path(), locked == Locked::folder ? fs::perms(0555) : fs::perms(0755));
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const int status = asPlayer([&] {
+            std::vector<std::string> lines;
+            PreferenceStore::Options options = quiet();
+            options.log = [&](std::string_view line) { lines.emplace_back(line); };
+            PreferenceStore store(where.path(), options);
+            std::string report = std::to_string(store.GetInt("coins")) + "|" + std::to_string(lines.size()) + "|" +
+                                 (lines.empty() ? "" : lines[0]) + "|" + store.saveProblem();
+            store.SetInt("coins", 40);
+            report += store.Save() ? "|saved" : "|not saved";
+            if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(4);
+        });
+        close(pipeEnds[1]);
+        std::string report;
+        char buffer[1024];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+        close(pipeEnds[0]);
+        fs::permissions(where.path(), fs::perms(0755));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_THAT(report, ::testing::StartsWith("64|1|")) << "the values are read, with one line";
+        EXPECT_THAT(report, HasSubstr("can be read but not written"));
+        EXPECT_THAT(report, ::testing::Not(HasSubstr("started from defaults")));
+        EXPECT_THAT(report, ::testing::Not(HasSubstr("could not be moved aside")));
+        EXPECT_THAT(report, HasSubstr("read-only. Make them writable and restart the game"));
+        EXPECT_THAT(report, ::testing::EndsWith("|not saved"));
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_THAT(asideFiles(where.path()), SizeIs(0));
+    }
+}
+
+TEST_F(PreferenceFile, AFullDiskIsLoggedOnceAndTheValuesAreWrittenOnceThereIsRoom) {
+    {
+        PreferenceStore seed(folder.path(), quiet());
+        seed.SetString("padding", std::string(2000, 'p'));
+        ASSERT_TRUE(seed.flush());
+    }
+    const auto fileSize = fs::file_size(file());
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const int status = inChild([&] {
+        PreferenceStore::Options options = quiet();
+        std::vector<std::string> lines;
+        std::mutex linesMutex;
+        options.log = [&](std::string_view line) {
+            std::lock_guard lock(linesMutex);
+            lines.emplace_back(line);
+        };
+        options.retryPause = std::chrono::milliseconds(5);
+        PreferenceStore store(folder.path(), options);
+        // The disk fills: no file may grow beyond its size now.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(fileSize), static_cast<rlim_t>(fileSize)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool anySaved = false;
+        for (int coin = 1; coin <= 30; ++coin) {
+            store.SetString("SHOPDATA", std::string(static_cast<std::size_t>(4000 + coin), 'c'));
+            store.Save();
+            anySaved = store.flush() || anySaved;
+        }
+        std::string report = std::string(anySaved ? "saved" : "none") + "|" + store.saveProblem() + "|";
+        {
+            std::lock_guard lock(linesMutex);
+            for (const std::string& line : lines) report += line + "\n";
+        }
+        if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(4);
+        _exit(0);  // the full disk stays: the store's exit cannot write either
+    });
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_THAT(report, ::testing::StartsWith("none|")) << report;
+    EXPECT_THAT(report, HasSubstr("disk full"));
+    int couldNotSave = 0;
+    for (std::size_t at = 0; (at = report.find("could not save", at)) != std::string::npos; ++at) ++couldNotSave;
+    EXPECT_EQ(couldNotSave, 1) << "thirty failed saves, one line\n" << report;
+    EXPECT_EQ(integrityCheck(file()), "ok");
+
+    // With room again, the next run writes (the values held then).
+    PreferenceStore again(folder.path(), quiet());
+    again.SetString("SHOPDATA", "after");
+    EXPECT_TRUE(again.flush());
+}
+
+TEST(PreferenceStoreKeepAside, AValueTheGameCannotUseSurvivesUnderItsOwnKey) {
+    test::TempFolder where;
+    {
+        PreferenceStore seed(where.path(), quiet());
+        seed.SetInt("SHOPDATA", 64);
+        seed.SetString("BEST_SCORE", "");
+        seed.SetString("TUTORIAL_CLEARED", "1");
+        ASSERT_TRUE(seed.flush());
+    }
+    execOn(where.path() / "prefs.sqlite", "INSERT INTO prefs VALUES ('RANKING_DATA', x'00ff10')");
+    LogCapture log;
+    {
+        PreferenceStore store(where.path(), log.options());
+        EXPECT_EQ(store.kindOf("RANKING_DATA"), PreferenceStore::Kind::bytes);
+        EXPECT_EQ(store.GetRecordText("RANKING_DATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("SHOPDATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("SHOPDATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("BEST_SCORE"), std::nullopt) << "an empty record is no record";
+        EXPECT_EQ(store.GetIntKeepingOthers("TUTORIAL_CLEARED", 0), 0);
+        EXPECT_EQ(store.keepAside("absent", "nothing there"), "");
+        // The game then writes fresh records over the old keys.
+        store.SetString("RANKING_DATA", "fresh");
+        store.SetString("SHOPDATA", "fresh");
+        store.SetInt("TUTORIAL_CLEARED", 1);
+    }
+    ASSERT_THAT(log.lines, SizeIs(3)) << "one line for each kept value, the second read of SHOPDATA adds none";
+    EXPECT_THAT(log.lines[0], HasSubstr("the saved RANKING_DATA could not be read (raw bytes where a record belongs)"));
+    EXPECT_THAT(log.lines[1], HasSubstr("the saved SHOPDATA could not be read (an integer where a record belongs)"));
+    EXPECT_THAT(log.lines[2], HasSubstr("the saved TUTORIAL_CLEARED could not be read (text where a whole number belongs)"));
+
+    std::map<std::string, std::string> kept;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, typeof(value), hex(value) FROM prefs WHERE key LIKE '%.unreadable-%'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        kept[key.substr(0, key.find('.'))] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))) +
+                                             ":" + reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("kept it as " + key)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, (std::map<std::string, std::string>{{"RANKING_DATA", "blob:00FF10"},
+                                                        {"SHOPDATA", "integer:3634"},
+                                                        {"TUTORIAL_CLEARED", "text:31"}}));
 }
 
 }  // namespace
