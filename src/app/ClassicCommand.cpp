@@ -61,11 +61,8 @@ int runClassicCommand(const std::vector<std::string>& args, std::ostream& out, s
     Runtime::Options settings;
     settings.seed = options->seed;
     const std::optional<DataFolderClaim> claim =
-        DataFolderClaim::make(options->dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), error);
-    if (!claim) {
-        err << "ringshot: " << error << '\n';
-        return 1;
-    }
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::none, err);
+    if (!claim) return 1;
     settings.dataFolder = claim->folder();
     SceneRegistry registry;
     classic::registerClassicScenes(registry);

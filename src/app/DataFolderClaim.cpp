@@ -34,4 +34,16 @@ std::optional<DataFolderClaim> DataFolderClaim::make(const std::optional<std::st
     return claim;
 }
 
+std::optional<DataFolderClaim> DataFolderClaim::forCommand(const std::optional<std::string>& commandLineValue,
+                                                           Default fallback, std::ostream& err, std::string* error) {
+    std::string problem;
+    std::optional<DataFolderClaim> claim = make(commandLineValue, fallback, DataFolder::processEnvironment(), problem);
+    if (!claim)
+        err << "ringshot: " << problem << '\n';
+    else if (!claim->note().empty())
+        err << "ringshot: " << claim->note() << '\n';
+    if (error) *error = problem;
+    return claim;
+}
+
 }  // namespace ringshot

@@ -157,14 +157,12 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options_.mute;
     runtimeOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
-    const std::optional<DataFolderClaim> claim = DataFolderClaim::make(
-        options_.dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options_.dataDir, DataFolderClaim::Default::playerFolder, err, &error);
     if (!claim) {
-        err << "ringshot: " << error << "\n";
         showStartFailure(error);
         return 1;
     }
-    if (!claim->note().empty()) err << "ringshot: " << claim->note() << "\n";
     runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);

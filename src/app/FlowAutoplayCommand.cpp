@@ -35,11 +35,8 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
     settings.seed = options->seed;
     settings.leaderboardUrl = options->leaderboardUrl;
     const std::optional<DataFolderClaim> claim =
-        DataFolderClaim::make(options->dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), error);
-    if (!claim) {
-        err << "ringshot: " << error << '\n';
-        return 1;
-    }
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::none, err);
+    if (!claim) return 1;
     settings.dataFolder = claim->folder();
     SceneRegistry registry;
     registerMainFlowScenes(registry);

@@ -74,12 +74,9 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
 
     // The folder is claimed before the headset is woken: a second copy ends here.
-    std::optional<DataFolderClaim> claim = DataFolderClaim::make(
-        options->dataDir, DataFolderClaim::Default::playerFolder, DataFolder::processEnvironment(), error);
-    if (!claim) {
-        err << "ringshot: " << error << "\n";
-        return 1;
-    }
+    std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::playerFolder, err);
+    if (!claim) return 1;
     std::unique_ptr<VrSession> session = VrSession::create({}, &error);
     if (!session) {
         out << "ringshot: no VR headset (" << error << "); running in desktop mode\n";
@@ -100,7 +97,6 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.fixedFrame = 0;  // the wall clock, paced by the runtime's xrWaitFrame
     runtimeOptions.soundDevice = !options->mute;
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
-    if (!claim->note().empty()) err << "ringshot: " << claim->note() << "\n";
     runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options->leaderboardUrl;
     auto runtimeOwner = std::make_unique<Runtime>(runtimeOptions, registry);
