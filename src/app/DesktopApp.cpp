@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/DataFolderClaim.h"
-#include "app/StartFailureNotice.h"
+#include "app/StartFailureScene.h"
 #include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
 #include "app/ModeRegistries.h"
@@ -159,11 +159,13 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     runtimeOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
     const std::optional<DataFolderClaim> claim =
         DataFolderClaim::forCommand(options_.dataDir, DataFolderClaim::Default::playerFolder, err, &error);
-    if (!claim) {
-        showStartFailure(error);
-        return 1;
+    // Without its folder the game does not play: the window shows why, then the game ends (non-zero).
+    const bool cannotStart = !claim;
+    if (cannotStart) {
+        StartFailureScene::registerIn(registry, error);
+        scenes = {StartFailureScene::kName};
     }
-    runtimeOptions.dataFolder = claim->folder();
+    runtimeOptions.dataFolder = claim ? claim->folder() : std::filesystem::path();
     runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
     PreferenceStore& preferences = runtime.preferences();
@@ -179,13 +181,13 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     windowOptions.fullscreen = options_.fullscreen || preferences.GetInt(kFullscreenKey, 0) != 0;
     std::unique_ptr<Window> window = Window::create(windowOptions, &error);
     if (!window) {
-        err << "ringshot: " << error << "\n";
+        if (!cannotStart) err << "ringshot: " << error << "\n";  // else the reason to end is said already
         return 1;
     }
     // Frames are drawn off-screen and copied into the window (see Window).
     std::unique_ptr<Renderer> renderer = Renderer::createHeadless(window->width(), window->height(), 1, &error);
     if (!renderer) {
-        err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
+        if (!cannotStart) err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
         return 1;
     }
 
@@ -304,7 +306,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     overlay.close();
     runtime.input().setBackend(nullptr);
     if (trace) trace->note("quit", std::to_string(frames) + " frames");
-    return 0;
+    return cannotStart ? 1 : 0;
 }
 
 int runDesktopCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
