@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <thread>
@@ -162,8 +163,11 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     // Without its folder the game does not play: the window shows why, then the game ends (non-zero).
     const bool cannotStart = !claim;
     if (cannotStart) {
+        // Without a display there is no window to show it in: the line is all there is.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return 1;
         StartFailureScene::registerIn(registry, error);
         scenes = {StartFailureScene::kName};
+        runtimeOptions.soundDevice = false;
     }
     runtimeOptions.dataFolder = claim ? claim->folder() : std::filesystem::path();
     runtimeOptions.leaderboardUrl = options_.leaderboardUrl;

@@ -217,7 +217,7 @@ TEST(SaveSafety, AKillRightAfterTheRankingIsSavedKeepsTheRow) {
     test::TempFolder data;
     int score = -1;
     bool sawResult = false;
-    int rankingSaves = 0;
+    bool sawName = false;
     const std::regex gameLine("\\{\"seed\":[0-9]+,\"score\":([0-9]+),");
     const GameRun run = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string(),
                               "--trace-state"},
@@ -226,9 +226,10 @@ TEST(SaveSafety, AKillRightAfterTheRankingIsSavedKeepsTheRow) {
                                  if (std::regex_search(line, match, gameLine)) score = std::stoi(match[1]);
                                  if (line.find("ResultScene") != std::string::npos) sawResult = true;
                                  // The result screen first saves the table it read (here the new table of
-                                 // placeholder rows), then the table with the game's row.
-                                 if (sawResult && line == "saved RANKING_DATA") ++rankingSaves;
-                                 return score >= 0 && rankingSaves == 2;
+                                 // placeholder rows), then enters the game's row and asks for the name:
+                                 // a table saved after a name is one with the row.
+                                 if (sawResult && line == "saved PLAYER_NAME") sawName = true;
+                                 return score >= 0 && sawName && line == "saved RANKING_DATA";
                              }});
     ASSERT_TRUE(WIFSIGNALED(run.status)) << "the game was to be killed after the line; it ended by itself\n" << run.err;
     ASSERT_GT(score, 0);
