@@ -30,24 +30,31 @@ void playOneGame(const char* resultFile) {
     if (!mkdtemp(folderName)) std::exit(3);
     Debug::setEcho(false);
     std::vector<double> frames;
+    std::vector<int> coins;
     AutoplayOptions options;
     options.seed = 1;
     options.games = 1;
     options.dataDir = folderName;
     options.frameSeconds = &frames;
+    options.frameCoins = &coins;
     std::ostringstream lines;
     std::string error;
     const std::vector<AutoplayResult> results = runAutoplay(options, lines, &error);
     std::error_code ec;
     std::filesystem::remove_all(folderName, ec);
+    // The frames that saved a coin: the ones a sync on the frame thread would stretch.
+    double worstCoinFrame = 0;
+    for (std::size_t i = 1; i < frames.size() && i < coins.size(); ++i)
+        if (coins[i] != coins[i - 1]) worstCoinFrame = std::max(worstCoinFrame, frames[i]);
     std::ofstream out(resultFile);
-    out << (frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end())) << ' '
+    out << worstCoinFrame << ' ' << (frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end())) << ' '
         << (results.empty() ? 0 : results[0].coins) << ' ' << frames.size() << ' ' << (error.empty() ? 0 : 1) << '\n';
     out.close();  // std::exit runs no destructors of this frame
     std::exit(0);
 }
 
 struct ChildResult {
+    double worstCoinFrame = 0;
     double worstFrame = 0;
     int coins = 0;
     long frames = 0;
@@ -68,22 +75,28 @@ ChildResult runChild(bool slowDisk) {
     waitpid(pid, &status, 0);
     ChildResult result;
     std::ifstream in(resultFile);
-    in >> result.worstFrame >> result.coins >> result.frames >> result.failed;
+    in >> result.worstCoinFrame >> result.worstFrame >> result.coins >> result.frames >> result.failed;
     std::filesystem::remove(resultFile);
     return result;
 }
 
 void BM_WorstFrameWhileCoinsAreSaved(benchmark::State& state) {
     const bool slowDisk = state.range(0) != 0;
-    ChildResult result;
+    double worstFrames = 0, worstCoinFrames = 0, coins = 0, frames = 0;
     for (auto _ : state) {
-        result = runChild(slowDisk);
+        const ChildResult result = runChild(slowDisk);
         if (result.frames == 0 || result.failed) state.SkipWithError("the child game did not run or did not save");
         state.SetIterationTime(result.worstFrame);
+        worstFrames += result.worstFrame * 1000.0;
+        worstCoinFrames += result.worstCoinFrame * 1000.0;
+        coins += result.coins;
+        frames += static_cast<double>(result.frames);
     }
-    state.counters["worst_frame_ms"] = result.worstFrame * 1000.0;
-    state.counters["coins_saved"] = result.coins;
-    state.counters["frames"] = static_cast<double>(result.frames);
+    // Each an average over the iterations (one child game each).
+    state.counters["worst_frame_ms"] = benchmark::Counter(worstFrames, benchmark::Counter::kAvgIterations);
+    state.counters["worst_coin_frame_ms"] = benchmark::Counter(worstCoinFrames, benchmark::Counter::kAvgIterations);
+    state.counters["coins_saved"] = benchmark::Counter(coins, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.SetLabel(slowDisk ? "every sync +50 ms" : "disk as it is");
 }
 BENCHMARK(BM_WorstFrameWhileCoinsAreSaved)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -113,8 +113,9 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
     std::chrono::steady_clock::time_point frameStart;
     if (options.frameSeconds) {
         world.onFrameBegin().add([&frameStart] { frameStart = std::chrono::steady_clock::now(); });
-        world.onFrameEnd().add([&frameStart, times = options.frameSeconds] {
+        world.onFrameEnd().add([&frameStart, times = options.frameSeconds, coins = options.frameCoins] {
             times->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            if (coins) coins->push_back(BlockPrefabInstance::ShopData()._coinCount);
         });
     }
     runtime.scenes().LoadScene("MainCamera", LoadSceneMode::Additive);

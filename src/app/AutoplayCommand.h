@@ -28,8 +28,10 @@ bool readSeriesOption(const std::string& flag, const std::string& value, Autopla
 struct AutoplayOptions : AutoplaySeries {
     AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
     std::string leaderboardUrl;  // the flow's result screens send to this server
-    // When set, receives the wall time of every frame in seconds (the frame benchmarks read it).
+    // When set, receive the wall time of every frame in seconds and the coins of the shop record at its
+    // end (the frame benchmarks read them).
     std::vector<double>* frameSeconds = nullptr;
+    std::vector<int>* frameCoins = nullptr;
 };
 
 struct AutoplayResult {
