@@ -147,7 +147,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     ModeRegistries modes;
     std::string error;
     const ModeRegistries::Start start = modes.start(options_.scene, options_.classic, &error);
-    const std::vector<std::string>& scenes = start.scenes;
+    std::vector<std::string> scenes = start.scenes;
     SceneRegistry& registry = *start.registry;
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
@@ -309,6 +309,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
 
     overlay.close();
     runtime.input().setBackend(nullptr);
+    if (trace) trace->finalSaves();
     if (trace) trace->note("quit", std::to_string(frames) + " frames");
     return cannotStart ? 1 : 0;
 }

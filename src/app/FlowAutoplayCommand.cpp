@@ -73,6 +73,7 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
             return !player.finished();
         },
         limit);
+    if (trace) trace->finalSaves();
     runtime.input().setBackend(nullptr);
 
     if (!player.finished() || static_cast<int>(player.records().size()) < options->games) {

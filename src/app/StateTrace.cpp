@@ -73,6 +73,12 @@ constexpr struct {
 
 StateTrace::StateTrace(std::ostream& out) : out_(out) { PreferenceStore::current().reportSavedKeys(true); }
 
+void StateTrace::finalSaves() {
+    PreferenceStore& store = PreferenceStore::current();
+    store.flush();
+    for (const std::string& key : store.takeSavedKeys()) note("saved", key);
+}
+
 void StateTrace::changed(const std::string& topic, const std::string& text) {
     auto [it, inserted] = last_.try_emplace(topic, text);
     if (!inserted && it->second == text) return;

@@ -30,6 +30,8 @@ public:
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
     void window(int width, int height, bool fullscreen);
+    // At the end of a run: waits for the preference store's writer and prints the keys it saved last.
+    void finalSaves();
     void note(const std::string& topic, const std::string& text);
 
 private:

@@ -52,7 +52,7 @@ void PuzzleRanking::SetResult(const PuzzleResultData& result) {
 void PuzzleRanking::RecordResult(const PuzzleResultData& result) {
     if (!counts(result)) return;
     LoadData();
-    std::string name = PreferenceStore::current().GetString("PLAYER_NAME");
+    std::string name = PreferenceStore::current().GetRecordText("PLAYER_NAME").value_or("");
     if (name.empty()) name = kNewRowName;
     m_RankingData.writeData(RankingData(name, result.Score, result.Playtime));
     SaveData();
