@@ -242,57 +242,66 @@ TEST(SaveSafety, AKillRightAfterTheRankingIsSavedKeepsTheRow) {
 }
 
 TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
-    struct Case {
+    struct Damage {
         const char* key;
-        std::function<void(PreferenceStore&)> damage;
+        std::function<void(PreferenceStore&)> make;
         PreferenceValue expectedCopy;
     };
-    const Case cases[] = {
-        {"SHOPDATA", [](PreferenceStore& s) { s.SetString("SHOPDATA", "not base64 at all!"); }, std::string("not base64 at all!")},
-        {"SHOPDATA", [](PreferenceStore& s) { s.SetInt("SHOPDATA", 64); }, 64},
-        {"RANKING_DATA", [](PreferenceStore& s) { s.SetString("RANKING_DATA", "AAEAAAD/////"); }, std::string("AAEAAAD/////")},
-        {"BEST_SCORE", [](PreferenceStore& s) { s.SetFloat("BEST_SCORE", 1.5f); }, 1.5f},
-        {"BEST_SCORE", [](PreferenceStore& s) { s.SetString("BEST_SCORE", "QUJD"); }, std::string("QUJD")},
-        {"TUTORIAL_CLEARED", [](PreferenceStore& s) { s.SetString("TUTORIAL_CLEARED", "1"); }, std::string("1")},
-        {"PLAYER_NAME", [](PreferenceStore& s) { s.SetInt("PLAYER_NAME", 7); }, 7},
+    // Two games, each on a store with several damaged values (a key can be damaged one way per store).
+    const std::vector<std::vector<Damage>> stores = {
+        {
+            {"SHOPDATA", [](PreferenceStore& s) { s.SetString("SHOPDATA", "not base64 at all!"); }, std::string("not base64 at all!")},
+            {"RANKING_DATA", [](PreferenceStore& s) { s.SetString("RANKING_DATA", "AAEAAAD/////"); }, std::string("AAEAAAD/////")},
+            {"BEST_SCORE", [](PreferenceStore& s) { s.SetFloat("BEST_SCORE", 1.5f); }, 1.5f},
+            {"TUTORIAL_CLEARED", [](PreferenceStore& s) { s.SetString("TUTORIAL_CLEARED", "1"); }, std::string("1")},
+            {"PLAYER_NAME", [](PreferenceStore& s) { s.SetInt("PLAYER_NAME", 7); }, 7},
+        },
+        {
+            {"SHOPDATA", [](PreferenceStore& s) { s.SetInt("SHOPDATA", 64); }, 64},
+            {"BEST_SCORE", [](PreferenceStore& s) { s.SetString("BEST_SCORE", "QUJD"); }, std::string("QUJD")},
+            {"SETTING_DATA", [](PreferenceStore& s) { s.SetString("SETTING_DATA", "AAAA"); }, std::string("AAAA")},
+            {"COMFORT_DATA", [](PreferenceStore& s) { s.SetString("COMFORT_DATA", "{not json"); }, std::string("{not json")},
+        },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+    for (const std::vector<Damage>& damages : stores) {
         test::TempFolder data;
         {
             PreferenceStore seed(data.path(), quiet());
             seed.SetInt("TUTORIAL_CLEARED", 1);
-            c.damage(seed);
+            for (const Damage& damage : damages) damage.make(seed);
             ASSERT_TRUE(seed.flush());
         }
         const GameRun run = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string()},
-                                 std::nullopt, {}});
+                                     std::nullopt, {}});
         EXPECT_EQ(run.exitCode(), 0) << run.err;
-        int lines = 0;
-        for (const std::string& line : run.errLines())
-            if (line.find("the saved " + std::string(c.key) + " could not be read") != std::string::npos) ++lines;
-        EXPECT_EQ(lines, 1) << run.err;
-
         PreferenceStore after(data.path(), quiet());
-        const fs::path file = data.path() / "prefs.sqlite";
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_stmt* stmt = nullptr;
-        const std::string like = std::string(c.key) + ".unreadable-%";
-        sqlite3_prepare_v2(db, "SELECT key FROM prefs WHERE key LIKE ?1", -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, like.c_str(), -1, SQLITE_TRANSIENT);
-        std::vector<std::string> copies;
-        while (sqlite3_step(stmt) == SQLITE_ROW) copies.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        ASSERT_THAT(copies, SizeIs(1));
-        EXPECT_THAT(run.err, HasSubstr(copies[0])) << "the line names the copy";
-        if (const int* number = std::get_if<int>(&c.expectedCopy)) {
-            EXPECT_EQ(after.GetInt(copies[0], -1), *number);
-        } else if (const float* real = std::get_if<float>(&c.expectedCopy)) {
-            EXPECT_EQ(after.GetFloat(copies[0], -1.0f), *real);
-        } else {
-            EXPECT_EQ(after.GetString(copies[0]), std::get<std::string>(c.expectedCopy));
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(damage.key);
+            int lines = 0;
+            for (const std::string& line : run.errLines())
+                if (line.find("the saved " + std::string(damage.key) + " could not be read") != std::string::npos) ++lines;
+            EXPECT_EQ(lines, 1) << run.err;
+
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((data.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            const std::string like = std::string(damage.key) + ".unreadable-%";
+            sqlite3_prepare_v2(db, "SELECT key FROM prefs WHERE key LIKE ?1", -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, like.c_str(), -1, SQLITE_TRANSIENT);
+            std::vector<std::string> copies;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                copies.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+            ASSERT_THAT(copies, SizeIs(1));
+            EXPECT_THAT(run.err, HasSubstr(copies[0])) << "the line names the copy";
+            if (const int* number = std::get_if<int>(&damage.expectedCopy)) {
+                EXPECT_EQ(after.GetInt(copies[0], -1), *number);
+            } else if (const float* real = std::get_if<float>(&damage.expectedCopy)) {
+                EXPECT_EQ(after.GetFloat(copies[0], -1.0f), *real);
+            } else {
+                EXPECT_EQ(after.GetString(copies[0]), std::get<std::string>(damage.expectedCopy));
+            }
         }
     }
 }
