@@ -42,7 +42,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     std::unique_ptr<GlBackend> backend(new GlBackend);
     backend->atlas_ = GlyphAtlas::load();
     if (!backend->atlas_) {
-        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kDefaultFont + ": install fonts-dejavu-core";
+        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kUiFont + ": install fonts-inter";
         return nullptr;
     }
     std::string log;
@@ -68,7 +68,8 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, backend->atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.coverage().data());
+                 atlas.pixels().data());
+    backend->atlasVersion_ = atlas.version();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -381,6 +382,13 @@ void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjectio
     sprite_.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (atlasVersion_ != atlas_->version()) {
+        // Glyphs met for the first time were rendered into the atlas while the list was made.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->width(), atlas_->height(), GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_->pixels().data());
+        atlasVersion_ = atlas_->version();
+    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(spriteArray_);
     if (quads > spriteIndexQuads_) {
