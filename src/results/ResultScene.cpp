@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -33,8 +34,9 @@ using namespace resultpieces;
 // the eyes, which puts the ranking table's centre at eye level.
 constexpr float kMenuDistance = 2.5f;
 constexpr float kMenuFloor = -1.45f;
-const Color kKeyColor{0.85f, 0.87f, 0.95f, 1.0f};
-const vec3 kKeyHalf{0.065f, 0.065f, 0.015f};
+const vec3 kKeyHalf{0.056f, 0.056f, 0.015f};
+constexpr float kKeyPitch = 0.15f;
+constexpr float kKeyGap = 0.004f;
 
 AudioSource* keySound(Transform* parent, const char* clip) {
     GameObject* object = GameObject::Create(clip, parent);
@@ -44,7 +46,7 @@ AudioSource* keySound(Transform* parent, const char* clip) {
     return source;
 }
 
-// Rows of the keyboard; "←" deletes (its cap reads DEL: the text font has no arrow) and "Done" ends.
+// Rows of the keyboard; "←" deletes (its cap shows the back-arrow icon) and "Done" ends.
 const std::vector<std::vector<std::string>>& keyRows() {
     static const std::vector<std::vector<std::string>> rows = [] {
         std::vector<std::vector<std::string>> made;
@@ -64,16 +66,26 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     GameObject* object = GameObject::Create(text, parent);
     object->setLayer(Layers::KeyButton);
     object->transform()->setLocalPosition(position);
-    const vec3 half(kKeyHalf.x * width, kKeyHalf.y, kKeyHalf.z);
+    // A pointed cap grows by the key's own scale: the caps leave room for that within the pitch.
+    const vec3 half(kKeyPitch * width * 0.5f / KeyButton::kPointedScale - kKeyGap, kKeyHalf.y, kKeyHalf.z);
     object->AddComponent<BoxCollider>()->size = half * 2.0f;
-    GameObject* cap = MenuPieces::shape("Cap", object->transform(), MenuPieces::box(half, "KeyCap"),
-                            MenuPieces::material(MaterialKind::Lit, kKeyColor, "KeyCap"));
-    const std::string shown = text == KeyController::kDeleteKey ? std::string("DEL") : text;
-    MenuPieces::label("Label", cap->transform(), shown, kKeyHalf.y * 1.1f, Color(0.08f, 0.08f, 0.2f, 1.0f),
-          vec3(0.0f, 0.0f, -half.z - 0.003f));
+    GameObject* cap = GameObject::Create("Cap", object->transform());
     auto* button = object->AddComponent<KeyButton>();
     button->Keyboard = keyboard;
     button->KeyLayer = cap->transform();
+    ButtonLook* look = MenuPieces::buttonPlate(object, cap->transform(), half, nullptr);
+    Ref<KeyButton> source(button);
+    look->state = [source] {
+        if (!source) return ButtonLook::Visual::Normal;
+        return source->pushed ? ButtonLook::Visual::Pressed
+               : source->inside ? ButtonLook::Visual::Pointed
+                                : ButtonLook::Visual::Normal;
+    };
+    const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
+    if (text == KeyController::kDeleteKey)
+        MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText, front);
+    else
+        look->labels.emplace_back(MenuPieces::label("Label", cap->transform(), text, kKeyHalf.y * 1.1f, MenuStyle::kText, front));
 }
 
 }  // namespace
@@ -81,8 +93,7 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
 KeyController* buildNameKeyboard(Transform* parent) {
     GameObject* root = GameObject::Create("Keyboard", parent);
     auto* controller = root->AddComponent<KeyController>();
-    MenuPieces::shape("Board", root->transform(), MenuPieces::box(vec3(0.85f, 0.42f, 0.015f), "KeyboardBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "KeyboardBoard"), vec3(0.0f, -0.03f, 0.03f));
+    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(0.85f, 0.42f), vec3(0.0f, -0.03f, 0.015f), kPanelColor);
     controller->RankText = MenuPieces::label("RankText", root->transform(), "", kBodyLine, kHeadingColor,
                                  vec3(-0.45f, 0.3f, -0.01f));
     controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kBodyLine * 1.2f, Color(1.0f),
@@ -90,7 +101,7 @@ KeyController* buildNameKeyboard(Transform* parent) {
     controller->Type1 = keySound(root->transform(), "KEY_TYPE1");
     controller->Type2 = keySound(root->transform(), "KEY_TYPE2");
 
-    constexpr float pitch = 0.15f;
+    constexpr float pitch = kKeyPitch;
     const auto& rows = keyRows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const float y = 0.15f - pitch * static_cast<float>(r);

@@ -1,5 +1,6 @@
 #include "results/ResultScenePieces.h"
 
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/ResultMenuButton.h"
 #include "frontend/menu/UIStateSwitch.h"
@@ -33,10 +34,10 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
     object->setLayer(Layers::UI);
     object->AddComponent<BoxCollider>()->size = halfExtents * 2.0f;
     GameObject* move = GameObject::Create("Move", object->transform());
-    MenuPieces::shape("Panel", move->transform(), MenuPieces::box(halfExtents, "ButtonPanel"),
-          MenuPieces::material(MaterialKind::Lit, kButtonColor, "ResultButton"));
-    MenuPieces::label("Label", move->transform(), text, kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* pushed = object->AddComponent<ResultMenuButton>();
+    ButtonLook* look = MenuPieces::buttonPlate(object, move->transform(), halfExtents, pushed);
+    look->labels.emplace_back(MenuPieces::label("Label", move->transform(), text, kBodyLine, MenuStyle::kText,
+                                                vec3(0.0f, 0.0f, -halfExtents.z - 0.005f)));
     pushed->m_MoveTransform = move->transform();
     pushed->m_Action.add(std::move(action));
     return object;
@@ -44,8 +45,7 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
 
 PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("ResultPanel", parent);
-    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(0.8f, 0.42f, 0.02f), "ResultBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "ResultBoard"), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("ResultBoard", panel->transform(), vec2(0.8f, 0.42f), vec3(0.0f, 0.0f, 0.03f), kPanelColor);
     MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.27f, -0.01f));
     MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.6f, 0.04f, -0.01f),
           TextAlignment::Left);
@@ -79,8 +79,7 @@ constexpr Column kColumns[] = {
 PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,
                                 std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("RankingPanel", parent);
-    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(1.0f, 0.72f, 0.02f), "RankingBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "RankingBoard"), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("RankingBoard", panel->transform(), vec2(1.0f, 0.72f), vec3(0.0f, 0.0f, 0.03f), kPanelColor);
     MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.6f, -0.01f));
 
     GameObject* rows = GameObject::Create("Rows", panel->transform());
@@ -108,7 +107,8 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
     MenuPieces::shape("Bar", marker->transform(), MenuPieces::box(vec3(0.97f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
           MenuPieces::material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
-    MenuPieces::label("Arrow", marker->transform(), ">", kRowLine, kCursorColor, vec3(-0.95f, 0.0f, 0.0f));
+    MenuPieces::icon("Arrow", marker->transform(), MenuIcons::arrow(MenuIcons::Direction::Right), kRowLine * 0.8f,
+                     MenuStyle::kAccent, vec3(-0.93f, 0.0f, 0.0f));
     cursor = marker;
 
     switched(panel, std::move(poses));

@@ -10,6 +10,7 @@
 #include "frontend/settings/SettingTrackHandle.h"
 #include "frontend/settings/SettingWindow.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,29 +23,32 @@ namespace ringshot {
 namespace {
 
 constexpr float kHalfLength = 0.6f;
-const Color kTrackColor{0.08f, 0.09f, 0.2f, 1.0f};
+// The tracks sit right of the captions' column, which starts a panel's padding in from its edge.
+constexpr float kTrackCentre = 0.42f;
+constexpr float kPanelHalfWidth = 1.2f;
+const Color kTrackColor{0.42f, 0.48f, 0.78f, 1.0f};
 
 // A slider along the menu's x axis (the menu has identity rotation, so that is world x).
 SettingTrackHandle* slider(const std::string& name, Transform* parent, const std::string& caption, float y,
                            const Color& handleColor) {
     GameObject* root = GameObject::Create(name, parent);
-    root->transform()->setLocalPosition(vec3(0.0f, y, 0.0f));
-    MenuPieces::label("Caption", root->transform(), caption, MenuPieces::kBodyLine, Color(1.0f),
-                      vec3(-kHalfLength - 0.3f, 0.0f, -0.01f));
+    root->transform()->setLocalPosition(vec3(kTrackCentre, y, 0.0f));
+    MenuPieces::label("Caption", root->transform(), caption, MenuPieces::kBodyLine, MenuStyle::kText,
+                      vec3(-kTrackCentre - kPanelHalfWidth + MenuStyle::kPanelPadding * 1.5f, 0.0f, -0.01f),
+                      TextAlignment::Left);
 
     GameObject* bar =
         MenuPieces::pointable("Bar", root->transform(), vec3(0.0f), vec3(kHalfLength + 0.05f, 0.07f, 0.03f));
-    MenuPieces::shape("Track", bar->transform(),
-                      MenuPieces::box(vec3(kHalfLength, 0.02f, 0.01f), "SliderTrack"),
-                      MenuPieces::material(MaterialKind::Lit, kTrackColor, "SliderTrack"));
+    MenuPieces::plate("Track", bar->transform(), vec2(kHalfLength, 0.022f), 0.01f, kTrackColor, 0.022f, 0.006f, false);
     Transform* minEnd = GameObject::Create("Min", root->transform())->transform();
     minEnd->setLocalPosition(vec3(-kHalfLength, 0.0f, -0.02f));
     Transform* maxEnd = GameObject::Create("Max", root->transform())->transform();
     maxEnd->setLocalPosition(vec3(kHalfLength, 0.0f, -0.02f));
 
-    GameObject* handleObject = MenuPieces::shape(
-        "Handle", root->transform(), MenuPieces::box(vec3(0.035f, 0.07f, 0.02f), "SliderHandle"),
-        MenuPieces::material(MaterialKind::Lit, handleColor, name + "Handle"));
+    GameObject* handleObject = GameObject::Create("Handle", root->transform());
+    MenuPieces::plate("Knob", handleObject->transform(), vec2(0.04f, 0.075f), 0.03f, handleColor, 0.035f, 0.01f, false)
+        ->transform()
+        ->setLocalPosition(vec3(0.0f, 0.0f, -0.02f));
     auto* handle = handleObject->AddComponent<SettingTrackHandle>();
     handle->MinTransform = minEnd;
     handle->MaxTransform = maxEnd;
@@ -62,8 +66,9 @@ void SettingsScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("SettingWindow");
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(1.1f, 0.92f), vec3(0.0f, -0.3f, 0.06f));
-    MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
+    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 0.95f), vec3(0.0f, -0.3f, 0.06f));
+    screen->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.45f, -0.01f));
     // A store that cannot save says so where the player looks after their progress, with what to do:
     // above the panel, where nothing else is.

@@ -10,6 +10,7 @@
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
@@ -58,15 +59,19 @@ void ShopScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("ShopScreen");
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, kDistance));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(1.15f, 0.86f), vec3(0.0f, -0.02f, 0.3f));
-    MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 0.7f, 0.0f));
-    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.1f, 0.55f, 0.0f));
+    // Room above the heading and below the way back: nothing on the panel comes near its edge.
+    MenuPieces::panel("Backing", root, vec2(1.2f, 1.0f), vec3(0.0f, -0.04f, 0.3f));
+    screen->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 0.72f, 0.0f));
+    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.2f, 0.53f, 0.0f));
+    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.12f, 0.53f, 0.0f),
+                      TextAlignment::Left);
     auto* coins = GameObject::Create("CoinView", root)->AddComponent<CoinView>();
-    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f,
-                                             Color(1.0f), vec3(0.14f, 0.55f, 0.0f));
-    MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kBodyLine * 0.6f,
-                      Color(0.8f, 0.82f, 0.95f, 1.0f), vec3(0.0f, -0.28f, 0.0f));
+    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
+                                             vec3(0.24f, 0.53f, 0.0f), TextAlignment::Left);
+    MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kCaptionLine,
+                      MenuStyle::kCaptionText, vec3(0.0f, -0.26f, 0.0f));
 
     GameObject* previewObject = GameObject::Create("BlockPreviewSample", root);
     previewObject->transform()->setLocalPosition(vec3(0.0f, -0.45f, 0.05f));
@@ -88,7 +93,7 @@ void ShopScene::build(SceneBuildContext&) {
     GameObject::Create("BlockApply", root)->AddComponent<BlockApply>();
 
     Ref<BlockShop> target(shop);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.7f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.74f, -0.02f), "Back", [target] {
         if (BlockShop* screenShop = target.get()) screenShop->CloseShop();
     });
 }

@@ -194,6 +194,9 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     // Depth and stencil share one buffer: clearing both at once is a plain fill, clearing depth alone
     // makes a software rasteriser keep every stencil byte (several milliseconds at 720p).
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The picture stays opaque: blending would otherwise carry the sprites' and shadows' coverage into
+    // its alpha, and a saved picture would show the page behind it through every soft edge.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (target.samples() > 1) glEnable(GL_MULTISAMPLE);
@@ -213,6 +216,7 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     drawSprites(list, viewProjection, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     if (frame_ % 60 == 0) evictUnused();
     return stats;
