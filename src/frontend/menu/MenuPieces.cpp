@@ -126,4 +126,15 @@ MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const
     return button;
 }
 
+MenuButton* MenuPieces::iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr mesh,
+                                   std::function<void()> action, const vec3& halfExtents) {
+    GameObject* root = pointable(name, parent, localPosition, halfExtents);
+    auto* button = root->AddComponent<MenuButton>();
+    buttonPlate(root, root->transform(), halfExtents, button);
+    icon("Icon", root->transform(), std::move(mesh), halfExtents.y * 1.1f, MenuStyle::kText,
+         vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
+    button->m_Action.add(std::move(action));
+    return button;
+}
+
 }  // namespace ringshot

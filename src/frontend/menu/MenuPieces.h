@@ -46,6 +46,9 @@ struct MenuPieces {
     // of those half extents would have it), coloured by the state `button` shows: marks the root as
     // the button's panel and returns its look (add the labels to it).
     static ButtonLook* buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button);
+    // A button that shows a shape icon instead of words (`name` says what it does).
+    static MenuButton* iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr icon,
+                                  std::function<void()> action, const vec3& halfExtents);
     // A shape icon `size` units across, facing the player.
     static GameObject* icon(const std::string& name, Transform* parent, MeshPtr mesh, float size, const Color& color,
                             const vec3& localPosition = vec3(0.0f));
