@@ -34,9 +34,13 @@ using namespace resultpieces;
 // the eyes, which puts the ranking table's centre at eye level.
 constexpr float kMenuDistance = 2.5f;
 constexpr float kMenuFloor = -1.45f;
-const vec3 kKeyHalf{0.056f, 0.056f, 0.015f};
-constexpr float kKeyPitch = 0.15f;
+// The keyboard is nearer than the screens (about 1.8 units): its text can be that much smaller.
+constexpr float kKeyLine = MenuStyle::kBodyLine * 1.8f / 2.5f + 0.012f;
+const vec3 kKeyHalf{0.064f, 0.064f, 0.015f};
+constexpr float kKeyPitch = 0.17f;
 constexpr float kKeyGap = 0.004f;
+// The list's page buttons: room between them for one to grow by its pointed scale.
+const vec3 kListButtonHalf{0.22f, 0.1f, 0.02f};
 
 AudioSource* keySound(Transform* parent, const char* clip) {
     GameObject* object = GameObject::Create(clip, parent);
@@ -85,7 +89,7 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     if (text == KeyController::kDeleteKey)
         MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText, front);
     else
-        look->labels.emplace_back(MenuPieces::label("Label", cap->transform(), text, kKeyHalf.y * 1.1f, MenuStyle::kText, front));
+        look->labels.emplace_back(MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front));
 }
 
 }  // namespace
@@ -93,18 +97,18 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
 KeyController* buildNameKeyboard(Transform* parent) {
     GameObject* root = GameObject::Create("Keyboard", parent);
     auto* controller = root->AddComponent<KeyController>();
-    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(0.85f, 0.42f), vec3(0.0f, -0.03f, 0.015f), kPanelColor);
-    controller->RankText = MenuPieces::label("RankText", root->transform(), "", kBodyLine, kHeadingColor,
-                                 vec3(-0.45f, 0.3f, -0.01f));
-    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kBodyLine * 1.2f, Color(1.0f),
-                                   vec3(0.15f, 0.3f, -0.01f));
+    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(1.0f, 0.48f), vec3(0.0f, 0.0f, 0.015f), kPanelColor);
+    controller->RankText = MenuPieces::label("RankText", root->transform(), "", kKeyLine, kHeadingColor,
+                                 vec3(-0.45f, 0.37f, -0.01f));
+    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kKeyLine * 1.2f, MenuStyle::kText,
+                                   vec3(0.2f, 0.37f, -0.01f));
     controller->Type1 = keySound(root->transform(), "KEY_TYPE1");
     controller->Type2 = keySound(root->transform(), "KEY_TYPE2");
 
     constexpr float pitch = kKeyPitch;
     const auto& rows = keyRows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const float y = 0.15f - pitch * static_cast<float>(r);
+        const float y = 0.2f - pitch * static_cast<float>(r);
         float x = -pitch * 4.5f + pitch * 0.25f * static_cast<float>(r);
         for (const std::string& text : rows[r]) {
             const float width = text.size() > 3 ? 2.0f : 1.0f;
@@ -138,14 +142,14 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         Ref<GameObject> cursor;
         result->m_RankingView = rankingPanel(node->transform(), "RANKING", cursor,
                                              {hidden(vec3(0.0f, 1.4f, 0.3f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
-                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.75f, 0.25f), 0.8f)});
+                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 2.2f, 0.0f))});
         result->RankCursor = cursor;
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
         KeyController* keyboard = buildNameKeyboard(node->transform());
         // Below the table and nearer, tilted up towards the player like a desk.
-        keyboard->transform()->setLocalPosition(vec3(0.0f, 0.9f, -0.5f));
+        keyboard->transform()->setLocalPosition(vec3(0.0f, 0.83f, -0.7f));
         keyboard->transform()->setLocalEulerAngles(vec3(30.0f, 0.0f, 0.0f));
         target->m_Keyboard = keyboard;
     });
@@ -154,8 +158,8 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.8f, 0.3f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
-                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.3f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
+                        hidden(vec3(0.0f, 0.25f, 0.3f))});
         groupPanels(node.get());
     });
 }
@@ -194,7 +198,7 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* noSignal = GameObject::Create("NoSignalButton", ranking);
         noSignal->SetActive(false);
         MenuPieces::label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
-        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine * 0.8f, kCaptionColor,
+        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine, kCaptionColor,
               vec3(0.0f, 0.0f, -0.01f));
         GameObject* retry = button("RetryButton", noSignal->transform(), "Retry", [target] {
             if (target) target->Reflash();
@@ -207,8 +211,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
-                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
+                        hidden(vec3(0.0f, 0.25f, 0.3f))});
         // Mode 3's own controls: the pages of the list, and the way out its Next does not offer.
         struct ListControl {
             const char* name;
@@ -229,8 +233,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
             auto act = control.act;
             GameObject* made = button(control.name, node->transform(), control.text, [target, act] {
                 if (target) act(*target);
-            }, vec3(0.26f, 0.1f, 0.02f));
-            const vec3 at(control.x, 0.55f, 0.0f);
+            }, kListButtonHalf);
+            const vec3 at(control.x, 0.25f, 0.0f);
             switched(made, {hidden(at), hidden(at), hidden(at), pose(at)});
         }
         groupPanels(node.get());

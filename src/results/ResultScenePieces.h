@@ -24,15 +24,15 @@ namespace resultpieces {
 
 inline constexpr float kBodyLine = 0.12f;
 inline constexpr float kHeadingLine = 0.24f;
-inline constexpr float kRowLine = 0.085f;
-inline constexpr float kRowPitch = 0.105f;
+inline constexpr float kRowLine = MenuStyle::kBodyLine;
+inline constexpr float kRowPitch = 0.135f;
 inline constexpr int kRows = 10;
 
 inline const Color kPanelColor = MenuStyle::kPanelFill;
 inline const Color kButtonColor = MenuStyle::kButtonFill;
 inline const Color kHeadingColor = MenuStyle::kHeadingText;
 inline const Color kCaptionColor = MenuStyle::kCaptionText;
-inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.45f};
+inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.22f};
 inline const vec3 kButtonHalf{0.34f, 0.12f, 0.02f};
 
 TransformRecord pose(const vec3& position, float scale = 1.0f, const vec3& euler = vec3(0.0f));

@@ -126,7 +126,7 @@ GameObject* tabAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("TabAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.5f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
     MenuPieces::shape("Ring", root->transform(), disc(0.13f, "HintRing"),
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
@@ -142,7 +142,7 @@ GameObject* slideAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("SlideAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.5f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
     GameObject* track = GameObject::Create("Track", root->transform());
     track->transform()->setLocalPosition(vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Bar", track->transform(), MenuPieces::box(vec3(0.26f, 0.03f, 0.01f), "HintTrack"),
@@ -271,7 +271,7 @@ Lesson* lesson(int number, Transform* parent) {
     words->transform()->setLocalPosition(number == 6 ? kMenuInstructionPlace : kInstructionPlace);
     faceAway(words->transform());
     const Words& text = kInstructions[static_cast<std::size_t>(number - 1)];
-    MenuPieces::panel("Backing", words->transform(), vec2(0.8f, 0.44f), vec3(0.0f, -0.05f, 0.05f));
+    MenuPieces::panel("Backing", words->transform(), vec2(0.84f, 0.46f), vec3(0.0f, -0.05f, 0.05f));
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
                       vec3(0.0f, 0.22f, -0.02f));
     MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kCaptionLine, kBodyText,

@@ -27,9 +27,9 @@ constexpr const char* kHowToPlay =
     "spend them on skins in the shop.";
 
 constexpr float kCanvasScale = 0.002f;
-constexpr float kHalfWidth = 1.3f;
+constexpr float kHalfWidth = 1.7f;
 constexpr float kTextInset = 0.1f;
-constexpr int kLicenceLines = 11;
+constexpr int kLicenceLines = 7;
 
 }  // namespace
 
@@ -41,20 +41,20 @@ void InfoScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
     Transform* root = screen->transform();
     auto* page = screen->AddComponent<Information>();
-    MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.2f), vec3(0.0f, 0.04f, 0.06f));
+    MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 1.05f, -0.01f));
+                      vec3(0.0f, 1.1f, -0.01f));
     MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kCaptionLine, MenuStyle::kText,
-                      vec3(-kHalfWidth + kTextInset, 0.58f, -0.01f), TextAlignment::Left);
+                      vec3(-kHalfWidth + kTextInset, 0.6f, -0.01f), TextAlignment::Left);
 
     // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
-    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.32f, -0.01f));
+    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.28f, -0.01f));
     canvasObject->transform()->setLocalScale(vec3(kCanvasScale));
     canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
     auto* view = GameObject::Create("LicenseText", canvasObject->transform())->AddComponent<Text>();
-    view->setSize(vec2((kHalfWidth - kTextInset) * 2.0f, 1.1f) / kCanvasScale);
+    view->setSize(vec2((kHalfWidth - kTextInset) * 2.0f, 0.9f) / kCanvasScale);
     view->setFontSize(static_cast<int>(MenuPieces::kCaptionLine / kCanvasScale + 0.5f));
     view->setColor(MenuStyle::kCaptionText);
     view->setAlignment(TextAnchor::UpperLeft);
@@ -66,22 +66,22 @@ void InfoScene::build(SceneBuildContext&) {
     pager->linesPerPage = kLicenceLines;
 
     // The way through the pages on the left, the way back on the right.
-    const float row = -1.0f;
+    const float row = -1.1f;
     const vec3 pageButton(0.12f, 0.1f, 0.02f);
     Ref<LicensePager> pages(pager);
-    MenuPieces::iconButton("PreviousPageButton", root, vec3(-1.1f, row, -0.02f),
+    MenuPieces::iconButton("PreviousPageButton", root, vec3(-1.45f, row, -0.02f),
                            MenuIcons::arrow(MenuIcons::Direction::Left), [pages] {
                                if (pages) pages->Previous();
                            }, pageButton);
     pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                                         vec3(-0.8f, row, -0.01f));
-    MenuPieces::iconButton("NextPageButton", root, vec3(-0.5f, row, -0.02f),
+                                         vec3(-1.1f, row, -0.01f));
+    MenuPieces::iconButton("NextPageButton", root, vec3(-0.75f, row, -0.02f),
                            MenuIcons::arrow(MenuIcons::Direction::Right), [pages] {
                                if (pages) pages->Next();
                            }, pageButton);
 
     Ref<Information> target(page);
-    MenuPieces::button("BackButton", root, vec3(0.85f, row, -0.02f), "Back", [target] {
+    MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target] {
         if (Information* info = target.get()) info->ReturnToTitle();
     });
 }

@@ -5,14 +5,16 @@
 namespace ringshot {
 
 // The one look of every menu: its type scale, colours and the metrics of panels and buttons. Sizes are
-// world units for a menu 2 to 3 units in front of the player: a body line of 0.12 at 2.5 units is about
-// 30 pixels high in a 1280 x 720 window and readable in a headset; headings are twice that.
+// world units for a menu 2 to 3 units in front of the player: a body line of 0.12 at 2.5 units gives
+// capitals about 14 pixels high in a 1280 x 720 window and is readable in a headset; headings are twice
+// that. Nothing that is read is smaller than a body line at 2.5 units (closer menus scale it down with
+// their distance): captions differ from body text in colour, not in size.
 struct MenuStyle {
     // --- type scale: the height of a line's glyph box ---
     static constexpr float kHeadingLine = 0.24f;
     static constexpr float kSubheadingLine = 0.17f;
     static constexpr float kBodyLine = 0.12f;
-    static constexpr float kCaptionLine = 0.095f;
+    static constexpr float kCaptionLine = kBodyLine;
 
     // --- text colours (each at least 4.5:1 against the panel and button fills) ---
     static inline const Color kText{0.96f, 0.97f, 1.0f, 1.0f};

@@ -24,8 +24,8 @@ namespace {
 
 constexpr float kHalfLength = 0.6f;
 // The tracks sit right of the captions' column, which starts a panel's padding in from its edge.
-constexpr float kTrackCentre = 0.42f;
-constexpr float kPanelHalfWidth = 1.2f;
+constexpr float kTrackCentre = 0.5f;
+constexpr float kPanelHalfWidth = 1.35f;
 const Color kTrackColor{0.42f, 0.48f, 0.78f, 1.0f};
 
 // A slider along the menu's x axis (the menu has identity rotation, so that is world x).
@@ -66,27 +66,27 @@ void SettingsScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("SettingWindow");
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 0.95f), vec3(0.0f, -0.3f, 0.06f));
+    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.04f), vec3(0.0f, -0.4f, 0.06f));
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 0.45f, -0.01f));
+                      vec3(0.0f, 0.4f, -0.01f));
     // A store that cannot save says so where the player looks after their progress, with what to do:
     // above the panel, where nothing else is.
     if (const std::string problem = PreferenceStore::current().saveProblem(); !problem.empty()) {
         std::string detail = problem;
         detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
         MenuPieces::label("SaveWarning", root, "Progress is not being saved", MenuPieces::kBodyLine,
-                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.8f, -0.01f));
-        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kBodyLine * 0.55f, Color(1.0f, 0.8f, 0.7f, 1.0f),
-                          vec3(0.0f, 0.70f, -0.01f));
+                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.94f, -0.01f));
+        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kCaptionLine, Color(1.0f, 0.8f, 0.7f, 1.0f),
+                          vec3(0.0f, 0.79f, -0.01f));
     }
     auto* window = screen->AddComponent<SettingWindow>();
-    window->MusicHandle = slider("MusicSlider", root, "Music", 0.22f, Color(0.45f, 0.75f, 1.0f, 1.0f));
-    window->SFXHandle = slider("SFXSlider", root, "Effects", 0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
-    ComfortSettingsPanel::build(root, -0.24f);
+    window->MusicHandle = slider("MusicSlider", root, "Music", 0.18f, Color(0.45f, 0.75f, 1.0f, 1.0f));
+    window->SFXHandle = slider("SFXSlider", root, "Effects", -0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    ComfortSettingsPanel::build(root, -0.28f);
 
     Ref<SettingWindow> target(window);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -1.06f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -1.26f, -0.02f), "Back", [target] {
         if (SettingWindow* settings = target.get()) settings->CloseSettingWindow();
     });
 }

@@ -60,18 +60,18 @@ void ShopScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, kDistance));
     Transform* root = screen->transform();
     // Room above the heading and below the way back: nothing on the panel comes near its edge.
-    MenuPieces::panel("Backing", root, vec2(1.2f, 1.0f), vec3(0.0f, -0.04f, 0.3f));
+    MenuPieces::panel("Backing", root, vec2(1.3f, 1.12f), vec3(0.0f, 0.0f, 0.3f));
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 0.72f, 0.0f));
-    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.2f, 0.53f, 0.0f));
-    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.12f, 0.53f, 0.0f),
+                      vec3(0.0f, 0.84f, 0.0f));
+    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.22f, 0.6f, 0.0f));
+    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.14f, 0.6f, 0.0f),
                       TextAlignment::Left);
     auto* coins = GameObject::Create("CoinView", root)->AddComponent<CoinView>();
     coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
-                                             vec3(0.24f, 0.53f, 0.0f), TextAlignment::Left);
+                                             vec3(0.24f, 0.6f, 0.0f), TextAlignment::Left);
     MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kCaptionLine,
-                      MenuStyle::kCaptionText, vec3(0.0f, -0.26f, 0.0f));
+                      MenuStyle::kCaptionText, vec3(0.0f, -0.3f, 0.0f));
 
     GameObject* previewObject = GameObject::Create("BlockPreviewSample", root);
     previewObject->transform()->setLocalPosition(vec3(0.0f, -0.45f, 0.05f));
@@ -93,7 +93,7 @@ void ShopScene::build(SceneBuildContext&) {
     GameObject::Create("BlockApply", root)->AddComponent<BlockApply>();
 
     Ref<BlockShop> target(shop);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.74f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.84f, -0.02f), "Back", [target] {
         if (BlockShop* screenShop = target.get()) screenShop->CloseShop();
     });
 }
