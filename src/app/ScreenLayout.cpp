@@ -1,5 +1,6 @@
 #include "app/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +46,8 @@ std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera
         item.lines = placed.layout.lines;
         item.color = color;
         item.path = pathOf(node);
+        const auto box = placed.worldBox();
+        item.centre = (box[0] + box[2]) * 0.5f;
         items.push_back(std::move(item));
     };
     for (TextMesh* text : world.findObjectsOfType<TextMesh>()) {
@@ -57,6 +60,7 @@ std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera
         if (!text->isActiveAndEnabled() || !text->GetComponentInParent<Canvas>()) continue;
         addLabel(TextPlacement::of(*text, atlas, textScale), text->text(), text->color(), text->transform());
     }
+    std::vector<const MenuPanel*> panels;
     for (MenuPanel* panel : world.findObjectsOfType<MenuPanel>()) {
         if (!panel->isActiveAndEnabled()) continue;
         const mat4& toWorld = panel->transform()->localToWorldMatrix();
@@ -73,7 +77,29 @@ std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera
         item.button = panel->button;
         item.path = pathOf(panel->transform());
         items.push_back(std::move(item));
+        panels.push_back(panel);
     }
+    // Text sits a little in front of its own panel; a panel the line of sight meets more than that
+    // before the text hides it.
+    constexpr float kInFront = 0.05f;
+    const vec3 eye = camera.transform()->position();
+    std::erase_if(items, [&](const LayoutItem& label) {
+        if (label.kind != LayoutItem::Kind::Label) return false;
+        const vec3 sight = label.centre - eye;
+        const float reach = math::magnitude(sight);
+        if (reach < 1e-4f) return false;
+        const vec3 along = sight / reach;
+        return std::any_of(panels.begin(), panels.end(), [&](const MenuPanel* panel) {
+            const Transform* frame = panel->transform();
+            const vec3 normal = frame->forward();
+            const float facing = math::dot(along, normal);
+            if (std::abs(facing) < 1e-4f) return false;
+            const float t = math::dot(frame->position() - eye, normal) / facing;
+            if (t <= 0.0f || t + kInFront >= reach) return false;
+            const vec3 local = frame->InverseTransformPoint(eye + along * t);
+            return std::abs(local.x) <= panel->halfSize.x && std::abs(local.y) <= panel->halfSize.y;
+        });
+    });
     return items;
 }
 

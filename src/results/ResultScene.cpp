@@ -38,7 +38,7 @@ constexpr float kMenuFloor = -1.45f;
 constexpr float kKeyLine = MenuStyle::kBodyLine * 1.8f / 2.5f + 0.012f;
 const vec3 kKeyHalf{0.064f, 0.064f, 0.015f};
 constexpr float kKeyPitch = 0.17f;
-constexpr float kKeyGap = 0.004f;
+constexpr float kKeyGap = 0.012f;
 // The list's page buttons: room between them for one to grow by its pointed scale.
 const vec3 kListButtonHalf{0.22f, 0.1f, 0.02f};
 

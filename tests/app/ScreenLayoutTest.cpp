@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Runtime.h"
 #include "app/ScreenLayout.h"
@@ -85,7 +89,16 @@ const std::vector<Screen>& screens() {
              auto* online = find<PlatformResult>(r);
              ASSERT_NE(online, nullptr);
              online->Next();
-             runFrames(r, 150);
+             // The leaderboard answers on its own thread; the screen moves on a frame after it has.
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+             StoreService* store = r.store();
+             ASSERT_NE(store, nullptr);
+             while (store->pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+                 store->waitForCompletion(std::chrono::milliseconds(20));
+                 r.step();
+             }
+             runFrames(r, 60);
+             ASSERT_EQ(PlatformResult::mode, 3) << "the list after a result";
          }},
         {"online-ranking", "ResultScene",
          [](Runtime& r) {
@@ -166,7 +179,14 @@ protected:
     void open(const Screen& screen, glm::ivec2 size) {
         prepare(screen);
         registerScreenshotScenes(registry_);
-        runtime_ = std::make_unique<Runtime>(Runtime::Options{}, registry_);
+        // A data folder of its own: the online screens then reach the leaderboard kept in it.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ringshot_layout_" + std::to_string(::getpid()) + "_" + screen.name + "_" + std::to_string(size.y));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Runtime::Options options;
+        options.dataFolder = folder_;
+        runtime_ = std::make_unique<Runtime>(options, registry_);
         ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
         ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
         ASSERT_TRUE(runtime_->scenes().LoadScene(screen.scene, LoadSceneMode::Additive).IsValid());
@@ -186,6 +206,13 @@ protected:
                                      renderer_->height(), Renderer::textScale());
     }
 
+    void TearDown() override {
+        renderer_.reset();
+        runtime_.reset();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
     SceneRegistry registry_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
@@ -261,21 +288,33 @@ TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
         for (; node; node = node->parent()) path = "/" + node->gameObject()->name() + path;
         return path;
     };
+    const std::vector<LayoutItem> before = draw(nullptr);
     for (const Pointable& pointable : pointables) {
+        const std::string path = pathOf(pointable.root);
+        // The button's plate: its root or the moving part below it.
+        auto under = [&](const LayoutItem& item) { return item.path == path || item.path.rfind(path + "/", 0) == 0; };
+        auto plate = [&](const LayoutItem& item) { return item.kind == LayoutItem::Kind::Panel && item.button && under(item); };
+        if (std::none_of(before.begin(), before.end(), plate)) continue;  // put away in this state
         pointable.point(true);
         runFrames(*runtime_, 60);
         const std::vector<LayoutItem> items = draw(nullptr);
-        const std::string path = pathOf(pointable.root);
-        const auto grown = std::find_if(items.begin(), items.end(), [&](const LayoutItem& item) {
-            return item.kind == LayoutItem::Kind::Panel && item.path == path;
-        });
+        const auto rest = std::find_if(before.begin(), before.end(), plate);
+        const auto grown = std::find_if(items.begin(), items.end(), plate);
+        EXPECT_NE(grown, items.end()) << screen.name << ": no plate traced for " << path;
         if (grown != items.end()) {
-            for (const LayoutItem& other : items)
-                if (other.kind == LayoutItem::Kind::Panel && other.button && other.path != path) {
+            for (const LayoutItem& other : items) {
+                if (other.kind != LayoutItem::Kind::Panel || under(other)) continue;
+                // The panel the button stands on holds it grown too; any other it must not touch.
+                if (other.rect.contains(rest->rect)) {
+                    EXPECT_TRUE(other.rect.contains(grown->rect))
+                        << screen.name << ": pointed " << ScreenLayout::describe(*grown) << " grows out of "
+                        << ScreenLayout::describe(other);
+                } else {
                     EXPECT_LE(grown->rect.overlap(other.rect), 0.5f)
                         << screen.name << ": pointed " << ScreenLayout::describe(*grown) << " covers "
                         << ScreenLayout::describe(other);
                 }
+            }
         }
         pointable.point(false);
         runFrames(*runtime_, 60);

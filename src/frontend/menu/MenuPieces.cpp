@@ -63,7 +63,8 @@ GameObject* MenuPieces::plate(const std::string& name, Transform* parent, const 
 }
 
 ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button) {
-    auto* marker = root->AddComponent<MenuPanel>();
+    // The panel is the part that moves and grows, so the trace shows the plate as it is drawn.
+    auto* marker = parent->gameObject()->AddComponent<MenuPanel>();
     marker->panelName = root->name();
     marker->halfSize = vec2(halfExtents);
     marker->button = true;

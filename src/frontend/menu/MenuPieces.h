@@ -42,9 +42,10 @@ struct MenuPieces {
     // its own in `color`; with `shadow` a soft shadow behind it.
     static GameObject* plate(const std::string& name, Transform* parent, const vec2& halfSize, float depth,
                              const Color& color, float radius, float border, bool shadow);
-    // A button's plate in front of a root of half size `halfExtents` (the plate's front at -z, as a box
-    // of those half extents would have it), coloured by the state `button` shows: marks the root as
-    // the button's panel and returns its look (add the labels to it).
+    // A button's plate under `parent` (the root or its moving part) for a root of half size
+    // `halfExtents` (the plate's front at -z, as a box of those half extents would have it), coloured
+    // by the state `button` shows: marks `parent` as the button's panel, named after the root, and
+    // returns the look, which lives on the root (add the labels to it).
     static ButtonLook* buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button);
     // A button that shows a shape icon instead of words (`name` says what it does).
     static MenuButton* iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr icon,
