@@ -18,7 +18,7 @@ struct MenuStyle {
 
     // --- text colours (each at least 4.5:1 against the panel and button fills) ---
     static inline const Color kText{0.96f, 0.97f, 1.0f, 1.0f};
-    static inline const Color kHeadingText{1.0f, 0.86f, 0.45f, 1.0f};
+    static inline const Color kHeadingText{1.0f, 0.88f, 0.52f, 1.0f};
     static inline const Color kCaptionText{0.72f, 0.8f, 1.0f, 1.0f};
     static inline const Color kDisabledText{0.62f, 0.64f, 0.7f, 1.0f};
     static inline const Color kAccent{1.0f, 0.8f, 0.25f, 1.0f};

@@ -49,6 +49,10 @@ void PanelTransition::close(std::function<void()> then) {
 }
 
 void PanelTransition::show(float t) {
+    if (t >= 1.0f && !closing_) {
+        transform()->setLocalScale(rest_);  // exactly: what is laid out on the menu reads its scale
+        return;
+    }
     const float eased = easeOut(t);
     const float from = MenuStyle::kPanelOpenFrom;
     const float scale = closing_ ? math::lerp(1.0f, kClosedScale, eased) : math::lerp(from, 1.0f, eased);

@@ -23,10 +23,10 @@ namespace ringshot {
 namespace {
 
 constexpr float kHalfLength = 0.6f;
-// The tracks sit right of the captions' column, which starts a panel's padding in from its edge.
-constexpr float kTrackCentre = 0.5f;
+// The tracks sit in the middle, right of the captions' column, which starts a padding in from the edge.
+constexpr float kTrackCentre = 0.0f;
 constexpr float kPanelHalfWidth = 1.35f;
-const Color kTrackColor{0.42f, 0.48f, 0.78f, 1.0f};
+const Color kTrackColor{0.5f, 0.52f, 0.62f, 1.0f};
 
 // A slider along the menu's x axis (the menu has identity rotation, so that is world x).
 SettingTrackHandle* slider(const std::string& name, Transform* parent, const std::string& caption, float y,

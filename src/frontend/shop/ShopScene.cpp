@@ -10,7 +10,6 @@
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelTransition.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
@@ -61,7 +60,6 @@ void ShopScene::build(SceneBuildContext&) {
     Transform* root = screen->transform();
     // Room above the heading and below the way back: nothing on the panel comes near its edge.
     MenuPieces::panel("Backing", root, vec2(1.3f, 1.12f), vec3(0.0f, 0.0f, 0.3f));
-    screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.84f, 0.0f));
     MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.22f, 0.6f, 0.0f));
