@@ -43,7 +43,7 @@ GameObject* PrototypeSelectScene::build() {
     menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
     select->Menu = menu;
 
-    MenuPieces::panel("Backing", menu->transform(), vec2(1.62f, 1.14f), vec3(0.0f, -0.1f, 0.08f));
+    MenuPieces::panel("Backing", menu->transform(), vec2(1.3f, 1.16f), vec3(0.0f, -0.12f, 0.08f));
     menu->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.8f, 0.0f));
@@ -56,11 +56,11 @@ GameObject* PrototypeSelectScene::build() {
         ++k;
     }
     MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                     vec3(-1.12f, -0.72f, 0.0f));
-    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes) or returns here",
-                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -0.72f, 0.0f), TextAlignment::Left);
+                     vec3(-1.12f, -0.66f, 0.0f));
+    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes)\nor returns here",
+                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -0.73f, 0.0f), TextAlignment::Left);
     Ref<PrototypeSelect> target(select);
-    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.0f, 0.0f), "Back", [target] {
+    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.04f, 0.0f), "Back", [target] {
         if (target) target->LeaveToTitle();
     });
 
