@@ -14,6 +14,7 @@
 #include "app/Runtime.h"
 #include "app/ScreenLayout.h"
 #include "app/ScreenshotCommand.h"
+#include "classic/scenes/ClassicScenes.h"
 #include "frontend/info/LicensePager.h"
 #include "frontend/menu/GrowingMenuButton.h"
 #include "frontend/menu/MenuPanel.h"
@@ -109,6 +110,7 @@ const std::vector<Screen>& screens() {
          }},
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
+        {"classic-title", "VRPuzzleScene", {}},
         {"pause", "GameStage",
          [](Runtime& r) {
              auto* game = find<PuzzleR>(r);
@@ -178,7 +180,12 @@ protected:
     // Opens the screen and draws it; the renderer and the runtime stay for the checks.
     void open(const Screen& screen, glm::ivec2 size) {
         prepare(screen);
-        registerScreenshotScenes(registry_);
+        // The classic mode's scenes come from its own registry and bring their own camera.
+        const bool classic = std::string(screen.scene).rfind("VR", 0) == 0;
+        if (classic)
+            classic::registerClassicScenes(registry_);
+        else
+            registerScreenshotScenes(registry_);
         // A data folder of its own: the online screens then reach the leaderboard kept in it.
         folder_ = std::filesystem::temp_directory_path() /
                   ("ringshot_layout_" + std::to_string(::getpid()) + "_" + screen.name + "_" + std::to_string(size.y));
@@ -187,8 +194,10 @@ protected:
         Runtime::Options options;
         options.dataFolder = folder_;
         runtime_ = std::make_unique<Runtime>(options, registry_);
-        ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
-        ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
+        if (!classic) {
+            ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
+            ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
+        }
         ASSERT_TRUE(runtime_->scenes().LoadScene(screen.scene, LoadSceneMode::Additive).IsValid());
         runFrames(*runtime_, ScreenshotOptions::kSceneFrames);
         if (screen.into) screen.into(*runtime_);

@@ -111,8 +111,8 @@ void buildTitleScene(SceneBuildContext& context) {
 
     MenuPieces::label("Heading", menu->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
                        MenuStyle::kHeadingText, vec3(0.0f, 2.15f, 0.0f));
-    // One panel behind the two rows of buttons, with room for them to grow when pointed.
-    MenuPieces::panel("ButtonPanel", menu->transform(), vec2(1.3f, 0.44f), vec3(0.0f, 1.2f, 0.06f));
+    // One panel behind the buttons, with room for them to grow when pointed.
+    MenuPieces::panel("ButtonPanel", menu->transform(), vec2(1.3f, 0.64f), vec3(0.0f, 1.0f, 0.06f));
     // Scene content that the title removes when it wakes.
     GameObject* exitMenu = GameObject::Create("ExitMenu", menu->transform());
     MenuPieces::label("Label", exitMenu->transform(), "Exit", MenuPieces::kBodyLine);
