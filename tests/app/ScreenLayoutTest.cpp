@@ -53,6 +53,14 @@ T* find(Runtime& runtime) {
     return runtime.world().findObjectOfType<T>();
 }
 
+// The local result screen's advance (its Next button), and the frames the next mode takes to show.
+void advanceLocalScreen(Runtime& runtime, int frames = 60) {
+    auto* result = find<PuzzleRResult>(runtime);
+    ASSERT_NE(result, nullptr);
+    result->Next();
+    runFrames(runtime, frames);
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"title", "TitleScene", {}},
@@ -68,25 +76,12 @@ const std::vector<Screen>& screens() {
         {"ranking", "ResultScene", {}},
         {"result", "ResultScene", {}},
         {"keyboard", "ResultScene",
-         [](Runtime& r) {
-             auto* result = find<PuzzleRResult>(r);
-             ASSERT_NE(result, nullptr);
-             result->Next();
-             runFrames(r, 60);
-         }},
+         [](Runtime& r) { advanceLocalScreen(r); }},
         {"online-result", "ResultScene",
-         [](Runtime& r) {
-             auto* result = find<PuzzleRResult>(r);
-             ASSERT_NE(result, nullptr);
-             result->Next();
-             runFrames(r, 60);
-         }},
+         [](Runtime& r) { advanceLocalScreen(r); }},
         {"online-list", "ResultScene",
          [](Runtime& r) {
-             auto* result = find<PuzzleRResult>(r);
-             ASSERT_NE(result, nullptr);
-             result->Next();
-             runFrames(r, 60);
+             advanceLocalScreen(r);
              auto* online = find<PlatformResult>(r);
              ASSERT_NE(online, nullptr);
              online->Next();
@@ -102,12 +97,7 @@ const std::vector<Screen>& screens() {
              ASSERT_EQ(PlatformResult::mode, 3) << "the list after a result";
          }},
         {"online-ranking", "ResultScene",
-         [](Runtime& r) {
-             auto* result = find<PuzzleRResult>(r);
-             ASSERT_NE(result, nullptr);
-             result->Next();
-             runFrames(r, 150);
-         }},
+         [](Runtime& r) { advanceLocalScreen(r, 150); }},
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
