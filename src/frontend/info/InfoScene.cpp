@@ -42,7 +42,7 @@ void InfoScene::build(SceneBuildContext&) {
     Transform* root = screen->transform();
     auto* page = screen->AddComponent<Information>();
     MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
-    screen->AddComponent<PanelTransition>();
+    auto* opening = screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 1.1f, -0.01f));
     MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kCaptionLine, MenuStyle::kText,
@@ -80,9 +80,17 @@ void InfoScene::build(SceneBuildContext&) {
                                if (pages) pages->Next();
                            }, pageButton);
 
+    // The button lets the page ease out first; the back key returns at once.
     Ref<Information> target(page);
-    MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target] {
-        if (Information* info = target.get()) info->ReturnToTitle();
+    Ref<PanelTransition> transition(opening);
+    MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
+        auto leave = [target] {
+            if (Information* info = target.get()) info->ReturnToTitle();
+        };
+        if (PanelTransition* easing = transition.get())
+            easing->close(leave);
+        else
+            leave();
     });
 }
 

@@ -67,6 +67,7 @@ void SettingsScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
     MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.04f), vec3(0.0f, -0.4f, 0.06f));
+    // Eases in; closing saves at once (the button's action), so it does not wait for an ease out.
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.4f, -0.01f));
