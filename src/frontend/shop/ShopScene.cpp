@@ -30,9 +30,13 @@ ShopPriceTag* priceTagTemplate() {
     GameObject* root = GameObject::CreateTemplate("PriceTag");
     auto* tag = root->AddComponent<ShopPriceTag>();
     TextMesh* label =
-        MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
+        MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, -0.1f, 0.62f));
     label->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     tag->PriceLabel = label;
+    // Locked until bought: a lock over the price.
+    MenuPieces::icon("Lock", root->transform(), MenuIcons::lock(), 0.3f, kGold, vec3(0.0f, 0.28f, 0.62f))
+        ->transform()
+        ->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     return tag;
 }
 
@@ -47,6 +51,8 @@ GameObject* marker() {
     builder.box(vec3(-outer, 0.0f, 0.0f), vec3(bar, outer, bar));
     GameObject* check = MenuPieces::shape("Check", nullptr, builder.build("ShopCheck"),
                                           MenuPieces::material(MaterialKind::Unlit, kGold, "ShopCheck"));
+    // The skin in use: a tick on the frame's corner.
+    MenuPieces::icon("Tick", check->transform(), MenuIcons::check(), 0.16f, kGold, vec3(outer + 0.04f, outer + 0.04f, -0.05f));
     return check;
 }
 
