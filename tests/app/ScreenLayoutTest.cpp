@@ -163,13 +163,15 @@ const LayoutItem* panelUnder(const std::vector<LayoutItem>& items, const LayoutI
     return best;
 }
 
-class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<Screen, glm::ivec2>> {
+class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<Screen, glm::ivec2, float>> {
 protected:
     static void SetUpTestSuite() { Debug::setEcho(false); }
 
     // Opens the screen and draws it; the renderer and the runtime stay for the checks.
-    void open(const Screen& screen, glm::ivec2 size) {
+    void open(const Screen& screen, glm::ivec2 size, float textScale) {
         prepare(screen);
+        previousTextScale_ = Renderer::textScale();
+        Renderer::setTextScale(textScale);
         // The classic mode's scenes come from its own registry and bring their own camera.
         const bool classic = std::string(screen.scene).rfind("VR", 0) == 0;
         if (classic)
@@ -206,11 +208,13 @@ protected:
     }
 
     void TearDown() override {
+        Renderer::setTextScale(previousTextScale_);
         renderer_.reset();
         runtime_.reset();
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
+    float previousTextScale_ = 1.0f;
     std::filesystem::path folder_;
     SceneRegistry registry_;
     std::unique_ptr<Runtime> runtime_;
@@ -218,8 +222,8 @@ protected:
 };
 
 TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
-    const auto& [screen, size] = GetParam();
-    open(screen, size);
+    const auto& [screen, size, textScale] = GetParam();
+    open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     render::PixelImage image;
     const std::vector<LayoutItem> items = draw(&image);
@@ -263,9 +267,9 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
 
 // A pointed button grows by its own scale; it must not cover a neighbour when it does.
 TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
-    const auto& [screen, size] = GetParam();
-    if (size.y != 720) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
-    open(screen, size);
+    const auto& [screen, size, textScale] = GetParam();
+    if (size.y != 720 || textScale != 1.0f) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
+    open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     struct Pointable {
         std::function<void(bool)> point;
@@ -320,15 +324,23 @@ TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Screen, glm::ivec2>>& info) {
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Screen, glm::ivec2, float>>& info) {
     std::string name = std::get<0>(info.param).name;
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + "_" + std::to_string(std::get<1>(info.param).y);
+    const float textScale = std::get<2>(info.param);
+    return name + "_" + std::to_string(std::get<1>(info.param).y) +
+           (textScale != 1.0f ? "_text" + std::to_string(static_cast<int>(textScale * 100.0f)) : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          ::testing::Combine(::testing::ValuesIn(screens()),
-                                            ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080))),
+                                            ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
+                                            ::testing::Values(1.0f)),
+                         caseName);
+// The player's largest text size: text grows, and still keeps to its panels and buttons.
+INSTANTIATE_TEST_SUITE_P(LargestText, ScreenLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(screens()), ::testing::Values(glm::ivec2(1280, 720)),
+                                            ::testing::Values(1.5f)),
                          caseName);
 
 }  // namespace

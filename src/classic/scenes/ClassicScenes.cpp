@@ -126,13 +126,18 @@ GameObject* screenRoot(const char* name) {
 
 void buildTitle(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Title");
-    MenuPieces::panel("Backing", root->transform(), vec2(1.58f, 0.96f), vec3(0.0f, -0.15f, 0.06f));
-    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
-                   MenuStyle::kHeadingText);
+    const vec2 half(1.58f, 1.02f);
+    MenuPieces::panel("Backing", root->transform(), half, vec3(0.0f, -0.1f, 0.06f));
+    // At the largest text size the words are drawn smaller rather than past the panel's sides.
+    const float room = (half.x - MenuStyle::kPanelPadding * 2.0f) * 2.0f;
+    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.68f, 0.0f),
+                   MenuStyle::kHeadingText)
+        ->setMaxWidth(room);
     Content::label("Help", root->transform(),
                    "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.\n"
                    "Back (Escape) pauses a game.",
-                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f))
+        ->setMaxWidth(room);
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
         if (machine) machine->StartGame();

@@ -1,13 +1,21 @@
 #include "frontend/menu/ButtonLook.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "frontend/menu/MenuPanel.h"
 #include "frontend/menu/MenuStyle.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/TextMesh.h"
 
 namespace ringshot {
+
+namespace {
+// Room kept between a label and its plate's sides.
+constexpr float kLabelInset = 0.03f;
+}  // namespace
 
 Color ButtonLook::fillFor(Visual visual) {
     switch (visual) {
@@ -20,6 +28,17 @@ Color ButtonLook::fillFor(Visual visual) {
 }
 
 void ButtonLook::Start() {
+    // Labels keep to their plate whatever the player's text size: a label that would run out of it is
+    // drawn smaller.
+    if (const MenuPanel* panel = GetComponentInChildren<MenuPanel>())
+        for (const Ref<TextMesh>& label : labels)
+            if (TextMesh* text = label.get()) {
+                const float scale = std::max(std::abs(text->transform()->lossyScale().x) /
+                                                 std::max(std::abs(panel->transform()->lossyScale().x), 1e-6f),
+                                             1e-6f);
+                const float inset = std::min(kLabelInset, panel->halfSize.x * 0.15f);
+                text->setMaxWidth((panel->halfSize.x - inset) * 2.0f / scale);
+            }
     current_ = fillFor(state ? state() : Visual::Normal);
     started_ = true;
     apply();
