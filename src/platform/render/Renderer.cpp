@@ -128,8 +128,9 @@ void appendPlaced(DrawList& list, const TextPlacement& placed, const Color& colo
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int samples, std::string* error) {
     std::unique_ptr<Renderer> renderer(new Renderer);
-    renderer->context_ = render::GlContext::createHeadless(error);
-    if (!renderer->context_) return nullptr;
+    renderer->ownContext_ = render::GlContext::createHeadless(error);
+    if (!renderer->ownContext_) return nullptr;
+    renderer->context_ = renderer->ownContext_.get();
     renderer->backend_ = render::GlBackend::create(error);
     if (!renderer->backend_) return nullptr;
     if (!renderer->resize(width, height, samples)) {
@@ -139,8 +140,26 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int sa
     return renderer;
 }
 
+std::unique_ptr<Renderer> Renderer::createOnScreen(render::GraphicsContext& context, int width, int height,
+                                                   std::string* error) {
+    std::unique_ptr<Renderer> renderer(new Renderer);
+    renderer->context_ = &context;
+    if (!context.makeCurrent()) {
+        if (error) *error = "cannot make the window's OpenGL context current";
+        return nullptr;
+    }
+    renderer->backend_ = render::GlBackend::create(error);
+    if (!renderer->backend_) return nullptr;
+    renderer->target_.useDefaultFramebuffer(width, height);
+    return renderer;
+}
+
 bool Renderer::resize(int width, int height, int samples) {
     context_->makeCurrent();
+    if (target_.isDefaultFramebuffer()) {
+        target_.useDefaultFramebuffer(width, height);
+        return true;
+    }
     return target_.create(width, height, samples);
 }
 
