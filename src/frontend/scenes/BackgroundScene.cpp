@@ -1,6 +1,8 @@
 #include "frontend/scenes/BackgroundScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr float kSkyRadius = 80.0f;
 constexpr int kSkyBands = 32;
 constexpr int kSkySegments = 48;
+constexpr float kHiddenBelow = 25.0f * math::kDeg2Rad;
 
 const vec4 kZenith{0.07f, 0.05f, 0.24f, 1.0f};
 const vec4 kHorizon{0.52f, 0.38f, 0.62f, 1.0f};
@@ -34,6 +37,10 @@ MeshPtr skyDome() {
     for (int band = 0; band < kSkyBands; ++band) {
         const float e0 = -math::kPi / 2 + math::kPi * static_cast<float>(band) / kSkyBands;
         const float e1 = -math::kPi / 2 + math::kPi * static_cast<float>(band + 1) / kSkyBands;
+        // The floor hides the sky from about 7 degrees below the horizon down (for eyes near the
+        // middle); bands wholly below kHiddenBelow (a margin for a moving head) are never seen, and
+        // drawing them under the floor cost a layer of pixels over half the view.
+        if (e1 < -kHiddenBelow) continue;
         builder.setColor(skyColor(std::sin((e0 + e1) * 0.5f)));
         for (int segment = 0; segment < kSkySegments; ++segment) {
             const float a0 = 2.0f * math::kPi * static_cast<float>(segment) / kSkySegments;
@@ -48,6 +55,45 @@ MeshPtr skyDome() {
         }
     }
     return builder.build("BackgroundSky");
+}
+
+// The floor's shade by the distance from the middle, as the key light and the rim of a lit floor give it
+// to the eye above the middle (darker below, brighter toward the horizon). Baked into the vertices: the
+// floor fills half the view, and lighting it per pixel cost more than the rest of the title together on
+// a software rasteriser.
+vec4 floorColor(float radius) {
+    struct Stop {
+        float radius;
+        vec3 rgb;  // 0-255
+    };
+    static constexpr Stop kStops[] = {{0.0f, {24, 21, 48}},  {2.3f, {27, 24, 51}},  {3.2f, {32, 29, 57}},
+                                      {4.1f, {38, 36, 65}},  {5.1f, {43, 41, 72}},  {10.3f, {60, 58, 93}},
+                                      {14.0f, {63, 62, 98}}};
+    std::size_t i = 1;
+    while (i + 1 < std::size(kStops) && kStops[i].radius < radius) ++i;
+    const float t = std::clamp((radius - kStops[i - 1].radius) / (kStops[i].radius - kStops[i - 1].radius), 0.0f, 1.0f);
+    return vec4(math::lerp(kStops[i - 1].rgb, kStops[i].rgb, t) / 255.0f, 1.0f);
+}
+
+// Flat bands of one shade each; few and large, as a software rasteriser pays for every triangle.
+MeshPtr shadedFloor(float outer, const std::string& name) {
+    constexpr int kBands = 20;
+    constexpr int kSegments = 64;
+    render::MeshBuilder builder;
+    for (int band = 0; band < kBands; ++band) {
+        const float r0 = outer * static_cast<float>(band) / kBands, r1 = outer * static_cast<float>(band + 1) / kBands;
+        builder.setColor(floorColor((r0 + r1) * 0.5f));
+        for (int segment = 0; segment < kSegments; ++segment) {
+            const float a0 = 2.0f * math::kPi * static_cast<float>(segment) / kSegments;
+            const float a1 = 2.0f * math::kPi * static_cast<float>(segment + 1) / kSegments;
+            const vec3 d0(std::sin(a0), 0.0f, std::cos(a0)), d1(std::sin(a1), 0.0f, std::cos(a1));
+            if (band == 0)
+                builder.polygon({vec3(0.0f), d0 * r1, d1 * r1}, vec3(0.0f, 1.0f, 0.0f));
+            else
+                builder.polygon({d0 * r0, d0 * r1, d1 * r1, d1 * r0}, vec3(0.0f, 1.0f, 0.0f));
+        }
+    }
+    return builder.build(name);
 }
 
 // Flat on the floor, facing up.
@@ -66,8 +112,8 @@ void buildBackground(SceneBuildContext&) {
     root->transform()->setLocalPosition(vec3(0.0f, -1.6f, 0.0f));
     MenuPieces::shape("Sky", root->transform(), skyDome(),
                        MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
-    MenuPieces::shape("Floor", root->transform(), floorRing(0.0f, 14.0f, "BackgroundFloor"),
-                       MenuPieces::material(MaterialKind::Lit, Color(0.08f, 0.07f, 0.16f, 1.0f), "BackgroundFloor"),
+    MenuPieces::shape("Floor", root->transform(), shadedFloor(14.0f, "BackgroundFloor"),
+                       MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundFloor"),
                        vec3(0.0f, -0.01f, 0.0f));
     MaterialPtr glow = MenuPieces::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
     for (int i = 1; i <= 6; ++i) {
