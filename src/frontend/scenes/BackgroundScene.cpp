@@ -4,9 +4,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "frontend/info/BackgroundSkyFade.h"
 #include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneBuildContext.h"
 
 namespace ringshot {
@@ -32,7 +34,8 @@ vec3 onSphere(float elevation, float azimuth) {
     return vec3(std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth));
 }
 
-MeshPtr skyDome() {
+// The sky's dome of `radius`, in the sky's colours or plain white (the fade's veil, coloured by its tint).
+MeshPtr skyDome(float radius, bool white, const std::string& name) {
     render::MeshBuilder builder;
     for (int band = 0; band < kSkyBands; ++band) {
         const float e0 = -math::kPi / 2 + math::kPi * static_cast<float>(band) / kSkyBands;
@@ -41,20 +44,20 @@ MeshPtr skyDome() {
         // middle); bands wholly below kHiddenBelow (a margin for a moving head) are never seen, and
         // drawing them under the floor cost a layer of pixels over half the view.
         if (e1 < -kHiddenBelow) continue;
-        builder.setColor(skyColor(std::sin((e0 + e1) * 0.5f)));
+        builder.setColor(white ? vec4(1.0f) : skyColor(std::sin((e0 + e1) * 0.5f)));
         for (int segment = 0; segment < kSkySegments; ++segment) {
             const float a0 = 2.0f * math::kPi * static_cast<float>(segment) / kSkySegments;
             const float a1 = 2.0f * math::kPi * static_cast<float>(segment + 1) / kSkySegments;
             const vec3 inward = -onSphere((e0 + e1) * 0.5f, (a0 + a1) * 0.5f);
-            std::vector<vec3> corners{onSphere(e0, a0) * kSkyRadius, onSphere(e0, a1) * kSkyRadius,
-                                      onSphere(e1, a1) * kSkyRadius, onSphere(e1, a0) * kSkyRadius};
+            std::vector<vec3> corners{onSphere(e0, a0) * radius, onSphere(e0, a1) * radius,
+                                      onSphere(e1, a1) * radius, onSphere(e1, a0) * radius};
             // The poles close in triangles.
             if (band == 0) corners.erase(corners.begin() + 1);
             else if (band == kSkyBands - 1) corners.pop_back();
             builder.polygon(corners, inward);
         }
     }
-    return builder.build("BackgroundSky");
+    return builder.build(name);
 }
 
 // The floor's shade by the distance from the middle, as the key light and the rim of a lit floor give it
@@ -110,8 +113,12 @@ void buildBackground(SceneBuildContext&) {
     // The player's eyes are at the world origin; the floor lies one standing eye height below.
     GameObject* root = GameObject::Create("Background");
     root->transform()->setLocalPosition(vec3(0.0f, -1.6f, 0.0f));
-    MenuPieces::shape("Sky", root->transform(), skyDome(),
+    MenuPieces::shape("Sky", root->transform(), skyDome(kSkyRadius, false, "BackgroundSky"),
                        MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
+    GameObject* veil = MenuPieces::shape("SkyFade", root->transform(), skyDome(kSkyRadius * 0.9f, true, "BackgroundSkyFade"),
+                                         MenuPieces::material(MaterialKind::Transparent, Color(1.0f, 1.0f, 1.0f, 0.0f),
+                                                              "BackgroundSkyFade"));
+    root->AddComponent<BackgroundSkyFade>()->veil = veil->GetComponent<MeshRenderer>();
     MenuPieces::shape("Floor", root->transform(), shadedFloor(14.0f, "BackgroundFloor"),
                        MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundFloor"),
                        vec3(0.0f, -0.01f, 0.0f));

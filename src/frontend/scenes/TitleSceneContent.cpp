@@ -85,20 +85,6 @@ MeshPtr stand() {
     return builder.build("TitleStand");
 }
 
-void windSound(Transform* parent) {
-    GameObject* wind = GameObject::Create("WindSound", parent);
-    auto* source = wind->AddComponent<AudioSource>();
-    source->setClip(SoundLibrary::clip("WIND"));
-    source->setLoop(true);
-    source->setSpatialBlend(1.0f);
-    // The path runs 30 to 45 units out: keep it audible but clearly placed.
-    source->setMinDistance(25.0f);
-    source->setMaxDistance(120.0f);
-    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
-    source->setPlayOnAwake(true);
-    wind->AddComponent<TitleWindSound>();
-}
-
 }  // namespace
 
 void buildTitleScene(SceneBuildContext& context) {
@@ -145,7 +131,7 @@ void buildTitleScene(SceneBuildContext& context) {
         holder->AddComponent<TitleBlockMenu>();
 
         GameObject* ambience = GameObject::Create("Ambience");
-        windSound(ambience->transform());
+        TitleWindSound::create(ambience->transform());
     });
 }
 
