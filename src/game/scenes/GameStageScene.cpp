@@ -1,9 +1,11 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PresetHolder.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeInGame.h"
 #include "game/effects/BGMPlayer.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 
@@ -80,6 +83,17 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     score->setFontSize(20);
     score->setText("0");
     gui->ScoreView = score;
+
+    // The same values on the screen, for a player at a desktop window.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay");
+    screen->addNumber("SCORE", score);
+    screen->addGauge("TIME", gui->TimeGauge, {0.35f, 0.85f, 1.0f, 1.0f}, [gui = Ref<PuzzleGUI>(gui)] {
+        const TrackGaugeView* time = gui ? gui->TimeGauge.get() : nullptr;
+        return time ? std::to_string(static_cast<int>(std::ceil(time->value() * gui->TotalTime()))) : std::string();
+    });
+    screen->addGauge("LIFE", gui->ComboTimeGauge, {1.0f, 0.35f, 0.4f, 1.0f});
+    screen->standsInFor(canvasObject->GetComponent<Canvas>());
+    screen->standsInFor(score);
 
     GameObject* pauseMenu = GameObject::Create("PauseMenu");
     pauseMenu->SetActive(false);

@@ -13,6 +13,11 @@ public:
     // enabled camera; null when there is none.
     static Camera* main();
 
+    // Whether the picture goes to a headset (stereo, world-space displays only) rather than to a flat
+    // screen, where screen-space layers help. Set once by the VR runtime's start.
+    static bool headsetView() { return headsetView_; }
+    static void setHeadsetView(bool headset) { headsetView_ = headset; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +49,7 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
+    static inline bool headsetView_ = false;
 };
 
 }  // namespace ringshot
