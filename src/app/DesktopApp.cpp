@@ -161,6 +161,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    Camera::setFlatScreen(true);
     Runtime::Options runtimeOptions;
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options_.mute;

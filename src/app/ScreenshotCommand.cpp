@@ -120,6 +120,8 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
             << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n";
         return 2;
     }
+    // The picture is the one a desktop window shows.
+    Camera::setFlatScreen(true);
     return runScreenshotScene(*options, out, err);
 }
 

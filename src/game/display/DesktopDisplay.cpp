@@ -1,6 +1,9 @@
 #include "game/display/DesktopDisplay.h"
 
+#include <algorithm>
+
 #include "game/display/TrackGaugeView.h"
+#include "game/pointer/HeldPiecePlacement.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
@@ -106,8 +109,9 @@ void DesktopDisplay::layout() {
 
 void DesktopDisplay::LateUpdate() {
     auto* canvas = GetComponent<Canvas>();
-    const bool onScreen = !Camera::headsetView();
+    const bool onScreen = Camera::flatScreen();
     if (canvas && canvas->enabled() != onScreen) canvas->setEnabled(onScreen);
+    if (!onScreen) HeldPiecePlacement::reserve(this, {});
     for (const Ref<Component>& piece : worldPieces_)
         if (piece && piece->enabled() == onScreen) piece->setEnabled(!onScreen);
     if (!onScreen) return;
@@ -133,10 +137,19 @@ void DesktopDisplay::LateUpdate() {
     if (changed) layout();
     panel_->SetActive(any);
     // The panel's corner follows the window's shape: the canvas's width is known from the last frame.
-    if (canvas) {
+    if (!any) HeldPiecePlacement::reserve(this, {});
+    if (canvas && any) {
         const vec2 size = canvas->size();
-        panel_->transform()->setLocalPosition({-size.x * 0.5f + kMargin, size.y * 0.5f - kMargin, 0.0f});
+        const vec2 corner(-size.x * 0.5f + kMargin, size.y * 0.5f - kMargin);
+        panel_->transform()->setLocalPosition({corner.x, corner.y, 0.0f});
+        // The held piece keeps off the panel: its rectangle in view units (the canvas's height is 2).
+        const float unit = 2.0f / std::max(size.y, 1.0f);
+        const vec2 panelSize = backing_->size();
+        HeldPiecePlacement::reserve(this, {{vec2(corner.x, corner.y - panelSize.y) * unit,
+                                            vec2(corner.x + panelSize.x, corner.y) * unit}});
     }
 }
+
+void DesktopDisplay::OnDisable() { HeldPiecePlacement::reserve(this, {}); }
 
 }  // namespace ringshot

@@ -42,6 +42,7 @@ public:
     void standsInFor(Component* worldPiece) { worldPieces_.emplace_back(worldPiece); }
 
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     struct Row {

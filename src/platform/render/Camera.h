@@ -13,10 +13,11 @@ public:
     // enabled camera; null when there is none.
     static Camera* main();
 
-    // Whether the picture goes to a headset (stereo, world-space displays only) rather than to a flat
-    // screen, where screen-space layers help. Set once by the VR runtime's start.
-    static bool headsetView() { return headsetView_; }
-    static void setHeadsetView(bool headset) { headsetView_ = headset; }
+    // Whether the picture is shown flat (a desktop window, a screenshot) rather than in a headset: the
+    // game then adds screen-space layers and keeps the held piece out of the aim. Set by the app's
+    // window and screenshot commands; off by default, as the game is made for the headset.
+    static bool flatScreen() { return flatScreen_; }
+    static void setFlatScreen(bool flat) { flatScreen_ = flat; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,7 +50,7 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
-    static inline bool headsetView_ = false;
+    static inline bool flatScreen_ = false;
 };
 
 }  // namespace ringshot
