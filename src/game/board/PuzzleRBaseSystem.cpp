@@ -391,10 +391,12 @@ void PuzzleRBaseSystem::setIsPaused(bool value) {
             renderer->setEnabled(!value);
         for (Image* image : root->gameObject()->GetComponentsInChildren<Image>()) image->setEnabled(!value);
     }
-    // The held piece floats nearer than the menu: it would cover the menu's buttons.
-    if (PuzzleRBlockSet* held = m_HandSet.get())
-        for (BaseRenderer* renderer : held->gameObject()->GetComponentsInChildren<BaseRenderer>())
-            renderer->setEnabled(!value);
+    // The held set and the landing preview stand apart from the graphics; nothing of the game may
+    // show over the pause menu.
+    for (Transform* other : {m_HandTransform.get(), ControllerRoot.get()})
+        if (other)
+            for (BaseRenderer* renderer : other->gameObject()->GetComponentsInChildren<BaseRenderer>())
+                renderer->setEnabled(!value);
     if (m_PauseMenu) m_PauseMenu->SetActive(value);
     _paused = value;
 }

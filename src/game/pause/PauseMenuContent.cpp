@@ -4,6 +4,7 @@
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelTransition.h"
 #include "game/pause/PuzzleRPause.h"
+#include "game/pause/PauseMenuFacing.h"
 #include "game/pointer/FollowRotation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextMesh.h"
@@ -16,6 +17,7 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     menu->System = system;
     // The menu turns to the player's level gaze when it opens, so a pause is never behind them.
     pauseMenu->AddComponent<FollowRotation>();
+    pauseMenu->AddComponent<PauseMenuFacing>();
 
     GameObject* panelRoot = GameObject::Create("PausePanel", pauseMenu->transform());
     // In front of the game's display and queue (about 2.1 to 2.2 out), so they cannot cover the buttons.
