@@ -12,7 +12,9 @@
 #include "frontend/shop/ShopPriceTag.h"
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/display/TrackGaugeView.h"
+#include "platform/render/Canvas.h"
 #include "game/scenes/StagePieces.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -210,6 +212,12 @@ PuzzleRTutorialUI* gauges() {
     auto* ui = canvasObject->AddComponent<PuzzleRTutorialUI>();
     ui->TimeBar = StagePieces::gauge<TrackGaugeView>("TimeBar", canvas, {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
     ui->HPBar = StagePieces::gauge<TrackGaugeView>("HPBar", canvas, {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
+    // On a flat screen they go to the screen's corner: the world's gauges hang over the lesson board,
+    // and the life gauge, grown for its animation, crossed the blocks of lessons 3 to 5.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay");
+    screen->addGauge("TIME", ui->TimeBar, {0.35f, 0.85f, 1.0f, 1.0f});
+    screen->addGauge("LIFE", ui->HPBar, {1.0f, 0.35f, 0.4f, 1.0f});
+    screen->standsInFor(canvasObject->GetComponent<Canvas>());
     return ui;
 }
 

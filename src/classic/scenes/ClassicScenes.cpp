@@ -3,6 +3,7 @@
 #include <string>
 
 #include "classic/front/CanvasTextUI.h"
+#include "game/display/DesktopDisplay.h"
 #include "classic/front/MenuWork.h"
 #include "classic/front/ModeExit.h"
 #include "classic/front/PuzzleResult.h"
@@ -100,6 +101,14 @@ CanvasTextUI* buildDisplay(GameObject* owner) {
     ui->ComboTimeLabel = Content::canvasText("ComboTime", display->transform(), vec3(-0.35f, -0.08f, 0.0f), 20, combo);
     ui->ComboCountLabel = Content::canvasText("ComboCount", display->transform(), vec3(0.35f, -0.08f, 0.0f), 20, combo);
     ui->ScoreLabel = Content::canvasText("Score", display->transform(), vec3(0.35f, 0.08f, 0.0f), 28, Color(1.0f));
+    // The same on the screen, for a player at a desktop window.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay", owner->transform());
+    screen->addNumber("TIME", ui->LeftTimeLabel.get());
+    screen->addNumber("SCORE", ui->ScoreLabel.get());
+    screen->addNumber("COMBO", ui->ComboCountLabel.get(), false);
+    screen->addNumber("COMBO TIME", ui->ComboTimeLabel.get(), false);
+    for (Text* text : {ui->LeftTimeLabel.get(), ui->ComboTimeLabel.get(), ui->ComboCountLabel.get(), ui->ScoreLabel.get()})
+        screen->standsInFor(text);
     return ui;
 }
 

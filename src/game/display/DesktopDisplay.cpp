@@ -74,18 +74,30 @@ DesktopDisplay::Row& DesktopDisplay::addRow(const std::string& label, float heig
     return rows_.back();
 }
 
-void DesktopDisplay::addNumber(const std::string& label, TextMesh* source) {
-    Row& row = addRow(label, kDigitSize);
-    row.number = source;
-    row.value = text(label + "Value", row.row->transform(), kDigitSize, kValueColor,
-                     {kPanelWidth - 2 * kPadding, static_cast<float>(kDigitSize)});
+void DesktopDisplay::addText(const std::string& label, Component* source, std::function<std::string()> read,
+                             bool large) {
+    const int size = large ? kDigitSize : kLabelSize + 8;
+    Row& row = addRow(label, static_cast<float>(size));
+    row.source = source;
+    row.figure = std::move(read);
+    row.value = text(label + "Value", row.row->transform(), size, kValueColor,
+                     {kPanelWidth - 2 * kPadding, static_cast<float>(size)});
     row.value->transform()->setLocalPosition({0.0f, -static_cast<float>(kLabelSize), 0.0f});
     layout();
+}
+
+void DesktopDisplay::addNumber(const std::string& label, TextMesh* source, bool large) {
+    addText(label, source, [from = Ref<TextMesh>(source)] { return from ? from->text() : std::string(); }, large);
+}
+
+void DesktopDisplay::addNumber(const std::string& label, Text* source, bool large) {
+    addText(label, source, [from = Ref<Text>(source)] { return from ? from->text() : std::string(); }, large);
 }
 
 void DesktopDisplay::addGauge(const std::string& label, TrackGaugeView* source, const Color& color,
                               std::function<std::string()> figure) {
     Row& row = addRow(label, kLabelSize + 6.0f);
+    row.source = source;
     row.gauge = source;
     row.figure = std::move(figure);
     const vec3 barAt(0.0f, -static_cast<float>(kLabelSize) - 6.0f, 0.0f);
@@ -119,7 +131,7 @@ void DesktopDisplay::LateUpdate() {
     bool changed = false;
     bool any = false;
     for (Row& row : rows_) {
-        const Component* source = row.number ? static_cast<const Component*>(row.number.get()) : row.gauge.get();
+        const Component* source = row.source.get();
         const bool shown = source && source->gameObject()->activeInHierarchy();
         if (row.row->activeSelf() != shown) {
             row.row->SetActive(shown);
@@ -127,12 +139,8 @@ void DesktopDisplay::LateUpdate() {
         }
         if (!shown) continue;
         any = true;
-        if (row.number) {
-            row.value->setText(row.number->text());
-        } else {
-            row.bar->setFillAmount(row.gauge->value());
-            if (row.figure) row.value->setText(row.figure());
-        }
+        if (row.gauge) row.bar->setFillAmount(row.gauge->value());
+        if (row.figure) row.value->setText(row.figure());
     }
     if (changed) layout();
     panel_->SetActive(any);

@@ -31,8 +31,9 @@ public:
     // The layer's object with its screen-space canvas.
     static DesktopDisplay* create(const std::string& name, Transform* parent = nullptr);
 
-    // A row showing `source`'s text in large digits under `label`.
-    void addNumber(const std::string& label, TextMesh* source);
+    // A row showing `source`'s text under `label`, in large digits or (not `large`) at a smaller size.
+    void addNumber(const std::string& label, TextMesh* source, bool large = true);
+    void addNumber(const std::string& label, Text* source, bool large = true);
     // A row with a bar filled as `source` is and, if given, `figure`'s text beside it.
     void addGauge(const std::string& label, TrackGaugeView* source, const Color& color,
                   std::function<std::string()> figure = {});
@@ -47,7 +48,7 @@ public:
 private:
     struct Row {
         Ref<GameObject> row;
-        Ref<TextMesh> number;      // a number row's source
+        Ref<Component> source;      // the row shows while this does
         Ref<TrackGaugeView> gauge;  // a gauge row's source
         Ref<Text> value;
         Ref<Image> bar;
@@ -55,6 +56,7 @@ private:
         float height = 0.0f;
     };
     Row& addRow(const std::string& label, float height);
+    void addText(const std::string& label, Component* source, std::function<std::string()> read, bool large);
     void layout();
 
     Ref<GameObject> panel_;
