@@ -61,12 +61,15 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     auto* holder = holderObject->AddComponent<PresetHolder>();
     Transform* uiNode = GameObject::Create("UINode", holderObject->transform())->transform();
     holder->m_UINode = uiNode;
+    // A window shows the queue much smaller than a headset does: there it is spread wider and drawn
+    // larger, so that the coming pieces can be told apart.
+    const float spread = Camera::flatScreen() ? 1.5f : 1.0f;
     for (int i = 0; i < kPresetSlots; ++i) {
         Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
         // Next first, nearest the hand holding the remote (the right one unless the player chose the
         // left), the rest trailing off to the other side.
-        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)), -0.95f, 2.1f});
-        slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f));
+        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)) * spread, -0.95f, 2.1f});
+        slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f) * spread);
         holder->Holder.emplace_back(slot);
     }
 
