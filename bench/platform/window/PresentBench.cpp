@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Runtime.h"
+#include "platform/ProcessTime.h"
 #include "frontend/scenes/MainFlowScenes.h"
 #include "platform/engine/Debug.h"
 #include "platform/render/Renderer.h"
@@ -27,11 +28,7 @@
 namespace ringshot {
 namespace {
 
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::processSeconds;
 
 enum class Path { Present, ReadBack };
 enum class Screen { Title, Game };
