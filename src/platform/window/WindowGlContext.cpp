@@ -1,10 +1,32 @@
 #include "platform/window/WindowGlContext.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "platform/window/Window.h"
 
 namespace ringshot {
+
+namespace {
+
+// Keeps the OpenGL driver the context loaded (Mesa's *_dri.so, its gallium and LLVM parts) mapped until
+// the process ends. Closing the X display at SDL_Quit would unload it, and what the driver keeps for
+// the whole run would then show as leaks of a module without a name; staying loaded costs nothing.
+void keepDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<WindowGlContext> WindowGlContext::create(Window& window, std::string* error) {
     if (!window.isOpenGl()) {
@@ -21,6 +43,7 @@ std::unique_ptr<WindowGlContext> WindowGlContext::create(Window& window, std::st
         if (error) *error = std::string("cannot make the window's OpenGL context current: ") + SDL_GetError();
         return nullptr;
     }
+    keepDriverLoaded();
     return context;
 }
 
