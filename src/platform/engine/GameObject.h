@@ -74,9 +74,9 @@ private:
     void visitSubtree(bool includeInactive, Visit&& visit) const;
 
     World* world_;
+    int layer_ = 0;  // next to world_: a ray cast reads both for every collider
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
     int scene_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
