@@ -1,4 +1,5 @@
-"""Prints the table of tools/bench from Google Benchmark's JSON files: figure, median, goal."""
+"""Prints the table of tools/bench from Google Benchmark's JSON files: figure, median CPU time (a loaded
+machine stretches wall time far more), goal."""
 import json
 import pathlib
 import re
@@ -33,7 +34,7 @@ def rows(folder):
             if bench.get("error_occurred"):
                 yield name, "time", None, bench.get("unit", ""), bench.get("error_message", "error")
                 continue
-            yield name, "time", bench["real_time"], bench.get("time_unit", ""), ""
+            yield name, "time", bench["cpu_time"], bench.get("time_unit", ""), ""
             for key, value in bench.items():
                 if key in ("game_s_per_wall_s", "views_ms", "hit_rate"):
                     yield name, key, value, "", ""
