@@ -2,8 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
-#include <vector>
+#include "platform/render/GlConventions.h"
 
 namespace ringshot::render {
 
@@ -64,16 +63,9 @@ void LayeredRenderTarget::bindLayerForReading(int layer) const {
 
 PixelImage LayeredRenderTarget::read(int layer) const {
     if (!drawFramebuffer_ || layer < 0 || layer >= layers_) return {};
-    PixelImage image(width_, height_);
     bindLayerForReading(layer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(image.rgba.size());
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    PixelImage image = GlConventions::readBoundPixels(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // OpenGL's rows run bottom-up; files and people read top-down.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(image.rgba.data() + row * y, bottomUp.data() + row * (height_ - 1 - y), row);
     return image;
 }
 
