@@ -9,11 +9,13 @@
 namespace ringshot {
 
 namespace {
-// Each collider with its object and transform (fixed for a component's life), so that a cast reads
-// only the object of a collider it rejects by layer.
+// Each collider with what a cast tests first: its object's world and layer (kept up to date through
+// the objects' layer observer) and its transform, so that colliders on other layers cost a cast no
+// look-up at all.
 struct Entry {
     Collider* collider;
-    const GameObject* object;
+    const World* world;
+    std::uint32_t layerBit;
     const Transform* node;
 };
 
@@ -68,9 +70,7 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
     std::size_t frameCount = 0;
     std::size_t last = 0;
     for (const Entry& entry : registry()) {
-        const GameObject* object = entry.object;
-        if (!(layerMask & Layers::maskOf(object->layer()))) continue;
-        if (&object->world() != world) continue;
+        if (!(layerMask & entry.layerBit) || entry.world != world) continue;
         Collider* collider = entry.collider;
         const Transform* parent = entry.node->parent();
         if (frameCount == 0 || frames[last].parent != parent) {
@@ -100,10 +100,18 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
+void Physics::layerChanged(GameObject& object) {
+    for (const auto& component : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->slot_ >= 0)
+            registry()[static_cast<std::size_t>(collider->slot_)].layerBit = Layers::maskOf(object.layer());
+}
+
 void Physics::add(Collider* collider) {
     if (collider->slot_ >= 0) return;
+    GameObject::observeLayers(&Physics::layerChanged);
+    GameObject* object = collider->gameObject();
     collider->slot_ = static_cast<int>(registry().size());
-    registry().push_back({collider, collider->gameObject(), collider->transform()});
+    registry().push_back({collider, &object->world(), Layers::maskOf(object->layer()), collider->transform()});
 }
 
 void Physics::remove(Collider* collider) {

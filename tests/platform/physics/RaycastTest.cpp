@@ -150,6 +150,23 @@ TEST(RaycastMoves, HitsFollowTheObjectAfterItMoves) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+TEST(RaycastMoves, AnObjectMovedToAnotherLayerIsCastAgainstOnThatLayer) {
+    Scene scene;
+    BoxCollider* target = scene.box("target", {0, 0, 5});
+    const std::uint32_t ui = Layers::maskOf(Layers::UI);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    target->gameObject()->setLayer(Layers::UI);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::maskOf(Layers::Default)));
+    // A layer set while the collider is off counts once it is back on.
+    target->setEnabled(false);
+    target->gameObject()->setLayer(Layers::Default);
+    target->setEnabled(true);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::maskOf(Layers::Default)));
+}
+
 TEST(RaycastMoves, DestroyedCollidersLeaveTheRegistry) {
     Scene scene;
     BoxCollider* target = scene.box("target", {0, 0, 5});
