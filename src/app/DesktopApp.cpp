@@ -298,6 +298,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         }
 
         renderer->renderFrame(runtime.world());
+        if (trace) trace->afterRender(runtime.world(), *renderer);
         if (!window->present(renderer->readPixels(), &error)) err << "ringshot: " << error << "\n";
         if (trace && !announced) {
             trace->note("ready", std::to_string(window->width()) + "x" + std::to_string(window->height()));

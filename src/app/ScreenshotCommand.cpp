@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -122,8 +123,10 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
     return runScreenshotScene(*options, out, err);
 }
 
-int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
+int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, std::ostream& err) {
+    ScreenshotOptions options = requested;
     if (isDemoScene(options.scene)) return runScreenshot(options, buildRenderDemoScene, out, err);
+    if (options.frames == 0) options.frames = ScreenshotOptions::kSceneFrames;
     SceneRegistry mainScenes;
     registerScreenshotScenes(mainScenes);
     std::vector<std::string> stack = screenshotSceneStack(mainScenes, options.scene);
@@ -159,7 +162,8 @@ int runScreenshotFrames(World& world, const std::function<void()>& step, const S
         return 1;
     }
     render::FrameStats stats;
-    for (int frame = 0; frame < options.frames; ++frame) {
+    const int frames = std::max(options.frames, 1);
+    for (int frame = 0; frame < frames; ++frame) {
         if (step)
             step();
         else
@@ -170,7 +174,7 @@ int runScreenshotFrames(World& world, const std::function<void()>& step, const S
         err << "ringshot: " << error << "\n";
         return 1;
     }
-    out << "wrote " << options.output << " (" << options.width << "x" << options.height << ", " << options.frames
+    out << "wrote " << options.output << " (" << options.width << "x" << options.height << ", " << frames
         << " frames, " << stats.drawCalls << " draw calls in the last)\n";
     return 0;
 }

@@ -391,6 +391,10 @@ void PuzzleRBaseSystem::setIsPaused(bool value) {
             renderer->setEnabled(!value);
         for (Image* image : root->gameObject()->GetComponentsInChildren<Image>()) image->setEnabled(!value);
     }
+    // The held piece floats nearer than the menu: it would cover the menu's buttons.
+    if (PuzzleRBlockSet* held = m_HandSet.get())
+        for (BaseRenderer* renderer : held->gameObject()->GetComponentsInChildren<BaseRenderer>())
+            renderer->setEnabled(!value);
     if (m_PauseMenu) m_PauseMenu->SetActive(value);
     _paused = value;
 }

@@ -75,7 +75,8 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     scoreObject->transform()->setLocalPosition({0.0f, -0.45f, 2.2f});
     auto* score = scoreObject->AddComponent<TextMesh>();
     score->setAnchor(TextAnchor::MiddleCenter);
-    score->setCharacterSize(0.012f);
+    // A line of 0.11 units at 2.2: capitals over 14 pixels high in a 1280 x 720 window.
+    score->setCharacterSize(0.056f);
     score->setFontSize(20);
     score->setText("0");
     gui->ScoreView = score;

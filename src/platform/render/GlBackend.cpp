@@ -42,7 +42,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     std::unique_ptr<GlBackend> backend(new GlBackend);
     backend->atlas_ = GlyphAtlas::load();
     if (!backend->atlas_) {
-        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kDefaultFont + ": install fonts-dejavu-core";
+        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kUiFont + ": install fonts-inter";
         return nullptr;
     }
     std::string log;
@@ -68,7 +68,8 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, backend->atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.coverage().data());
+                 atlas.pixels().data());
+    backend->atlasVersion_ = atlas.version();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -206,6 +207,9 @@ FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int
     // Depth and stencil share one buffer: clearing both at once is a plain fill, clearing depth alone
     // makes a software rasteriser keep every stencil byte (several milliseconds at 720p).
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The picture stays opaque: blending would otherwise carry the sprites' and shadows' coverage into
+    // its alpha, and a saved picture would show the page behind it through every soft edge.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (samples > 1) glEnable(GL_MULTISAMPLE);
@@ -227,6 +231,7 @@ FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int
     drawSprites(list, viewProjection, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     if (frame_ % 60 == 0) evictUnused();
     return stats;
@@ -482,6 +487,13 @@ void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjectio
     sprite.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (atlasVersion_ != atlas_->version()) {
+        // Glyphs met for the first time were rendered into the atlas while the list was made.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->width(), atlas_->height(), GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_->pixels().data());
+        atlasVersion_ = atlas_->version();
+    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(spriteArray_);
     if (quads > spriteIndexQuads_) {

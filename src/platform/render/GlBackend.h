@@ -95,6 +95,7 @@ private:
     std::uint64_t frame_ = 0;
     unsigned instanceBuffer_ = 0;
     unsigned atlasTexture_ = 0;
+    std::uint64_t atlasVersion_ = 0;
     unsigned spriteArray_ = 0, spriteBuffer_ = 0, spriteIndexBuffer_ = 0;
     std::size_t spriteIndexQuads_ = 0;
     unsigned ribbonArray_ = 0, ribbonBuffer_ = 0;

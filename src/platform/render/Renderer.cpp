@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Text.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TextPlacement.h"
 #include "platform/render/TrailRenderer.h"
 #if RINGSHOT_HAS_PARTICLES
 #include "platform/particles/ParticleSystem.h"
@@ -119,17 +120,8 @@ void appendImage(DrawList& list, const Image& image, const GlyphAtlas& atlas) {
     list.addSprite(corners, atlas.solidUv(), atlas.solidUv(), image.color());
 }
 
-void appendUiText(DrawList& list, const Text& text, const GlyphAtlas& atlas) {
-    if (text.text().empty() || text.fontSize() <= 0) return;
-    const render::TextLayout layout = atlas.layout(text.text(), alignmentOf(text.alignment()), text.lineSpacing());
-    const float unit = static_cast<float>(text.fontSize()) * Renderer::textScale() / (atlas.ascent() - atlas.descent());
-    const Rect rect = rectOf(text.size(), text.pivot());
-    const vec2 anchor = anchorFraction(text.alignment());
-    const vec2 boxSize = (layout.boxMax - layout.boxMin) * unit;
-    // The text box sits in the rectangle at the anchor: its top-left corner, in canvas units.
-    const vec2 topLeft(rect.min.x + (rect.max.x - rect.min.x - boxSize.x) * anchor.x,
-                       rect.min.y + (rect.max.y - rect.min.y - boxSize.y) * anchor.y + boxSize.y);
-    appendText(list, layout, text.transform()->localToWorldMatrix(), unit, topLeft, text.color());
+void appendPlaced(DrawList& list, const TextPlacement& placed, const Color& color) {
+    appendText(list, placed.layout, placed.toWorld, placed.unit, placed.origin, color);
 }
 
 }  // namespace
@@ -318,12 +310,8 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
 
     for (TextMesh* text : parts.texts) {
         if (!text->isActiveAndEnabled() || text->text().empty()) continue;
-        const render::TextLayout layout = glyphs.layout(text->text(), text->alignment(), text->lineSpacing());
-        const float unit = text->lineHeight() * textScale() / (glyphs.ascent() - glyphs.descent());
-        const vec2 anchor = anchorFraction(text->anchor());
-        const vec2 origin = -(layout.boxMin + (layout.boxMax - layout.boxMin) * anchor) * unit;
         beginGroup(text->transform()->position());
-        appendText(list, layout, text->transform()->localToWorldMatrix(), unit, origin, text->color() * tintOf(*text));
+        appendPlaced(list, TextPlacement::of(*text, glyphs, textScale()), text->color() * tintOf(*text));
         endGroup();
     }
 
@@ -340,7 +328,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
             if (const Image* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
                 appendImage(list, *image, glyphs);
             if (const Text* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
-                appendUiText(list, *text, glyphs);
+                appendPlaced(list, TextPlacement::of(*text, glyphs, textScale()), text->color());
             for (Transform* child : node->children()) visit(child);
         };
         visit(canvas->transform());
