@@ -154,6 +154,7 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
         std::uint64_t createUser(std::string_view, std::string_view, std::int64_t) override { fail(); }
         std::optional<UserRecord> findUser(std::uint64_t) override { fail(); }
         bool renameUser(std::uint64_t, std::string_view) override { fail(); }
+        std::optional<std::uint64_t> findRankedUserByName(std::string_view, std::string_view) override { fail(); }
         EntryPage readPage(const PageQuery&) override { fail(); }
         bool writeEntry(std::string_view, std::uint64_t, std::int64_t, std::span<const std::uint8_t>, bool,
                         std::int64_t) override {
