@@ -2,9 +2,11 @@
 // The public leaderboard: the top 100, or the page around a searched name, refreshed in place. Names
 // are players' own text and only ever go into the page as text nodes.
 (function () {
-  const board = new URLSearchParams(location.search).get('board') || 'MAINSCORE';
+  const options = new URLSearchParams(location.search);
+  const board = options.get('board') || 'MAINSCORE';
   const base = '/v1/leaderboards/' + encodeURIComponent(board) + '/public';
-  const refreshMs = 15000;
+  // Seconds between refreshes; ?refresh=N for a wall display that should follow closer.
+  const refreshMs = Math.max(1, Number(options.get('refresh')) || 15) * 1000;
   const rows = document.getElementById('rows');
   const status = document.getElementById('status');
   const total = document.getElementById('total');
