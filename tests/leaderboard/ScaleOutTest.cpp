@@ -112,6 +112,9 @@ TEST_F(TwoServersTest, WritesThroughBothMakeOneBoardAndTheLimitsHoldAcrossBoth) 
     EXPECT_EQ(board["entries"][0]["score"], 103);
     EXPECT_EQ(board["entries"][3]["displayName"], "Player1");
     EXPECT_EQ(publicPage(0), publicPage(1));
+    auto around = exchange(port(1), RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/public?name=Player2&count=1"));
+    ASSERT_EQ(statusOf(around), 200);
+    EXPECT_EQ(nlohmann::json::parse(around->body)["entries"][0]["rank"], 3);  // 103, 30, then its 20
 
     // A server that restarts serves the board as it is now, writes made meanwhile included.
     second.stop();
