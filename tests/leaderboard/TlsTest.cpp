@@ -183,5 +183,34 @@ TEST_F(LeaderboardTlsServer, SlowHandshakesHoldNobodyUpAndAreDropped) {
     trickle.join();
 }
 
+// With a trusted proxy, the proxy alone may speak plain HTTP; everyone else still needs TLS.
+TEST(LeaderboardTls, PlainHttpOnlyFromTheTrustedProxyAndTlsFromEveryoneElse) {
+    ScratchFolder folder;
+    ASSERT_TRUE(writeCertificate(folder.path() / "server.pem", folder.path() / "server.key"));
+    ServerProcess server;
+    std::string error;
+    ASSERT_TRUE(server.start({RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
+                              (folder.path() / "db.sqlite").string(), "--tls-cert",
+                              (folder.path() / "server.pem").string(), "--tls-key",
+                              (folder.path() / "server.key").string(), "--trusted-proxy", "127.0.0.1"},
+                             {}, error))
+        << error;
+    RawConnection proxy;
+    ASSERT_TRUE(proxy.connect(server.port(), "127.0.0.1"));
+    ASSERT_TRUE(proxy.send(RawConnection::request("GET", "/healthz", {}, "X-Forwarded-For: 198.51.100.1\r\n")));
+    auto answer = proxy.readResponse();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    RawConnection plain;
+    ASSERT_TRUE(plain.connect(server.port(), "127.0.0.2"));
+    ASSERT_TRUE(plain.send(RawConnection::request("GET", "/healthz")));
+    EXPECT_FALSE(plain.readResponse(std::chrono::milliseconds(2000))) << "plain HTTP from a client";
+
+    RawConnection secure;
+    ASSERT_TRUE(secure.connect(server.port(), "127.0.0.2"));
+    EXPECT_TRUE(handshake(secure, TLS1_2_VERSION, TLS1_3_VERSION));
+}
+
 }  // namespace
 }  // namespace ringshot::test
