@@ -77,6 +77,8 @@ public:
 
 private:
     std::optional<ApiError> checkBoard(std::string_view board) const;
+    std::optional<ApiError> checkPublicPage(std::string_view board, int count) const;
+    EntryPage readWithoutExtraData(const PageQuery& query);
     ApiError storeFailed(const LeaderboardStoreError& failure) const;
     std::int64_t nowMs() const;
     RateLimiter::Clock::time_point steadyNow() const;
