@@ -108,5 +108,27 @@ TEST_F(PublicPageBrowserTest, ShowsTheTopSearchesANameAndShowsMarkupAsText) {
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('#rows tr').length"), 0);
 }
 
+TEST_F(PublicPageBrowserTest, FitsTheWindowWithoutSidewaysScrollingAtBothSizes) {
+    // A name as wide as the rules allow, without a space to break at.
+    ASSERT_NO_FATAL_FAILURE(seed(std::string(32, 'W'), 500));
+    ASSERT_NO_FATAL_FAILURE(seed("Player", 400));
+    const struct {
+        int width;
+        int height;
+        const char* screenshot;
+    } sizes[] = {{1280, 720, "leaderboard-page-1280.png"}, {1920, 1080, "leaderboard-page-1920.png"}, {360, 640, nullptr}};
+    for (const auto& size : sizes) {
+        BrowserSession browser;
+        const std::string why = browser.start(rig.folder() / ("chromium" + std::to_string(size.width)), size.width, size.height);
+        ASSERT_TRUE(why.empty()) << why;
+        ASSERT_TRUE(browser.navigate(rig.url() + "/"));
+        ASSERT_TRUE(browser.waitFor("document.querySelectorAll('#rows tr').length === 2")) << size.width;
+        EXPECT_EQ(browser.evaluate("document.documentElement.scrollWidth <= window.innerWidth"), true) << size.width;
+        if (size.screenshot) {
+            EXPECT_TRUE(browser.screenshot(shot(size.screenshot)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ringshot::test

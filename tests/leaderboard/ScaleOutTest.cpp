@@ -128,7 +128,8 @@ TEST_F(TwoServersTest, WritesThroughBothMakeOneBoardAndTheLimitsHoldAcrossBoth) 
 class TrustedProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string why = rig.setUp({"--trusted-proxy", "127.0.0.1", "--read-burst", "3", "--read-rate", "0.001"});
+        const std::string why = rig.setUp({"--trusted-proxy", "127.0.0.1", "--read-burst", "3", "--read-rate", "0.001",
+                                           "--max-connections-per-address", "2"});
         ASSERT_TRUE(why.empty()) << why;
     }
 
@@ -147,6 +148,16 @@ TEST_F(TrustedProxyTest, LimitsHoldPerForwardedClientAndOnlyTheProxyIsServed) {
     EXPECT_EQ(health("198.51.100.2"), 200);
     // ...and a flooding client cannot take one by naming someone else before itself.
     EXPECT_EQ(health("203.0.113.9, 198.51.100.1"), 429);
+
+    // The proxy carries many clients' connections: the cap per address does not apply to it.
+    std::vector<RawConnection> held(4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(held[i].connect(rig.port()));
+        ASSERT_TRUE(held[i].send(RawConnection::request("GET", "/healthz", {},
+                                                        "X-Forwarded-For: 198.51.100." + std::to_string(10 + i) + "\r\n")));
+        auto reply = held[i].readResponse();
+        EXPECT_EQ(statusOf(reply), 200) << "connection " << i;
+    }
 
     // Anyone but the proxy gets no plain HTTP at all, whatever it claims.
     RawConnection direct;
