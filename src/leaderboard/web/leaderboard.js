@@ -48,7 +48,8 @@
     const url = name ? base + '?count=21&name=' + encodeURIComponent(name) : base + '?fromRank=1&count=100';
     try {
       const response = await fetch(url, { cache: 'no-store', credentials: 'omit' });
-      const body = await response.json();
+      // A proxy's own refusal may not be JSON.
+      const body = await response.json().catch(function () { return {}; });
       if (asked !== latest) return;  // a newer request answers instead
       if (!response.ok) {
         if (name && response.status === 404) rows.replaceChildren();
