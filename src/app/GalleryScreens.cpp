@@ -135,7 +135,12 @@ std::vector<GalleryScreen> makeScreens() {
              runFrames(r, 30);
              return true;
          }},
-        {"result", on("ResultScene"), false, [] { prepareResults(true, false); }, {}},
+        // Once the score has counted up, with the banner of a new best.
+        {"result", on("ResultScene"), false, [] { prepareResults(true, false); },
+         [](Runtime& r, std::string&) {
+             runFrames(r, kFramesPerSecond * 2);
+             return true;
+         }},
         {"ranking-keyboard", on("ResultScene"), false, [] { prepareResults(true, false); },
          [](Runtime& r, std::string& error) { return advanceLocalResult(r, error, 60); }},
         {"online-ranking", on("ResultScene"), false, [] { prepareResults(false, true); }, openOnlineList},
