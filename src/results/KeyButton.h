@@ -42,7 +42,7 @@ public:
     GameObject* elementObject() const override { return gameObject(); }
 
     void OnEnable() override;
-    // Gives the key its highlight (see PointedHighlight).
+    // Gives the key its highlight (see PointedHighlight) unless its look is made by a ButtonLook.
     void Start() override;
     void Update() override;
 };

@@ -42,7 +42,7 @@ public:
     bool isPressed() const override { return pressed_; }
     GameObject* elementObject() const override { return gameObject(); }
 
-    // Gives the button its highlight (see PointedHighlight), over its collider.
+    // Gives the button its highlight (see PointedHighlight) unless its look is made by a ButtonLook.
     void Start() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "frontend/menu/PointedHighlight.h"
 
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/PointableElement.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -22,6 +23,8 @@ constexpr float kDepthMargin = 0.03f;
 }  // namespace
 
 PointedHighlight* PointedHighlight::attach(Component& owner, const PointableElement& element) {
+    // A button coloured by its plate's look shows its state already.
+    if (owner.GetComponent<ButtonLook>()) return nullptr;
     Transform* node = owner.transform();
     if (Transform* existing = node->Find(kName))
         if (auto* highlight = existing->GetComponent<PointedHighlight>()) {
@@ -60,9 +63,10 @@ void PointedHighlight::LateUpdate() {
     shown_ = look;
     glow->setEnabled(look != 0);
     if (look == 0) return;
+    // The material is this highlight's own (made with it), so it is changed in place.
     const Color& color = look == 2 ? kPressedGlow : kPointedGlow;
-    glow->material()->setColor(color);
-    glow->material()->SetColor("_TintColor", color);
+    glow->sharedMaterial()->setColor(color);
+    glow->sharedMaterial()->SetColor("_TintColor", color);
 }
 
 }  // namespace ringshot

@@ -19,7 +19,8 @@ public:
     static inline const Color kPressedGlow{1.0f, 0.7f, 0.2f, 0.5f};
 
     // Puts a highlight over the element's collider (a box or a sphere on `element`'s object) unless
-    // it has one; the element must outlive it (it does: the highlight is its object's child).
+    // it has one, or its look is a ButtonLook's; the element must outlive it (it does: the highlight
+    // is its object's child).
     static PointedHighlight* attach(Component& owner, const PointableElement& element);
 
     void LateUpdate() override;
