@@ -243,7 +243,9 @@ def away_from(buttons, game):
     raise Failure("every corner of the window is on a button")
 
 
-TITLE = ["Play", "Ranking", "Tutorial", "Settings", "Info", "Shop"]
+# Lesson 6's imitation of the title has the title's first six.
+IMITATION_TITLE = ["Play", "Ranking", "Tutorial", "Settings", "Info", "Shop"]
+TITLE = IMITATION_TITLE + ["Modes"]
 SETTINGS = ["Colours: Standard", "Symbols: Off", "Hand: Right", "Play: Standing", "Text: 100%", "Effects: Full",
             "Sound: Stereo", "Recentre view", "Back"]
 SHOP = ["Cube", "Round", "Gem", "Sphere", "Pixel", "Glass", "Hex", "Star", "Back"]
@@ -290,7 +292,7 @@ class Session:
             self.expect_line(f"pointed {label}", start, what=f"{name}: pointing at the centre of {label} "
                              f"{rect} did not point it")
             if glow:
-                time.sleep(0.25)
+                time.sleep(0.15)  # the look changes in that frame; a few frames for it to be shown
                 after = game.screenshot()
                 change = max(abs(a - b) for a, b in zip(after.mean(rect), before.mean(rect)))
                 check(change >= MIN_GLOW, f"{name}: pointing at {label} changed its colour by {change:.1f} only")
@@ -405,7 +407,7 @@ class Session:
         start = self.shoot([(column, 4)], fits=1)
         self.log("lesson 5: shot")
         # Lesson 6: the imitation title's "Shop", then the skin on offer.
-        rects = self.check_screen("lesson6-title", TITLE)
+        rects = self.check_screen("lesson6-title", IMITATION_TITLE)
         self.click("Shop", rects)
         rects = self.check_screen("lesson6-shop", ["Cube", "Round", "Gem"])
         start = self.click("Round", rects)
@@ -552,7 +554,7 @@ class Session:
         return start
 
     def name_by_keys(self, name):
-        self.game.settled_buttons(KEYS)
+        self.check_screen("keyboard", KEYS)
         start = self.game.mark()
         self.game.key(*["BackSpace"] * 4)
         # R, which recentres the view elsewhere, is a letter here.
