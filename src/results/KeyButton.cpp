@@ -15,7 +15,7 @@ void KeyButton::Action() {
     if (Keyboard) Keyboard->Type(gameObject()->name());
 }
 
-void KeyButton::Start() { PointedHighlight::attach(*this, *this); }
+void KeyButton::Start() { PointedHighlight::attach(*this, *this, true); }
 
 void KeyButton::OnPush() { pushed = true; }
 

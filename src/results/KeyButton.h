@@ -42,7 +42,8 @@ public:
     GameObject* elementObject() const override { return gameObject(); }
 
     void OnEnable() override;
-    // Gives the key its highlight (see PointedHighlight) unless its look is made by a ButtonLook.
+    // Gives the key its highlight (see PointedHighlight), also over its plate's look: a pale key's plate
+    // changes too little to be seen at a glance.
     void Start() override;
     void Update() override;
 };

@@ -250,8 +250,11 @@ SETTINGS = ["Colours: Standard", "Symbols: Off", "Hand: Right", "Play: Standing"
             "Sound: Stereo", "Recentre view", "Back"]
 SHOP = ["Cube", "Round", "Gem", "Sphere", "Pixel", "Glass", "Hex", "Star", "Back"]
 PAUSE = ["Resume", "Restart", "Title"]
+# The page arrows are icons: they go by their objects' names.
+INFORMATION = ["Back", "PreviousPageButton", "NextPageButton"]
 ONLINE_PAGES = ["Top", "Prev", "Next", "Title"]
-KEYS = list("1234567890QWERTYUIOPASDFGHJKL") + ["DEL"] + list("ZXCVBNM") + ["Done"]
+DELETE = "\u2190"  # the delete key's cap
+KEYS = list("1234567890QWERTYUIOPASDFGHJKL") + [DELETE] + list("ZXCVBNM") + ["Done"]
 
 
 class Session:
@@ -292,7 +295,7 @@ class Session:
             self.expect_line(f"pointed {label}", start, what=f"{name}: pointing at the centre of {label} "
                              f"{rect} did not point it")
             if glow:
-                time.sleep(0.15)  # the look changes in that frame; a few frames for it to be shown
+                time.sleep(0.25)  # the look changes in that frame, a plate fades over a few more
                 after = game.screenshot()
                 change = max(abs(a - b) for a, b in zip(after.mean(rect), before.mean(rect)))
                 check(change >= MIN_GLOW, f"{name}: pointing at {label} changed its colour by {change:.1f} only")
@@ -475,7 +478,9 @@ class Session:
 
     def information(self):
         self.from_title("Info", "InfoScene")
-        rects = self.check_screen("information", ["Back"])
+        rects = self.check_screen("information", INFORMATION)
+        for label in ("NextPageButton", "PreviousPageButton"):
+            self.click(label, rects)
         self.back_to_title("Back", rects)
 
     def shop(self, slots=True):
@@ -547,7 +552,7 @@ class Session:
     # The entry starts from the name used last time: cleared first, as a player would.
     def name_by_clicks(self, name):
         rects = self.check_screen("keyboard", KEYS)
-        for letter in ["DEL"] * 4 + list(name):
+        for letter in [DELETE] * 4 + list(name):
             self.click(letter, rects)
         self.save("keyboard-typed")
         start = self.click("Done", rects)

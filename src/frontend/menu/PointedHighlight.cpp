@@ -22,9 +22,9 @@ constexpr float kDepthMargin = 0.03f;
 
 }  // namespace
 
-PointedHighlight* PointedHighlight::attach(Component& owner, const PointableElement& element) {
+PointedHighlight* PointedHighlight::attach(Component& owner, const PointableElement& element, bool overLook) {
     // A button coloured by its plate's look shows its state already.
-    if (owner.GetComponent<ButtonLook>()) return nullptr;
+    if (!overLook && owner.GetComponent<ButtonLook>()) return nullptr;
     Transform* node = owner.transform();
     if (Transform* existing = node->Find(kName))
         if (auto* highlight = existing->GetComponent<PointedHighlight>()) {

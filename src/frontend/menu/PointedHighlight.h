@@ -15,13 +15,14 @@ class PointableElement;
 // the element's object and follows the element's own motion (growing, wobbling).
 class PointedHighlight : public Component {
 public:
-    static inline const Color kPointedGlow{0.3f, 0.75f, 1.0f, 0.4f};
+    static inline const Color kPointedGlow{0.3f, 0.75f, 1.0f, 0.6f};
     static inline const Color kPressedGlow{1.0f, 0.7f, 0.2f, 0.5f};
 
     // Puts a highlight over the element's collider (a box or a sphere on `element`'s object) unless
     // it has one, or its look is a ButtonLook's; the element must outlive it (it does: the highlight
     // is its object's child).
-    static PointedHighlight* attach(Component& owner, const PointableElement& element);
+    // `overLook`: also over a ButtonLook's colours (for pale elements whose plate changes too little).
+    static PointedHighlight* attach(Component& owner, const PointableElement& element, bool overLook = false);
 
     void LateUpdate() override;
 
