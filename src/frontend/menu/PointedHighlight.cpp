@@ -52,6 +52,7 @@ PointedHighlight* PointedHighlight::attach(Component& owner, const PointableElem
     auto* highlight = object->AddComponent<PointedHighlight>();
     highlight->element_ = &element;
     highlight->glow_ = renderer;
+    if (overLook) highlight->pointed_ = kPointedOverLook;
     return highlight;
 }
 
@@ -64,7 +65,7 @@ void PointedHighlight::LateUpdate() {
     glow->setEnabled(look != 0);
     if (look == 0) return;
     // The material is this highlight's own (made with it), so it is changed in place.
-    const Color& color = look == 2 ? kPressedGlow : kPointedGlow;
+    const Color& color = look == 2 ? kPressedGlow : pointed_;
     glow->sharedMaterial()->setColor(color);
     glow->sharedMaterial()->SetColor("_TintColor", color);
 }

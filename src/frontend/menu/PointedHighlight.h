@@ -15,7 +15,9 @@ class PointableElement;
 // the element's object and follows the element's own motion (growing, wobbling).
 class PointedHighlight : public Component {
 public:
-    static inline const Color kPointedGlow{0.3f, 0.75f, 1.0f, 0.6f};
+    static inline const Color kPointedGlow{0.3f, 0.75f, 1.0f, 0.4f};
+    // Over a plate that has its own look, stronger, so the sum still shows.
+    static inline const Color kPointedOverLook{0.3f, 0.75f, 1.0f, 0.6f};
     static inline const Color kPressedGlow{1.0f, 0.7f, 0.2f, 0.5f};
 
     // Puts a highlight over the element's collider (a box or a sphere on `element`'s object) unless
@@ -29,6 +31,7 @@ public:
 private:
     const PointableElement* element_ = nullptr;
     Ref<MeshRenderer> glow_;
+    Color pointed_ = kPointedGlow;
     int shown_ = -1;  // the look last applied: 0 none, 1 pointed, 2 pressed
 };
 
