@@ -80,6 +80,8 @@ void StateTrace::changed(const std::string& topic, const std::string& text) {
 void StateTrace::note(const std::string& topic, const std::string& text) { out_ << topic << ' ' << text << std::endl; }
 
 void StateTrace::window(int width, int height, bool fullscreen) {
+    width_ = width;
+    height_ = height;
     changed("window", format("%dx%d fullscreen=%d", width, height, fullscreen ? 1 : 0));
 }
 
@@ -119,6 +121,8 @@ void StateTrace::afterFrame(World& world, const InputState& input, const SceneMa
     }
     if (const Transform* hand = input.handAnchor(Hand::Right))
         changed("aim", "from=" + vector(hand->position()) + " dir=" + vector(hand->forward()));
+
+    pointables_.afterFrame(world, width_, height_);
 
     if (PuzzleRBaseSystem* board = world.findObjectOfType<PuzzleRBaseSystem>()) {
         int blocks = 0;

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/PointableTrace.h"
+
 namespace ringshot {
 
 class InputState;
@@ -20,10 +22,11 @@ class World;
 //   press mouse0 / release Escape          (edges of this frame's input, as the game reads them)
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
+//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
-    explicit StateTrace(std::ostream& out) : out_(out) {}
+    explicit StateTrace(std::ostream& out) : out_(out), pointables_(out) {}
 
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
@@ -37,6 +40,9 @@ private:
 
     std::ostream& out_;
     std::map<std::string, std::string> last_;
+    PointableTrace pointables_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace ringshot
