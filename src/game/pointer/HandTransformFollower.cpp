@@ -1,6 +1,5 @@
 #include "game/pointer/HandTransformFollower.h"
 
-#include "game/board/PuzzleRBlockSet.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputState.h"
@@ -13,7 +12,7 @@ void HandTransformFollower::Start() {
     _localPosition = transform()->localPosition();
 }
 
-void HandTransformFollower::Update() {
+void HandTransformFollower::LateUpdate() {
     Transform* self = transform();
     if (InputState::current().isTrackedRemoteActive()) {
         vec3 d = math::normalize(TargetedPosition);
@@ -22,7 +21,7 @@ void HandTransformFollower::Update() {
         vec3 r = math::normalize(math::cross(d, math::kUp));
         vec3 u = math::normalize(math::cross(d, -r));
         quat q = math::lookRotation(d, u);
-        self->setLocalPosition(q * (_localPosition - PuzzleRBlockSet::BlockOffset() * self->localScale().x));
+        self->setLocalPosition(q * (_localPosition - TargetedBlockOffset * self->localScale().x));
     } else if (Follow) {
         self->setLocalPosition(Follow->rotation() * _localPosition);
     }
