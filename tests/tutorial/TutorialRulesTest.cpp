@@ -32,46 +32,78 @@ void pressEscape(TutorialRig& rig) {
     rig.frames(1);
 }
 
+// The remote's back button, the headset's stand-in for Escape.
+void pressBack(TutorialRig& rig, int frames = 1) {
+    rig.raw().setButton(ControllerKind::RightTrackedRemote, VirtualButton::Back, true);
+    rig.frames(frames);
+    rig.raw().setButton(ControllerKind::RightTrackedRemote, VirtualButton::Back, false);
+    rig.frames(1);
+}
+
+using BackPress = void (*)(TutorialRig&);
+struct BackCase {
+    const char* name;
+    BackPress press;
+};
+const BackCase kBackPresses[] = {{"Escape", pressEscape}, {"remote back", [](TutorialRig& rig) { pressBack(rig); }}};
+
 bool lessonShown(TutorialRig& rig, int lesson) {
     return rig.shown("Lesson" + std::to_string(lesson));
 }
 
 TEST(TutorialEscape, OnAFirstRunOffersToQuitAndLeavesTheTutorialRunning) {
+    for (const BackCase& back : kBackPresses) {
+        SCOPED_TRACE(back.name);
+        TutorialRig rig;
+        rig.start();
+        ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 1); }));
+        back.press(rig);
+        rig.seconds(1.5);
+        EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 1);
+        EXPECT_TRUE(rig.scenes->isLoaded("Tutorial"));
+        EXPECT_FALSE(rig.scenes->isLoaded("TitleScene"));
+        EXPECT_TRUE(lessonShown(rig, 1));
+        EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
+    }
+}
+
+// Holding the back button long opens the system menu; its release offers nothing more.
+TEST(TutorialEscape, TheLongPressThatOpensTheSystemMenuOffersNoQuit) {
     TutorialRig rig;
     rig.start();
     ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 1); }));
-    pressEscape(rig);
-    rig.seconds(1.5);
-    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 1);
-    EXPECT_TRUE(rig.scenes->isLoaded("Tutorial"));
-    EXPECT_FALSE(rig.scenes->isLoaded("TitleScene"));
-    EXPECT_TRUE(lessonShown(rig, 1));
-    EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
+    pressBack(rig, 90);
+    rig.seconds(0.5);
+    EXPECT_EQ(rig.input.pendingGlobalMenuRequests(), 1);
+    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
 }
 
 TEST(TutorialEscape, AfterTheTutorialWasFinishedSkipsItFromAnyLesson) {
-    TutorialRig rig(/*cleared=*/true);
-    rig.start();
-    ASSERT_TRUE(rig.scenes->isLoaded("TitleScene"));
-    // Into the tutorial from the title, with the remote.
-    rig.aimAt(*rig.find("TutorialButton"));
-    rig.frames(3);
-    rig.pull();
-    ASSERT_TRUE(
-        rig.until([&] { return lessonShown(rig, 1) && PuzzleRTutorialSystem::instance()->m_HandSet; }));
-    // Past the first lesson, so the skip comes from a later one.
-    rig.seconds(0.5);
-    rig.aimAtCell(-1, 2);
-    rig.seconds(0.2);
-    rig.pull();
-    ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 2); }));
+    for (const BackCase& back : kBackPresses) {
+        SCOPED_TRACE(back.name);
+        TutorialRig rig(/*cleared=*/true);
+        rig.start();
+        ASSERT_TRUE(rig.scenes->isLoaded("TitleScene"));
+        // Into the tutorial from the title, with the remote.
+        rig.aimAt(*rig.find("TutorialButton"));
+        rig.frames(3);
+        rig.pull();
+        ASSERT_TRUE(
+            rig.until([&] { return lessonShown(rig, 1) && PuzzleRTutorialSystem::instance()->m_HandSet; }));
+        // Past the first lesson, so the skip comes from a later one.
+        rig.seconds(0.5);
+        rig.aimAtCell(-1, 2);
+        rig.seconds(0.2);
+        rig.pull();
+        ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 2); }));
 
-    pressEscape(rig);
-    ASSERT_TRUE(rig.until([&] { return rig.scenes->isLoaded("TitleScene"); }, 3.0));
-    rig.seconds(0.5);
-    EXPECT_FALSE(rig.scenes->isLoaded("Tutorial"));
-    EXPECT_TRUE(rig.scenes->isLoaded("Background"));
-    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
+        back.press(rig);
+        ASSERT_TRUE(rig.until([&] { return rig.scenes->isLoaded("TitleScene"); }, 3.0));
+        rig.seconds(0.5);
+        EXPECT_FALSE(rig.scenes->isLoaded("Tutorial"));
+        EXPECT_TRUE(rig.scenes->isLoaded("Background"));
+        EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
+    }
 }
 
 // The built-in player (the flow autoplay's) plays the scene run on its own, with no scene flow to end
