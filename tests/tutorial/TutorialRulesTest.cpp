@@ -127,6 +127,50 @@ TEST(TutorialAlone, TheBuiltInPlayerFinishesItAndTheSceneStays) {
     EXPECT_EQ(rig.sounds("WRONG_ACTION"), 0);  // it never pressed out of turn
 }
 
+// Lesson 6's imitation title and shop take the remote's ray through the camera rig, as the real menus
+// do: with the rig turned by a recentre or lowered for seated play, pointing at a button still presses it.
+TEST(TutorialShopLesson, ButtonsTakeThePressUnderATurnedOrLoweredRig) {
+    struct RigCase {
+        const char* name;
+        vec3 position;
+        float yawDegrees;
+    };
+    const RigCase rigs[] = {{"turned", vec3(0.0f), 8.0f}, {"turned the other way", vec3(0.0f), -25.0f},
+                            {"lowered", vec3(0.0f, -0.4f, 0.0f), 0.0f}, {"both", vec3(0.1f, -0.4f, 0.0f), 20.0f}};
+    for (const RigCase& c : rigs) {
+        SCOPED_TRACE(c.name);
+        TutorialRig rig;
+        TutorialPlayer player;
+        rig.input.setBackend(&player);
+        rig.scenes->LoadScene("MainCamera", LoadSceneMode::Additive);
+        rig.scenes->LoadScene("Tutorial", LoadSceneMode::Additive);
+        ASSERT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); }, 120.0));
+        // The player's hand from here on; the built-in player lets go of everything.
+        rig.input.setBackend(nullptr);
+        rig.raw() = RawInput{};
+        rig.raw().active = TutorialRig::kRemote;
+        rig.raw().setConnected(TutorialRig::kRemote, true);
+        rig.frames(2);
+
+        Transform* space = rig.input.trackingSpace();
+        ASSERT_NE(space, nullptr);
+        space->setPosition(c.position);
+        space->setRotation(math::euler(0.0f, c.yawDegrees, 0.0f));
+        // Point at the shop entry as a hand in the moved rig must: the pose is in tracking space.
+        const GameObject* target = rig.find("FakeShopButton");
+        ASSERT_NE(target, nullptr);
+        vec3 point = target->transform()->position();
+        if (const auto* box = target->GetComponent<BoxCollider>()) point = target->transform()->TransformPoint(box->center);
+        const vec3 local = space->InverseTransformPoint(point);
+        rig.raw().setHandPose(Hand::Right, TutorialRig::kHand, math::lookRotation(local - TutorialRig::kHand, math::kUp));
+        rig.frames(2);
+        rig.pull();
+        rig.frames(2);
+        EXPECT_FALSE(rig.shown("FakeTitleRoot"));
+        EXPECT_TRUE(rig.shown("FakeShopRoot")) << "the shop entry took the press";
+    }
+}
+
 // The tutorial's board alone, its lessons held back, so each operation can be looked at by itself.
 class TutorialBoard : public ::testing::Test {
 protected:
