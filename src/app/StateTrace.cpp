@@ -125,6 +125,7 @@ void StateTrace::afterFrame(World& world, const InputState& input, const SceneMa
         changed("aim", "from=" + vector(hand->position()) + " dir=" + vector(hand->forward()));
 
     pointables_.afterFrame(world, width_, height_);
+    prompts_.afterFrame(world);
 
     if (PuzzleRBaseSystem* board = world.findObjectOfType<PuzzleRBaseSystem>()) {
         int blocks = 0;

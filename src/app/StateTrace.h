@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PointableTrace.h"
+#include "app/PromptTrace.h"
 
 namespace ringshot {
 
@@ -23,10 +24,11 @@ class World;
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
 //   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
+//   prompt Shoot pull the trigger          (see PromptTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
-    explicit StateTrace(std::ostream& out) : out_(out), pointables_(out) {}
+    explicit StateTrace(std::ostream& out) : out_(out), pointables_(out), prompts_(out) {}
 
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
@@ -41,6 +43,7 @@ private:
     std::ostream& out_;
     std::map<std::string, std::string> last_;
     PointableTrace pointables_;
+    PromptTrace prompts_;
     int width_ = 0;
     int height_ = 0;
 };

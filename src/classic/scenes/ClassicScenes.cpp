@@ -20,6 +20,7 @@
 #include "classic/scenes/ClassicSceneContent.h"
 #include "classic/view/ClassicRing.h"
 #include "frontend/flow/LogoScene.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
 #include "platform/audio/AudioEngine.h"
@@ -122,9 +123,8 @@ void buildTitle(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Title");
     Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
                    Color(1.0f, 0.93f, 0.7f, 1.0f));
-    Content::label("Help", root->transform(),
-                   "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.",
-                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+    ControlPrompt::onto(*Content::label("Help", root->transform(), "", Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f)),
+                        "Look at a block and {Grab} to grab it.\n{Grab^} again to throw it at a block of the same colour.");
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
         if (machine) machine->StartGame();
@@ -202,9 +202,8 @@ void buildClassicTutorialScene(SceneBuildContext&) {
     ClassicRing ring = ClassicRing::build();
     GameObject* help = GameObject::Create("TutorialHelp");
     help->transform()->setPosition(kDisplayCentre);
-    Content::label("Help", help->transform(),
-                   "Look at a block and press to grab it,\nthen throw it at a block of the same colour.",
-                   Content::kBodyLine * 0.7f);
+    ControlPrompt::onto(*Content::label("Help", help->transform(), "", Content::kBodyLine * 0.7f),
+                        "Look at a block and {Grab} to grab it,\nthen {Grab} again to throw it at a block of the same colour.");
     auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     ring.wire(*tutorial);
 }

@@ -4,6 +4,7 @@
 #include "frontend/info/Information.h"
 #include "frontend/info/LicenseLoader.h"
 #include "frontend/info/LicenseText.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
@@ -20,7 +21,7 @@ constexpr const char* kHowToPlay =
     "Shoot the piece in your hand into the turning ring.\n"
     "A full column clears for points and extra time;\n"
     "a piece that does not fit costs one life.\n"
-    "Trigger: shoot.  Touchpad: turn the piece.  Back: pause.\n"
+    "To shoot, {Shoot}; to turn the piece, {Turn};\nto pause, {Pause}.\n"
     "Coin blocks pay coins: spend them on skins in the shop.";
 
 constexpr float kCanvasScale = 0.002f;
@@ -38,8 +39,9 @@ void InfoScene::build(SceneBuildContext&) {
     MenuPieces::panel("Backing", root, vec2(1.0f, 1.1f), vec3(0.0f, 0.04f, 0.06f));
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
                       vec3(0.0f, 1.0f, -0.01f));
-    MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kBodyLine * 0.5f, Color(1.0f),
-                      vec3(0.0f, 0.72f, -0.01f));
+    ControlPrompt::onto(*MenuPieces::label("HowToPlay", root, "", MenuPieces::kBodyLine * 0.5f, Color(1.0f),
+                                           vec3(0.0f, 0.72f, -0.01f)),
+                        kHowToPlay);
 
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
     canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.12f, -0.01f));

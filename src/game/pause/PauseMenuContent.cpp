@@ -1,6 +1,7 @@
 #include "game/pause/PauseMenuContent.h"
 
 #include "game/board/PuzzleRBaseSystem.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "game/pause/PuzzleRPause.h"
 #include "game/pointer/FollowRotation.h"
@@ -44,6 +45,9 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
                            });
         y -= 0.3f;
     }
+    ControlPrompt::onto(*MenuPieces::label("Hint", root, "", MenuPieces::kBodyLine * 0.55f, Color(0.75f, 0.8f, 0.9f, 1.0f),
+                                           vec3(0.0f, y + 0.08f, -0.02f)),
+                        "{MenuPress^} to choose; {MenuBack} to resume.");
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/menu/TransformMenuButton.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -53,8 +54,9 @@ GameObject* PrototypeSelectScene::build() {
                    select);
         ++k;
     }
-    MenuPieces::label("Hint", menu->transform(), "back returns here", MenuPieces::kBodyLine * 0.7f,
-                       Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f));
+    ControlPrompt::onto(*MenuPieces::label("Hint", menu->transform(), "", MenuPieces::kBodyLine * 0.7f,
+                                           Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f)),
+                        "{MenuPress^} to play one; in a mode, {MenuBack} returns here");
     object->SetActive(true);
     return object;
 }
