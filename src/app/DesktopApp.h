@@ -24,6 +24,7 @@ struct DesktopOptions {
     bool traceState = false;
     bool classic = false;  // --mode classic: the classic mission mode's own scenes
     std::string leaderboardUrl;  // --leaderboard URL: the online leaderboard server to use
+    std::int64_t virtualGamepadFrame = -1;  // --virtual-gamepad N (see VirtualGamepad); -1: none
 };
 
 // Empty (and `error` says why) when the arguments are not a valid windowed run.
