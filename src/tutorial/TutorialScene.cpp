@@ -144,14 +144,15 @@ GameObject* slideAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("SlideAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.42f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
+    // Wide enough for the longest way of turning the controllers name.
+    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
     GameObject* track = GameObject::Create("Track", root->transform());
     track->transform()->setLocalPosition(vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Bar", track->transform(), MenuPieces::box(vec3(0.26f, 0.03f, 0.01f), "HintTrack"),
                       hintMaterial("HintTrack", Color(0.3f, 0.5f, 0.8f, 1.0f)));
     MenuPieces::shape("Dot", track->transform(), disc(0.06f, "HintDot"), hintMaterial("HintDot"),
                       vec3(-0.22f, 0.0f, -0.03f));
-    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kBodyLine * 0.7f, Color(1.0f),
+    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kBodyLine * 0.5f, Color(1.0f),
                                            vec3(0.0f, -0.17f, -0.02f)),
                         "{LessonTurn!}");
     root->AddComponent<Animator>(loopController(swipeClip("Track/Dot", 0.22f)));
