@@ -45,8 +45,9 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
                            });
         y -= 0.3f;
     }
-    ControlPrompt::onto(*MenuPieces::label("Hint", root, "", MenuPieces::kBodyLine * 0.55f, Color(0.75f, 0.8f, 0.9f, 1.0f),
-                                           vec3(0.0f, y + 0.08f, -0.02f)),
+    // Between the heading and the first button, on the panel.
+    ControlPrompt::onto(*MenuPieces::label("Hint", root, "", MenuPieces::kBodyLine * 0.4f, Color(0.75f, 0.8f, 0.9f, 1.0f),
+                                           vec3(0.0f, 0.29f, -0.02f)),
                         "{MenuPress^} to choose; {MenuBack} to resume.");
     return menu;
 }

@@ -56,7 +56,7 @@ GameObject* PrototypeSelectScene::build() {
     }
     ControlPrompt::onto(*MenuPieces::label("Hint", menu->transform(), "", MenuPieces::kBodyLine * 0.7f,
                                            Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f)),
-                        "{MenuPress^} to play one; in a mode, {MenuBack} returns here");
+                        "{MenuPress^} to play one; in a mode, {MenuBack} to return here");
     object->SetActive(true);
     return object;
 }
