@@ -25,14 +25,18 @@ class World;
 //   overlay open QuitDialog / overlay Resume / overlay Quit
 //   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 //   prompt Shoot pull the trigger          (see PromptTrace)
+//   saved RANKING_DATA                     (the key's write reached the disk)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
-    explicit StateTrace(std::ostream& out) : out_(out), pointables_(out), prompts_(out) {}
+    // Also asks the current preference store to report the keys it has written.
+    explicit StateTrace(std::ostream& out);
 
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
     void window(int width, int height, bool fullscreen);
+    // At the end of a run: waits for the preference store's writer and prints the keys it saved last.
+    void finalSaves();
     void note(const std::string& topic, const std::string& text);
 
 private:

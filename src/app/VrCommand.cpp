@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <random>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/DesktopApp.h"
+#include "app/ModeRegistries.h"
 #include "app/Runtime.h"
 #include "app/SystemOverlay.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -72,15 +73,22 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
 
+    // The folder is claimed before the headset is woken: a second copy ends here.
+    std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::playerFolder, err);
+    if (!claim) return 1;
     std::unique_ptr<VrSession> session = VrSession::create({}, &error);
     if (!session) {
         out << "ringshot: no VR headset (" << error << "); running in desktop mode\n";
+        claim.reset();  // the desktop game claims it again
         return runDesktopCommand(rest, out, err);
     }
 
-    SceneRegistry registry;
-    registerDesktopScenes(registry);
-    const std::vector<std::string> scenes = desktopStartScenes(registry, options->scene, &error);
+    // `--vr --mode classic` starts the classic mode, which aims with the head and is made for a headset.
+    ModeRegistries modes;
+    const ModeRegistries::Start start = modes.start(options->scene, options->classic, &error);
+    const std::vector<std::string>& scenes = start.scenes;
+    SceneRegistry& registry = *start.registry;
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
         return 2;
@@ -89,10 +97,10 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.fixedFrame = 0;  // the wall clock, paced by the runtime's xrWaitFrame
     runtimeOptions.soundDevice = !options->mute;
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
-    runtimeOptions.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-    if (runtimeOptions.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
+    runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options->leaderboardUrl;
-    Runtime runtime(runtimeOptions, registry);
+    auto runtimeOwner = std::make_unique<Runtime>(runtimeOptions, registry);
+    Runtime& runtime = *runtimeOwner;
 
     std::unique_ptr<VrEyeRenderer> eyes = VrEyeRenderer::create(&error);
     if (!eyes) {
@@ -103,6 +111,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         out << "ringshot: the VR session could not start (" << error << "); running in desktop mode\n";
         eyes.reset();
         session.reset();
+        runtimeOwner.reset();  // its saves are written and the folder freed for the desktop game
+        claim.reset();
         return runDesktopCommand(rest, out, err);
     }
     std::unique_ptr<VrInput> controllers = VrInput::create(*session, &error);

@@ -28,11 +28,19 @@ public:
     virtual std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash,
                                      std::int64_t nowMs) = 0;
     virtual std::optional<UserRecord> findUser(std::uint64_t id) = 0;
+    // Returns whether the user exists (and now has the name).
+    virtual bool renameUser(std::uint64_t id, std::string_view displayName) = 0;
     virtual EntryPage readPage(const PageQuery& query) = 0;
     // Stores the score unless the user already has an entry on the board that it does not beat and
     // forceUpdate is false. Returns whether the entry was written.
     virtual bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                             std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) = 0;
+
+    // Operator commands. Each returns whether there was something to change.
+    virtual bool removeEntry(std::string_view board, std::uint64_t userId) = 0;
+    virtual bool setBanned(std::uint64_t userId, bool banned) = 0;
+    // Throws LeaderboardStoreError when the database cannot answer a trivial query.
+    virtual void ping() = 0;
 
     // The first rank of a page, given the viewer's rank (if the query needs it and the viewer has an
     // entry) and the board's size. nullopt: the page is empty by definition (centred on a viewer who has

@@ -11,14 +11,14 @@
 namespace ringshot {
 
 void PuzzleRanking::LoadData() {
-    const std::string stored = PreferenceStore::current().GetString(KEY_SAVE);
-    if (!stored.empty()) {
-        auto table = decodeRecord<PuzzleRankingData>(stored);
+    PreferenceStore& store = PreferenceStore::current();
+    if (const std::optional<std::string> stored = store.GetRecordText(KEY_SAVE)) {
+        auto table = decodeRecord<PuzzleRankingData>(*stored);
         if (table) {
             m_RankingData = std::move(table).value();
             return;
         }
-        Debug::Log("RANKING_DATA unreadable, starting a fresh table: " + table.error().message);
+        store.keepAside(KEY_SAVE, table.error().message + "; starting a fresh table");
     }
     m_RankingData = PuzzleRankingData{};
     m_RankingData.makeDummyCount(View ? View->RowCount() : PuzzleRankingData::kMaxRows);
@@ -31,11 +31,12 @@ void PuzzleRanking::SaveData() {
 
 void PuzzleRanking::SetResult(const PuzzleResultData& result) {
     LoadData();
-    if (result.Score != 0 && result.Playtime != 0.0f) {
+    if (counts(result)) {
         const std::int32_t rank = m_RankingData.writeData(RankingData(kNewRowName, result.Score, result.Playtime));
         if (keyCon) {
             keyCon->SetKeyboardRank(rank, {});
             keyCon->gameObject()->SetActive(true);
+            closeKeyboardOnDone();
             Ref<PuzzleRanking> self(this);
             keyCon->callback.add([self](std::int32_t row, const std::string& text) {
                 if (self) self->NameWriteComplete(row, text);
@@ -46,6 +47,24 @@ void PuzzleRanking::SetResult(const PuzzleResultData& result) {
     }
     if (View) View->SetData(m_RankingData);
     SaveData();
+}
+
+void PuzzleRanking::RecordResult(const PuzzleResultData& result) {
+    if (!counts(result)) return;
+    LoadData();
+    std::string name = PreferenceStore::current().GetRecordText("PLAYER_NAME").value_or("");
+    if (name.empty()) name = kNewRowName;
+    m_RankingData.writeData(RankingData(name, result.Score, result.Playtime));
+    SaveData();
+}
+
+void PuzzleRanking::closeKeyboardOnDone() {
+    if (_closesOnDone || !keyCon) return;
+    _closesOnDone = true;
+    Ref<KeyController> keyboard(keyCon);
+    keyCon->completed.add([keyboard] {
+        if (keyboard) keyboard->gameObject()->SetActive(false);
+    });
 }
 
 void PuzzleRanking::UpdateRanking() {

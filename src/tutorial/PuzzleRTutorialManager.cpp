@@ -36,7 +36,7 @@ void PuzzleRTutorialManager::Update() {
     if (input.getKeyDown(Key::Escape) || input.getDownAny(VirtualButton::Back)) backFlag = true;
     if (!input.getKeyUp(Key::Escape) && !input.getUpAny(VirtualButton::Back)) return;
     if (backFlag && !input.backPressTaken()) {
-        if (PreferenceStore::current().GetInt(GameSceneLoader::KEY_TUTORIAL, 0) != 0)
+        if (PreferenceStore::current().GetIntKeepingOthers(GameSceneLoader::KEY_TUTORIAL, 0) != 0)
             TutorialEndWork();
         else
             input.requestQuitDialog();
