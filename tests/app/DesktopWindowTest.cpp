@@ -161,6 +161,17 @@ private:
     bool closed_ = false;
 };
 
+// Prints the game's trace when the test has failed by the time it goes.
+struct TraceDump {
+    Child& child;
+    ~TraceDump() {
+        if (!::testing::Test::HasFailure()) return;
+        std::string text;
+        for (const std::string& line : child.lines()) text += "  " + line + "\n";
+        std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
+    }
+};
+
 bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 
 // The numbers of a board line: blocks, score, hp, paused, hand, fits.
@@ -287,15 +298,7 @@ protected:
 TEST_F(DesktopWindow, SwitchingFromTheMouseToAGamepadAndBackChangesThePrompts) {
     auto game = launch({"--size", "640x360", "--virtual-gamepad", "120"});
     ASSERT_TRUE(game->started());
-    struct Dump {
-        Child& child;
-        ~Dump() {
-            if (!::testing::Test::HasFailure()) return;
-            std::string text;
-            for (const std::string& line : child.lines()) text += "  " + line + "\n";
-            std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
-        }
-    } dump{*game};
+    const TraceDump dump{*game};
     const auto is = [](const char* text) { return [text](const std::string& l) { return l == text; }; };
     const auto mouse = game->waitFor(is("prompt LessonShoot left click"), 0, milliseconds(20000));
     ASSERT_TRUE(mouse) << "the first lesson did not ask for a click";
@@ -321,15 +324,7 @@ TEST_F(DesktopWindow, SwitchingFromTheMouseToAGamepadAndBackChangesThePrompts) {
 TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
     auto game = launch({"--scene", "GameStage", "--size", "640x360"});
     ASSERT_TRUE(game->started());
-    struct Dump {
-        Child& child;
-        ~Dump() {
-            if (!::testing::Test::HasFailure()) return;
-            std::string text;
-            for (const std::string& line : child.lines()) text += "  " + line + "\n";
-            std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
-        }
-    } dump{*game};
+    const TraceDump dump{*game};
     const auto ready = game->waitFor([](const std::string& l) { return startsWith(l, "ready "); }, 0, milliseconds(20000));
     ASSERT_TRUE(ready) << "the window did not show a first frame";
     ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "scenes MainCamera,GameStage"; }, 0, milliseconds(0)))

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TutorialRig.h"
-#include "game/board/PuzzleRBlockSet.h"
+#include "game/board/SetLayout.h"
 #include "game/loop/PuzzleR.h"
 #include "platform/render/TextMesh.h"
 
@@ -128,13 +128,8 @@ protected:
     TutorialRig rig;
 };
 
-using Layout = std::array<std::array<PuzzleRBlock*, 2>, 2>;
-Layout layoutOf(const PuzzleRBlockSet& set) {
-    Layout layout{};
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) layout[i][j] = set.GetBlock(i, j);
-    return layout;
-}
+using test::layoutOf;
+using Layout = test::SetLayout;
 
 TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     const std::vector<Control> controls = controlsOf(GetParam());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "game/board/SetLayout.h"
 
 namespace ringshot::test {
 namespace {
@@ -40,14 +41,7 @@ void PrintTo(const MappingCase& test, std::ostream* out) { *out << describe(test
 
 class ControllerMapping : public GameFixture, public ::testing::WithParamInterface<MappingCase> {};
 
-using Layout = std::array<std::array<PuzzleRBlock*, 2>, 2>;
-
-Layout layoutOf(const PuzzleRBlockSet& set) {
-    Layout layout{};
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) layout[i][j] = set.GetBlock(i, j);
-    return layout;
-}
+using Layout = SetLayout;
 
 // Where a quarter turn puts each block: right moves (i, j) to (j, 1 - i), left to (1 - j, i).
 Layout turned(const Layout& before, bool right) {
