@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/pointer/HandSetOriginTracker.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -85,13 +86,8 @@ private:
         const ControllerKind hand = right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
         // The remote's pose is in tracking space; the rig is where the player's recentring and seated
         // height put it (at the world origin unless one of them moved it), as for the pointer's laser.
-        vec3 origin = input.remotePosition();
-        vec3 forward = input.remoteRotation() * math::kForward;
-        if (const Transform* rig = input.trackingSpace()) {
-            origin = rig->TransformPoint(origin);
-            forward = rig->rotation() * forward;
-        }
-        T* obj = _raycast(origin, forward, layerMask);
+        const PointerRay ray = PointerRay::remote(right ? Hand::Right : Hand::Left);
+        T* obj = _raycast(ray.origin, ray.direction, layerMask);
         point(obj);
         if (!obj) {
             if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(vec3(0.0f));
@@ -143,12 +139,12 @@ private:
         if (!input.get(B::One)) _pushFlag = false;
     }
 
-    // Gaze: from the main camera along its forward axis; without a camera nothing is pointed.
+    // Gaze: from the main camera along its forward axis (a desktop's: through the cursor); without a
+    // camera nothing is pointed.
     T* headRay(std::uint32_t layerMask) {
-        Camera* camera = Camera::main();
-        if (!camera) return nullptr;
-        Transform* head = camera->transform();
-        return _raycast(head->position(), head->forward(), layerMask);
+        if (!Camera::main()) return nullptr;
+        const PointerRay ray = PointerRay::gaze();
+        return _raycast(ray.origin, ray.direction, layerMask);
     }
 
     T* _raycast(const vec3& origin, const vec3& forward, std::uint32_t layerMask) {

@@ -79,6 +79,11 @@ public:
     // Pose of the hand controller in tracking space.
     glm::vec3 handPosition(Hand hand) const { return handPosition_[static_cast<std::size_t>(hand)]; }
     glm::quat handRotation(Hand hand) const { return handRotation_[static_cast<std::size_t>(hand)]; }
+    // Where a hand is drawn, in tracking space: its pose, unless the backend draws it elsewhere.
+    glm::vec3 drawnHandPosition(Hand hand) const { return drawnHandPosition_[static_cast<std::size_t>(hand)]; }
+    glm::quat drawnHandRotation(Hand hand) const { return drawnHandRotation_[static_cast<std::size_t>(hand)]; }
+    // The desktop's gaze ray in tracking space (see RawInput::hasViewRay); false when the backend has none.
+    bool viewRay(glm::vec3* origin, glm::vec3* direction) const;
     // Pose of the active tracked remote in tracking space; the origin and no rotation when no tracked
     // remote is active.
     glm::vec3 remotePosition() const;
@@ -90,6 +95,10 @@ public:
     void setAnchors(Transform* trackingSpace, Transform* leftHand, Transform* rightHand);
     Transform* trackingSpace() const;
     Transform* handAnchor(Hand hand) const;
+    // The nodes the hands are drawn from (lasers, held pieces), placed at the drawn hand poses each
+    // beginFrame; they only show, and never decide what the pointer hits. Either may be null.
+    void setDrawnAnchors(Transform* leftHand, Transform* rightHand);
+    Transform* drawnAnchor(Hand hand) const;
 
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
     void requestGlobalMenu() { ++globalMenuRequests_; }
@@ -127,9 +136,15 @@ private:
     unsigned previousMouse_ = 0;
     std::array<glm::vec3, 2> handPosition_;
     std::array<glm::quat, 2> handRotation_;
+    std::array<glm::vec3, 2> drawnHandPosition_;
+    std::array<glm::quat, 2> drawnHandRotation_;
+    bool hasViewRay_ = false;
+    glm::vec3 viewRayOrigin_{0.0f};
+    glm::vec3 viewRayDirection_{0.0f, 0.0f, 1.0f};
 
     Ref<Transform> trackingSpace_;
     std::array<Ref<Transform>, 2> handAnchors_;
+    std::array<Ref<Transform>, 2> drawnAnchors_;
     World* world_ = nullptr;
     Event<>::Handle frameHook_ = 0;
     // The frame hook holds this weakly, so that a state destroyed before its world leaves behind a hook

@@ -325,9 +325,10 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     head->setLocalRotation(level * math::euler(pitch_, 0.0f, 0.0f) * restRotation_);
 
     // The mouse ray, in the world: through the pointer, or through the centre of the view in relative
-    // mode (and before the pointer was ever over the window). SDL's y grows downward; the viewport's up.
+    // mode, while a gamepad looks, and before the pointer was ever over the window. SDL's y grows
+    // downward; the viewport's up.
     vec2 viewport(0.5f);
-    if (!relativeMode_ && pointer_.x >= 0.0f)
+    if (!relativeMode_ && pointer_.x >= 0.0f && active_ != ControllerKind::Gamepad)
         viewport = {(pointer_.x + 0.5f) / static_cast<float>(viewportWidth_),
                     1.0f - (pointer_.y + 0.5f) / static_cast<float>(viewportHeight_)};
     vec3 origin = head->position();
@@ -351,16 +352,21 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     const Transform* tracking = InputState::current().trackingSpace();
     const auto toTracking = [&](const vec3& world) { return tracking ? tracking->InverseTransformPoint(world) : world; };
     const auto toWorld = [&](const vec3& local) { return tracking ? tracking->TransformPoint(local) : local; };
-    const quat trackingRotation = tracking ? tracking->rotation() : math::kIdentity;
+    const quat fromWorld = math::inverse(tracking ? tracking->rotation() : math::kIdentity);
 
-    // The remote is in the player's chosen hand; the other hand rests level at the mirrored place.
+    // The remote points from the eye through the cursor, so whatever is under the cursor is what it
+    // hits, near or far. It is drawn in the player's chosen hand, aiming at the ring where the ray
+    // meets it; the other hand rests level at the mirrored place.
+    const vec3 eye = toTracking(origin);
+    const vec3 rayDirection = fromWorld * direction;
+    raw.setViewRay(eye, rayDirection);
+    const Hand pointing = leftHanded_ ? Hand::Left : Hand::Right;
+    raw.setHandPose(pointing, eye, fromWorld * math::lookRotation(direction, math::kUp));
     const vec3 headInTracking = toTracking(head->position());
     const vec3 mirrored(-options_.handOffset.x, options_.handOffset.y, options_.handOffset.z);
-    const vec3 remote = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
+    const vec3 hand = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
     const vec3 other = headInTracking + math::rotate(level, leftHanded_ ? options_.handOffset : mirrored);
-    const vec3 pointing = math::normalize(aimed - toWorld(remote));
-    const quat remoteRotation = math::inverse(trackingRotation) * math::lookRotation(pointing, math::kUp);
-    raw.setHandPose(leftHanded_ ? Hand::Left : Hand::Right, remote, remoteRotation);
+    raw.setDrawnHandPose(pointing, hand, fromWorld * math::lookRotation(math::normalize(aimed - toWorld(hand)), math::kUp));
     raw.setHandPose(leftHanded_ ? Hand::Right : Hand::Left, other, level);
 }
 
