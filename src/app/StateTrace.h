@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/PointableTrace.h"
+
 namespace ringshot {
 
 class InputState;
@@ -21,6 +23,7 @@ class World;
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
 //   saved RANKING_DATA                     (the key's write reached the disk)
+//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
@@ -41,6 +44,9 @@ private:
 
     std::ostream& out_;
     std::map<std::string, std::string> last_;
+    PointableTrace pointables_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace ringshot
