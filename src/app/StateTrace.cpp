@@ -67,7 +67,9 @@ constexpr struct {
                 {VirtualButton::X, "X"},
                 {VirtualButton::Y, "Y"},
                 {VirtualButton::DpadUp, "DpadUp"},
-                {VirtualButton::DpadDown, "DpadDown"}};
+                {VirtualButton::DpadDown, "DpadDown"},
+                {VirtualButton::DpadLeft, "DpadLeft"},
+                {VirtualButton::DpadRight, "DpadRight"}};
 
 }  // namespace
 

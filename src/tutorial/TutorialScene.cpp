@@ -358,6 +358,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         }
         auto* slot = object->AddComponent<TutorialFakeShopItem>();
         slot->item = *item;
+        slot->label = item->m_Name;
         slot->preview = preview;
         slot->selectable = offered;
         slot->m_Action.add(endPhase(lesson));

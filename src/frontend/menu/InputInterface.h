@@ -46,6 +46,8 @@ protected:
     virtual void onPush(T* obj) = 0;
     virtual void onRelease(T* obj) = 0;
     virtual void onBack() = 0;
+    // What a gamepad points at: by default what the gaze hits.
+    virtual T* gamepadTarget(std::uint32_t layerMask) { return headRay(layerMask); }
 
     void _inputUpdate(std::uint32_t layerMask) {
         InputState& input = InputState::current();
@@ -107,7 +109,7 @@ private:
 
     void _GPADInput(std::uint32_t layerMask) {
         InputState& input = InputState::current();
-        T* obj = headRay(layerMask);
+        T* obj = gamepadTarget(layerMask);
         point(obj);
         constexpr B kPushButtons[] = {B::A, B::X, B::PrimaryIndexTrigger, B::SecondaryIndexTrigger,
                                       B::PrimaryShoulder, B::SecondaryShoulder};
@@ -139,6 +141,7 @@ private:
         if (!input.get(B::One)) _pushFlag = false;
     }
 
+protected:
     // Gaze: from the main camera along its forward axis (a desktop's: through the cursor); without a
     // camera nothing is pointed.
     T* headRay(std::uint32_t layerMask) {
@@ -147,6 +150,7 @@ private:
         return _raycast(ray.origin, ray.direction, layerMask);
     }
 
+private:
     T* _raycast(const vec3& origin, const vec3& forward, std::uint32_t layerMask) {
         RaycastHit hit;
         if (!Physics::Raycast(origin, forward, hit, kRayLength, layerMask)) return nullptr;

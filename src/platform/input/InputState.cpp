@@ -97,6 +97,9 @@ void InputState::beginFrame() {
     handRotation_ = raw_.handRotation;
     drawnHandPosition_ = raw_.drawnHandPosition;
     drawnHandRotation_ = raw_.drawnHandRotation;
+    typed_ = std::move(raw_.typed);
+    raw_.typed.clear();
+    leftStick_ = raw_.leftStick;
     hasViewRay_ = raw_.hasViewRay;
     viewRayOrigin_ = raw_.viewRayOrigin;
     viewRayDirection_ = raw_.viewRayDirection;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
@@ -100,6 +101,14 @@ public:
     void setDrawnAnchors(Transform* leftHand, Transform* rightHand);
     Transform* drawnAnchor(Hand hand) const;
 
+    // This frame's typed text (see RawInput::typed).
+    const std::string& typedText() const { return typed_; }
+    glm::vec2 leftStick() const { return leftStick_; }
+    // A name entry asks for the physical keyboard's letters in the frame it reads them, so the app
+    // leaves its own letter shortcuts alone while one is shown.
+    void requestTextEntry() { textEntryFrame_ = frameCount_; }
+    bool textEntryWanted() const { return frameCount_ > 0 && textEntryFrame_ == frameCount_; }
+
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
     void requestGlobalMenu() { ++globalMenuRequests_; }
     void requestQuitDialog() { ++quitDialogRequests_; }
@@ -138,6 +147,9 @@ private:
     std::array<glm::quat, 2> handRotation_;
     std::array<glm::vec3, 2> drawnHandPosition_;
     std::array<glm::quat, 2> drawnHandRotation_;
+    std::string typed_;
+    glm::vec2 leftStick_{0.0f};
+    std::uint64_t textEntryFrame_ = 0;
     bool hasViewRay_ = false;
     glm::vec3 viewRayOrigin_{0.0f};
     glm::vec3 viewRayDirection_{0.0f, 0.0f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/engine/Math.h"
 #include "platform/input/InputTypes.h"
@@ -26,6 +27,11 @@ struct RawInput {
     // A desktop's gaze: the ray from the eye through the mouse cursor (or the middle of the view while a
     // gamepad or relative mouse looks), in tracking space. A headset reports none: its gaze is the head's
     // forward axis.
+    // The gamepad's left stick, x to the right and y up, each -1 to 1 (0 in its dead zone).
+    glm::vec2 leftStick{0.0f};
+    // Text typed on a physical keyboard since the last report: capital letters, digits, '\b' for
+    // Backspace and '\n' for Enter. InputState takes it at each frame's start and empties it.
+    std::string typed;
     bool hasViewRay = false;
     glm::vec3 viewRayOrigin{0.0f};
     glm::vec3 viewRayDirection{0.0f, 0.0f, 1.0f};

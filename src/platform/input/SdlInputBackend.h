@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -24,7 +25,9 @@ class Transform;
 // is also its button One; wheel or Up/Down arrows: its d-pad), while dragging with the right button
 // held (or moving in relative mode) turns the head. Escape is the Escape key and the remote's back
 // button; Space and the arrow keys are the game's keys; mouse buttons 0 to 2 are reported as themselves
-// (left, right, middle). A game controller is the "gamepad"; its right stick turns the head. Whichever
+// (left, right, middle). Letters, digits, Backspace and Enter are also typed text, for a name entry.
+// A game controller is the "gamepad"; its right stick turns the head, its left stick is reported as it
+// is, and its d-pad is the d-pad. Whichever
 // device was used last is the active controller.
 //
 // Events are queued by handleEvent and applied at the next poll in the order they came, but a control
@@ -124,6 +127,8 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     vec2 stick_{0.0f};
+    vec2 leftStick_{0.0f};
+    std::string typed_;  // since the last poll
     bool relativeMode_ = false;
     int viewportWidth_ = 1;
     int viewportHeight_ = 1;

@@ -23,6 +23,14 @@ SDL_Event key(SDL_Scancode code, bool down) {
     return e;
 }
 
+// A key with its symbol, as a keyboard layout names it.
+SDL_Event symbolKey(SDL_Keycode symbol, bool down, bool repeat = false, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e = key(code, down);
+    e.key.keysym.sym = symbol;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
 SDL_Event mouseButton(Uint8 button, bool down, int x = 0, int y = 0) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -128,6 +136,24 @@ TEST(SdlInputBackendMapping, EachControlRaisesWhatTheGameReads) {
             EXPECT_EQ(input.state.getDown(button), expected) << "button " << b;
         }
     }
+}
+
+// Letters (by the layout's symbol), digits, Backspace and Enter are typed text, in order, each in the
+// frame after it was typed; releases, repeats and other keys type nothing.
+TEST(SdlInputBackendMapping, KeysTypeCapitalsDigitsBackspaceAndEnter) {
+    Wired input;
+    for (const SDL_Keycode symbol : {SDLK_t, SDLK_a, SDLK_7, SDLK_KP_0, SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
+        input.send(symbolKey(symbol, true));
+        input.send(symbolKey(symbol, false));
+    }
+    input.send(symbolKey(SDLK_a, true, true));
+    input.send(symbolKey(SDLK_F1, true));
+    input.send(symbolKey(SDLK_SPACE, true, false, SDL_SCANCODE_SPACE));
+    input.frame();
+    EXPECT_EQ(input.state.typedText(), "TA70\b\n\n");
+    EXPECT_TRUE(input.state.getKeyDown(Key::Space)) << "Space stays the game's key";
+    input.frame();
+    EXPECT_EQ(input.state.typedText(), "");
 }
 
 TEST(SdlInputBackendQueue, AClickWithinOneFrameIsHeldForThatFrame) {
@@ -258,7 +284,9 @@ TEST(SdlInputBackendControllers, PadButtonsAndTriggers) {
                           {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, VirtualButton::PrimaryShoulder},
                           {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, VirtualButton::SecondaryShoulder},
                           {SDL_CONTROLLER_BUTTON_DPAD_UP, VirtualButton::DpadUp},
-                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VirtualButton::DpadDown}};
+                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VirtualButton::DpadDown},
+                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VirtualButton::DpadLeft},
+                          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VirtualButton::DpadRight}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
         Wired input;
@@ -266,6 +294,16 @@ TEST(SdlInputBackendControllers, PadButtonsAndTriggers) {
         input.frame();
         EXPECT_TRUE(input.state.getDown(c.expected, kPad));
         EXPECT_FALSE(input.state.get(VirtualButton::One, kPad));
+    }
+
+    // The left stick is reported with up positive, zero inside the dead zone, and makes the pad active.
+    {
+        Wired input;
+        input.send(padAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 5000));
+        input.send(padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -32768));
+        input.frame();
+        EXPECT_EQ(input.state.leftStick(), glm::vec2(0.0f, 1.0f));
+        EXPECT_EQ(input.state.activeController(), kPad);
     }
 
     // Triggers press past half travel and let go only below 40 percent, so a trigger resting near the
