@@ -17,6 +17,8 @@ namespace ringshot {
 
 namespace {
 
+// A rectangle smaller than this on a side (an element shrunk away) is nothing a player can point at.
+constexpr int kSmallestSide = 3;
 // A layout steady for this many frames is printed; one that keeps moving, every this many frames.
 constexpr int kSteadyFrames = 3;
 constexpr int kMovingFrames = 30;
@@ -33,7 +35,8 @@ void collect(World& world, const Camera& camera, int width, int height, std::vec
         if (!element->enabled()) continue;
         const Collider* collider = element->template GetComponent<Collider>();
         if (!collider || !collider->enabled()) continue;
-        if (std::optional<WindowRect> rect = WindowRect::ofCollider(camera, *collider, width, height))
+        const std::optional<WindowRect> rect = WindowRect::ofCollider(camera, *collider, width, height);
+        if (rect && rect->x1 - rect->x0 >= kSmallestSide && rect->y1 - rect->y0 >= kSmallestSide)
             entries.push_back({element, element->displayLabel(), *rect});
     }
 }
@@ -55,17 +58,18 @@ void PointableTrace::afterFrame(World& world, int width, int height) {
     }
 
     const PointableElement* pointed = nullptr;
+    std::string pointedLabel = "-";
     for (const Entry& entry : entries)
-        if (entry.element->isPointed()) pointed = entry.element;
-    if (pointed != pointed_) {
-        // Leaving one element for another in a frame reads as coming onto the new one.
-        if (pointed || pointed_) {
-            std::string label = "-";
-            for (const Entry& entry : entries)
-                if (entry.element == pointed) label = entry.label;
-            out_ << "pointed " << label << std::endl;
+        if (entry.element->isPointed()) {
+            pointed = entry.element;
+            pointedLabel = entry.label;
         }
+    // Leaving one element for another in a frame reads as coming onto the new one; an element whose
+    // text changes while pointed (a switch) is pointed under its new name.
+    if (pointed != pointed_ || pointedLabel != pointedLabel_) {
+        if (pointed || pointed_) out_ << "pointed " << pointedLabel << std::endl;
         pointed_ = pointed;
+        pointedLabel_ = pointedLabel;
     }
 
     // Reading order: by rows from the top, then from the left.

@@ -12,9 +12,11 @@ class PointableElement;
 class World;
 
 // The `--trace-state` lines of the menus' pointable elements (buttons, keys):
-//   buttons 6                        then one line per element on screen, when the set or its layout
+//   buttons 6                        then one line per element on screen (and not shrunk away to a
+//                                    speck), when the set or its layout
 //   button Play 404,376,546,426      changed: label and rectangle in window pixels (x0,y0,x1,y1)
-//   pointed Play / pointed -         the pointer came onto an element / off every element
+//   pointed Play / pointed -         the pointer came onto an element (or its text changed while it
+//                                    was on it) / off every element
 //   pressed Play                     a press on an element was completed (pushed and released on it)
 // The element under the pointer keeps the rectangle printed last while it grows or wobbles, and a
 // moving layout is printed once it has come to rest (or every half second while it keeps moving), so
@@ -37,6 +39,7 @@ private:
     int steadyFrames_ = 0;
     int framesSincePrint_ = 0;
     const PointableElement* pointed_ = nullptr;
+    std::string pointedLabel_ = "-";
     std::map<const PointableElement*, std::string> printedRects_;
 };
 

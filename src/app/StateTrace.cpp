@@ -73,7 +73,9 @@ constexpr struct {
 
 }  // namespace
 
-StateTrace::StateTrace(std::ostream& out) : out_(out), pointables_(out), prompts_(out) { PreferenceStore::current().reportSavedKeys(true); }
+StateTrace::StateTrace(std::ostream& out) : out_(out), pointables_(out), prompts_(out) {
+    PreferenceStore::current().reportSavedKeys(true);
+}
 
 void StateTrace::finalSaves() {
     PreferenceStore& store = PreferenceStore::current();

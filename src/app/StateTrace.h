@@ -26,6 +26,7 @@ class World;
 //   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 //   prompt Shoot pull the trigger          (see PromptTrace)
 //   saved RANKING_DATA                     (the key's write reached the disk)
+//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:

@@ -22,8 +22,8 @@ namespace ringshot {
 //
 // Traps worth knowing: a push needs a fresh press while an element is pointed (a trigger held while the
 // ray enters does nothing); a release goes to whatever is pointed at that moment and is followed by a
-// fresh onPoint next frame; onBack fires on the release of a back press only if this screen saw the
-// press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
+// fresh onPoint next frame (or by outPoint, if the ray has left it by then); onBack fires on the release
+// of a back press only if this screen saw the press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
 // frame ends, so the rest of _inputUpdate still runs safely.
 template <class T>
 class InputInterface : public Component {
@@ -162,6 +162,10 @@ private:
 
     void point(T* obj) {
         T* previous = _prvObject.get();
+        // An element released last frame that the ray has left since hears that it was left, so its
+        // pointed look does not stay on; one still under the ray is pointed afresh below.
+        if (T* released = _released.get(); released && released != obj) outPoint(released);
+        _released = nullptr;
         if (obj) {
             if (obj != previous) {
                 if (previous) outPoint(previous);
@@ -184,11 +188,13 @@ private:
         if (!_pushFlag) return;
         onRelease(obj);
         // The element is pointed afresh next frame if the ray is still on it.
+        _released = _prvObject;
         _prvObject = nullptr;
         _pushFlag = false;
     }
 
     Ref<T> _prvObject;
+    Ref<T> _released;  // released in the last frame, not yet pointed again
     bool _backButtonFlag = false;
     bool _pushFlag = false;
 };

@@ -44,7 +44,7 @@ PointedHighlight* PointedHighlight::attach(Component& owner, const PointableElem
     object->transform()->setLocalPosition(centre);
     auto* renderer = object->AddComponent<MeshRenderer>();
     renderer->setMesh(builder.build(kName));
-    renderer->setSharedMaterial(std::make_shared<Material>(MaterialKind::Additive, kName));
+    renderer->setSharedMaterial(std::make_shared<Material>(MaterialKind::Transparent, kName));
     renderer->setEnabled(false);
     auto* highlight = object->AddComponent<PointedHighlight>();
     highlight->element_ = &element;

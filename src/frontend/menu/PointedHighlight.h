@@ -9,13 +9,14 @@ namespace ringshot {
 class MeshRenderer;
 class PointableElement;
 
-// The plain sign that an element is under the pointer: a glow over the element's collider, added to
-// what is behind it, soft while pointed and warm while a press on it is held. It sits on a child of
+// The plain sign that an element is under the pointer: a see-through wash over the element's collider,
+// sky blue while pointed and amber while a press on it is held; blended rather than added, so it
+// shows on light keys as well as on dark buttons. It sits on a child of
 // the element's object and follows the element's own motion (growing, wobbling).
 class PointedHighlight : public Component {
 public:
-    static inline const Color kPointedGlow{0.22f, 0.24f, 0.3f, 1.0f};
-    static inline const Color kPressedGlow{0.42f, 0.3f, 0.08f, 1.0f};
+    static inline const Color kPointedGlow{0.3f, 0.75f, 1.0f, 0.4f};
+    static inline const Color kPressedGlow{1.0f, 0.7f, 0.2f, 0.5f};
 
     // Puts a highlight over the element's collider (a box or a sphere on `element`'s object) unless
     // it has one; the element must outlive it (it does: the highlight is its object's child).
