@@ -17,7 +17,7 @@ void KeyButton::Action() {
     if (Keyboard) Keyboard->Type(gameObject()->name());
 }
 
-void KeyButton::Start() { PointedHighlight::attach(*this, *this); }
+void KeyButton::Awake() { PointedHighlight::attach(*this, *this); }
 
 void KeyButton::OnPush() { pushed = true; }
 

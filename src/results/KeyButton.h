@@ -42,8 +42,8 @@ public:
     GameObject* elementObject() const override { return gameObject(); }
 
     void OnEnable() override;
-    // Gives the key its highlight (see PointedHighlight).
-    void Start() override;
+    // Gives the key its highlight (see PointedHighlight), over the collider its object got first.
+    void Awake() override;
     void Update() override;
 };
 

@@ -21,7 +21,7 @@ void MenuButton::OverPoint() {}
 
 void MenuButton::OutPoint() { pushed = false; }
 
-void MenuButton::Start() { PointedHighlight::attach(*this, *this); }
+void MenuButton::Awake() { PointedHighlight::attach(*this, *this); }
 
 void MenuButton::PointerEnter() {
     pointed_ = true;

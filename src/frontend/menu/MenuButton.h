@@ -33,8 +33,8 @@ public:
     bool isPressed() const override { return pressed_; }
     GameObject* elementObject() const override { return gameObject(); }
 
-    // Gives the button its highlight (see PointedHighlight), over its collider.
-    void Start() override;
+    // Gives the button its highlight (see PointedHighlight), over the collider its object got first.
+    void Awake() override;
 
 
 private:

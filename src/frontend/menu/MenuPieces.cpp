@@ -1,6 +1,7 @@
 #include "frontend/menu/MenuPieces.h"
 
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/PointedHighlight.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -79,6 +80,8 @@ MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const
     label("Label", root->transform(), text, lineHeight, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* button = root->AddComponent<MenuButton>();
     button->m_Action.add(std::move(action));
+    // Now, not when the button first wakes: a panel built hidden has its whole look from the start.
+    PointedHighlight::attach(*button, *button);
     return button;
 }
 

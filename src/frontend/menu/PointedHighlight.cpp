@@ -60,9 +60,10 @@ void PointedHighlight::LateUpdate() {
     shown_ = look;
     glow->setEnabled(look != 0);
     if (look == 0) return;
+    // The material is this highlight's own (made with it), so it is changed in place.
     const Color& color = look == 2 ? kPressedGlow : kPointedGlow;
-    glow->material()->setColor(color);
-    glow->material()->SetColor("_TintColor", color);
+    glow->sharedMaterial()->setColor(color);
+    glow->sharedMaterial()->SetColor("_TintColor", color);
 }
 
 }  // namespace ringshot
