@@ -9,7 +9,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
-#include "frontend/menu/PointedHighlight.h"
 #include "prototypes/select/PrototypeSelect.h"
 
 namespace ringshot::prototypes::test {
@@ -70,12 +69,7 @@ TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) 
     PrototypeSelect* select = openSelector();
     ASSERT_NE(select, nullptr);
     for (const std::string& scene : kModeScenes) EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
-    // The selector's own buttons grow their pointed glow the first time they are shown (the pause
-    // panel's with the first pause); those belong to the selector, not to a mode.
-    const auto counted = [this] {
-        return world.objectCount() - world.findObjectsOfType<PointedHighlight>(/*includeInactive=*/true).size();
-    };
-    const std::size_t objects = counted();
+    const std::size_t objects = world.objectCount();
 
     bool backButton = false;
     for (const std::string& scene : kModeScenes) {
@@ -110,7 +104,7 @@ TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) 
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
         EXPECT_TRUE(select->Menu->activeSelf());
         world.runFrame();
-        EXPECT_EQ(counted(), objects) << "the mode left nothing behind";
+        EXPECT_EQ(world.objectCount(), objects) << "the mode left nothing behind";
     }
 }
 
