@@ -4,7 +4,7 @@
 // promised in the game and in its pause menu.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -76,22 +76,38 @@ std::vector<Control> controlsOf(const Holding& holding) {
     }
 }
 
+// Where the words say `name` as a word of its own (not inside a longer word), or npos.
+std::size_t wordAt(const std::string& words, const std::string& name) {
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = words.find(name); at != std::string::npos; at = words.find(name, at + 1)) {
+        const bool before = at == 0 || !letter(words[at - 1]);
+        const bool after = at + name.size() == words.size() || !letter(words[at + name.size()]);
+        if (before && after) return at;
+    }
+    return std::string::npos;
+}
+
 // The control the words name first (the earliest, the longest of those starting there); null if none.
 const Control* namedControl(const std::vector<Control>& controls, const std::string& words) {
     const Control* found = nullptr;
     std::size_t at = std::string::npos;
     for (const Control& control : controls) {
-        const std::regex word(std::string("(^|[^A-Za-z])") + std::regex_replace(control.words, std::regex("/"), "\\/") +
-                              "($|[^A-Za-z])");
-        std::smatch m;
-        if (!std::regex_search(words, m, word)) continue;
-        const std::size_t position = static_cast<std::size_t>(m.position(0)) + m[1].length();
+        const std::size_t position = wordAt(words, control.words);
+        if (position == std::string::npos) continue;
         if (position < at || (position == at && std::string(control.words).size() > std::string(found->words).size())) {
             found = &control;
             at = position;
         }
     }
     return found;
+}
+
+// The text between `start` and the next `end` after it; empty when either is missing.
+std::string between(const std::string& text, const std::string& start, const std::string& end) {
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) return {};
+    const std::size_t to = text.find(end, from + start.size());
+    return to == std::string::npos ? std::string() : text.substr(from + start.size(), to - from - start.size());
 }
 
 void PrintTo(const Holding& holding, std::ostream* out) { *out << holding.name; }
@@ -136,10 +152,10 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     rig.scenes->LoadScene("InfoScene", LoadSceneMode::Additive);
     rig.frames(2);
     const std::string page = shown("HowToPlay");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(page, m, std::regex(R"(To shoot, ([^;]+); to turn the piece, ([^;]+);\s*to pause, ([^.]+)\.)")))
-        << page;
-    const std::string shootWords = m[1], turnWords = m[2], pauseWords = m[3];
+    const std::string shootWords = between(page, "To shoot, ", ";");
+    const std::string turnWords = between(page, "to turn the piece, ", ";");
+    const std::string pauseWords = between(page, "to pause, ", ".");
+    ASSERT_FALSE(shootWords.empty() || turnWords.empty() || pauseWords.empty()) << page;
     SCOPED_TRACE("shoot: " + shootWords + " / turn: " + turnWords + " / pause: " + pauseWords);
     const Control* shoot = namedControl(controls, shootWords);
     const Control* turn = namedControl(controls, turnWords);
@@ -174,8 +190,9 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     // The pause menu's own words: its back resumes.
     rig.frames(2);
     const std::string hint = shown("Hint");
-    ASSERT_TRUE(std::regex_search(hint, m, std::regex(R"(; (.+) to resume)"))) << hint;
-    const Control* back = namedControl(controls, m[1]);
+    const std::string backWords = between(hint, "; ", " to resume");
+    ASSERT_FALSE(backWords.empty()) << hint;
+    const Control* back = namedControl(controls, backWords);
     ASSERT_TRUE(back) << hint;
     press(*back);
     rig.frames(2);
