@@ -26,6 +26,7 @@ void printUsage() {
         "  --prototypes                    the prototype modes' selector (the scene PrototypeSelect)\n"
         "    [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N] [--trace-state]\n"
         "    [--leaderboard URL]            the online leaderboard server (https://, or http:// on loopback)\n"
+        "    [--virtual-gamepad N]          plug in a virtual gamepad at frame N and press its B (for tests)\n"
         "  --vr [--no-mirror] [desktop options]\n"
         "                                  play on an OpenXR headset; the window mirrors the left eye\n"
         "  --help                          this text\n"

@@ -17,6 +17,7 @@
 #include "app/PrototypeScenes.h"
 #include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
+#include "app/VirtualGamepad.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "frontend/scenes/MainFlowScenes.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -47,7 +48,8 @@ bool parseNumber(const std::string& text, T* value) {
 
 const char* usage() {
     return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] "
-           "[--seed N] [--frames N] [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped]\n";
+           "[--seed N] [--frames N] [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped] "
+           "[--virtual-gamepad N]\n";
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
             continue;
         }
         const bool takesValue = flag == "--scene" || flag == "--data-dir" || flag == "--size" || flag == "--seed" ||
-                                flag == "--frames" || flag == "--leaderboard";
+                                flag == "--frames" || flag == "--leaderboard" || flag == "--virtual-gamepad";
         if (!takesValue) return fail("unknown option '" + flag + "' (see --help)");
         if (i + 1 >= args.size()) return fail(flag + " needs a value");
         const std::string& value = args[++i];
@@ -115,6 +117,9 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         } else if (flag == "--frames") {
             if (!parseNumber(value, &options.frames) || options.frames < 1)
                 return fail("--frames takes a whole number of at least 1, not '" + value + "'");
+        } else if (flag == "--virtual-gamepad") {
+            if (!parseNumber(value, &options.virtualGamepadFrame) || options.virtualGamepadFrame < 0)
+                return fail("--virtual-gamepad takes a frame number, not '" + value + "'");
         }
     }
     return options;
@@ -235,11 +240,14 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     if (trace) trace->window(window->width(), window->height(), window->isFullscreen());
 
     SystemOverlay overlay;
+    std::optional<VirtualGamepad> gamepad;
+    if (options_.virtualGamepadFrame >= 0) gamepad.emplace(options_.virtualGamepadFrame);
     bool quit = false;
     bool announced = false;
     std::int64_t frames = 0;
     auto last = std::chrono::steady_clock::now();
     while (!quit) {
+        if (gamepad) gamepad->beforeFrame(frames);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {

@@ -26,6 +26,7 @@ struct DesktopOptions {
     std::string leaderboardUrl;  // --leaderboard URL: the online leaderboard server to use
     bool vsync = true;           // --no-vsync: swap at once (frames stay capped at the refresh rate)
     bool capped = true;          // --uncapped: no cap either
+    std::int64_t virtualGamepadFrame = -1;  // --virtual-gamepad N (see VirtualGamepad); -1: none
 };
 
 // Empty (and `error` says why) when the arguments are not a valid windowed run.

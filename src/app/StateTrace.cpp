@@ -76,7 +76,7 @@ constexpr struct {
 
 }  // namespace
 
-StateTrace::StateTrace(std::ostream& out) : out_(out), pointables_(out) {
+StateTrace::StateTrace(std::ostream& out) : out_(out), pointables_(out), prompts_(out) {
     PreferenceStore::current().reportSavedKeys(true);
 }
 
@@ -156,6 +156,7 @@ void StateTrace::afterFrame(World& world, const InputState& input, const SceneMa
         changed("aim", "from=" + vector(hand->position()) + " dir=" + vector(hand->forward()));
 
     pointables_.afterFrame(world, width_, height_);
+    prompts_.afterFrame(world);
 
     if (PuzzleRBaseSystem* board = world.findObjectOfType<PuzzleRBaseSystem>()) {
         int blocks = 0;

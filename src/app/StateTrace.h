@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/PointableTrace.h"
+#include "app/PromptTrace.h"
 
 namespace ringshot {
 
@@ -23,12 +24,13 @@ class World;
 //   press mouse0 / release Escape          (edges of this frame's input, as the game reads them)
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
+//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
+//   prompt Shoot pull the trigger          (see PromptTrace)
 //   saved RANKING_DATA                     (the key's write reached the disk)
 // and, after each drawn frame, where text and menu panels are in window pixels (x right, y down) and
 // every character no font could draw (once each):
 //   label Play 448,388,499,415             panel Backing 400,200,880,580
 //   missing-glyph U+4E00
-//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
@@ -53,6 +55,7 @@ private:
     std::map<std::string, std::string> last_;
     std::map<std::string, std::string> lastItems_;  // by object, the last label or panel line
     PointableTrace pointables_;
+    PromptTrace prompts_;
     int width_ = 0;
     int height_ = 0;
 };

@@ -31,9 +31,11 @@ void PuzzleRTutorialManager::TutorialEndWork() {
 
 void PuzzleRTutorialManager::Update() {
     InputState& input = InputState::current();
-    if (input.getKeyDown(Key::Escape)) backFlag = true;
-    if (!input.getKeyUp(Key::Escape)) return;
-    if (backFlag) {
+    // The headset's back button stands for Escape here; a long press that opened the system menu is
+    // the menu's.
+    if (input.getKeyDown(Key::Escape) || input.getDownAny(VirtualButton::Back)) backFlag = true;
+    if (!input.getKeyUp(Key::Escape) && !input.getUpAny(VirtualButton::Back)) return;
+    if (backFlag && !input.backPressTaken()) {
         if (PreferenceStore::current().GetIntKeepingOthers(GameSceneLoader::KEY_TUTORIAL, 0) != 0)
             TutorialEndWork();
         else

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
@@ -133,8 +134,9 @@ GameObject* tabAnimation(Transform* parent) {
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
                       vec3(0.0f, 0.08f, -0.02f));
-    MenuPieces::label("Label", root->transform(), "PULL THE TRIGGER", MenuPieces::kCaptionLine, MenuStyle::kText,
-                      vec3(0.0f, -0.17f, -0.02f));
+    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                                           vec3(0.0f, -0.17f, -0.02f)),
+                        "{LessonShoot!}");
     root->AddComponent<Animator>(loopController(pressClip("Dot", "Ring")));
     return root;
 }
@@ -151,8 +153,9 @@ GameObject* slideAnimation(Transform* parent) {
                       hintMaterial("HintTrack", Color(0.3f, 0.5f, 0.8f, 1.0f)));
     MenuPieces::shape("Dot", track->transform(), disc(0.06f, "HintDot"), hintMaterial("HintDot"),
                       vec3(-0.22f, 0.0f, -0.03f));
-    MenuPieces::label("Label", root->transform(), "SWIPE TO TURN", MenuPieces::kCaptionLine, MenuStyle::kText,
-                      vec3(0.0f, -0.17f, -0.02f));
+    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                                           vec3(0.0f, -0.17f, -0.02f)),
+                        "{LessonTurn!}");
     root->AddComponent<Animator>(loopController(swipeClip("Track/Dot", 0.22f)));
     return root;
 }
@@ -262,8 +265,8 @@ struct Words {
 };
 
 constexpr std::array<Words, 6> kInstructions{{
-    {"1/6  AIM AND SHOOT", "Point at the marked cells\nand pull the trigger."},
-    {"2/6  TURN THE PIECE", "Swipe to stand the piece\nupright, then shoot it\ninto the marked gap."},
+    {"1/6  AIM AND SHOOT", "Point at the marked cells,\nthen {LessonShoot}."},
+    {"2/6  TURN THE PIECE", "{LessonTurn^}\nto stand the piece upright,\nthen shoot it into the gap."},
     {"3/6  MISSES COST LIFE", "A piece that does not fit\nbounces off and costs\nlife. Try a shot."},
     {"4/6  LINES GIVE LIFE", "Fill both gaps: full\ncolumns vanish and give\nlife back."},
     {"5/6  COINS", "In a real game, a column\ncleared with the coin block\nearns coins."},
@@ -282,8 +285,9 @@ Lesson* lesson(int number, Transform* parent) {
     MenuPieces::panel("Backing", words->transform(), vec2(0.84f, 0.46f), vec3(0.0f, -0.05f, 0.05f));
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
                       vec3(0.0f, 0.22f, -0.02f));
-    MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kCaptionLine, kBodyText,
-                      vec3(0.0f, -0.11f, -0.02f));
+    ControlPrompt::onto(*MenuPieces::label("Body", words->transform(), "", MenuPieces::kCaptionLine, kBodyText,
+                                           vec3(0.0f, -0.11f, -0.02f)),
+                        text.body);
     object->SetActive(false);
     return made;
 }

@@ -164,6 +164,17 @@ private:
     bool closed_ = false;
 };
 
+// Prints the game's trace when the test has failed by the time it goes.
+struct TraceDump {
+    Child& child;
+    ~TraceDump() {
+        if (!::testing::Test::HasFailure()) return;
+        std::string text;
+        for (const std::string& line : child.lines()) text += "  " + line + "\n";
+        std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
+    }
+};
+
 bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 
 // The numbers of a board line: blocks, score, hp, paused, hand, fits.
@@ -288,18 +299,39 @@ protected:
     std::string display;
 };
 
+// The instructions name the controls in hand: the first lesson asks for a left click while the mouse
+// is used, for A once a game controller is plugged in and pressed, and for a click again when the
+// mouse moves.
+TEST_F(DesktopWindow, SwitchingFromTheMouseToAGamepadAndBackChangesThePrompts) {
+    auto game = launch({"--size", "640x360", "--virtual-gamepad", "120"});
+    ASSERT_TRUE(game->started());
+    const TraceDump dump{*game};
+    const auto is = [](const char* text) { return [text](const std::string& l) { return l == text; }; };
+    const auto mouse = game->waitFor(is("prompt LessonShoot left click"), 0, milliseconds(20000));
+    ASSERT_TRUE(mouse) << "the first lesson did not ask for a click";
+    const auto pad = game->waitFor(is("active Gamepad"), *mouse, milliseconds(20000));
+    ASSERT_TRUE(pad) << "the virtual gamepad was not used";
+    const auto asked = game->waitFor([](const std::string& l) { return startsWith(l, "prompt LessonShoot "); }, *pad,
+                                     milliseconds(3000));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(game->lines()[*asked], "prompt LessonShoot press A");
+
+    std::string window = xdotool({"search", "--name", "^Ringshot$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << "no window named Ringshot";
+    const std::size_t from = game->lineCount();
+    xdotool({"mousemove", "--window", window, "300", "170"});
+    xdotool({"mousemove", "--window", window, "320", "180"});
+    EXPECT_TRUE(game->waitFor(is("prompt LessonShoot left click"), from, milliseconds(5000)))
+        << "moving the mouse did not bring its prompt back";
+    kill(game->pid(), SIGTERM);
+    game->wait(milliseconds(10000));
+}
+
 TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
     auto game = launch({"--scene", "GameStage", "--size", "640x360"});
     ASSERT_TRUE(game->started());
-    struct Dump {
-        Child& child;
-        ~Dump() {
-            if (!::testing::Test::HasFailure()) return;
-            std::string text;
-            for (const std::string& line : child.lines()) text += "  " + line + "\n";
-            std::fprintf(stderr, "the game's trace:\n%s", text.c_str());
-        }
-    } dump{*game};
+    const TraceDump dump{*game};
     const auto ready = game->waitFor([](const std::string& l) { return startsWith(l, "ready "); }, 0, milliseconds(20000));
     ASSERT_TRUE(ready) << "the window did not show a first frame";
     ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "scenes MainCamera,GameStage"; }, 0, milliseconds(0)))

@@ -32,46 +32,78 @@ void pressEscape(TutorialRig& rig) {
     rig.frames(1);
 }
 
+// The remote's back button, the headset's stand-in for Escape.
+void pressBack(TutorialRig& rig, int frames = 1) {
+    rig.raw().setButton(ControllerKind::RightTrackedRemote, VirtualButton::Back, true);
+    rig.frames(frames);
+    rig.raw().setButton(ControllerKind::RightTrackedRemote, VirtualButton::Back, false);
+    rig.frames(1);
+}
+
+using BackPress = void (*)(TutorialRig&);
+struct BackCase {
+    const char* name;
+    BackPress press;
+};
+const BackCase kBackPresses[] = {{"Escape", pressEscape}, {"remote back", [](TutorialRig& rig) { pressBack(rig); }}};
+
 bool lessonShown(TutorialRig& rig, int lesson) {
     return rig.shown("Lesson" + std::to_string(lesson));
 }
 
 TEST(TutorialEscape, OnAFirstRunOffersToQuitAndLeavesTheTutorialRunning) {
+    for (const BackCase& back : kBackPresses) {
+        SCOPED_TRACE(back.name);
+        TutorialRig rig;
+        rig.start();
+        ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 1); }));
+        back.press(rig);
+        rig.seconds(1.5);
+        EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 1);
+        EXPECT_TRUE(rig.scenes->isLoaded("Tutorial"));
+        EXPECT_FALSE(rig.scenes->isLoaded("TitleScene"));
+        EXPECT_TRUE(lessonShown(rig, 1));
+        EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
+    }
+}
+
+// Holding the back button long opens the system menu; its release offers nothing more.
+TEST(TutorialEscape, TheLongPressThatOpensTheSystemMenuOffersNoQuit) {
     TutorialRig rig;
     rig.start();
     ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 1); }));
-    pressEscape(rig);
-    rig.seconds(1.5);
-    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 1);
-    EXPECT_TRUE(rig.scenes->isLoaded("Tutorial"));
-    EXPECT_FALSE(rig.scenes->isLoaded("TitleScene"));
-    EXPECT_TRUE(lessonShown(rig, 1));
-    EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
+    pressBack(rig, 90);
+    rig.seconds(0.5);
+    EXPECT_EQ(rig.input.pendingGlobalMenuRequests(), 1);
+    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
 }
 
 TEST(TutorialEscape, AfterTheTutorialWasFinishedSkipsItFromAnyLesson) {
-    TutorialRig rig(/*cleared=*/true);
-    rig.start();
-    ASSERT_TRUE(rig.scenes->isLoaded("TitleScene"));
-    // Into the tutorial from the title, with the remote.
-    rig.aimAt(*rig.find("TutorialButton"));
-    rig.frames(3);
-    rig.pull();
-    ASSERT_TRUE(
-        rig.until([&] { return lessonShown(rig, 1) && PuzzleRTutorialSystem::instance()->m_HandSet; }));
-    // Past the first lesson, so the skip comes from a later one.
-    rig.seconds(0.5);
-    rig.aimAtCell(-1, 2);
-    rig.seconds(0.2);
-    rig.pull();
-    ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 2); }));
+    for (const BackCase& back : kBackPresses) {
+        SCOPED_TRACE(back.name);
+        TutorialRig rig(/*cleared=*/true);
+        rig.start();
+        ASSERT_TRUE(rig.scenes->isLoaded("TitleScene"));
+        // Into the tutorial from the title, with the remote.
+        rig.aimAt(*rig.find("TutorialButton"));
+        rig.frames(3);
+        rig.pull();
+        ASSERT_TRUE(
+            rig.until([&] { return lessonShown(rig, 1) && PuzzleRTutorialSystem::instance()->m_HandSet; }));
+        // Past the first lesson, so the skip comes from a later one.
+        rig.seconds(0.5);
+        rig.aimAtCell(-1, 2);
+        rig.seconds(0.2);
+        rig.pull();
+        ASSERT_TRUE(rig.until([&] { return lessonShown(rig, 2); }));
 
-    pressEscape(rig);
-    ASSERT_TRUE(rig.until([&] { return rig.scenes->isLoaded("TitleScene"); }, 3.0));
-    rig.seconds(0.5);
-    EXPECT_FALSE(rig.scenes->isLoaded("Tutorial"));
-    EXPECT_TRUE(rig.scenes->isLoaded("Background"));
-    EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
+        back.press(rig);
+        ASSERT_TRUE(rig.until([&] { return rig.scenes->isLoaded("TitleScene"); }, 3.0));
+        rig.seconds(0.5);
+        EXPECT_FALSE(rig.scenes->isLoaded("Tutorial"));
+        EXPECT_TRUE(rig.scenes->isLoaded("Background"));
+        EXPECT_EQ(rig.input.pendingQuitDialogRequests(), 0);
+    }
 }
 
 // The built-in player (the flow autoplay's) plays the scene run on its own, with no scene flow to end
@@ -93,6 +125,50 @@ TEST(TutorialAlone, TheBuiltInPlayerFinishesItAndTheSceneStays) {
     EXPECT_EQ(rig.prefs->GetInt("TUTORIAL_CLEARED"), 0);
     EXPECT_TRUE(BlockPrefabInstance::ShopData().isUnlocked(TutorialScene::kRewardSkin));
     EXPECT_EQ(rig.sounds("WRONG_ACTION"), 0);  // it never pressed out of turn
+}
+
+// Lesson 6's imitation title and shop take the remote's ray through the camera rig, as the real menus
+// do: with the rig turned by a recentre or lowered for seated play, pointing at a button still presses it.
+TEST(TutorialShopLesson, ButtonsTakeThePressUnderATurnedOrLoweredRig) {
+    struct RigCase {
+        const char* name;
+        vec3 position;
+        float yawDegrees;
+    };
+    const RigCase rigs[] = {{"turned", vec3(0.0f), 8.0f}, {"turned the other way", vec3(0.0f), -25.0f},
+                            {"lowered", vec3(0.0f, -0.4f, 0.0f), 0.0f}, {"both", vec3(0.1f, -0.4f, 0.0f), 20.0f}};
+    for (const RigCase& c : rigs) {
+        SCOPED_TRACE(c.name);
+        TutorialRig rig;
+        TutorialPlayer player;
+        rig.input.setBackend(&player);
+        rig.scenes->LoadScene("MainCamera", LoadSceneMode::Additive);
+        rig.scenes->LoadScene("Tutorial", LoadSceneMode::Additive);
+        ASSERT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); }, 120.0));
+        // The player's hand from here on; the built-in player lets go of everything.
+        rig.input.setBackend(nullptr);
+        rig.raw() = RawInput{};
+        rig.raw().active = TutorialRig::kRemote;
+        rig.raw().setConnected(TutorialRig::kRemote, true);
+        rig.frames(2);
+
+        Transform* space = rig.input.trackingSpace();
+        ASSERT_NE(space, nullptr);
+        space->setPosition(c.position);
+        space->setRotation(math::euler(0.0f, c.yawDegrees, 0.0f));
+        // Point at the shop entry as a hand in the moved rig must: the pose is in tracking space.
+        const GameObject* target = rig.find("FakeShopButton");
+        ASSERT_NE(target, nullptr);
+        vec3 point = target->transform()->position();
+        if (const auto* box = target->GetComponent<BoxCollider>()) point = target->transform()->TransformPoint(box->center);
+        const vec3 local = space->InverseTransformPoint(point);
+        rig.raw().setHandPose(Hand::Right, TutorialRig::kHand, math::lookRotation(local - TutorialRig::kHand, math::kUp));
+        rig.frames(2);
+        rig.pull();
+        rig.frames(2);
+        EXPECT_FALSE(rig.shown("FakeTitleRoot"));
+        EXPECT_TRUE(rig.shown("FakeShopRoot")) << "the shop entry took the press";
+    }
 }
 
 // The tutorial's board alone, its lessons held back, so each operation can be looked at by itself.

@@ -22,6 +22,7 @@
 #include "classic/scenes/ClassicSceneContent.h"
 #include "classic/view/ClassicRing.h"
 #include "frontend/flow/LogoScene.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/flow/ModeSwitch.h"
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
@@ -142,11 +143,10 @@ void buildTitle(GameStateMachine* gsm) {
     Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.68f, 0.0f),
                    MenuStyle::kHeadingText)
         ->setMaxWidth(room);
-    Content::label("Help", root->transform(),
-                   "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.\n"
-                   "Back (Escape) pauses a game.",
-                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f))
-        ->setMaxWidth(room);
+    TextMesh* help = Content::label("Help", root->transform(), "", Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+    help->setMaxWidth(room);
+    ControlPrompt::onto(*help, "Look at a block and {Grab} to grab it.\n{Grab^} again to throw it at a block of the same colour.\n"
+                               "{MenuBack^} to pause a game.");
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
         if (machine) machine->StartGame();
@@ -252,9 +252,8 @@ void buildClassicTutorialScene(SceneBuildContext&) {
     ClassicRing ring = ClassicRing::build();
     GameObject* help = GameObject::Create("TutorialHelp");
     help->transform()->setPosition(kDisplayCentre);
-    Content::label("Help", help->transform(),
-                   "Look at a block and press to grab it,\nthen throw it at a block of the same colour.",
-                   Content::kBodyLine * 0.7f);
+    ControlPrompt::onto(*Content::label("Help", help->transform(), "", Content::kBodyLine * 0.7f),
+                        "Look at a block and {Grab} to grab it,\nthen {Grab} again to throw it at a block of the same colour.");
     auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     ring.wire(*tutorial);
     // Low in front, under the ring's bottom row: the way back to the main title.

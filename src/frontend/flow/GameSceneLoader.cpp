@@ -68,7 +68,8 @@ void GameSceneLoader::Update() {
         input.requestGlobalMenu();
         return;
     }
-    if (!input.getKey(Key::Escape)) {
+    // The headset's back button is watched like Escape, so a headset player reaches the menu too.
+    if (!input.getKey(Key::Escape) && !input.getAny(VirtualButton::Back)) {
         KeyReleased = true;
         if (KeyPressed) {
             KeyPressed = false;

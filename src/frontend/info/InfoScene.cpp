@@ -5,6 +5,7 @@
 #include "frontend/info/LicenseLoader.h"
 #include "frontend/info/LicensePager.h"
 #include "frontend/info/LicenseText.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
@@ -22,8 +23,8 @@ constexpr const char* kHowToPlay =
     "Shoot the piece in your hand into the turning ring.\n"
     "A full column clears for points and extra time;\n"
     "a piece that does not fit costs one life.\n"
-    "Trigger: shoot.  Touchpad: turn the piece.\n"
-    "Back: pause.  Coin blocks pay coins:\n"
+    "To shoot, {Shoot}; to turn the piece, {Turn};\n"
+    "to pause, {Pause}.  Coin blocks pay coins:\n"
     "spend them on skins in the shop.";
 
 constexpr float kCanvasScale = 0.002f;
@@ -45,8 +46,9 @@ void InfoScene::build(SceneBuildContext&) {
     auto* opening = screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 1.1f, -0.01f));
-    MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kCaptionLine, MenuStyle::kText,
-                      vec3(-kHalfWidth + kTextInset, 0.6f, -0.01f), TextAlignment::Left);
+    ControlPrompt::onto(*MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                                           vec3(-kHalfWidth + kTextInset, 0.6f, -0.01f), TextAlignment::Left),
+                        kHowToPlay);
 
     // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);

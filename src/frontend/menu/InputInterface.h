@@ -65,17 +65,19 @@ protected:
                 _TouchpadInput(layerMask);
                 break;
         }
-        // Clearing the flag here means a press seen as both the back button and Escape acts once.
+        // Clearing the flag here means a press seen as both the back button and Escape acts once. A
+        // long press that opened the system menu was the menu's: its release goes back nowhere.
+        const bool ours = !input.backPressTaken();
         if (input.getDownAny(VirtualButton::Back)) {
             _backButtonFlag = true;
         } else if (input.getUpAny(VirtualButton::Back)) {
-            if (_backButtonFlag) onBack();
+            if (_backButtonFlag && ours) onBack();
             _backButtonFlag = false;
         }
         if (input.getKeyDown(Key::Escape)) {
             _backButtonFlag = true;
         } else if (input.getKeyUp(Key::Escape)) {
-            if (_backButtonFlag) onBack();
+            if (_backButtonFlag && ours) onBack();
             _backButtonFlag = false;
         }
     }

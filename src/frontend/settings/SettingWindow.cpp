@@ -61,12 +61,13 @@ bool SettingWindow::onCollision(const RaycastHit& hit) {
             tracker->SetTargetedPosition(hit.point);
     SettingTrackBar* bar = hit.collider ? hit.collider->GetComponent<SettingTrackBar>() : nullptr;
     if (!bar) return false;
-    // A tracked remote sets none of these bits, so with one alone the sliders follow mouse button 0.
+    // A tracked remote sets none of these bits, so with one alone the sliders follow mouse button 0 -
+    // and the primary trigger, which stands for that button in a headset.
     constexpr ControllerMask kButtonOneControllers =
         controllerBit(ControllerKind::Gamepad) | controllerBit(ControllerKind::Remote) | kActiveControllerBit;
     const bool held = (input.connectedMask() & kButtonOneControllers) != 0 ? input.get(VirtualButton::One)
                                                                            : input.getMouseButton(0);
-    if (held) bar->OnPush(hit.point);
+    if (held || input.get(VirtualButton::PrimaryIndexTrigger)) bar->OnPush(hit.point);
     return true;
 }
 

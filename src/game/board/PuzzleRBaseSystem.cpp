@@ -157,7 +157,7 @@ void PuzzleRBaseSystem::_rayCast() {
     if (Physics::Raycast(origin, forward, hit, kRayLength, Layers::maskOf(Layers::Controller))) {
         if (trackedRemote) {
             if (tracker) tracker->SetTargetedPosition(hit.point - offset);
-            HandTransformFollower::SetTargetPosition(hit.point);
+            HandTransformFollower::SetTargetPosition(hit.point, PuzzleRBlockSet::BlockOffset());
         }
         if (hit.collider) {
             if (auto* button = hit.collider->GetComponent<PuzzleControlButton>()) {
@@ -167,7 +167,7 @@ void PuzzleRBaseSystem::_rayCast() {
         }
     } else if (trackedRemote) {
         if (tracker) tracker->SetTargetedPosition(vec3(0.0f));
-        HandTransformFollower::SetTargetPosition(origin + 3.0f * forward);
+        HandTransformFollower::SetTargetPosition(origin + 3.0f * forward, PuzzleRBlockSet::BlockOffset());
     }
 }
 

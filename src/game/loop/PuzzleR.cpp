@@ -228,6 +228,8 @@ Routine PuzzleR::PauseWork() {
     // The pause starts when the button is let go, not when it is pressed.
     while (InputState::current().getAny(VirtualButton::Back) || InputState::current().getKey(Key::Escape))
         co_await NextFrame();
+    // A long press that opened the system menu was the menu's, not a pause.
+    if (InputState::current().backPressTaken()) co_return;
     setIsPaused(true);
 }
 

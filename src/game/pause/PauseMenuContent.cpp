@@ -1,6 +1,7 @@
 #include "game/pause/PauseMenuContent.h"
 
 #include "game/board/PuzzleRBaseSystem.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelTransition.h"
 #include "game/pause/PuzzleRPause.h"
@@ -48,6 +49,10 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
                            });
         y -= 0.3f;
     }
+    // Between the heading and the first button, on the panel.
+    ControlPrompt::onto(*MenuPieces::label("Hint", root, "", MenuPieces::kBodyLine * 0.4f, Color(0.75f, 0.8f, 0.9f, 1.0f),
+                                           vec3(0.0f, 0.29f, -0.02f)),
+                        "{MenuPress^} to choose; {MenuBack} to resume.");
     return menu;
 }
 

@@ -1,6 +1,5 @@
 #include "game/pointer/HandTransformFollower.h"
 
-#include "game/board/PuzzleRBlockSet.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "game/pointer/Handedness.h"
 #include "game/pointer/HeldPiecePlacement.h"
@@ -16,7 +15,7 @@ void HandTransformFollower::Start() {
     _localPosition = transform()->localPosition();
 }
 
-void HandTransformFollower::Update() {
+void HandTransformFollower::LateUpdate() {
     Transform* self = transform();
     // On a flat screen the line to the aim starts at the eye: the piece goes aside (see HeldPiecePlacement).
     if (Camera* camera = Camera::flatScreen() ? Camera::main() : nullptr) {
@@ -35,7 +34,7 @@ void HandTransformFollower::Update() {
         vec3 r = math::normalize(math::cross(d, math::kUp));
         vec3 u = math::normalize(math::cross(d, -r));
         quat q = math::lookRotation(d, u);
-        self->setLocalPosition(q * (_localPosition - PuzzleRBlockSet::BlockOffset() * self->localScale().x));
+        self->setLocalPosition(q * (_localPosition - TargetedBlockOffset * self->localScale().x));
     } else if (Follow) {
         self->setLocalPosition(Follow->rotation() * _localPosition);
     }

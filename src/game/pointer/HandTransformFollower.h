@@ -14,11 +14,18 @@ public:
     Ref<Transform> Follow;
     vec3 _localPosition{0.0f};
 
+    // The board's aim of this frame: the aimed point and the held set's offset from its cell (0, 0).
+    // The board publishes it in its frame tick; the follower places the set in the late tick, so the set
+    // follows this frame's aim whatever order the two were created in.
     static inline vec3 TargetedPosition{0.0f};
-    static void SetTargetPosition(const vec3& pos) { TargetedPosition = pos; }
+    static inline vec3 TargetedBlockOffset{0.0f};
+    static void SetTargetPosition(const vec3& pos, const vec3& blockOffset) {
+        TargetedPosition = pos;
+        TargetedBlockOffset = blockOffset;
+    }
 
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;
 };
 
 }  // namespace ringshot

@@ -91,6 +91,10 @@ void InputState::beginFrame() {
     }
     previousKeys_ = keys_;
     keys_ = raw_.keys;
+    // A taken back press ends in the frame after its release (the release frame itself is still taken).
+    if (backPressTaken_ && !getUpAny(VirtualButton::Back) && !getKeyUp(Key::Escape) &&
+        !getAny(VirtualButton::Back) && !getKey(Key::Escape))
+        backPressTaken_ = false;
     previousMouse_ = mouse_;
     mouse_ = raw_.mouseButtons;
     handPosition_ = raw_.handPosition;

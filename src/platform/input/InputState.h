@@ -110,7 +110,13 @@ public:
     bool textEntryWanted() const { return frameCount_ > 0 && textEntryFrame_ == frameCount_; }
 
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
-    void requestGlobalMenu() { ++globalMenuRequests_; }
+    // A long back press asks for the global menu: the rest of that press, its release included,
+    // belongs to the menu, so backPressTaken() tells the screens beneath to ignore it.
+    void requestGlobalMenu() {
+        ++globalMenuRequests_;
+        backPressTaken_ = true;
+    }
+    bool backPressTaken() const { return backPressTaken_; }
     void requestQuitDialog() { ++quitDialogRequests_; }
     // The player asked for the view to be recentred (the settings screen's button, a key, a gesture).
     void requestRecentre() { ++recentreRequests_; }
@@ -164,6 +170,7 @@ private:
     std::shared_ptr<InputState*> self_;
 
     int globalMenuRequests_ = 0;
+    bool backPressTaken_ = false;
     int quitDialogRequests_ = 0;
     int recentreRequests_ = 0;
 };

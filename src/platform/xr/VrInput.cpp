@@ -11,7 +11,7 @@ namespace ringshot {
 namespace {
 
 constexpr const char* kHandPaths[2] = {"/user/hand/left", "/user/hand/right"};
-constexpr float kPadThird = 1.0f / 3.0f;
+constexpr float kSwipeTravel = 2.0f / 3.0f;  // of the pad's height of 2
 constexpr float kStickPush = 0.5f;
 
 constexpr const char* kGo = "/interaction_profiles/oculus/go_controller";
@@ -251,6 +251,7 @@ void VrInput::sync(XrTime time) {
                 (id == Pad ? state.pad : state.stick) = ok ? vec2(value.currentState.x, value.currentState.y) : vec2(0.0f);
             }
         }
+        trackStroke(strokes_[hand], state);
         if (state.buttons[StickClick] && !stickWasDown_[hand]) ++recentreGestures_;
         stickWasDown_[hand] = state.buttons[StickClick];
         VrPose pose;
@@ -259,6 +260,25 @@ void VrInput::sync(XrTime time) {
             state.poseValid = true;
         }
     }
+}
+
+void VrInput::trackStroke(PadStroke& stroke, const HandState& hand) {
+    stroke.swipe = 0;
+    // The runtimes report an untouched pad as its centre.
+    const bool touching = hand.pad.x != 0.0f || hand.pad.y != 0.0f;
+    if (touching && !stroke.touching) {
+        stroke.clicked = false;
+        stroke.startY = hand.pad.y;
+    }
+    if (touching) {
+        stroke.lastY = hand.pad.y;
+        stroke.clicked = stroke.clicked || hand.buttons[PadClick];
+    } else if (stroke.touching && !stroke.clicked) {
+        const float travel = stroke.lastY - stroke.startY;
+        if (travel > kSwipeTravel) stroke.swipe = 1;
+        if (travel < -kSwipeTravel) stroke.swipe = -1;
+    }
+    stroke.touching = touching;
 }
 
 void VrInput::poll(RawInput& raw) {
@@ -283,8 +303,12 @@ void VrInput::poll(RawInput& raw) {
             set(VirtualButton::PrimaryIndexTrigger, h.buttons[Trigger]);
             set(VirtualButton::TouchpadClick, h.buttons[PadClick]);
             set(VirtualButton::One, h.buttons[PadClick]);
-            set(VirtualButton::DpadUp, h.buttons[PadClick] && h.pad.y > kPadThird);
-            set(VirtualButton::DpadDown, h.buttons[PadClick] && h.pad.y < -kPadThird);
+            // A click is one turn on its own (the game turns on its release); the d-pad comes only from
+            // swipes, so a click on the pad's upper third does not turn twice, nor one on its lower third
+            // turn and turn back.
+            const PadStroke& stroke = strokes_[kind_ == ControllerKind::RightTrackedRemote ? 1 : 0];
+            set(VirtualButton::DpadUp, stroke.swipe > 0);
+            set(VirtualButton::DpadDown, stroke.swipe < 0);
             set(VirtualButton::Back, h.buttons[Back]);
             break;
         }

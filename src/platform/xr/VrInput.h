@@ -69,6 +69,16 @@ private:
         bool poseValid = false;
         VrPose pose;
     };
+    // A thumb's stroke over a remote's touchpad, from touch to lift. A stroke without a click that
+    // travels far enough up or down the pad is a swipe: one d-pad press in the frame the thumb lifts.
+    struct PadStroke {
+        bool touching = false;
+        bool clicked = false;
+        float startY = 0.0f;
+        float lastY = 0.0f;
+        int swipe = 0;  // +1 up, -1 down, for the frame of the lift
+    };
+    void trackStroke(PadStroke& stroke, const HandState& hand);
 
     VrInput() = default;
     void refreshProfiles();
@@ -85,6 +95,7 @@ private:
     ControllerKind kind_ = ControllerKind::None;
     bool leftHanded_ = false;
     std::array<bool, 2> stickWasDown_{};
+    std::array<PadStroke, 2> strokes_{};
     int recentreGestures_ = 0;
     Event<const XrEventDataBuffer&>::Handle eventHook_ = 0;
 };

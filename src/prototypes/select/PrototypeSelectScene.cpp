@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/menu/ButtonLook.h"
+#include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelTransition.h"
 #include "frontend/menu/TransformMenuButton.h"
@@ -65,8 +66,9 @@ GameObject* PrototypeSelectScene::build() {
     }
     MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
                      vec3(-1.12f, -0.95f, 0.0f));
-    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes)\nor returns here",
-                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -1.02f, 0.0f), TextAlignment::Left);
+    ControlPrompt::onto(*MenuPieces::label("Hint", menu->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                                           vec3(-1.02f, -1.02f, 0.0f), TextAlignment::Left),
+                        "{MenuPress^} to play one; in a mode, {MenuBack} to pause\n(timed modes) or return here");
     Ref<PrototypeSelect> target(select);
     MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.34f, 0.0f), "Back", [target] {
         if (target) target->LeaveToTitle();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/menu/InputInterface.h"
 
 namespace ringshot {
 namespace {
@@ -258,28 +260,55 @@ TEST_F(SceneFlow, AScreenThatCannotLoadLeavesTheFlowWorking) {
     EXPECT_EQ(screensLoaded(), (Lines{"TitleScene"}));
 }
 
-// --- the Escape long press ----------------------------------------------------------------------------
+// --- the long back press ------------------------------------------------------------------------------
 
-class LongPress : public SceneFlow {
+// What is held for the long press: Escape on the desktop, or a headset controller's back button.
+struct BackSource {
+    const char* name;
+    ControllerKind controller;  // None: the Escape key
+};
+
+void PrintTo(const BackSource& source, std::ostream* out) { *out << source.name; }
+
+// A screen beneath the menu: it counts the back actions the menu protocol gives it.
+class BackWitness : public InputInterface<Collider> {
+public:
+    int backs = 0;
+    void Update() override { _inputUpdate(0); }
+
+protected:
+    void onPoint(Collider*) override {}
+    void outPoint(Collider*) override {}
+    void onPush(Collider*) override {}
+    void onRelease(Collider*) override {}
+    void onBack() override { ++backs; }
+};
+
+class LongPress : public FlowRun, public ::testing::TestWithParam<BackSource> {
 protected:
     LongPress() {
         registry.add("Tutorial", witnessedScene("Tutorial", 1));
+        if (GetParam().controller != ControllerKind::None) script.frame().setActive(GetParam().controller);
         launch();
     }
     void hold(int frames) {
-        script.frame().pressKey(Key::Escape);
+        script.frame();
+        if (GetParam().controller == ControllerKind::None) script.pressKey(Key::Escape);
+        else script.press(VirtualButton::Back, GetParam().controller);
         script.frames(frames - 1);
         world.runFrames(frames);
     }
     void let(int frames) {
-        script.frame().releaseKey(Key::Escape);
+        script.frame();
+        if (GetParam().controller == ControllerKind::None) script.releaseKey(Key::Escape);
+        else script.release(VirtualButton::Back, GetParam().controller);
         script.frames(frames - 1);
         world.runFrames(frames);
     }
     int menus() const { return input.pendingGlobalMenuRequests(); }
 };
 
-TEST_F(LongPress, HoldingOpensTheGlobalMenuOncePerPress) {
+TEST_P(LongPress, HoldingOpensTheGlobalMenuOncePerPress) {
     // 0.75 s is 54 frames of 1/72 s after the frame that saw the press.
     hold(55);
     EXPECT_EQ(menus(), 0);
@@ -292,7 +321,7 @@ TEST_F(LongPress, HoldingOpensTheGlobalMenuOncePerPress) {
     EXPECT_EQ(menus(), 2);
 }
 
-TEST_F(LongPress, ReleasingEarlyResetsTheTimer) {
+TEST_P(LongPress, ReleasingEarlyResetsTheTimer) {
     hold(40);
     EXPECT_GT(loader->timeElapsedPressed(), 0.5f);
     let(1);
@@ -302,11 +331,34 @@ TEST_F(LongPress, ReleasingEarlyResetsTheTimer) {
     EXPECT_EQ(menus(), 0);
 }
 
-TEST_F(LongPress, CountsRealTimeWhileTheGameIsPaused) {
+TEST_P(LongPress, CountsRealTimeWhileTheGameIsPaused) {
     world.setTimeScale(0.0f);
     hold(56);
     EXPECT_EQ(menus(), 1);
 }
+
+// The release of the press that opened the menu is the menu's; the screen beneath takes no back action
+// from it, and takes the next short press as usual.
+TEST_P(LongPress, TheReleaseOfThePressThatOpenedTheMenuIsNoBackBeneathIt) {
+    auto* screen = GameObject::Create("Screen")->AddComponent<BackWitness>();
+    hold(10);
+    let(2);
+    EXPECT_EQ(screen->backs, 1) << "a short press is a back";
+    hold(60);
+    ASSERT_EQ(menus(), 1);
+    let(1);
+    EXPECT_EQ(screen->backs, 1) << "the long press's release";
+    let(2);
+    hold(5);
+    let(2);
+    EXPECT_EQ(screen->backs, 2) << "the next short press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, LongPress,
+                         ::testing::Values(BackSource{"Escape", ControllerKind::None},
+                                           BackSource{"RemoteBack", ControllerKind::RightTrackedRemote},
+                                           BackSource{"TouchMenu", ControllerKind::Touch}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ringshot

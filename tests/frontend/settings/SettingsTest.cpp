@@ -186,20 +186,24 @@ TEST_F(Settings, AWindowShowsTheCursorOnlyWhileEnabled) {
 }
 
 // With a tracked remote the ray comes from the remote; which button drags depends on what is connected.
-TEST_F(Settings, ATrackedRemoteAloneDragsWithMouseButtonZeroOnly) {
+// Its trigger stands for mouse button 0 whatever else is connected.
+TEST_F(Settings, ATrackedRemoteDragsWithItsTriggerOrTheButtonOfWhatIsConnected) {
     struct Case {
         const char* what;
         bool gamepadConnected;
         bool holdOne;
         bool holdMouse;
+        bool holdTrigger;
         bool drags;
     };
     const Case cases[] = {
-        {"remote alone, its button", false, true, false, false},
-        {"remote alone, mouse button 0", false, false, true, true},
-        {"with a gamepad, the button", true, true, false, true},
-        {"with a gamepad, mouse button 0", true, false, true, false},
-        {"nothing held", false, false, false, false},
+        {"remote alone, its button", false, true, false, false, false},
+        {"remote alone, mouse button 0", false, false, true, false, true},
+        {"remote alone, its trigger", false, false, false, true, true},
+        {"with a gamepad, the button", true, true, false, false, true},
+        {"with a gamepad, mouse button 0", true, false, true, false, false},
+        {"with a gamepad, the remote's trigger", true, false, false, true, true},
+        {"nothing held", false, false, false, false, false},
     };
     open();
     SettingTrackHandle* sfx = window()->SFXHandle.get();
@@ -215,12 +219,18 @@ TEST_F(Settings, ATrackedRemoteAloneDragsWithMouseButtonZeroOnly) {
             script.frame().disconnect(ControllerKind::Gamepad);
         if (c.holdOne) script.frame().press(VirtualButton::One, ControllerKind::RightTrackedRemote);
         if (c.holdMouse) script.frame().pressMouse(0);
+        if (c.holdTrigger) script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
         world.runFrames(4);
         // The ray meets the bar's front face, a little off the aimed point.
         EXPECT_NEAR(sfx->Value(), c.drags ? 0.75f : 0.2f, 0.01f);
         EXPECT_EQ(window()->pointed(), nullptr) << "a bar is never pointed like a button";
         script.frame().release(VirtualButton::One, ControllerKind::RightTrackedRemote).releaseMouse(0);
+        script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
         world.runFrames(2);
+        // Let go, the slider stays where it was left.
+        sfx->SetValue(0.2f);
+        world.runFrames(2);
+        EXPECT_NEAR(sfx->Value(), 0.2f, 0.01f) << "no longer held";
     }
 }
 

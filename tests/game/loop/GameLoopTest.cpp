@@ -230,5 +230,32 @@ TEST_F(GameLoop, TrackedRemoteTriggerShootsAndTheFollowerLinesTheSetUp) {
     EXPECT_FALSE(held) << "the trigger shot the set";
 }
 
+// While the remote sweeps across the ring, the held set sits where this frame's aim puts it, not where
+// the previous frame's did.
+TEST_F(GameLoop, TheHeldSetFollowsThisFramesAimWhileThePointerSweeps) {
+    script.frame().setActive(ControllerKind::RightTrackedRemote);
+    script.setHandPose(Hand::Right, {0.25f, -0.35f, 0.3f}, math::euler(0, -15.0f, 0));
+    frames(30);
+    auto* follower = world.findObjectOfType<HandTransformFollower>();
+    ASSERT_TRUE(follower);
+    int trailing = 0, moved = 0;
+    vec3 previousTarget = HandTransformFollower::TargetedPosition;
+    for (int frame = 0; frame < 60; ++frame) {
+        script.frame().setHandPose(Hand::Right, {0.25f, -0.35f, 0.3f}, math::euler(0, -15.0f + 0.5f * frame, 0));
+        frames(1);
+        const vec3 target = HandTransformFollower::TargetedPosition;
+        if (glm::length(target - previousTarget) > 1e-3f) ++moved;
+        previousTarget = target;
+        const vec3 d = math::normalize(target);
+        const vec3 r = math::normalize(math::cross(d, math::kUp));
+        const vec3 u = math::normalize(math::cross(d, -r));
+        const vec3 expected = math::lookRotation(d, u) * (follower->_localPosition - PuzzleRBlockSet::BlockOffset() *
+                                                                                      follower->transform()->localScale().x);
+        if (glm::length(follower->transform()->localPosition() - expected) > 1e-4f) ++trailing;
+    }
+    EXPECT_GT(moved, 50) << "the aim moves with the pointer";
+    EXPECT_EQ(trailing, 0) << "frames in which the set trails the aim";
+}
+
 }  // namespace
 }  // namespace ringshot::test

@@ -191,12 +191,14 @@ TEST_F(VrSession_, ControllerProfilesMapOntoTheInputState) {
          ControllerKind::RightTrackedRemote, {VirtualButton::PrimaryIndexTrigger}},
         {"right remote pad top", TestDevice::RightRemote,
          {{"/user/hand/right/input/trackpad/click", 1}, {"/user/hand/right/input/trackpad/y", 0.8f}},
-         ControllerKind::RightTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick, VirtualButton::DpadUp}},
+         ControllerKind::RightTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick}},
+        {"right remote thumb resting on the pad's upper third", TestDevice::RightRemote,
+         {{"/user/hand/right/input/trackpad/y", 0.8f}}, ControllerKind::RightTrackedRemote, {}},
         {"right remote back", TestDevice::RightRemote, {{"/user/hand/right/input/back/click", 1}},
          ControllerKind::RightTrackedRemote, {VirtualButton::Back}},
         {"left remote pad bottom", TestDevice::LeftRemote,
          {{"/user/hand/left/input/trackpad/click", 1}, {"/user/hand/left/input/trackpad/y", -0.9f}},
-         ControllerKind::LeftTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick, VirtualButton::DpadDown}},
+         ControllerKind::LeftTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick}},
         {"touch A and right trigger", TestDevice::TouchPair,
          {{"/user/hand/right/input/a/click", 1}, {"/user/hand/right/input/trigger/value", 0.9f}},
          ControllerKind::Touch, {VirtualButton::A, VirtualButton::One, VirtualButton::SecondaryIndexTrigger}},
@@ -229,6 +231,54 @@ TEST_F(VrSession_, ControllerProfilesMapOntoTheInputState) {
         vrInput.reset();
         eyes.reset();
         session.reset();
+    }
+}
+
+// A remote's touchpad: a click is the click alone (the game turns once, on its release), wherever on
+// the pad it lands; a swipe up or down the pad, without a click, is one d-pad press when the thumb lifts.
+TEST_F(VrSession_, ARemotePadClickIsOnlyAClickAndASwipeIsOneDpadPress) {
+    struct Stroke {
+        const char* name;
+        std::vector<float> ys;   // the thumb's height on the pad, frame by frame, before it lifts
+        bool click;              // clicked in the stroke's middle frame
+        int dpad;                // +1 one DpadUp press, -1 one DpadDown press, 0 none
+    };
+    const Stroke strokes[] = {
+        {"click on the upper third", {0.8f, 0.8f, 0.8f}, true, 0},
+        {"click on the lower third", {-0.9f, -0.9f, -0.9f}, true, 0},
+        {"swipe up", {-0.6f, -0.1f, 0.3f, 0.7f}, false, 1},
+        {"swipe down", {0.7f, 0.2f, -0.5f}, false, -1},
+        {"a short stroke", {0.1f, 0.3f}, false, 0},
+        {"swipe up with a click on the way", {-0.6f, 0.0f, 0.7f}, true, 0},
+    };
+    control->device = TestDevice::RightRemote;
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(runUntilFocused());
+    passes(1);
+    const std::string pad = "/user/hand/right/input/trackpad";
+    for (const Stroke& stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        int ups = 0, downs = 0, clicksReleased = 0;
+        const auto count = [&] {
+            ups += input.getDown(VirtualButton::DpadUp);
+            downs += input.getDown(VirtualButton::DpadDown);
+            clicksReleased += input.getUp(VirtualButton::TouchpadClick);
+        };
+        for (std::size_t i = 0; i < stroke.ys.size(); ++i) {
+            control->inputs[pad + "/y"] = stroke.ys[i];
+            control->inputs[pad + "/click"] = stroke.click && i == stroke.ys.size() / 2 ? 1.0f : 0.0f;
+            passes(1);
+            count();
+        }
+        control->inputs[pad + "/y"] = 0.0f;
+        control->inputs[pad + "/click"] = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            passes(1);
+            count();
+        }
+        EXPECT_EQ(ups, stroke.dpad > 0 ? 1 : 0);
+        EXPECT_EQ(downs, stroke.dpad < 0 ? 1 : 0);
+        EXPECT_EQ(clicksReleased, stroke.click ? 1 : 0);
     }
 }
 
