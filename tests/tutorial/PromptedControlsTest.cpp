@@ -152,9 +152,9 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     rig.scenes->LoadScene("InfoScene", LoadSceneMode::Additive);
     rig.frames(2);
     const std::string page = shown("HowToPlay");
-    const std::string shootWords = between(page, "To shoot, ", ";");
-    const std::string turnWords = between(page, "to turn the piece, ", ";");
-    const std::string pauseWords = between(page, "to pause, ", ".");
+    const std::string shootWords = between(page, "Shoot: ", ".");
+    const std::string turnWords = between(page, "Turn the piece: ", ".");
+    const std::string pauseWords = between(page, "Pause: ", ".");
     ASSERT_FALSE(shootWords.empty() || turnWords.empty() || pauseWords.empty()) << page;
     SCOPED_TRACE("shoot: " + shootWords + " / turn: " + turnWords + " / pause: " + pauseWords);
     const Control* shoot = namedControl(controls, shootWords);
@@ -190,7 +190,7 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     // The pause menu's own words: its back resumes.
     rig.frames(2);
     const std::string hint = shown("Hint");
-    const std::string backWords = between(hint, "; ", " to resume");
+    const std::string backWords = between(hint, ";\n", " to resume");
     ASSERT_FALSE(backWords.empty()) << hint;
     const Control* back = namedControl(controls, backWords);
     ASSERT_TRUE(back) << hint;

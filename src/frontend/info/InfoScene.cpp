@@ -23,8 +23,9 @@ constexpr const char* kHowToPlay =
     "Shoot the piece in your hand into the turning ring.\n"
     "A full column clears for points and extra time;\n"
     "a piece that does not fit costs one life.\n"
-    "To shoot, {Shoot}; to turn the piece, {Turn};\n"
-    "to pause, {Pause}.  Coin blocks pay coins:\n"
+    "Shoot: {Shoot}.\n"
+    "Turn the piece: {Turn}.\n"
+    "Pause: {Pause}.  Coin blocks pay coins:\n"
     "spend them on skins in the shop.";
 
 constexpr float kCanvasScale = 0.002f;
@@ -47,12 +48,12 @@ void InfoScene::build(SceneBuildContext&) {
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 1.1f, -0.01f));
     ControlPrompt::onto(*MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
-                                           vec3(-kHalfWidth + kTextInset, 0.6f, -0.01f), TextAlignment::Left),
+                                           vec3(-kHalfWidth + kTextInset, 0.54f, -0.01f), TextAlignment::Left),
                         kHowToPlay);
 
     // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
-    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.28f, -0.01f));
+    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.34f, -0.01f));
     canvasObject->transform()->setLocalScale(vec3(kCanvasScale));
     canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
     auto* view = GameObject::Create("LicenseText", canvasObject->transform())->AddComponent<Text>();

@@ -25,7 +25,8 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     panelRoot->transform()->setLocalPosition(vec3(0.0f, 0.08f, 1.9f));
     panelRoot->transform()->setLocalScale(vec3(0.8f));
     Transform* root = panelRoot->transform();
-    MenuPieces::panel("Panel", root, vec2(0.62f, 0.66f), vec3(0.0f, -0.02f, 0.03f));
+    // Room below the buttons for the two lines of the hint.
+    MenuPieces::panel("Panel", root, vec2(0.72f, 0.8f), vec3(0.0f, -0.16f, 0.03f));
     panelRoot->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.42f, -0.01f));
@@ -49,10 +50,11 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
                            });
         y -= 0.3f;
     }
-    // Between the heading and the first button, on the panel.
-    ControlPrompt::onto(*MenuPieces::label("Hint", root, "", MenuPieces::kBodyLine * 0.4f, Color(0.75f, 0.8f, 0.9f, 1.0f),
-                                           vec3(0.0f, 0.29f, -0.02f)),
-                        "{MenuPress^} to choose; {MenuBack} to resume.");
+    // Under the buttons, on the panel; a long way of naming the controls is drawn smaller, not past the edge.
+    TextMesh* hint = MenuPieces::label("Hint", root, "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                                       vec3(0.0f, -0.74f, -0.02f));
+    hint->setMaxWidth(1.3f);
+    ControlPrompt::onto(*hint, "{MenuPress^} to choose;\n{MenuBack} to resume.");
     return menu;
 }
 

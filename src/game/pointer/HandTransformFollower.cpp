@@ -23,7 +23,7 @@ void HandTransformFollower::LateUpdate() {
         const HeldPiecePlacement::View view{eye->position(), eye->rotation(), camera->fieldOfView(), camera->aspect()};
         const vec3 aim = TargetedPosition == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : TargetedPosition;
         const HeldPiecePlacement::Pose pose = HeldPiecePlacement().place(view, aim, Handedness::side(1.0f));
-        self->SetPositionAndRotation(pose.position - pose.rotation * (PuzzleRBlockSet::BlockOffset() * self->lossyScale().x),
+        self->SetPositionAndRotation(pose.position - pose.rotation * (TargetedBlockOffset * self->lossyScale().x),
                                      pose.rotation);
         return;
     }
