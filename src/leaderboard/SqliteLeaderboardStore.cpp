@@ -96,7 +96,7 @@ void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
     connection.execute("BEGIN");
     try {
         index_.clear();
-        writtenGeneration_ = generationOf(connection);
+        indexGeneration_ = generationOf(connection);
         auto rows = connection.prepare(kAllEntries);
         while (rows->step()) {
             index_.set(rows->text(0), static_cast<std::uint64_t>(rows->integer(1)), rows->integer(2),
@@ -157,9 +157,10 @@ void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::ve
 void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
     SqliteConnection& db = *writer_;
     bool foreignChange = false;
+    bool changed = false;
     try {
         db.execute("BEGIN IMMEDIATE");
-        foreignChange = generationOf(db) != writtenGeneration_;
+        foreignChange = generationOf(db) != indexGeneration_;
         const auto before = sqlite3_total_changes64(db.handle());
         for (WriteJob* job : batch) {
             // Each job in its own savepoint, so one refused write does not undo the others.
@@ -173,13 +174,12 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
                 sqlite3_exec(db.handle(), "ROLLBACK TO job; RELEASE job", nullptr, nullptr, nullptr);
             }
         }
-        const bool changed = sqlite3_total_changes64(db.handle()) != before;
+        changed = sqlite3_total_changes64(db.handle()) != before;
         if (changed) {
             auto bump = db.prepare(kBumpGeneration);
             bump->step();
         }
         db.execute("COMMIT");
-        if (changed && !foreignChange) ++writtenGeneration_;
     } catch (...) {
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         for (WriteJob* job : batch) {
@@ -188,12 +188,13 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         return;
     }
     std::unique_lock lock(indexMutex_);
+    if (changed && !foreignChange) ++indexGeneration_;
     if (foreignChange) {
         try {
             rebuildIndex(db);
         } catch (...) {
             // The writes are committed; the index catches up at the next batch (the generation still differs).
-            writtenGeneration_ = -1;
+            indexGeneration_ = -1;
         }
         return;
     }
@@ -239,46 +240,52 @@ bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displ
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     ReaderLease reader(*this);
-    // The ranks, the total and the page's order come from the index at one moment. The rows' other
-    // values come from the file; a row that changed or went away in between means the index is being
-    // updated (or another process changed the file), so the page is read again.
+    // The rows are read in one snapshot of the file, and the ranks from the index only when it shows the
+    // same generation of the file. An index behind the snapshot is being updated by a batch just
+    // committed, or another process changed the file: an empty write waits for the one and rebuilds the
+    // index after the other.
     for (int attempt = 0;; ++attempt) {
+        if (attempt >= 16) throw LeaderboardStoreError("leaderboard index does not settle");
+        reader->execute("BEGIN");
         EntryPage page;
-        std::vector<RankIndex::Key> keys;
-        {
-            std::shared_lock lock(indexMutex_);
-            page.total = index_.size(query.board);
-            std::optional<std::int64_t> viewerRank;
-            if (query.start == PageStart::centeredOnViewer || query.start == PageStart::centeredOnViewerOrTop) {
-                viewerRank = index_.rankOf(query.board, query.viewer);
-            }
-            const auto first = firstRank(query, viewerRank, page.total);
-            if (!first) return page;
-            keys = index_.range(query.board, *first, query.count);
-            page.entries.reserve(keys.size());
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                EntryRecord entry;
-                entry.rank = *first + static_cast<std::int64_t>(i);
-                page.entries.push_back(std::move(entry));
-            }
-        }
         bool current = true;
-        for (std::size_t i = 0; i < keys.size() && current; ++i) {
-            auto row = reader->prepare(kPageRow);
-            row->bind(1, query.board).bind(2, static_cast<std::int64_t>(keys[i].userId));
-            current = row->step() && row->integer(0) == keys[i].score && row->integer(1) == keys[i].updatedMs;
-            if (!current) break;
-            EntryRecord& entry = page.entries[i];
-            entry.userId = keys[i].userId;
-            entry.score = keys[i].score;
-            entry.timestampMs = keys[i].updatedMs;
-            entry.extraData = row->blob(2);
-            entry.displayName = row->text(3);
+        try {
+            const std::int64_t snapshot = generationOf(*reader);
+            std::vector<RankIndex::Key> keys;
+            std::optional<std::int64_t> first;
+            bool indexBehind = false;
+            {
+                std::shared_lock lock(indexMutex_);
+                indexBehind = indexGeneration_ < snapshot;
+                current = indexGeneration_ == snapshot;
+                if (current) {
+                    page.total = index_.size(query.board);
+                    std::optional<std::int64_t> viewerRank;
+                    if (query.start == PageStart::centeredOnViewer ||
+                        query.start == PageStart::centeredOnViewerOrTop) {
+                        viewerRank = index_.rankOf(query.board, query.viewer);
+                    }
+                    first = firstRank(query, viewerRank, page.total);
+                    if (first) keys = index_.range(query.board, *first, query.count);
+                }
+            }
+            for (std::size_t i = 0; i < keys.size() && current; ++i) {
+                auto row = reader->prepare(kPageRow);
+                row->bind(1, query.board).bind(2, static_cast<std::int64_t>(keys[i].userId));
+                current = row->step() && row->integer(0) == keys[i].score && row->integer(1) == keys[i].updatedMs;
+                if (current) {
+                    page.entries.push_back(EntryRecord{*first + static_cast<std::int64_t>(i), keys[i].userId,
+                                                       row->text(3), keys[i].score, keys[i].updatedMs,
+                                                       row->blob(2)});
+                }
+            }
+            reader->execute("COMMIT");
+            if (current) return page;
+            if (!indexBehind) continue;  // the index moved past this snapshot: take a newer one
+        } catch (...) {
+            sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        if (current) return page;
-        if (attempt >= 8) throw LeaderboardStoreError("leaderboard index does not settle");
-        // An empty write waits for the batch in flight to reach the index, and rebuilds it when another
-        // process changed the file.
         write([](SqliteConnection&, std::vector<IndexChange>&) {});
     }
 }

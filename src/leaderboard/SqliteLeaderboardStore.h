@@ -18,9 +18,10 @@ namespace ringshot {
 //
 // Ranks come from an order-statistic index in memory, built from the file when the store opens and
 // updated by every write after it commits: a rank, a total or a page position costs O(log n), never a
-// count over the board. That is sound because one process owns the file's writes; a change made by
-// another process (an operator command beside the server) bumps the file's generation counter, and the
-// next write batch, or the next page that meets the changed row, rebuilds the index from the file.
+// count over the board. Every commit bumps the file's generation counter; a page is answered only when
+// the index shows the generation of the page's snapshot. A change made by another process or store on
+// the same file (an operator command beside the server) is so found by the next page or write, which
+// rebuilds the index from the file: cheap for the rare operator command, not meant for several writers.
 //
 // Reads run on their own WAL connections, so they never wait for a writer. Writes queue up and the
 // first waiting thread commits all queued ones in one transaction (synchronous=FULL): every write is on
@@ -76,10 +77,10 @@ private:
     std::condition_variable batchDone_;
     std::vector<WriteJob*> queue_;
     bool committing_ = false;
-    std::int64_t writtenGeneration_ = 0;  // the file's generation after this store's last commit
 
     std::shared_mutex indexMutex_;
     RankIndex index_;
+    std::int64_t indexGeneration_ = 0;  // the file's generation the index shows
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
