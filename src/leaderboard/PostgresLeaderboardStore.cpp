@@ -64,6 +64,79 @@ CREATE TABLE IF NOT EXISTS entries(
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
 ALTER TABLE users ADD COLUMN IF NOT EXISTS banned BOOLEAN NOT NULL DEFAULT false;
+
+-- How many entries each score range holds: a tree over the score's bits, 4 bits a level, so a rank or
+-- the entry at a rank is found from at most 16 buckets a level instead of by counting the board. Kept
+-- by a trigger in the writing transaction, so every server on the database sees the same counts.
+DO $migrate$
+BEGIN
+  IF to_regclass('entry_buckets') IS NULL THEN
+    -- Writers wait while the counts are first filled in, so none is missed.
+    LOCK TABLE entries IN SHARE MODE;
+    CREATE TABLE entry_buckets(
+      board TEXT NOT NULL,
+      level SMALLINT NOT NULL,
+      bucket BIGINT NOT NULL,
+      n BIGINT NOT NULL,
+      PRIMARY KEY(board, level, bucket));
+    INSERT INTO entry_buckets(board, level, bucket, n)
+      SELECT board, l, score >> (4 * l), COUNT(*) FROM entries, generate_series(0, 15) l GROUP BY 1, 2, 3;
+  END IF;
+END
+$migrate$;
+
+CREATE OR REPLACE FUNCTION entry_buckets_follow() RETURNS trigger LANGUAGE plpgsql AS $follow$
+BEGIN
+  IF TG_OP = 'UPDATE' AND NEW.board = OLD.board AND NEW.score = OLD.score THEN RETURN NULL; END IF;
+  -- Only the buckets the old and new score do not share change; in one order, against deadlocks.
+  INSERT INTO entry_buckets AS b(board, level, bucket, n)
+  SELECT c.board, c.level, c.bucket, SUM(c.d) FROM (
+    SELECT OLD.board AS board, l::smallint AS level, OLD.score >> (4 * l) AS bucket, -1 AS d
+      FROM generate_series(0, 15) l WHERE TG_OP <> 'INSERT'
+    UNION ALL
+    SELECT NEW.board, l::smallint, NEW.score >> (4 * l), 1 FROM generate_series(0, 15) l WHERE TG_OP <> 'DELETE'
+  ) c GROUP BY c.board, c.level, c.bucket HAVING SUM(c.d) <> 0 ORDER BY c.board, c.level, c.bucket
+  ON CONFLICT (board, level, bucket) DO UPDATE SET n = b.n + EXCLUDED.n;
+  RETURN NULL;
+END
+$follow$;
+
+DROP TRIGGER IF EXISTS entries_buckets ON entries;
+CREATE TRIGGER entries_buckets AFTER INSERT OR UPDATE OR DELETE ON entries
+  FOR EACH ROW EXECUTE FUNCTION entry_buckets_follow();
+
+-- The score at a 1-based rank and how many equal scores rank before it there; NULLs past the end.
+CREATE OR REPLACE FUNCTION entry_at_rank(p_board TEXT, p_rank BIGINT, OUT at_score BIGINT, OUT tie_offset BIGINT)
+LANGUAGE plpgsql STABLE AS $at$
+DECLARE
+  remaining BIGINT := p_rank;
+  lo BIGINT := -9223372036854775808;
+  hi BIGINT := 9223372036854775807;
+  current BIGINT;
+  r RECORD;
+BEGIN
+  IF p_rank < 1 THEN RETURN; END IF;
+  FOR lvl IN REVERSE 15..0 LOOP
+    current := NULL;
+    FOR r IN SELECT b.bucket, b.n FROM entry_buckets b
+             WHERE b.board = p_board AND b.level = lvl AND b.bucket BETWEEN lo AND hi AND b.n > 0
+             ORDER BY b.bucket DESC LOOP
+      IF remaining <= r.n THEN
+        current := r.bucket;
+        EXIT;
+      END IF;
+      remaining := remaining - r.n;
+    END LOOP;
+    IF current IS NULL THEN RETURN; END IF;
+    IF lvl > 0 THEN
+      lo := current << 4;
+      hi := (current << 4) + 15;
+    END IF;
+  END LOOP;
+  at_score := current;
+  tie_offset := remaining - 1;
+END
+$at$;
 )sql";
 
 }  // namespace
@@ -239,35 +312,50 @@ EntryPage PostgresLeaderboardStore::readPage(const PageQuery& query) {
         runPlain(lease.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         EntryPage page;
         {
-            ResultPtr total = lease.run("SELECT COUNT(*) FROM entries WHERE board = $1", {query.board});
+            ResultPtr total = lease.run(
+                "SELECT COALESCE(SUM(n), 0) FROM entry_buckets WHERE board = $1 AND level = 15", {query.board});
             page.total = integerAt(total.get(), 0, 0);
         }
         std::optional<std::int64_t> viewerRank;
         if (query.start == PageStart::centeredOnViewer || query.start == PageStart::centeredOnViewerOrTop) {
-            // Two counts, each a range of the ordering index, rather than one predicate that scans.
+            // Higher scores: the buckets above the viewer's within each level's parent (at the top level,
+            // all above it). Equal scores reached earlier: a range of the ordering index.
             ResultPtr rank = lease.run(R"sql(
-SELECT 1 + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND o.score > e.score)
-         + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND o.score = e.score AND
-            (o.updated_ms < e.updated_ms OR (o.updated_ms = e.updated_ms AND o.user_id < e.user_id)))
+SELECT 1
+  + COALESCE((SELECT SUM(b.n) FROM generate_series(0, 15) l JOIN entry_buckets b
+              ON b.board = e.board AND b.level = l AND b.bucket > (e.score >> (4 * l))
+             AND b.bucket <= CASE WHEN l = 15 THEN 9223372036854775807
+                                  ELSE (((e.score >> (4 * l)) >> 4) << 4) + 15 END), 0)
+  + (SELECT COUNT(*) FROM entries o WHERE o.board = e.board AND o.score = e.score AND
+     (o.updated_ms < e.updated_ms OR (o.updated_ms = e.updated_ms AND o.user_id < e.user_id)))
 FROM entries e WHERE e.board = $1 AND e.user_id = $2)sql",
                                        {query.board, std::to_string(query.viewer)});
             if (PQntuples(rank.get()) > 0) viewerRank = integerAt(rank.get(), 0, 0);
         }
-        if (const auto first = firstRank(query, viewerRank, page.total)) {
-            // The offset is walked in the index alone; only the page's rows are read whole.
-            ResultPtr rows = lease.run(R"sql(
-SELECT e.user_id, u.display_name, e.score, e.updated_ms, encode(e.extra, 'hex')
-FROM (SELECT user_id FROM entries WHERE board = $1 ORDER BY score DESC, updated_ms ASC, user_id ASC
-      LIMIT $2 OFFSET $3) AS p
-JOIN entries e ON e.board = $1 AND e.user_id = p.user_id JOIN users u ON u.id = e.user_id
-ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC)sql",
-                                       {query.board, std::to_string(query.count), std::to_string(*first - 1)});
-            for (int row = 0; row < PQntuples(rows.get()); ++row) {
-                page.entries.push_back(EntryRecord{*first + row,
-                                                   static_cast<std::uint64_t>(integerAt(rows.get(), row, 0)),
-                                                   PQgetvalue(rows.get(), row, 1), integerAt(rows.get(), row, 2),
-                                                   integerAt(rows.get(), row, 3),
-                                                   fromHex(PQgetvalue(rows.get(), row, 4))});
+        const auto first = firstRank(query, viewerRank, page.total);
+        if (first && *first <= page.total) {
+            ResultPtr at = lease.run("SELECT at_score, tie_offset FROM entry_at_rank($1, $2)",
+                                     {query.board, std::to_string(*first)});
+            if (PQntuples(at.get()) > 0 && !PQgetisnull(at.get(), 0, 0)) {
+                // The rest of the first score's ties, then the scores below it, each a range of the index.
+                ResultPtr rows = lease.run(R"sql(
+SELECT p.user_id, u.display_name, p.score, p.updated_ms, encode(p.extra, 'hex') FROM (
+  (SELECT user_id, score, updated_ms, extra FROM entries WHERE board = $1 AND score = $2
+   ORDER BY updated_ms, user_id OFFSET $3 LIMIT $4)
+  UNION ALL
+  (SELECT user_id, score, updated_ms, extra FROM entries WHERE board = $1 AND score < $2
+   ORDER BY score DESC, updated_ms, user_id LIMIT $4)) AS p
+JOIN users u ON u.id = p.user_id
+ORDER BY p.score DESC, p.updated_ms, p.user_id LIMIT $4)sql",
+                                           {query.board, PQgetvalue(at.get(), 0, 0), PQgetvalue(at.get(), 0, 1),
+                                            std::to_string(query.count)});
+                for (int row = 0; row < PQntuples(rows.get()); ++row) {
+                    page.entries.push_back(EntryRecord{*first + row,
+                                                       static_cast<std::uint64_t>(integerAt(rows.get(), row, 0)),
+                                                       PQgetvalue(rows.get(), row, 1), integerAt(rows.get(), row, 2),
+                                                       integerAt(rows.get(), row, 3),
+                                                       fromHex(PQgetvalue(rows.get(), row, 4))});
+                }
             }
         }
         runPlain(lease.get(), "COMMIT");

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -121,7 +123,11 @@ void playRandomBoard(LeaderboardStore& store, unsigned seed) {
             ASSERT_EQ(store.removeEntry("MAINSCORE", user), had);
             continue;
         }
-        const std::int64_t score = static_cast<std::int64_t>(random() % 6);
+        // Mostly a few small scores (ties), sometimes far apart ones: negative, huge, the extremes.
+        static constexpr std::int64_t kFar[] = {-7, -300, 4'096, 123'456, 99'999'999'999, -99'999'999'999,
+                                                INT64_MAX, INT64_MIN + 1, INT64_MIN};
+        const std::int64_t score = random() % 4 == 0 ? kFar[random() % std::size(kFar)]
+                                                     : static_cast<std::int64_t>(random() % 6);
         const bool force = random() % 5 == 0;
         const std::vector<std::uint8_t> extra{static_cast<std::uint8_t>(score)};
         store.writeEntry("MAINSCORE", user, score, extra, force, nowMs);
