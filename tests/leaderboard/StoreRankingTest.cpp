@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <unistd.h>
+
 
 #include <algorithm>
 #include <atomic>
@@ -210,6 +212,54 @@ TEST(StoreRanking, PostgresAgreesWithBruteForceOnRandomBoardsWithTies) {
         }
         cluster->dropDatabase(name, error);
     }
+}
+
+
+// A database written by servers that kept no score counts: the first store to open it fills them in.
+TEST(StoreRanking, PostgresFillsTheCountsOfAnOlderDatabase) {
+    std::string error;
+    PostgresCluster* cluster = ServerRig::postgres(error);
+    if (!cluster) {
+        if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << error;
+        GTEST_SKIP() << error;
+    }
+    setenv("PGPASSWORD", cluster->password().c_str(), 1);
+    const std::string name = "ranking_older_" + std::to_string(getpid());
+    const std::string conninfo = cluster->createDatabase(name, error);
+    ASSERT_FALSE(conninfo.empty()) << error;
+    BruteBoard brute;
+    std::vector<std::uint64_t> users;
+    {
+        PostgresLeaderboardStore store(conninfo, 1);
+        for (int i = 0; i < 12; ++i) {
+            const std::uint64_t id = store.createUser("x", "hash", 0);
+            store.renameUser(id, "p" + std::to_string(id));
+            users.push_back(id);
+        }
+    }
+    PGconn* older = PQconnectdb(conninfo.c_str());
+    ASSERT_EQ(PQstatus(older), CONNECTION_OK) << PQerrorMessage(older);
+    PGresult* result = PQexec(older, "DROP TRIGGER entries_buckets ON entries; DROP TABLE entry_buckets");
+    ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(older);
+    PQclear(result);
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        const std::int64_t score = (i % 4) * 1000 - 1000;
+        // The extra byte is the score's low byte, as the pages expect.
+        const std::string value = std::to_string(score);
+        const std::string insert = "INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES('MAINSCORE', " +
+                                   std::to_string(users[i]) + ", " + value + ", set_byte('\\x00'::bytea, 0, ((" +
+                                   value + " % 256) + 256) % 256), " + std::to_string(i % 3) + ")";
+        result = PQexec(older, insert.c_str());
+        ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(older);
+        PQclear(result);
+        brute.write(users[i], score, false, static_cast<std::int64_t>(i % 3));
+    }
+    PQfinish(older);
+    {
+        PostgresLeaderboardStore store(conninfo, 1);
+        ASSERT_NO_FATAL_FAILURE(expectBoardAgrees(store, brute, users, "older database"));
+    }
+    cluster->dropDatabase(name, error);
 }
 
 }  // namespace
