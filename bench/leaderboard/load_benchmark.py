@@ -123,10 +123,16 @@ def seed(args, binary, folder):
         for r in seed_rows(args.entries):
             users.write(f"{r[0]}\t{r[1]}\t{r[2]}\t0\n")
             entries.write(f"{BOARD}\t{r[0]}\t{r[3]}\t\\\\x\t{r[4]}\n")
-        postgres.psql("COPY users(id, display_name, token_hash, created_ms) OVERRIDING SYSTEM VALUE FROM STDIN",
+        # Without the score-count trigger; dropping the counts makes the server fill them in at start, as
+        # for a database from before them.
+        postgres.psql("ALTER TABLE entries DISABLE TRIGGER entries_buckets")
+        postgres.psql("COPY users(id, display_name, token_hash, created_ms) FROM STDIN",
                       users.getvalue().encode())
         postgres.psql("COPY entries(board, user_id, score, extra, updated_ms) FROM STDIN", entries.getvalue().encode())
-        postgres.psql(f"SELECT setval(pg_get_serial_sequence('users', 'id'), {args.entries}); ANALYZE")
+        postgres.psql("ALTER TABLE entries ENABLE TRIGGER entries_buckets")
+        postgres.psql("DROP TABLE entry_buckets")
+        postgres.psql(f"SELECT setval(pg_get_serial_sequence('users', 'id'), {args.entries})")
+        postgres.psql("ANALYZE")
     print(f"seeded {args.entries} entries into {args.store} in {time.time() - started:.1f} s", flush=True)
     return store_args, postgres
 

@@ -67,7 +67,9 @@ ALTER TABLE users ADD COLUMN IF NOT EXISTS banned BOOLEAN NOT NULL DEFAULT false
 
 -- How many entries each score range holds: a tree over the score's bits, 4 bits a level, so a rank or
 -- the entry at a rank is found from at most 16 buckets a level instead of by counting the board. Kept
--- by a trigger in the writing transaction, so every server on the database sees the same counts.
+-- by a trigger in the writing transaction, so every server on the database sees the same counts. Each
+-- bucket is split in shards, one per database session modulo 32, so concurrent writers do not all wait
+-- for the few rows of the upper levels; readers add the shards up.
 DO $migrate$
 BEGIN
   IF to_regclass('entry_buckets') IS NULL THEN
@@ -77,10 +79,11 @@ BEGIN
       board TEXT NOT NULL,
       level SMALLINT NOT NULL,
       bucket BIGINT NOT NULL,
+      shard SMALLINT NOT NULL,
       n BIGINT NOT NULL,
-      PRIMARY KEY(board, level, bucket));
-    INSERT INTO entry_buckets(board, level, bucket, n)
-      SELECT board, l, score >> (4 * l), COUNT(*) FROM entries, generate_series(0, 15) l GROUP BY 1, 2, 3;
+      PRIMARY KEY(board, level, bucket, shard));
+    INSERT INTO entry_buckets(board, level, bucket, shard, n)
+      SELECT board, l, score >> (4 * l), 0, COUNT(*) FROM entries, generate_series(0, 15) l GROUP BY 1, 2, 3;
   END IF;
 END
 $migrate$;
@@ -89,14 +92,14 @@ CREATE OR REPLACE FUNCTION entry_buckets_follow() RETURNS trigger LANGUAGE plpgs
 BEGIN
   IF TG_OP = 'UPDATE' AND NEW.board = OLD.board AND NEW.score = OLD.score THEN RETURN NULL; END IF;
   -- Only the buckets the old and new score do not share change; in one order, against deadlocks.
-  INSERT INTO entry_buckets AS b(board, level, bucket, n)
-  SELECT c.board, c.level, c.bucket, SUM(c.d) FROM (
+  INSERT INTO entry_buckets AS b(board, level, bucket, shard, n)
+  SELECT c.board, c.level, c.bucket, pg_backend_pid() % 32, SUM(c.d) FROM (
     SELECT OLD.board AS board, l::smallint AS level, OLD.score >> (4 * l) AS bucket, -1 AS d
       FROM generate_series(0, 15) l WHERE TG_OP <> 'INSERT'
     UNION ALL
     SELECT NEW.board, l::smallint, NEW.score >> (4 * l), 1 FROM generate_series(0, 15) l WHERE TG_OP <> 'DELETE'
   ) c GROUP BY c.board, c.level, c.bucket HAVING SUM(c.d) <> 0 ORDER BY c.board, c.level, c.bucket
-  ON CONFLICT (board, level, bucket) DO UPDATE SET n = b.n + EXCLUDED.n;
+  ON CONFLICT (board, level, bucket, shard) DO UPDATE SET n = b.n + EXCLUDED.n;
   RETURN NULL;
 END
 $follow$;
@@ -118,9 +121,9 @@ BEGIN
   IF p_rank < 1 THEN RETURN; END IF;
   FOR lvl IN REVERSE 15..0 LOOP
     current := NULL;
-    FOR r IN SELECT b.bucket, b.n FROM entry_buckets b
-             WHERE b.board = p_board AND b.level = lvl AND b.bucket BETWEEN lo AND hi AND b.n > 0
-             ORDER BY b.bucket DESC LOOP
+    FOR r IN SELECT b.bucket, SUM(b.n) AS n FROM entry_buckets b
+             WHERE b.board = p_board AND b.level = lvl AND b.bucket BETWEEN lo AND hi
+             GROUP BY b.bucket HAVING SUM(b.n) > 0 ORDER BY b.bucket DESC LOOP
       IF remaining <= r.n THEN
         current := r.bucket;
         EXIT;
