@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 
 namespace ringshot {
@@ -45,6 +46,8 @@ ON CONFLICT(board, user_id) DO UPDATE SET score = excluded.score, extra = exclud
 WHERE ?6 OR excluded.score > entries.score)sql";
 constexpr const char* kRemoveEntry = "DELETE FROM entries WHERE board = ?1 AND user_id = ?2";
 constexpr const char* kSetBanned = "UPDATE users SET banned = ?1 WHERE id = ?2";
+constexpr const char* kSavepoint = "SAVEPOINT job";
+constexpr const char* kRelease = "RELEASE job";
 constexpr const char* kPing = "SELECT COUNT(*) FROM users WHERE id = 0";
 
 std::int64_t generationOf(SqliteConnection& connection) {
@@ -86,11 +89,58 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         while (columns->step()) hasBanned = hasBanned || columns->text(1) == "banned";
     }
     if (!hasBanned) writer_->execute("ALTER TABLE users ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
-    std::unique_lock lock(indexMutex_);
-    rebuildIndex(*writer_);
+    {
+        std::unique_lock lock(indexMutex_);
+        rebuildIndex(*writer_);
+    }
+    // Commits leave the WAL to the checkpoint thread; it is asked once the WAL holds this many pages.
+    constexpr int kCheckpointPages = 1000;
+    writer_->execute("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(
+        writer_->handle(),
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= kCheckpointPages) {
+                auto* store = static_cast<SqliteLeaderboardStore*>(self);
+                {
+                    std::lock_guard lock(store->checkpointMutex_);
+                    store->walLong_ = true;
+                }
+                store->checkpointWanted_.notify_one();
+            }
+            return SQLITE_OK;
+        },
+        this);
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        closing_ = true;
+    }
+    checkpointWanted_.notify_one();
+    checkpointer_.join();
+    sqlite3_wal_hook(writer_->handle(), nullptr, nullptr);
+}
+
+void SqliteLeaderboardStore::checkpointLoop() {
+    std::unique_ptr<SqliteConnection> connection;
+    try {
+        connection = std::make_unique<SqliteConnection>(file_);
+    } catch (const LeaderboardStoreError&) {
+        return;  // the WAL then grows until the store closes; the last connection checkpoints it
+    }
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+        checkpointWanted_.wait(lock, [&] { return walLong_ || closing_; });
+        if (closing_) return;
+        walLong_ = false;
+        lock.unlock();
+        // Passive: copies what no reader still needs, never waiting for readers or the writer.
+        sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
 
 void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
     connection.execute("BEGIN");
@@ -145,7 +195,13 @@ void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::ve
         std::vector<WriteJob*> batch;
         batch.swap(queue_);
         lock.unlock();
-        commitBatch(batch);
+        try {
+            commitBatch(batch);
+        } catch (...) {
+            // Only the index update can get here (out of memory); the next batch sees the stale index.
+            std::unique_lock indexLock(indexMutex_);
+            indexGeneration_ = -1;
+        }
         lock.lock();
         for (WriteJob* done : batch) done->done = true;
         committing_ = false;
@@ -164,10 +220,10 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         const auto before = sqlite3_total_changes64(db.handle());
         for (WriteJob* job : batch) {
             // Each job in its own savepoint, so one refused write does not undo the others.
-            db.execute("SAVEPOINT job");
+            db.prepare(kSavepoint)->step();
             try {
                 job->run(db, job->changes);
-                db.execute("RELEASE job");
+                db.prepare(kRelease)->step();
             } catch (...) {
                 job->error = std::current_exception();
                 job->changes.clear();
@@ -187,6 +243,11 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         }
         return;
     }
+    // Readers waiting for the index to reach their snapshot look again once it has moved.
+    struct Notify {
+        std::condition_variable_any& advanced;
+        ~Notify() { advanced.notify_all(); }
+    } notify{indexAdvanced_};
     std::unique_lock lock(indexMutex_);
     if (changed && !foreignChange) ++indexGeneration_;
     if (foreignChange) {
@@ -242,8 +303,7 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     ReaderLease reader(*this);
     // The rows are read in one snapshot of the file, and the ranks from the index only when it shows the
     // same generation of the file. An index behind the snapshot is being updated by a batch just
-    // committed, or another process changed the file: an empty write waits for the one and rebuilds the
-    // index after the other.
+    // committed (wait for it), or another process changed the file (rebuild it).
     for (int attempt = 0;; ++attempt) {
         if (attempt >= 16) throw LeaderboardStoreError("leaderboard index does not settle");
         reader->execute("BEGIN");
@@ -282,10 +342,17 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
             reader->execute("COMMIT");
             if (current) return page;
             if (!indexBehind) continue;  // the index moved past this snapshot: take a newer one
+            // A batch of this store committed and is updating the index: a moment's wait.
+            std::shared_lock lock(indexMutex_);
+            if (indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
+                                        [&] { return indexGeneration_ >= snapshot; })) {
+                continue;
+            }
         } catch (...) {
             sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+        // Nothing here moves it: another process or store wrote the file. An empty write rebuilds the index.
         write([](SqliteConnection&, std::vector<IndexChange>&) {});
     }
 }
