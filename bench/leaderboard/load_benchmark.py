@@ -17,6 +17,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import socket
 import sqlite3
 import subprocess
@@ -34,9 +35,11 @@ def free_port():
         return s.getsockname()[1]
 
 
-def wait_port(port, seconds=120):
+def wait_port(port, seconds=300, process=None):
     deadline = time.time() + seconds
     while time.time() < deadline:
+        if process and process.poll() is not None:
+            raise SystemExit(f"the process meant to listen on port {port} ended (code {process.returncode})")
         try:
             socket.create_connection(("127.0.0.1", port), 0.2).close()
             return
@@ -91,7 +94,11 @@ def start_server(binary, store_args, folder, threads, io_threads):
                                 "--max-connections", "4096", "--max-connections-per-address", "4096",
                                 "--threads", str(threads), "--io-threads", str(io_threads)],
                                stdout=log, stderr=log)
-    wait_port(port)
+    try:
+        wait_port(port, process=process)
+    except SystemExit:
+        sys.stderr.write(open(os.path.join(folder, "server.log")).read())
+        raise
     return process, port
 
 
@@ -190,6 +197,8 @@ def run_redis(port, command, connections, requests, keep_alive):
 
 
 def main():
+    # Stopped by a signal, the run still takes its servers down (the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/release", help="build tree holding ringshot-leaderboard")
     parser.add_argument("--store", choices=["sqlite", "postgres"], default="sqlite")
@@ -216,7 +225,7 @@ def main():
         redis_port = free_port()
         redis = subprocess.Popen(["redis-server", "--port", str(redis_port), "--save", "", "--appendonly", "no"],
                                  stdout=subprocess.DEVNULL)
-        wait_port(redis_port)
+        wait_port(redis_port, process=redis)
         subprocess.run(["redis-benchmark", "-p", str(redis_port), "-P", "100", "-n", str(args.entries), "-r",
                         str(args.entries), "-q", "ZADD", "board", "__rand_int__", "member:__rand_int__"],
                        check=True, stdout=subprocess.DEVNULL)

@@ -49,6 +49,9 @@ std::int64_t integerAt(PGresult* result, int row, int column) {
 
 constexpr const char* kSchema = R"sql(
 SET LOCAL client_min_messages = warning;
+-- Filling the score counts of a large older database takes longer than any request may.
+SET LOCAL statement_timeout = 0;
+SET LOCAL lock_timeout = 0;
 SELECT pg_advisory_xact_lock(7406311);
 CREATE TABLE IF NOT EXISTS users(
   id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
