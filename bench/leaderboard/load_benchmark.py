@@ -208,8 +208,10 @@ def main():
     parser.add_argument("--io-threads", type=int, default=4, help="server I/O threads")
     parser.add_argument("--pg-connections", type=int, default=16)
     parser.add_argument("--connections", default="1,16,64")
+    parser.add_argument("--operations", default="write,page")
+    parser.add_argument("--server", help="ringshot-leaderboard binary (default: the one in --build)")
     args = parser.parse_args()
-    binary = os.path.join(args.build, "src/leaderboard/ringshot-leaderboard")
+    binary = args.server or os.path.join(args.build, "src/leaderboard/ringshot-leaderboard")
     for tool in ("wrk", "redis-server", "redis-benchmark"):
         if not shutil.which(tool):
             raise SystemExit(f"{tool} is not installed")
@@ -235,6 +237,8 @@ def main():
         print("-" * len(header))
         for operation, redis_command in (("write", ["ZADD", "board", "__rand_int__", "member:__rand_int__"]),
                                          ("page", ["ZREVRANK", "board", "member:__rand_int__"])):
+            if operation not in args.operations.split(","):
+                continue
             for keep_alive in (True, False):
                 script = wrk_script(folder, operation, keep_alive)
                 for connections in (int(c) for c in args.connections.split(",")):

@@ -93,54 +93,9 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         std::unique_lock lock(indexMutex_);
         rebuildIndex(*writer_);
     }
-    // Commits leave the WAL to the checkpoint thread; it is asked once the WAL holds this many pages.
-    constexpr int kCheckpointPages = 1000;
-    writer_->execute("PRAGMA wal_autocheckpoint=0");
-    sqlite3_wal_hook(
-        writer_->handle(),
-        [](void* self, sqlite3*, const char*, int pages) {
-            if (pages >= kCheckpointPages) {
-                auto* store = static_cast<SqliteLeaderboardStore*>(self);
-                {
-                    std::lock_guard lock(store->checkpointMutex_);
-                    store->walLong_ = true;
-                }
-                store->checkpointWanted_.notify_one();
-            }
-            return SQLITE_OK;
-        },
-        this);
-    checkpointer_ = std::thread([this] { checkpointLoop(); });
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() {
-    {
-        std::lock_guard lock(checkpointMutex_);
-        closing_ = true;
-    }
-    checkpointWanted_.notify_one();
-    checkpointer_.join();
-    sqlite3_wal_hook(writer_->handle(), nullptr, nullptr);
-}
-
-void SqliteLeaderboardStore::checkpointLoop() {
-    std::unique_ptr<SqliteConnection> connection;
-    try {
-        connection = std::make_unique<SqliteConnection>(file_);
-    } catch (const LeaderboardStoreError&) {
-        return;  // the WAL then grows until the store closes; the last connection checkpoints it
-    }
-    std::unique_lock lock(checkpointMutex_);
-    while (true) {
-        checkpointWanted_.wait(lock, [&] { return walLong_ || closing_; });
-        if (closing_) return;
-        walLong_ = false;
-        lock.unlock();
-        // Passive: copies what no reader still needs, never waiting for readers or the writer.
-        sqlite3_wal_checkpoint_v2(connection->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-    }
-}
+SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
 
 void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
     connection.execute("BEGIN");

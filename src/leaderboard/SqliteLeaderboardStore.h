@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
-#include <thread>
 #include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
@@ -26,9 +25,8 @@ namespace ringshot {
 //
 // Reads run on their own WAL connections, so they never wait for a writer. Writes queue up and the
 // first waiting thread commits all queued ones in one transaction (synchronous=FULL): every write is on
-// disk before it is acknowledged, and one fsync covers the whole batch. The WAL is copied back into the
-// file by a thread of its own (a passive checkpoint, beside readers and writers), so no commit pays
-// for it. The file is made readable by its owner only.
+// disk before it is acknowledged, and one fsync covers the whole batch. The file is made readable
+// by its owner only.
 class SqliteLeaderboardStore : public LeaderboardStore {
 public:
     // Opens or creates the file and its tables; throws LeaderboardStoreError when it cannot.
@@ -69,8 +67,6 @@ private:
     void commitBatch(std::vector<WriteJob*>& batch);
     // Reads the whole index and the generation from the file; the caller holds indexMutex_ exclusively.
     void rebuildIndex(SqliteConnection& connection);
-    // Checkpoints the WAL whenever a commit reports it long; until the store closes.
-    void checkpointLoop();
     std::unique_ptr<SqliteConnection> takeReader();
     void returnReader(std::unique_ptr<SqliteConnection> reader);
 
@@ -89,12 +85,6 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
-
-    std::mutex checkpointMutex_;
-    std::condition_variable checkpointWanted_;
-    bool walLong_ = false;
-    bool closing_ = false;
-    std::thread checkpointer_;
 };
 
 }  // namespace ringshot
