@@ -27,7 +27,18 @@ constexpr auto kBound = std::chrono::seconds(120);
 constexpr auto kBound = std::chrono::seconds(60);
 #endif
 
-class LoadTest : public ::testing::TestWithParam<ServerStore> {};
+class LoadTest : public ::testing::TestWithParam<ServerStore> {
+protected:
+    // A server with every limit off; the test skipped where PostgreSQL is missing (unless required).
+    void start(ServerRig& rig) {
+        const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
+                                             "--max-connections-per-address", "1000"});
+        if (!why.empty()) {
+            if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
                          [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
@@ -36,12 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite
 // back at once; in the end the board holds each player exactly once with their last score.
 TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     ServerRig rig(GetParam());
-    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
-                                         "--max-connections-per-address", "1000"});
-    if (!why.empty()) {
-        if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    start(rig);
+    if (IsSkipped() || HasFatalFailure()) return;
     std::vector<std::unique_ptr<StoreService>> players;
     std::vector<StoreUser> users;
     for (int p = 0; p < kPlayers; ++p) {
@@ -124,17 +131,12 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
 }
 
-
 // Pages and writes flooding in from many addresses on kept-alive connections, the read limit off, do not
 // hold up a device asking who it is: /v1/me answers within 50 ms throughout.
 TEST_P(LoadTest, ReadFloodDoesNotDelayTheProfile) {
     ServerRig rig(GetParam());
-    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
-                                         "--max-connections-per-address", "1000"});
-    if (!why.empty()) {
-        if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    start(rig);
+    if (IsSkipped() || HasFatalFailure()) return;
     const auto call = [&](std::string_view method, std::string_view target, const std::string& body,
                           const std::string& credentials) -> std::optional<RawConnection::Response> {
         RawConnection connection;

@@ -194,14 +194,22 @@ TEST(StoreRanking, SqliteSeesChangesMadeByAnotherProcess) {
     expectBoardAgrees(server, brute, users, "after the operator's removal");
 }
 
-TEST(StoreRanking, PostgresAgreesWithBruteForceOnRandomBoardsWithTies) {
-    std::string error;
-    PostgresCluster* cluster = ServerRig::postgres(error);
-    if (!cluster) {
-        if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << error;
-        GTEST_SKIP() << error;
+// The shared test cluster, or the test skipped (failed where PostgreSQL is required) when there is none.
+class PostgresRanking : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cluster = ServerRig::postgres(error);
+        if (!cluster) {
+            if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << error;
+            GTEST_SKIP() << error;
+        }
+        setenv("PGPASSWORD", cluster->password().c_str(), 1);
     }
-    setenv("PGPASSWORD", cluster->password().c_str(), 1);
+    PostgresCluster* cluster = nullptr;
+    std::string error;
+};
+
+TEST_F(PostgresRanking, AgreesWithBruteForceOnRandomBoardsWithTies) {
     for (unsigned seed : {1u, 2u}) {
         const std::string name = "ranking_" + std::to_string(getpid()) + "_" + std::to_string(seed);
         const std::string conninfo = cluster->createDatabase(name, error);
@@ -214,16 +222,8 @@ TEST(StoreRanking, PostgresAgreesWithBruteForceOnRandomBoardsWithTies) {
     }
 }
 
-
 // A database written by servers that kept no score counts: the first store to open it fills them in.
-TEST(StoreRanking, PostgresFillsTheCountsOfAnOlderDatabase) {
-    std::string error;
-    PostgresCluster* cluster = ServerRig::postgres(error);
-    if (!cluster) {
-        if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << error;
-        GTEST_SKIP() << error;
-    }
-    setenv("PGPASSWORD", cluster->password().c_str(), 1);
+TEST_F(PostgresRanking, FillsTheCountsOfAnOlderDatabase) {
     const std::string name = "ranking_older_" + std::to_string(getpid());
     const std::string conninfo = cluster->createDatabase(name, error);
     ASSERT_FALSE(conninfo.empty()) << error;
