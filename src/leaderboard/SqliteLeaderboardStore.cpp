@@ -24,6 +24,7 @@ CREATE TABLE IF NOT EXISTS entries(
   updated_ms INTEGER NOT NULL,
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
+CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
 CREATE TABLE IF NOT EXISTS store_generation(
   id INTEGER PRIMARY KEY CHECK(id = 1),
   value INTEGER NOT NULL);
@@ -38,6 +39,9 @@ SELECT e.score, e.updated_ms, e.extra, u.display_name FROM entries e JOIN users 
 WHERE e.board = ?1 AND e.user_id = ?2)sql";
 constexpr const char* kFindUser = "SELECT display_name, token_hash, banned FROM users WHERE id = ?1";
 constexpr const char* kCreateUser = "INSERT INTO users(display_name, token_hash, created_ms) VALUES(?1, ?2, ?3)";
+constexpr const char* kRankedUserByName = R"sql(
+SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = ?1
+WHERE u.display_name = ?2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql";
 constexpr const char* kRenameUser = "UPDATE users SET display_name = ?1 WHERE id = ?2";
 constexpr const char* kUpsert = R"sql(
 INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)
@@ -252,6 +256,15 @@ bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displ
         renamed = db.changes() == 1;
     });
     return renamed;
+}
+
+std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::string_view board,
+                                                                         std::string_view displayName) {
+    ReaderLease reader(*this);
+    auto select = reader->prepare(kRankedUserByName);
+    select->bind(1, board).bind(2, displayName);
+    if (!select->step()) return std::nullopt;
+    return static_cast<std::uint64_t>(select->integer(0));
 }
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {

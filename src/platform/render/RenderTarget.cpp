@@ -3,7 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/render/GlConventions.h"
 
 namespace ringshot::render {
 
@@ -75,7 +76,6 @@ void RenderTarget::bindForDrawing() const {
 }
 
 PixelImage RenderTarget::read() const {
-    PixelImage image(width_, height_);
     if (!drawFramebuffer_ && !onScreen_) return {};
     GLuint source = drawFramebuffer_;
     if (samples_ > 1) {
@@ -86,14 +86,8 @@ PixelImage RenderTarget::read() const {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     if (onScreen_) glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(image.rgba.size());
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    PixelImage image = GlConventions::readBoundPixels(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // OpenGL's rows run bottom-up; files and people read top-down.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(image.rgba.data() + row * y, bottomUp.data() + row * (height_ - 1 - y), row);
     return image;
 }
 

@@ -188,6 +188,26 @@ render::FrameStats Renderer::renderFrame(World& world) {
     return backend_->draw(list_, target_);
 }
 
+bool Renderer::enableStereo(std::string* error) {
+    context_->makeCurrent();
+    return backend_->enableStereo(error);
+}
+
+render::FrameStats Renderer::renderStereoFrame(World& world, render::LayeredRenderTarget& target,
+                                               const render::StereoViews& views) {
+    context_->makeCurrent();
+    list_.clear();
+    list_.view = render::DrawView{};
+    list_.light = render::KeyLight{};
+    list_.spot = render::SpotLight{};
+    Camera* camera = &world == &World::current() ? Camera::main() : nullptr;
+    if (camera) {
+        camera->setAspect(static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1)));
+        collect(world, *camera, list_);
+    }
+    return backend_->drawStereo(list_, target, views);
+}
+
 namespace {
 
 // The components a frame draws, found in one walk over the world (one search per kind costs a list per

@@ -36,6 +36,13 @@ public:
 
     // Draws one frame; with no main camera the picture is cleared to black.
     render::FrameStats renderFrame(World& world);
+
+    // One-pass stereo (GlBackend::drawStereo): false when the driver cannot.
+    bool enableStereo(std::string* error = nullptr);
+    // What the main camera sees, collected once and drawn into both layers of `target` with each eye's
+    // matrix; the camera's pose and field of view are the ones the list is collected (and lit) with.
+    render::FrameStats renderStereoFrame(World& world, render::LayeredRenderTarget& target,
+                                         const render::StereoViews& views);
     render::PixelImage readPixels() const;
     // Waits until the GPU has finished the frames drawn so far (for timing).
     void finish() const;

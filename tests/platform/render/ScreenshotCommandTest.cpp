@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/ScreenshotCommand.h"
 #include "platform/engine/World.h"
@@ -18,7 +19,8 @@ using render::testing::meanColor;
 std::string tempPng(const std::string& name) {
     const char* folder = std::getenv("RINGSHOT_TEST_TMP");
     const std::filesystem::path base = folder ? folder : std::filesystem::temp_directory_path();
-    return (base / ("ringshot_" + name + ".png")).string();
+    // The process id keeps copies of this test that run at once (and other tests' pictures) apart.
+    return (base / ("ringshot_" + name + "_" + std::to_string(::getpid()) + ".png")).string();
 }
 
 TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
