@@ -36,7 +36,7 @@ void printUsage() {
         "                                  the classic mission mode's built-in player; one JSON line per game\n"
         "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR] [--leaderboard URL] [--trace-state]\n"
         "                                  the built-in player goes through the menus, games and results\n"
-        "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
+        "  --screenshot FILE.png [--frames N] [--scene NAME | --screen NAME] [--data-dir DIR] [--size WxH] [--msaa N]\n"
         "                                  draw a scene off-screen and write the last frame as a PNG\n"
         "  records decode KIND             saved record: Base64 on stdin to JSON (see records --help)\n"
         "  records encode KIND             saved record: JSON on stdin to Base64\n",

@@ -254,8 +254,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
                 if (window->toggleFullscreen()) resized();
                 continue;
             }
+            // While a name is typed, R is a letter of it.
             if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_R &&
-                !overlay.isOpen()) {
+                !overlay.isOpen() && !runtime.input().textEntryWanted()) {
                 runtime.input().requestRecentre();
                 continue;
             }

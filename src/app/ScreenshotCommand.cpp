@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/DataFolder.h"
+#include "app/GalleryScreens.h"
 #include "app/PrototypeScenes.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "app/Runtime.h"
@@ -61,6 +63,16 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
                 return fail("--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
         } else if (flag == "--scene") {
             options.scene = value;
+        } else if (flag == "--screen") {
+            if (!GalleryScreens::find(value)) {
+                std::string names;
+                for (const GalleryScreen& screen : GalleryScreens::all()) names += (names.empty() ? "" : ", ") + screen.name;
+                return fail("unknown screen '" + value + "' (screens: " + names + ")");
+            }
+            options.screen = value;
+        } else if (flag == "--data-dir") {
+            if (value.empty()) return fail("--data-dir needs a folder");
+            options.dataDir = value;
         } else if (flag == "--size") {
             const std::size_t x = value.find('x');
             if (x == std::string::npos || !parseInt(value.substr(0, x), &options.width) ||
@@ -75,6 +87,7 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
         }
     }
     if (options.output.empty()) return fail("--screenshot needs the PNG file to write");
+    if (!options.screen.empty() && !options.scene.empty()) return fail("--scene and --screen exclude each other");
     return options;
 }
 
@@ -117,7 +130,7 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
     const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
     if (!options) {
         err << "ringshot: " << error << "\n"
-            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n";
+            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME | --screen NAME] [--data-dir DIR] [--size WxH] [--msaa N]\n";
         return 2;
     }
     // The picture is the one a desktop window shows.
@@ -126,6 +139,7 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
 }
 
 int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, std::ostream& err) {
+    if (!requested.screen.empty()) return runScreenshotScreen(requested, out, err);
     ScreenshotOptions options = requested;
     if (isDemoScene(options.scene)) return runScreenshot(options, buildRenderDemoScene, out, err);
     if (options.frames == 0) options.frames = ScreenshotOptions::kSceneFrames;
@@ -152,6 +166,44 @@ int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, st
             err << "ringshot: the scene '" << stack[i] << "' could not be built\n";
             return 1;
         }
+    return runScreenshotFrames(runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
+}
+
+int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, std::ostream& err) {
+    const GalleryScreen* screen = GalleryScreens::find(requested.screen);
+    if (!screen) {
+        err << "ringshot: unknown screen '" << requested.screen << "'\n";
+        return 1;
+    }
+    ScreenshotOptions options = requested;
+    if (options.frames == 0) options.frames = 1;
+    Runtime::Options runtimeOptions;
+    if (!options.dataDir.empty()) {
+        std::string error;
+        runtimeOptions.dataFolder = DataFolder::prepare(options.dataDir, DataFolder::processEnvironment(), error);
+        if (runtimeOptions.dataFolder.empty()) {
+            err << "ringshot: " << error << "\n";
+            return 1;
+        }
+    }
+    SceneRegistry registry;
+    if (screen->classic)
+        classic::registerClassicScenes(registry);
+    else
+        registerScreenshotScenes(registry);
+    Runtime runtime(runtimeOptions, registry);
+    if (screen->before) screen->before();
+    for (std::size_t i = 0; i < screen->scenes.size(); ++i)
+        if (!runtime.scenes().LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+            err << "ringshot: the scene '" << screen->scenes[i] << "' could not be built\n";
+            return 1;
+        }
+    for (int i = 0; i < ScreenshotOptions::kSceneFrames; ++i) runtime.step();
+    std::string error;
+    if (screen->into && !screen->into(runtime, error)) {
+        err << "ringshot: the screen '" << screen->name << "' was not reached: " << error << "\n";
+        return 1;
+    }
     return runScreenshotFrames(runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
 }
 

@@ -11,7 +11,8 @@ namespace ringshot {
 class SceneRegistry;
 class World;
 
-// `ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]`: builds a scene
+// `ringshot --screenshot FILE.png [--frames N] [--scene NAME | --screen NAME] [--data-dir DIR] [--size WxH]
+// [--msaa N]`: builds a scene
 // into a fresh world, runs N frames of it (fixed 1/72 s steps) drawing each one off-screen, and writes
 // the last picture as a PNG. No window is opened. Without --frames a demo scene draws one frame and a
 // game scene ScreenshotOptions::kSceneFrames.
@@ -23,6 +24,11 @@ struct ScreenshotOptions {
     std::string output;
     int frames = 0;  // 0: one frame of a demo scene, kSceneFrames of a game scene
     std::string scene;  // empty: the builder's default scene
+    // A screen of GalleryScreens, brought into its state; the picture is drawn `frames` frames later
+    // (one frame when not given).
+    std::string screen;
+    // Where the runtime keeps what it saves; empty: in memory.
+    std::string dataDir;
     int width = 1280;
     int height = 720;
     int samples = 1;
@@ -52,6 +58,9 @@ int runScreenshotFrames(World& world, const std::function<void()>& step, const S
 // rig ("Logo"), so "GameStage" shows a game from the player's place.
 int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
+// The --screen form: a runtime (saving into the data folder when one is given) with the screen's
+// scenes, brought into its state.
+int runScreenshotScreen(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
 // The scenes `runScreenshotScene` can load besides the demo ones.
 void registerScreenshotScenes(SceneRegistry& registry);
 // The scenes loaded, in order, to show `scene` (empty when the registry does not know it).

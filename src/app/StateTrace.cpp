@@ -70,11 +70,15 @@ constexpr struct {
                 {VirtualButton::X, "X"},
                 {VirtualButton::Y, "Y"},
                 {VirtualButton::DpadUp, "DpadUp"},
-                {VirtualButton::DpadDown, "DpadDown"}};
+                {VirtualButton::DpadDown, "DpadDown"},
+                {VirtualButton::DpadLeft, "DpadLeft"},
+                {VirtualButton::DpadRight, "DpadRight"}};
 
 }  // namespace
 
-StateTrace::StateTrace(std::ostream& out) : out_(out) { PreferenceStore::current().reportSavedKeys(true); }
+StateTrace::StateTrace(std::ostream& out) : out_(out), pointables_(out) {
+    PreferenceStore::current().reportSavedKeys(true);
+}
 
 void StateTrace::finalSaves() {
     PreferenceStore& store = PreferenceStore::current();
@@ -92,6 +96,8 @@ void StateTrace::changed(const std::string& topic, const std::string& text) {
 void StateTrace::note(const std::string& topic, const std::string& text) { out_ << topic << ' ' << text << std::endl; }
 
 void StateTrace::window(int width, int height, bool fullscreen) {
+    width_ = width;
+    height_ = height;
     changed("window", format("%dx%d fullscreen=%d", width, height, fullscreen ? 1 : 0));
 }
 
@@ -148,6 +154,8 @@ void StateTrace::afterFrame(World& world, const InputState& input, const SceneMa
     }
     if (const Transform* hand = input.handAnchor(Hand::Right))
         changed("aim", "from=" + vector(hand->position()) + " dir=" + vector(hand->forward()));
+
+    pointables_.afterFrame(world, width_, height_);
 
     if (PuzzleRBaseSystem* board = world.findObjectOfType<PuzzleRBaseSystem>()) {
         int blocks = 0;

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/PointableTrace.h"
+
 namespace ringshot {
 
 class InputState;
@@ -26,6 +28,7 @@ class World;
 // every character no font could draw (once each):
 //   label Play 448,388,499,415             panel Backing 400,200,880,580
 //   missing-glyph U+4E00
+//   buttons 6 / button Play 404,376,546,426 / pointed Play / pressed Play   (see PointableTrace)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
@@ -49,6 +52,9 @@ private:
     std::ostream& out_;
     std::map<std::string, std::string> last_;
     std::map<std::string, std::string> lastItems_;  // by object, the last label or panel line
+    PointableTrace pointables_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace ringshot

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "frontend/menu/PointedHighlight.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -10,8 +11,11 @@
 namespace ringshot {
 
 void KeyButton::Action() {
+    announceAct();
     if (Keyboard) Keyboard->Type(gameObject()->name());
 }
+
+void KeyButton::Start() { PointedHighlight::attach(*this, *this, true); }
 
 void KeyButton::OnPush() { pushed = true; }
 

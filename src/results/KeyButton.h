@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/menu/PointableElement.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -12,7 +13,7 @@ class Transform;
 // One key of the VR keyboard. The name of its object is the text it types. Its cap (KeyLayer) grows
 // while pointed and sinks in while pushed (its plate's look colours it by the same marks); the key keeps its pushed mark when the ray leaves,
 // so a cap stays pressed in until a release lands on it.
-class KeyButton : public Component {
+class KeyButton : public Component, public PointableElement {
 public:
     static constexpr float kPointedScale = 1.25f;
     static constexpr float kPressDepth = 0.009f;
@@ -35,7 +36,15 @@ public:
     void OverPoint();
     void OutPoint();
 
+    bool isPointed() const override { return inside; }
+    // The mark stays while the ray is off the key; a release there types nothing.
+    bool isPressed() const override { return inside && pushed; }
+    GameObject* elementObject() const override { return gameObject(); }
+
     void OnEnable() override;
+    // Gives the key its highlight (see PointedHighlight), also over its plate's look: a pale key's plate
+    // changes too little to be seen at a glance.
+    void Start() override;
     void Update() override;
 };
 

@@ -6,6 +6,7 @@
 
 #include "frontend/menu/InputInterface.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "results/KeyButton.h"
 
@@ -20,6 +21,10 @@ class TextMesh;
 //
 // `callback` fires after every key but "Done" with the whole current text, also when the key changed
 // nothing (a fifth letter, "←" on empty text). Attaching adds one more call each time.
+//
+// A physical keyboard types too, as if its key were pressed here: a letter or digit that has a key,
+// Backspace for "←" and Enter for "Done". A gamepad moves a highlight over the keys with its d-pad or
+// left stick, starting at the key it looks at, and presses the highlighted key with A.
 class KeyController : public InputInterface<KeyButton> {
 public:
     static constexpr std::string_view kDoneKey = "Done";
@@ -41,8 +46,13 @@ public:
     void SetKeyboardRank(std::int32_t rank, std::string defName = {});
     // Applies one key by its text.
     void Type(const std::string& t);
-    // One frame of pointing at keys on the "KeyButton" layer.
+    // One frame of pointing at keys on the "KeyButton" layer and of typing on a physical keyboard.
     void UpdateKeyController();
+    // The key that types `text`, if the keyboard has one.
+    KeyButton* keyFor(const std::string& text) const;
+    // The key a gamepad moves to from `from` in a direction of the keyboard's plane (x right, y up):
+    // the nearest one that way, rows counting more than columns; null at the edge.
+    KeyButton* neighbour(const KeyButton& from, const vec2& direction) const;
 
     void Awake() override;
 
@@ -52,6 +62,14 @@ protected:
     void onPush(KeyButton* obj) override;
     void onRelease(KeyButton* obj) override;
     void onBack() override;
+    KeyButton* gamepadTarget(std::uint32_t layerMask) override;
+
+private:
+    void typeFromKeyboard(const std::string& typed);
+
+    Ref<KeyButton> gamepadFocus_;
+    vec2 stickLeaning_{0.0f};       // the stick's direction that has already moved the highlight
+    std::uint64_t typedFrame_ = 0;  // the input frame whose typed text was taken
 };
 
 }  // namespace ringshot

@@ -10,6 +10,7 @@
 #include "results/KeyController.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultFlourish.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
@@ -19,10 +20,14 @@ void PuzzleRResult::Start() {
     showCursor(false);
     _loadRankingData();
     if (m_RankingView) m_RankingView->SetData(m_RankingData);
-    if (mode == 1)
+    if (mode == 1) {
         _writeResult();
-    else
+        if (m_Flourish)
+            m_Flourish->Show(ResultFlourish::kindFor(m_RankingData, m_ResultData.Score, m_ResultData.Playtime));
+    } else {
         m_ResultData = PuzzleResultData(0, 0.0f);
+        if (m_Flourish) m_Flourish->Show(ResultFlourish::Kind::None);
+    }
     setState(mode);
 }
 
@@ -65,6 +70,7 @@ void PuzzleRResult::Next() {
             }
             break;
         case 1:
+            if (m_Flourish) m_Flourish->Show(ResultFlourish::Kind::None);
             enterResult();
             setState(mode);
             break;

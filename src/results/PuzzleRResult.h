@@ -16,6 +16,7 @@ class GameObject;
 class KeyController;
 class PuzzleRankingView;
 class PuzzleResultTextView;
+class ResultFlourish;
 class UISwitchGroup;
 
 // The local-ranking result screen of the main mode. A game hands it its result through SetResult before
@@ -38,6 +39,8 @@ public:
     Ref<PuzzleRankingView> m_RankingView;
     Ref<KeyController> m_Keyboard;
     Ref<GameObject> RankCursor;
+    // The banner for a new best or a top-ten place over a fresh result.
+    Ref<ResultFlourish> m_Flourish;
     // The screen that follows the table (the online one), inactive until then; without it the table
     // leads back to the title.
     Ref<GameObject> OnlineScreen;

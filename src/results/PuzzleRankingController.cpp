@@ -1,6 +1,7 @@
 #include "results/PuzzleRankingController.h"
 
 #include "frontend/menu/MenuButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputState.h"
@@ -12,37 +13,30 @@ namespace ringshot {
 
 void PuzzleRankingController::UpdateController() {
     MenuButton* button = nullptr;
-    if (Camera* camera = Camera::main()) {
-        Transform* head = camera->transform();
-        const vec3 forward = head->forward();
+    if (Camera::main()) {
+        const PointerRay gaze = PointerRay::gaze();
+        const vec3 forward = gaze.direction;
         RaycastHit hit;
-        if (Physics::Raycast(head->position() + forward * kRayStart, forward, hit, kRayLength,
+        if (Physics::Raycast(gaze.origin + forward * kRayStart, forward, hit, kRayLength,
                              Layers::maskOf(Layers::UI)) &&
             hit.collider)
             button = hit.collider->GetComponent<MenuButton>();
     }
     if (!button) {
-        if (MenuButton* previous = prvButton.get()) {
-            previous->pointedNow = false;
-            previous->OutPoint();
-        }
+        if (MenuButton* previous = prvButton.get()) previous->PointerLeave();
         prvButton = nullptr;
         return;
     }
     if (button != prvButton.get()) {
-        if (MenuButton* previous = prvButton.get()) {
-            previous->pointedNow = false;
-            previous->OutPoint();
-        }
+        if (MenuButton* previous = prvButton.get()) previous->PointerLeave();
         prvButton = button;
-        button->pointedNow = true;
-        button->OverPoint();
+        button->PointerEnter();
     }
     InputState& input = InputState::current();
     if (input.getDown(VirtualButton::One) || input.getMouseButtonDown(0))
-        button->OnPush();
+        button->PointerPush();
     else if (input.getUp(VirtualButton::One) || input.getMouseButtonUp(0))
-        button->OnRelease();
+        button->PointerRelease();
 }
 
 }  // namespace ringshot

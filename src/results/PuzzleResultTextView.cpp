@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/render/TextMesh.h"
+#include "results/ScoreCountUp.h"
 
 namespace ringshot {
 
@@ -18,7 +19,10 @@ std::string formatPlaytime(float playtime) {
 }
 
 void PuzzleResultTextView::UpdateView(const PuzzleResultData& data) {
-    if (Score) Score->setText(std::to_string(data.Score));
+    if (CountUp)
+        CountUp->CountTo(data.Score);
+    else if (Score)
+        Score->setText(std::to_string(data.Score));
     if (PlayTime) PlayTime->setText(formatPlaytime(data.Playtime));
 }
 

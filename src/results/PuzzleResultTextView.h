@@ -7,6 +7,7 @@
 
 namespace ringshot {
 
+class ScoreCountUp;
 class TextMesh;
 
 // Minutes, seconds and hundredths of a play time as the result and ranking views print it: "2'5\"50"
@@ -20,6 +21,8 @@ public:
     // --- set by the scene ---
     Ref<TextMesh> Score;
     Ref<TextMesh> PlayTime;
+    // When set, the score counts up on its text instead of showing at once.
+    Ref<ScoreCountUp> CountUp;
 
     void UpdateView(const PuzzleResultData& data) override;
 };

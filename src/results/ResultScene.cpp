@@ -23,6 +23,7 @@
 #include "results/PuzzleResultTextView.h"
 #include "frontend/menu/MenuPieces.h"
 #include "results/ResultScenePieces.h"
+#include "results/ResultFlourish.h"
 
 namespace ringshot {
 
@@ -122,6 +123,20 @@ KeyController* buildNameKeyboard(Transform* parent) {
 
 namespace {
 
+// The banner over the result panel for a new best or a top-ten place, hidden until a result earns it.
+ResultFlourish* resultFlourish(Transform* resultPanel) {
+    auto* flourish = resultPanel->gameObject()->AddComponent<ResultFlourish>();
+    GameObject* banner = GameObject::Create("FlourishBanner", resultPanel);
+    banner->transform()->setLocalPosition(vec3(0.0f, 0.74f, -0.02f));
+    MenuPieces::panel("FlourishBoard", banner->transform(), vec2(0.62f, 0.16f), vec3(0.0f, 0.0f, 0.01f), MenuStyle::kPanelFill);
+    flourish->Text = MenuPieces::label("FlourishText", banner->transform(), "NEW BEST!", MenuStyle::kSubheadingLine,
+                                       MenuStyle::kHeadingText, vec3(0.0f, 0.0f, -0.01f));
+    flourish->Sound = keySound(banner->transform(), "CRITICAL");
+    flourish->Banner = banner;
+    banner->SetActive(false);
+    return flourish;
+}
+
 // The local screen: modes 1 (result), 2 (table) and 3 (name entry); the online screen follows it.
 void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
     GameObject* root = GameObject::Create("ResultScreen");
@@ -139,6 +154,7 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         result->m_ResultView = resultPanel(node->transform(), "RESULT",
                                            {hidden(vec3(0.0f, 1.4f, 0.3f)), pose(vec3(0.0f, 1.4f, 0.0f)),
                                             hidden(vec3(0.0f, 2.3f, 0.4f)), hidden(vec3(0.0f, 2.3f, 0.4f))});
+        result->m_Flourish = resultFlourish(result->m_ResultView->transform());
         Ref<GameObject> cursor;
         result->m_RankingView = rankingPanel(node->transform(), "RANKING", cursor,
                                              {hidden(vec3(0.0f, 1.4f, 0.3f)), hidden(vec3(0.0f, 1.4f, 0.6f)),

@@ -1,3 +1,4 @@
+#include "results/ScoreCountUp.h"
 #include "results/ResultScenePieces.h"
 
 #include "frontend/menu/ButtonLook.h"
@@ -55,6 +56,8 @@ PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading,
     auto* view = panel->AddComponent<PuzzleResultTextView>();
     view->Score = MenuPieces::label("Score", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
                                     vec3(0.95f, 0.0f, -0.01f), TextAlignment::Right);
+    view->CountUp = view->Score->gameObject()->AddComponent<ScoreCountUp>();
+    view->CountUp->Text = view->Score;
     view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
                                        vec3(0.95f, -0.26f, -0.01f), TextAlignment::Right);
     switched(panel, std::move(poses));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
@@ -88,10 +89,10 @@ GameObject* VRKeyboard::makeElement(const std::string& ch) {
 
 void VRKeyboard::Update() {
     TextMesh* key = nullptr;
-    if (Camera* camera = Camera::main()) {
-        Transform* head = camera->transform();
+    if (Camera::main()) {
+        const PointerRay gaze = PointerRay::gaze();
         RaycastHit hit;
-        if (Physics::Raycast(head->position(), head->forward(), hit, kRayLength, Layers::maskOf(Layers::UI)) &&
+        if (Physics::Raycast(gaze.origin, gaze.direction, hit, kRayLength, Layers::maskOf(Layers::UI)) &&
             hit.collider)
             key = hit.collider->GetComponentInChildren<TextMesh>();
     }

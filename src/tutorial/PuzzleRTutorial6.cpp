@@ -2,6 +2,7 @@
 
 #include "frontend/menu/MenuButton.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/input/InputState.h"
@@ -69,18 +70,13 @@ void PuzzleRTutorial6::FakeShopLoop() {
 void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
     const InputState& input = InputState::current();
     const ControllerKind active = input.activeController();
-    vec3 origin(0.0f), direction = math::kForward;
-    if (Camera* camera = Camera::main()) {
-        origin = camera->transform()->position();
-        direction = camera->transform()->forward();
-    }
-    // The remote's pose as the runtime reports it, in tracking space.
+    PointerRay ray = PointerRay::gaze();
+    // The remote's ray, from its pose in tracking space, as every menu casts it.
     for (auto [remote, hand] : {std::pair{ControllerKind::RightTrackedRemote, Hand::Right},
-                                std::pair{ControllerKind::LeftTrackedRemote, Hand::Left}}) {
-        if (active != remote) continue;
-        origin = input.handPosition(hand);
-        direction = input.handRotation(hand) * math::kForward;
-    }
+                                std::pair{ControllerKind::LeftTrackedRemote, Hand::Left}})
+        if (active == remote) ray = PointerRay::remote(hand);
+    vec3 origin = ray.origin;
+    const vec3 direction = ray.direction;
     origin += direction * rayStart;
 
     MenuButton* button = nullptr;
@@ -91,7 +87,7 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
     if (!button) {
         if (MenuButton* previous = prvButton.get()) {
             previous->pointedNow = false;
-            if (previous->gameObject()->activeInHierarchy()) previous->OutPoint();
+            if (previous->gameObject()->activeInHierarchy()) previous->PointerLeave();
             prvButton = nullptr;
             if (!keepPress) _pushFlag = false;
         }
@@ -100,10 +96,9 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
     if (button != prvButton.get()) {
         if (MenuButton* previous = prvButton.get()) previous->pointedNow = false;
         if (MenuButton* previous = prvButton.get(); previous && previous->gameObject()->activeInHierarchy())
-            previous->OutPoint();
+            previous->PointerLeave();
         prvButton = button;
-        button->pointedNow = true;
-        button->OverPoint();
+        button->PointerEnter();
         if (!keepPress) _pushFlag = false;
     }
     using B = VirtualButton;
@@ -111,9 +106,9 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
         if (active != remote) continue;
         if (input.getDown(B::PrimaryIndexTrigger, remote) && !_pushFlag) {
             _pushFlag = true;
-            button->OnPush();
+            button->PointerPush();
         } else if (input.getUp(B::PrimaryIndexTrigger, remote) && _pushFlag) {
-            button->OnRelease();
+            button->PointerRelease();
             _pushFlag = false;
         }
     }
@@ -125,9 +120,9 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
     }
     if (down && !_pushFlag) {
         _pushFlag = true;
-        button->OnPush();
+        button->PointerPush();
     } else if (up && _pushFlag) {
-        button->OnRelease();
+        button->PointerRelease();
         _pushFlag = false;
     }
 }

@@ -266,7 +266,7 @@ constexpr std::array<Words, 6> kInstructions{{
     {"2/6  TURN THE PIECE", "Swipe to stand the piece\nupright, then shoot it\ninto the marked gap."},
     {"3/6  MISSES COST LIFE", "A piece that does not fit\nbounces off and costs\nlife. Try a shot."},
     {"4/6  LINES GIVE LIFE", "Fill both gaps: full\ncolumns vanish and give\nlife back."},
-    {"5/6  COINS", "Clear the column with the\ncoin block to earn coins."},
+    {"5/6  COINS", "In a real game, a column\ncleared with the coin block\nearns coins."},
     {"6/6  THE SHOP", "Open the shop and take\nthe new block skin."},
 }};
 
@@ -369,6 +369,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         }
         auto* slot = object->AddComponent<TutorialFakeShopItem>();
         slot->item = *item;
+        slot->label = item->m_Name;
         slot->preview = preview;
         slot->selectable = offered;
         slot->m_Action.add(endPhase(lesson));

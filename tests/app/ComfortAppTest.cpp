@@ -125,10 +125,11 @@ protected:
     std::unique_ptr<SceneManager> scenes;
 };
 
-// Left-handed, the mouse is a left tracked remote: the pointer ray of the game starts at the left hand
-// (beside and below the eye, on the left) and still crosses the ring under the mouse; the left hand's
-// laser shows, the right one's does not. Right-handed it is the other way round, as before.
-TEST_F(DesktopPointer, TheRayStartsFromTheChosenHandAndCrossesTheRingUnderTheMouse) {
+// Left-handed, the mouse is a left tracked remote. The pointer ray of the game starts at the eye and
+// passes through the mouse, whichever hand holds it; the remote is drawn in the chosen hand (beside and
+// below the eye, on its side), whose laser shows and crosses the ring under the mouse, and the other
+// hand's does not. Right-handed it is the other way round.
+TEST_F(DesktopPointer, TheRayPassesThroughTheMouseAndTheChosenHandIsDrawnAimingThere) {
     struct Case {
         bool left;
         ControllerKind kind;
@@ -142,20 +143,27 @@ TEST_F(DesktopPointer, TheRayStartsFromTheChosenHandAndCrossesTheRingUnderTheMou
     HandSetOriginTracker* tracker = HandSetOriginTracker::instance();
     ASSERT_NE(tracker, nullptr);
     tracker->setIsCursorShow(true);
+    const auto offRay = [](const Transform* node, const vec3& point) {
+        const vec3 to = point - node->position();
+        return math::magnitude(to - node->forward() * math::dot(to, node->forward()));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left ? "left-handed" : "right-handed");
         backend.setLeftHanded(c.left);
         backend.handleEvent(motion(1200, 300));
         world.runFrames(2);
         EXPECT_EQ(input.activeController(), c.kind);
-        const Transform* hand = input.handAnchor(c.left ? Hand::Left : Hand::Right);
-        EXPECT_LT(math::distance(hand->position(), c.hand), 1e-4f);
         const Transform* ray = tracker->transform();
-        EXPECT_LT(math::distance(ray->position(), c.hand), 1e-4f) << "the ray starts at the hand";
+        const vec3 eye = Camera::main()->transform()->position();
+        EXPECT_LT(math::distance(ray->position(), eye), 1e-4f) << "the ray starts at the eye";
         const vec3 aimed = ringPointUnder(1200, 300);
-        const vec3 to = aimed - ray->position();
-        EXPECT_LT(math::magnitude(to - ray->forward() * math::dot(to, ray->forward())), 0.01f)
-            << "the ray crosses the ring under the mouse";
+        EXPECT_LT(offRay(ray, aimed), 0.01f) << "the ray crosses the ring under the mouse";
+        const Transform* drawn = input.drawnAnchor(c.left ? Hand::Left : Hand::Right);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LT(math::distance(drawn->position(), c.hand), 1e-4f);
+        EXPECT_LT(offRay(drawn, aimed), 0.01f) << "the drawn hand aims where the ray meets the ring";
+        const GameObject* laser = (c.left ? tracker->LHandCursor : tracker->RHandCursor).get();
+        EXPECT_LT(math::distance(laser->transform()->position(), c.hand), 1e-4f) << "the laser leaves the hand";
         EXPECT_EQ(tracker->LHandCursor->activeSelf(), c.left);
         EXPECT_EQ(tracker->RHandCursor->activeSelf(), !c.left);
     }

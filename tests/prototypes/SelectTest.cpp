@@ -9,6 +9,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "platform/render/TextMesh.h"
+#include "prototypes/select/PrototypeModeText.h"
 #include "prototypes/select/PrototypeSelect.h"
 
 namespace ringshot::prototypes::test {
@@ -128,6 +130,32 @@ TEST_F(SelectWorld, APressWhileAModeIsOpenOpensNothingElseAndBackOnThePanelStays
     EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect", "PuzzleE"}));
     select->Open("PuzzleG");
     EXPECT_EQ(select->openScene(), "PuzzleE") << "one mode at a time";
+}
+
+// A player reads what each mode is called and how it plays; the scene names are the buttons' object
+// names only, never a text on the selector. Every mode has its own name, and a Back button is there.
+TEST_F(SelectWorld, TheSelectorShowsEachModesNameAndDescriptionNotItsSceneName) {
+    ASSERT_NE(openSelector(), nullptr);
+    std::set<std::string> names;
+    for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
+        const std::string scene(PrototypeSceneBuilder::sceneName(mode));
+        SCOPED_TRACE(scene);
+        GameObject* button = world.find(scene);
+        ASSERT_NE(button, nullptr);
+        std::vector<std::string> texts;
+        for (TextMesh* text : button->GetComponentsInChildren<TextMesh>()) texts.push_back(text->text());
+        const std::string name(PrototypeModeText::name(mode)), description(PrototypeModeText::description(mode));
+        EXPECT_FALSE(name.empty());
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(texts, (std::vector<std::string>{name, description}));
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), kModeScenes.size()) << "two modes share a name";
+    for (TextMesh* text : world.findObjectsOfType<TextMesh>())
+        for (const std::string& scene : kModeScenes) EXPECT_EQ(text->text().find(scene), std::string::npos) << text->text();
+    GameObject* back = world.find("BackButton");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->activeInHierarchy());
 }
 
 }  // namespace

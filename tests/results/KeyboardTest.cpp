@@ -52,11 +52,12 @@ protected:
         return source;
     }
 
-    // A key on the "KeyButton" layer straight ahead at `x`, its cap a child.
-    KeyButton* key(const std::string& text, float x) {
-        GameObject* object = GameObject::Create(text);
+    // A key on the "KeyButton" layer straight ahead at `x` (and `y`), its cap a child; on the keyboard
+    // itself (which stands at the origin) when `onBoard`.
+    KeyButton* key(const std::string& text, float x, float y = 0.0f, bool onBoard = false) {
+        GameObject* object = GameObject::Create(text, onBoard ? keyboard->transform() : nullptr);
         object->setLayer(Layers::KeyButton);
-        object->transform()->setPosition(vec3(x, 0.0f, 2.0f));
+        object->transform()->setPosition(vec3(x, y, 2.0f));
         object->AddComponent<BoxCollider>()->size = vec3(0.12f, 0.12f, 0.03f);
         GameObject* cap = GameObject::Create("Cap", object->transform());
         auto* button = object->AddComponent<KeyButton>();
@@ -181,6 +182,90 @@ TEST_F(Keyboard, APushedCapSinksAndAPointedCapGrows) {
     world.runFor(0.5);
     EXPECT_FLOAT_EQ(cap->localScale().x, 1.0f);
     EXPECT_EQ(cap->localPosition(), a->BasePosition);
+}
+
+// The physical keyboard types through the same keys: their four-character rule, sounds and callbacks.
+TEST_F(Keyboard, TypedTextPressesTheKeysItNamesOncePerFrame) {
+    for (const char* letter : {"T", "A", "L", "Y", "1"}) key(letter, 0.0f, 0.0f, true);
+    key(kLeft, 0.0f, 0.0f, true);
+    key("Done", 0.0f, 0.0f, true);
+    struct Case {
+        const char* typed;
+        const char* text;   // after typing
+        int callbacks;      // one per key but Done
+        int completions;
+    };
+    const Case cases[] = {
+        {"TALY", "TALY", 4, 0},
+        {"TALY1", "TALY", 5, 0},      // the fifth is refused, as on the keys
+        {"TQA", "TA", 2, 0},          // no Q key: nothing
+        {"TA\bL", "TL", 4, 0},       // Backspace is the delete key (which calls back too)
+        {"TA\nLY", "TA", 2, 1},      // Enter is Done, and the entry ends there
+        {"\b", "", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keyboard->SetKeyboardRank(0);
+        calls.clear();
+        completions = 0;
+        script.frame().typeText(c.typed);
+        world.runFrame();
+        keyboard->UpdateKeyController();
+        keyboard->UpdateKeyController();  // an owner calling twice in a frame types it once
+        EXPECT_EQ(keyboard->writeText, c.text);
+        EXPECT_EQ(static_cast<int>(calls.size()), c.callbacks);
+        EXPECT_EQ(completions, c.completions);
+        EXPECT_TRUE(input.textEntryWanted()) << "the app leaves the letters to the keyboard";
+        // The text is typed in its frame only.
+        script.frame();
+        world.runFrame();
+        keyboard->UpdateKeyController();
+        EXPECT_EQ(keyboard->writeText, c.text);
+    }
+    EXPECT_GT(audio.plays("KEY_TYPE2"), 0);
+}
+
+// With a gamepad the highlight starts on the key looked at, moves one key per d-pad press or lean of
+// the stick, stops at the edge, and A types the highlighted key.
+TEST_F(Keyboard, AGamepadMovesTheHighlightOverTheKeysAndPressesWithA) {
+    KeyButton* q = key("Q", -0.15f, 0.15f, true);
+    KeyButton* w = key("W", 0.0f, 0.15f, true);
+    KeyButton* a = key("A", -0.12f, 0.0f, true);
+    KeyButton* s = key("S", 0.03f, 0.0f, true);
+    keyboard->SetKeyboardRank(0);
+    script.setActive(ControllerKind::Gamepad);
+    const auto frame = [&](auto&& change) {
+        script.frame();
+        change();
+        world.runFrame();
+        keyboard->UpdateKeyController();
+    };
+    const auto pulse = [&](VirtualButton button) {
+        frame([&] { script.press(button, ControllerKind::Gamepad); });
+        frame([&] { script.release(button, ControllerKind::Gamepad); });
+    };
+    frame([] {});  // the camera-less test looks at nothing: the highlight starts on A
+    EXPECT_TRUE(a->isPointed());
+    pulse(VirtualButton::DpadRight);
+    EXPECT_TRUE(s->isPointed());
+    EXPECT_FALSE(a->isPointed());
+    pulse(VirtualButton::DpadRight);  // the edge
+    EXPECT_TRUE(s->isPointed());
+    pulse(VirtualButton::DpadUp);
+    EXPECT_TRUE(w->isPointed()) << "the key above, not the one above and to the left";
+    // The stick moves once per lean, and again after coming back.
+    frame([&] { script.setLeftStick({-0.9f, 0.0f}); });
+    frame([] {});
+    frame([] {});
+    EXPECT_TRUE(q->isPointed());
+    frame([&] { script.setLeftStick({0.0f, 0.0f}); });
+    frame([&] { script.setLeftStick({0.0f, -0.9f}); });
+    EXPECT_TRUE(a->isPointed());
+    frame([&] { script.setLeftStick({0.0f, 0.0f}); });
+
+    pulse(VirtualButton::A);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.back().second, "A");
 }
 
 TEST(GazeKeyboard, BuildsOneRingAndTypesAtMostThreeCharacters) {

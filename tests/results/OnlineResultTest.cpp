@@ -21,6 +21,7 @@
 #include "platform/store/OfflineStoreBackend.h"
 #include "platform/store/StoreService.h"
 #include "platform/store/StoreTestSupport.h"
+#include "results/ScoreCountUp.h"
 #include "results/PlatformRanking.h"
 #include "results/PlatformResult.h"
 #include "results/PuzzleRankingView.h"
@@ -121,6 +122,7 @@ TEST_F(OnlineResult, TheFirstGameIsSentAcceptedAndMarkedThenAnUnbeatenBestIsNotS
     playGame(120, 30.5f);
     EXPECT_EQ(PlatformResult::mode, 1);
     EXPECT_EQ(screen->m_UISwitch->state(), 1);
+    world.runFor(ScoreCountUp::kDuration);  // the score counts up to it
     EXPECT_EQ(screen->m_ResultView->Score->text(), "120");
     EXPECT_TRUE(PlatformResult::UserIDFlag);
     EXPECT_EQ(backend->writes, 0);

@@ -16,7 +16,9 @@
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultFlourish.h"
 #include "results/ResultScene.h"
+#include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
@@ -136,6 +138,7 @@ TEST_F(ResultScreen, ATopTenResultTakesTheNameOnTheKeyboardAndKeepsItAtEveryKeys
     open(true);
     EXPECT_EQ(PuzzleRResult::mode, 1);
     EXPECT_EQ(screen->m_UISwitch->state(), 1);
+    world.runFor(ScoreCountUp::kDuration);
     EXPECT_EQ(screen->m_ResultView->Score->text(), "450");
     EXPECT_EQ(screen->m_ResultView->PlayTime->text(), "1'5\"50");
 
@@ -191,6 +194,58 @@ TEST_F(ResultScreen, AResultOutsideTheTopTenLeavesTheTableAndSkipsTheKeyboard) {
     EXPECT_TRUE(scenes->isLoaded("ResultScene"));
     leaveTable();
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
+}
+
+// The score counts up and stops on exactly the final score. A result above every stored score gets
+// the "NEW BEST!" banner and its sound, a lower place in the table "TOP TEN!", a result outside the
+// table (or one equal to the lowest, which does not enter it) none; the banner goes with the result.
+TEST_F(ResultScreen, TheScoreCountsUpToTheFinalScoreAndOnlyABetterResultGetsAFlourish) {
+    struct Case {
+        const char* name;
+        int score;
+        const char* banner;  // null: none
+    };
+    const Case cases[] = {
+        {"new best", 98765, "NEW BEST!"},
+        {"equal to the best", 1000, "TOP TEN!"},
+        {"seventh place", 450, "TOP TEN!"},
+        {"equal to the lowest", 100, nullptr},
+        {"outside the table", 40, nullptr},
+    };
+    int sounds = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.SetString("RANKING_DATA", encodeRecord(tenRows()));
+        PuzzleRResult::SetResult(PuzzleResultData(c.score, 59.0f));
+        open(true);
+        ScoreCountUp* count = screen->m_ResultView->CountUp.get();
+        ASSERT_NE(count, nullptr);
+        int last = -1;
+        for (int frame = 0; frame < 400 && count->counting(); ++frame) {
+            const int shown = std::stoi(screen->m_ResultView->Score->text());
+            EXPECT_GE(shown, last);
+            EXPECT_LE(shown, c.score);
+            last = shown;
+            world.runFrame();
+        }
+        EXPECT_FALSE(count->counting());
+        EXPECT_EQ(screen->m_ResultView->Score->text(), std::to_string(c.score));
+
+        ResultFlourish* flourish = screen->m_Flourish.get();
+        ASSERT_NE(flourish, nullptr);
+        EXPECT_EQ(flourish->Banner->activeInHierarchy(), c.banner != nullptr);
+        if (c.banner) {
+            EXPECT_EQ(flourish->Text->text(), c.banner);
+            ++sounds;
+        }
+        EXPECT_EQ(audio.plays("CRITICAL"), sounds);
+
+        screen->Next();
+        EXPECT_FALSE(flourish->Banner->activeInHierarchy()) << "the banner leaves with the result";
+        if (keyboardUp()) tap("Done");
+        leaveTable();
+        ASSERT_TRUE(scenes->isLoaded("TitleScene"));
+    }
 }
 
 // A result that cannot be ranked is not entered, and the screen still moves on to the table.

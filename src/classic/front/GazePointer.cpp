@@ -1,6 +1,7 @@
 #include "classic/front/GazePointer.h"
 
 #include "frontend/menu/MenuButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
@@ -14,10 +15,10 @@ namespace ringshot::classic {
 MenuButton* GazePointer::pointedButton() {
     Camera* camera = Camera::main();
     if (!camera) return nullptr;
-    const Transform* eye = camera->transform();
-    const vec3 forward = eye->forward();
+    const PointerRay gaze = PointerRay::gaze();
+    const vec3 forward = gaze.direction;
     RaycastHit hit;
-    if (!Physics::Raycast(eye->position() + forward * kRayStart, forward, hit, kRayLength,
+    if (!Physics::Raycast(gaze.origin + forward * kRayStart, forward, hit, kRayLength,
                           Layers::maskOf(Layers::UI)))
         return nullptr;
     return hit.collider ? hit.collider->GetComponent<MenuButton>() : nullptr;
@@ -26,27 +27,20 @@ MenuButton* GazePointer::pointedButton() {
 void GazePointer::update(Ref<MenuButton>& prvButton) {
     MenuButton* b = pointedButton();
     if (!b) {
-        if (prvButton) {
-            prvButton->pointedNow = false;
-            prvButton->OutPoint();
-        }
+        if (prvButton) prvButton->PointerLeave();
         prvButton = nullptr;
         return;
     }
     if (b != prvButton.get()) {
-        if (prvButton) {
-            prvButton->pointedNow = false;
-            prvButton->OutPoint();
-        }
+        if (prvButton) prvButton->PointerLeave();
         prvButton = b;
-        b->pointedNow = true;
-        b->OverPoint();
+        b->PointerEnter();
     }
     const InputState& input = InputState::current();
     if (input.getDown(VirtualButton::One) || input.getMouseButtonDown(0))
-        b->OnPush();
+        b->PointerPush();
     else if (input.getUp(VirtualButton::One) || input.getMouseButtonUp(0))
-        b->OnRelease();
+        b->PointerRelease();
 }
 
 }  // namespace ringshot::classic

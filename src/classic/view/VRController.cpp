@@ -1,6 +1,7 @@
 #include "classic/view/VRController.h"
 
 #include "classic/board/PuzzleBlock.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
@@ -50,10 +51,10 @@ void VRController::UpdateControl() {
 PuzzleBlock* VRController::GetBlock() {
     Camera* camera = Camera::main();
     if (!camera) return nullptr;
-    const Transform* eye = camera->transform();
-    const vec3 forward = eye->forward();
+    const PointerRay gaze = PointerRay::gaze();
+    const vec3 forward = gaze.direction;
     RaycastHit hit;
-    if (!Physics::Raycast(eye->position() + forward * kRayStart, forward, hit, kRayLength,
+    if (!Physics::Raycast(gaze.origin + forward * kRayStart, forward, hit, kRayLength,
                           Layers::maskOf(Layers::Block)))
         return nullptr;
     PuzzleBlock* block = hit.collider ? hit.collider->GetComponent<PuzzleBlock>() : nullptr;

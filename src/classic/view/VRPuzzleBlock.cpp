@@ -3,6 +3,7 @@
 #include "classic/board/PuzzleSystemBase.h"
 #include "classic/view/VRPuzzleView.h"
 #include "game/effects/EffectManager.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -156,8 +157,8 @@ Routine VRPuzzleBlock::ThrowFailWork() {
     Transform* node = transform();
     bool flying = true;
     node->setLocalRotation(math::kIdentity);
-    Camera* camera = Camera::main();
-    const vec3 direction = camera ? camera->transform()->forward() : math::kForward;
+    // Thrown away along the gaze it was aimed with.
+    const vec3 direction = PointerRay::gaze().direction;
     vec3 velocity(0.0f);
     for (;;) {
         const float dt = Time::deltaTime();

@@ -9,16 +9,10 @@ namespace ringshot {
 // the button under it. A screen adds only what its back action does.
 class ButtonMenu : public InputInterface<MenuButton> {
 protected:
-    void onPoint(MenuButton* obj) override {
-        obj->pointedNow = true;
-        obj->OverPoint();
-    }
-    void outPoint(MenuButton* obj) override {
-        obj->pointedNow = false;
-        obj->OutPoint();
-    }
-    void onPush(MenuButton* obj) override { obj->OnPush(); }
-    void onRelease(MenuButton* obj) override { obj->OnRelease(); }
+    void onPoint(MenuButton* obj) override { obj->PointerEnter(); }
+    void outPoint(MenuButton* obj) override { obj->PointerLeave(); }
+    void onPush(MenuButton* obj) override { obj->PointerPush(); }
+    void onRelease(MenuButton* obj) override { obj->PointerRelease(); }
 };
 
 }  // namespace ringshot

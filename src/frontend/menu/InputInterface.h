@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/pointer/HandSetOriginTracker.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -21,8 +22,8 @@ namespace ringshot {
 //
 // Traps worth knowing: a push needs a fresh press while an element is pointed (a trigger held while the
 // ray enters does nothing); a release goes to whatever is pointed at that moment and is followed by a
-// fresh onPoint next frame; onBack fires on the release of a back press only if this screen saw the
-// press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
+// fresh onPoint next frame (or by outPoint, if the ray has left it by then); onBack fires on the release
+// of a back press only if this screen saw the press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
 // frame ends, so the rest of _inputUpdate still runs safely.
 template <class T>
 class InputInterface : public Component {
@@ -45,6 +46,8 @@ protected:
     virtual void onPush(T* obj) = 0;
     virtual void onRelease(T* obj) = 0;
     virtual void onBack() = 0;
+    // What a gamepad points at: by default what the gaze hits.
+    virtual T* gamepadTarget(std::uint32_t layerMask) { return headRay(layerMask); }
 
     void _inputUpdate(std::uint32_t layerMask) {
         InputState& input = InputState::current();
@@ -85,13 +88,8 @@ private:
         const ControllerKind hand = right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
         // The remote's pose is in tracking space; the rig is where the player's recentring and seated
         // height put it (at the world origin unless one of them moved it), as for the pointer's laser.
-        vec3 origin = input.remotePosition();
-        vec3 forward = input.remoteRotation() * math::kForward;
-        if (const Transform* rig = input.trackingSpace()) {
-            origin = rig->TransformPoint(origin);
-            forward = rig->rotation() * forward;
-        }
-        T* obj = _raycast(origin, forward, layerMask);
+        const PointerRay ray = PointerRay::remote(right ? Hand::Right : Hand::Left);
+        T* obj = _raycast(ray.origin, ray.direction, layerMask);
         point(obj);
         if (!obj) {
             if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(vec3(0.0f));
@@ -111,7 +109,7 @@ private:
 
     void _GPADInput(std::uint32_t layerMask) {
         InputState& input = InputState::current();
-        T* obj = headRay(layerMask);
+        T* obj = gamepadTarget(layerMask);
         point(obj);
         constexpr B kPushButtons[] = {B::A, B::X, B::PrimaryIndexTrigger, B::SecondaryIndexTrigger,
                                       B::PrimaryShoulder, B::SecondaryShoulder};
@@ -143,14 +141,16 @@ private:
         if (!input.get(B::One)) _pushFlag = false;
     }
 
-    // Gaze: from the main camera along its forward axis; without a camera nothing is pointed.
+protected:
+    // Gaze: from the main camera along its forward axis (a desktop's: through the cursor); without a
+    // camera nothing is pointed.
     T* headRay(std::uint32_t layerMask) {
-        Camera* camera = Camera::main();
-        if (!camera) return nullptr;
-        Transform* head = camera->transform();
-        return _raycast(head->position(), head->forward(), layerMask);
+        if (!Camera::main()) return nullptr;
+        const PointerRay ray = PointerRay::gaze();
+        return _raycast(ray.origin, ray.direction, layerMask);
     }
 
+private:
     T* _raycast(const vec3& origin, const vec3& forward, std::uint32_t layerMask) {
         RaycastHit hit;
         if (!Physics::Raycast(origin, forward, hit, kRayLength, layerMask)) return nullptr;
@@ -160,6 +160,10 @@ private:
 
     void point(T* obj) {
         T* previous = _prvObject.get();
+        // An element released last frame that the ray has left since hears that it was left, so its
+        // pointed look does not stay on; one still under the ray is pointed afresh below.
+        if (T* released = _released.get(); released && released != obj) outPoint(released);
+        _released = nullptr;
         if (obj) {
             if (obj != previous) {
                 if (previous) outPoint(previous);
@@ -182,11 +186,13 @@ private:
         if (!_pushFlag) return;
         onRelease(obj);
         // The element is pointed afresh next frame if the ray is still on it.
+        _released = _prvObject;
         _prvObject = nullptr;
         _pushFlag = false;
     }
 
     Ref<T> _prvObject;
+    Ref<T> _released;  // released in the last frame, not yet pointed again
     bool _backButtonFlag = false;
     bool _pushFlag = false;
 };

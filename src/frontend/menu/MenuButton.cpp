@@ -1,5 +1,6 @@
 #include "frontend/menu/MenuButton.h"
 
+#include "frontend/menu/PointedHighlight.h"
 #include "game/effects/CommonEffector.h"
 
 namespace ringshot {
@@ -19,5 +20,31 @@ void MenuButton::OnRelease() {
 void MenuButton::OverPoint() {}
 
 void MenuButton::OutPoint() { pushed = false; }
+
+void MenuButton::Start() { PointedHighlight::attach(*this, *this); }
+
+void MenuButton::PointerEnter() {
+    pointedNow = true;
+    OverPoint();
+}
+
+void MenuButton::PointerLeave() {
+    pointedNow = false;
+    pressed_ = false;
+    OutPoint();
+}
+
+void MenuButton::PointerPush() {
+    pressed_ = true;
+    OnPush();
+}
+
+void MenuButton::PointerRelease() {
+    const bool completed = pressed_;
+    pressed_ = false;
+    // Announced first: the release may unload the button's scene and with it what its label reads.
+    if (completed) announceAct();
+    OnRelease();
+}
 
 }  // namespace ringshot

@@ -116,7 +116,7 @@ void buildBackground(SceneBuildContext&) {
     MenuPieces::shape("Sky", root->transform(), skyDome(kSkyRadius, false, "BackgroundSky"),
                        MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
     GameObject* veil = MenuPieces::shape("SkyFade", root->transform(), skyDome(kSkyRadius * 0.9f, true, "BackgroundSkyFade"),
-                                         MenuPieces::material(MaterialKind::Transparent, Color(1.0f, 1.0f, 1.0f, 0.0f),
+                                         MenuPieces::material(MaterialKind::Backdrop, Color(1.0f, 1.0f, 1.0f, 0.0f),
                                                               "BackgroundSkyFade"));
     root->AddComponent<BackgroundSkyFade>()->veil = veil->GetComponent<MeshRenderer>();
     MenuPieces::shape("Floor", root->transform(), shadedFloor(14.0f, "BackgroundFloor"),

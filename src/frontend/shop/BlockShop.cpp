@@ -55,6 +55,7 @@ void BlockShop::Start() {
         object->AddComponent<BoxCollider>();
         auto* shopItem = object->AddComponent<BlockShopBlockItem>();
         shopItem->item = item;
+        shopItem->label = item.m_Name;
         shopItem->preview = PreView;
         shopItem->OnSelected.add([self](Transform* pos) {
             if (BlockShop* shop = self.get()) shop->Select(pos);

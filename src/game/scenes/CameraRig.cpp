@@ -4,11 +4,17 @@
 
 namespace ringshot {
 
-void CameraRig::Awake() { InputState::current().setAnchors(trackingSpace.get(), leftHand.get(), rightHand.get()); }
+void CameraRig::Awake() {
+    InputState& input = InputState::current();
+    input.setAnchors(trackingSpace.get(), leftHand.get(), rightHand.get());
+    input.setDrawnAnchors(leftHandModel.get(), rightHandModel.get());
+}
 
 void CameraRig::OnDestroy() {
     InputState& input = InputState::current();
-    if (input.trackingSpace() == trackingSpace.get()) input.setAnchors(nullptr, nullptr, nullptr);
+    if (input.trackingSpace() != trackingSpace.get()) return;
+    input.setAnchors(nullptr, nullptr, nullptr);
+    input.setDrawnAnchors(nullptr, nullptr);
 }
 
 }  // namespace ringshot

@@ -5,13 +5,16 @@
 
 namespace ringshot {
 
-// The camera rig of the "MainCamera" scene: hands the tracking-space root and the hand anchor nodes to
-// the input state when it wakes, so that the hand anchors follow the controllers from then on.
+// The camera rig of the "MainCamera" scene: hands the tracking-space root, the hand anchor nodes and
+// the nodes the hands are drawn from to the input state when it wakes, so that they follow the
+// controllers from then on.
 class CameraRig : public Component {
 public:
     Ref<Transform> trackingSpace;
     Ref<Transform> leftHand;
     Ref<Transform> rightHand;
+    Ref<Transform> leftHandModel;
+    Ref<Transform> rightHandModel;
     Ref<Transform> head;
 
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/effects/CommonEffector.h"
 #include "game/effects/EffectSounds.h"
+#include "game/pointer/CursorDot.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "game/scenes/CameraRig.h"
 #include "game/scenes/GameScenes.h"
@@ -58,11 +59,19 @@ Camera* buildMainCamera(SceneBuildContext&) {
     left->transform()->setLocalPosition(kLeftHandRest);
     GameObject* right = GameObject::Create("RightHandAnchor", trackingSpace->transform());
     right->transform()->setLocalPosition(kRightHandRest);
+    // Where the hands are drawn: with a controller, where it is; with a desktop's mouse, whose ray
+    // starts at the eye, at a hand beside it. The lasers hang from these and decide nothing.
+    GameObject* leftModel = GameObject::Create("LeftHandModel", trackingSpace->transform());
+    leftModel->transform()->setLocalPosition(kLeftHandRest);
+    GameObject* rightModel = GameObject::Create("RightHandModel", trackingSpace->transform());
+    rightModel->transform()->setLocalPosition(kRightHandRest);
 
     auto* rig = trackingSpace->AddComponent<CameraRig>();
     rig->trackingSpace = trackingSpace->transform();
     rig->leftHand = left->transform();
     rig->rightHand = right->transform();
+    rig->leftHandModel = leftModel->transform();
+    rig->rightHandModel = rightModel->transform();
     rig->head = head->transform();
 
     // The pointer: it follows the active hand (or the head) every frame and owns the cursors.
@@ -73,12 +82,23 @@ Camera* buildMainCamera(SceneBuildContext&) {
     tracker->RHandTransform = right->transform();
     tracker->LookCursor = SceneContent::shape("LookCursor", pointer->transform(), SceneContent::sphere(0.012f, "LookCursor"),
                                               markerMaterial, {0, 0, 2.5f});
-    tracker->LHandCursor = laser("LHandCursor", pointer->transform(), cursorColor);
-    tracker->RHandCursor = laser("RHandCursor", pointer->transform(), cursorColor);
+    tracker->LHandCursor = laser("LHandCursor", leftModel->transform(), cursorColor);
+    tracker->RHandCursor = laser("RHandCursor", rightModel->transform(), cursorColor);
     tracker->LHandTargetCursor = SceneContent::shape("LHandTargetCursor", left->transform(), markerMesh, markerMaterial,
                                                      {0, 0, 2.5f});
     tracker->RHandTargetCursor = SceneContent::shape("RHandTargetCursor", right->transform(), markerMesh,
                                                      markerMaterial, {0, 0, 2.5f});
+
+    // The desktop's dot under the mouse cursor: white in a dark rim, to show on any background.
+    GameObject* dotNode = GameObject::Create("CursorDot", trackingSpace->transform());
+    auto* dot = dotNode->AddComponent<CursorDot>();
+    dot->Dot = GameObject::Create("Dot", dotNode->transform());
+    SceneContent::shape("Rim", dot->Dot->transform(), SceneContent::disc(0.0042f, "CursorDotRim"),
+                        SceneContent::material(MaterialKind::Unlit, Color(0.05f, 0.05f, 0.1f, 1.0f), "CursorDotRim"),
+                        {0, 0, 0.0005f});
+    SceneContent::shape("Centre", dot->Dot->transform(), SceneContent::disc(0.0026f, "CursorDot"),
+                        SceneContent::material(MaterialKind::Unlit, Color(1.0f), "CursorDot"));
+    dot->Dot->SetActive(false);
 
     GameObject* menuSounds = GameObject::Create("CommonEffector");
     auto* effector = menuSounds->AddComponent<CommonEffector>();

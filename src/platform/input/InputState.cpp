@@ -15,7 +15,11 @@ InputState*& installedState() {
 }  // namespace
 
 InputState::InputState()
-    : handPosition_(raw_.handPosition), handRotation_(raw_.handRotation), self_(std::make_shared<InputState*>(this)) {}
+    : handPosition_(raw_.handPosition),
+      handRotation_(raw_.handRotation),
+      drawnHandPosition_(raw_.drawnHandPosition),
+      drawnHandRotation_(raw_.drawnHandRotation),
+      self_(std::make_shared<InputState*>(this)) {}
 
 InputState::~InputState() {
     if (installedState() == this) installedState() = nullptr;
@@ -40,6 +44,20 @@ void InputState::setAnchors(Transform* trackingSpace, Transform* leftHand, Trans
     trackingSpace_ = trackingSpace;
     handAnchors_[0] = leftHand;
     handAnchors_[1] = rightHand;
+}
+
+void InputState::setDrawnAnchors(Transform* leftHand, Transform* rightHand) {
+    drawnAnchors_[0] = leftHand;
+    drawnAnchors_[1] = rightHand;
+}
+
+Transform* InputState::drawnAnchor(Hand hand) const { return drawnAnchors_[static_cast<std::size_t>(hand)].get(); }
+
+bool InputState::viewRay(glm::vec3* origin, glm::vec3* direction) const {
+    if (!hasViewRay_) return false;
+    if (origin) *origin = viewRayOrigin_;
+    if (direction) *direction = viewRayDirection_;
+    return true;
 }
 
 Transform* InputState::trackingSpace() const { return trackingSpace_.get(); }
@@ -77,11 +95,24 @@ void InputState::beginFrame() {
     mouse_ = raw_.mouseButtons;
     handPosition_ = raw_.handPosition;
     handRotation_ = raw_.handRotation;
-    for (std::size_t hand = 0; hand < 2; ++hand)
+    drawnHandPosition_ = raw_.drawnHandPosition;
+    drawnHandRotation_ = raw_.drawnHandRotation;
+    typed_ = std::move(raw_.typed);
+    raw_.typed.clear();
+    leftStick_ = raw_.leftStick;
+    hasViewRay_ = raw_.hasViewRay;
+    viewRayOrigin_ = raw_.viewRayOrigin;
+    viewRayDirection_ = raw_.viewRayDirection;
+    for (std::size_t hand = 0; hand < 2; ++hand) {
         if (Transform* anchor = handAnchors_[hand].get()) {
             anchor->setLocalPosition(handPosition_[hand]);
             anchor->setLocalRotation(handRotation_[hand]);
         }
+        if (Transform* drawn = drawnAnchors_[hand].get()) {
+            drawn->setLocalPosition(drawnHandPosition_[hand]);
+            drawn->setLocalRotation(drawnHandRotation_[hand]);
+        }
+    }
 }
 
 bool InputState::isTrackedRemoteActive() const {

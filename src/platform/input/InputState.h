@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
@@ -79,6 +80,11 @@ public:
     // Pose of the hand controller in tracking space.
     glm::vec3 handPosition(Hand hand) const { return handPosition_[static_cast<std::size_t>(hand)]; }
     glm::quat handRotation(Hand hand) const { return handRotation_[static_cast<std::size_t>(hand)]; }
+    // Where a hand is drawn, in tracking space: its pose, unless the backend draws it elsewhere.
+    glm::vec3 drawnHandPosition(Hand hand) const { return drawnHandPosition_[static_cast<std::size_t>(hand)]; }
+    glm::quat drawnHandRotation(Hand hand) const { return drawnHandRotation_[static_cast<std::size_t>(hand)]; }
+    // The desktop's gaze ray in tracking space (see RawInput::hasViewRay); false when the backend has none.
+    bool viewRay(glm::vec3* origin, glm::vec3* direction) const;
     // Pose of the active tracked remote in tracking space; the origin and no rotation when no tracked
     // remote is active.
     glm::vec3 remotePosition() const;
@@ -90,6 +96,18 @@ public:
     void setAnchors(Transform* trackingSpace, Transform* leftHand, Transform* rightHand);
     Transform* trackingSpace() const;
     Transform* handAnchor(Hand hand) const;
+    // The nodes the hands are drawn from (lasers, held pieces), placed at the drawn hand poses each
+    // beginFrame; they only show, and never decide what the pointer hits. Either may be null.
+    void setDrawnAnchors(Transform* leftHand, Transform* rightHand);
+    Transform* drawnAnchor(Hand hand) const;
+
+    // This frame's typed text (see RawInput::typed).
+    const std::string& typedText() const { return typed_; }
+    glm::vec2 leftStick() const { return leftStick_; }
+    // A name entry asks for the physical keyboard's letters in the frame it reads them, so the app
+    // leaves its own letter shortcuts alone while one is shown.
+    void requestTextEntry() { textEntryFrame_ = frameCount_; }
+    bool textEntryWanted() const { return frameCount_ > 0 && textEntryFrame_ == frameCount_; }
 
     // Requests of the VR runtime's system UI. The app (or the runtime backend) takes them and acts.
     void requestGlobalMenu() { ++globalMenuRequests_; }
@@ -127,9 +145,18 @@ private:
     unsigned previousMouse_ = 0;
     std::array<glm::vec3, 2> handPosition_;
     std::array<glm::quat, 2> handRotation_;
+    std::array<glm::vec3, 2> drawnHandPosition_;
+    std::array<glm::quat, 2> drawnHandRotation_;
+    std::string typed_;
+    glm::vec2 leftStick_{0.0f};
+    std::uint64_t textEntryFrame_ = 0;
+    bool hasViewRay_ = false;
+    glm::vec3 viewRayOrigin_{0.0f};
+    glm::vec3 viewRayDirection_{0.0f, 0.0f, 1.0f};
 
     Ref<Transform> trackingSpace_;
     std::array<Ref<Transform>, 2> handAnchors_;
+    std::array<Ref<Transform>, 2> drawnAnchors_;
     World* world_ = nullptr;
     Event<>::Handle frameHook_ = 0;
     // The frame hook holds this weakly, so that a state destroyed before its world leaves behind a hook

@@ -47,8 +47,10 @@ enum class VirtualButton : std::uint8_t {
     Y,
     DpadUp,
     DpadDown,
+    DpadLeft,
+    DpadRight,
 };
-inline constexpr std::size_t kVirtualButtonCount = 13;
+inline constexpr std::size_t kVirtualButtonCount = 15;
 
 // The desktop keys the game reads.
 enum class Key : std::uint8_t { Escape, Space, UpArrow, DownArrow, LeftArrow, RightArrow };

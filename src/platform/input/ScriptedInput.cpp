@@ -6,6 +6,17 @@ ScriptedInput::ScriptedInput() : frames_(1) {}
 
 ScriptedInput& ScriptedInput::frame() {
     frames_.push_back(frames_.back());
+    frames_.back().typed.clear();
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::typeText(const std::string& text) {
+    last().typed = text;
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::setLeftStick(const glm::vec2& stick) {
+    last().leftStick = stick;
     return *this;
 }
 

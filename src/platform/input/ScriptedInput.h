@@ -36,6 +36,9 @@ public:
     ScriptedInput& pressMouse(int index);
     ScriptedInput& releaseMouse(int index);
     ScriptedInput& setHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation);
+    // Text typed during this frame only (see RawInput::typed).
+    ScriptedInput& typeText(const std::string& text);
+    ScriptedInput& setLeftStick(const glm::vec2& stick);
 
     void poll(RawInput& raw) override;
 

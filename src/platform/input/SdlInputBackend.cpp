@@ -41,7 +41,24 @@ int padButtonBit(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return bitOf(VirtualButton::SecondaryShoulder);
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return bitOf(VirtualButton::DpadUp);
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return bitOf(VirtualButton::DpadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bitOf(VirtualButton::DpadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bitOf(VirtualButton::DpadRight);
         default: return -1;
+    }
+}
+
+// What a key types into a name: a capital letter, a digit, '\b' (Backspace) or '\n' (Enter); 0 for
+// anything else. By the key's symbol, so the letter is the one the keyboard's layout shows.
+char typedCharacter(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<char>('0' + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<char>('1' + (key - SDLK_KP_1));
+    switch (key) {
+        case SDLK_KP_0: return '0';
+        case SDLK_BACKSPACE: return '\b';
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return '\n';
+        default: return 0;
     }
 }
 
@@ -91,6 +108,10 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP: {
             if (event.key.repeat) return true;
             const bool down = event.type == SDL_KEYDOWN;
+            if (const char typed = down ? typedCharacter(event.key.keysym.sym) : 0) {
+                typed_ += typed;
+                return true;
+            }
             switch (event.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
                     queueControl(Target::Key, static_cast<int>(Key::Escape), down);
@@ -165,6 +186,7 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
             pads_.erase(it);
             if (pads_.empty()) {
                 stick_ = vec2(0.0f);
+                leftStick_ = vec2(0.0f);
                 if (active_ == ControllerKind::Gamepad) active_ = remoteKind();
             }
             return true;
@@ -186,6 +208,9 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
             switch (event.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_RIGHTX: stick_.x = value; return true;
                 case SDL_CONTROLLER_AXIS_RIGHTY: stick_.y = value; return true;
+                // SDL's y grows downward; the report's up.
+                case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = value; return true;
+                case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = -value; return true;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
                     const int side = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? kTriggerLeft : kTriggerRight;
@@ -223,6 +248,8 @@ void SdlInputBackend::releaseAll() {
         pad.triggers[0] = pad.triggers[1] = false;
     }
     stick_ = vec2(0.0f);
+    leftStick_ = vec2(0.0f);
+    typed_.clear();
 }
 
 void SdlInputBackend::advance(float seconds) {
@@ -310,6 +337,10 @@ void SdlInputBackend::poll(RawInput& raw) {
     std::uint16_t padButtons = 0;
     for (const auto& [id, pad] : pads_) padButtons = static_cast<std::uint16_t>(padButtons | pad.buttons);
     raw.buttons[static_cast<std::size_t>(ControllerKind::Gamepad)] = padButtons;
+    raw.leftStick = {deadZoned(leftStick_.x, options_.stickDeadZone), deadZoned(leftStick_.y, options_.stickDeadZone)};
+    if (raw.leftStick != vec2(0.0f)) active_ = raw.active = ControllerKind::Gamepad;
+    raw.typed += typed_;
+    typed_.clear();
     applyPose(raw);
 }
 
@@ -325,9 +356,10 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     head->setLocalRotation(level * math::euler(pitch_, 0.0f, 0.0f) * restRotation_);
 
     // The mouse ray, in the world: through the pointer, or through the centre of the view in relative
-    // mode (and before the pointer was ever over the window). SDL's y grows downward; the viewport's up.
+    // mode, while a gamepad looks, and before the pointer was ever over the window. SDL's y grows
+    // downward; the viewport's up.
     vec2 viewport(0.5f);
-    if (!relativeMode_ && pointer_.x >= 0.0f)
+    if (!relativeMode_ && pointer_.x >= 0.0f && active_ != ControllerKind::Gamepad)
         viewport = {(pointer_.x + 0.5f) / static_cast<float>(viewportWidth_),
                     1.0f - (pointer_.y + 0.5f) / static_cast<float>(viewportHeight_)};
     vec3 origin = head->position();
@@ -351,16 +383,21 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     const Transform* tracking = InputState::current().trackingSpace();
     const auto toTracking = [&](const vec3& world) { return tracking ? tracking->InverseTransformPoint(world) : world; };
     const auto toWorld = [&](const vec3& local) { return tracking ? tracking->TransformPoint(local) : local; };
-    const quat trackingRotation = tracking ? tracking->rotation() : math::kIdentity;
+    const quat fromWorld = math::inverse(tracking ? tracking->rotation() : math::kIdentity);
 
-    // The remote is in the player's chosen hand; the other hand rests level at the mirrored place.
+    // The remote points from the eye through the cursor, so whatever is under the cursor is what it
+    // hits, near or far. It is drawn in the player's chosen hand, aiming at the ring where the ray
+    // meets it; the other hand rests level at the mirrored place.
+    const vec3 eye = toTracking(origin);
+    const vec3 rayDirection = fromWorld * direction;
+    raw.setViewRay(eye, rayDirection);
+    const Hand pointing = leftHanded_ ? Hand::Left : Hand::Right;
+    raw.setHandPose(pointing, eye, fromWorld * math::lookRotation(direction, math::kUp));
     const vec3 headInTracking = toTracking(head->position());
     const vec3 mirrored(-options_.handOffset.x, options_.handOffset.y, options_.handOffset.z);
-    const vec3 remote = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
+    const vec3 hand = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
     const vec3 other = headInTracking + math::rotate(level, leftHanded_ ? options_.handOffset : mirrored);
-    const vec3 pointing = math::normalize(aimed - toWorld(remote));
-    const quat remoteRotation = math::inverse(trackingRotation) * math::lookRotation(pointing, math::kUp);
-    raw.setHandPose(leftHanded_ ? Hand::Left : Hand::Right, remote, remoteRotation);
+    raw.setDrawnHandPose(pointing, hand, fromWorld * math::lookRotation(math::normalize(aimed - toWorld(hand)), math::kUp));
     raw.setHandPose(leftHanded_ ? Hand::Right : Hand::Left, other, level);
 }
 

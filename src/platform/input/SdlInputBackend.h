@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -18,12 +19,15 @@ class Transform;
 
 // Keyboard, mouse and SDL game controllers as the game's VR input.
 //
-// The mouse is a right (or, left-handed, a left) tracked remote held at a natural hand position: the ray under the pointer is
-// where the remote points (left button: its index trigger; middle button: its touchpad click, which
+// The mouse is a right (or, left-handed, a left) tracked remote whose ray starts at the eye and passes
+// through the pointer, so what is under the pointer is what it points at; the remote is drawn held at
+// a natural hand position, aiming where that ray meets the ring (left button: its index trigger; middle button: its touchpad click, which
 // is also its button One; wheel or Up/Down arrows: its d-pad), while dragging with the right button
 // held (or moving in relative mode) turns the head. Escape is the Escape key and the remote's back
 // button; Space and the arrow keys are the game's keys; mouse buttons 0 to 2 are reported as themselves
-// (left, right, middle). A game controller is the "gamepad"; its right stick turns the head. Whichever
+// (left, right, middle). Letters, digits, Backspace and Enter are also typed text, for a name entry.
+// A game controller is the "gamepad"; its right stick turns the head, its left stick is reported as it
+// is, and its d-pad is the d-pad. Whichever
 // device was used last is the active controller.
 //
 // Events are queued by handleEvent and applied at the next poll in the order they came, but a control
@@ -38,11 +42,12 @@ public:
         float stickDeadZone = 0.2f;  // of full deflection
         float triggerPress = 0.5f;   // of full travel; released again below triggerRelease
         float triggerRelease = 0.4f;
-        // The right hand's place from the head, in the head's level frame (it turns with the yaw only).
+        // Where the right hand is drawn from the head, in the head's level frame (it turns with the yaw
+        // only): low and to the side, out of the way of the aim.
         vec3 handOffset{0.25f, -0.35f, 0.3f};
-        // The remote aims at the point where the mouse ray meets an upright cylinder of this radius
-        // around the player (the ring of the board), so its ray, from the hand beside the eye, crosses
-        // the cell under the pointer rather than one a hand's width off.
+        // The drawn remote aims at the point where the mouse ray meets an upright cylinder of this
+        // radius around the player (the ring of the board), so its laser crosses the cell under the
+        // pointer rather than one a hand's width off.
         float aimRadius = 6.0f;
     };
 
@@ -122,6 +127,8 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
     vec2 stick_{0.0f};
+    vec2 leftStick_{0.0f};
+    std::string typed_;  // since the last poll
     bool relativeMode_ = false;
     int viewportWidth_ = 1;
     int viewportHeight_ = 1;

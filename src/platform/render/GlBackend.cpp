@@ -199,7 +199,9 @@ FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int
     ++frame_;
     FrameStats stats;
     const DrawView& view = list.view;
-    glClearColor(view.background.x, view.background.y, view.background.z, view.background.w);
+    // Alpha 1 whatever the camera's colour holds: a picture is opaque (a fade may lerp toward a colour of
+    // alpha 0, and a saved picture would turn see-through with it).
+    glClearColor(view.background.x, view.background.y, view.background.z, 1.0f);
     glClearDepth(1.0);
     glClearStencil(0);
     glDepthMask(GL_TRUE);

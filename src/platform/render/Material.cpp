@@ -10,7 +10,8 @@ Color Material::GetColor(const std::string& property) const {
 }
 
 Color Material::tint() const {
-    const bool flat = kind_ == MaterialKind::Unlit || kind_ == MaterialKind::Transparent || kind_ == MaterialKind::Additive;
+    const bool flat = kind_ == MaterialKind::Unlit || kind_ == MaterialKind::Backdrop ||
+                      kind_ == MaterialKind::Transparent || kind_ == MaterialKind::Additive;
     const char* first = flat ? "_TintColor" : "_Color";
     const char* second = flat ? "_Color" : "_TintColor";
     if (HasProperty(first)) return GetColor(first);

@@ -1,5 +1,6 @@
 #include "prototypes/another/PuzzleControllerAnother.h"
 
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
@@ -20,7 +21,8 @@ void PuzzleControllerAnother::UpdateController() {
         if (Camera* camera = Camera::main()) Origin = camera->transform();
     if (!Origin || !Board) return;
     RaycastHit hit;
-    if (!Physics::Raycast(Origin->position(), Origin->forward(), hit, kRayLength, Layers::maskOf(Layers::Block))) return;
+    const PointerRay ray = PointerRay::along(*Origin);
+    if (!Physics::Raycast(ray.origin, ray.direction, hit, kRayLength, Layers::maskOf(Layers::Block))) return;
     auto* block = hit.collider ? hit.collider->GetComponent<PuzzleBlockAnother>() : nullptr;
     if (!block) return;
     if (PrimaryPress::take(ButtonFlag)) Board->pickBlock(block->Position());

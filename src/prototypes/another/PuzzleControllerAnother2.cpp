@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/board/PuzzleControlButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
@@ -53,7 +54,8 @@ void PuzzleControllerAnother2::UpdateController() {
     if (!Origin)
         if (Camera* camera = Camera::main()) Origin = camera->transform();
     if (!Origin || !Board) return;
-    PuzzleControlButton* button = RingAim::cast(Origin->position(), Origin->forward());
+    const PointerRay ray = PointerRay::along(*Origin);
+    PuzzleControlButton* button = RingAim::cast(ray.origin, ray.direction);
     if (!button || !PrimaryPress::take(ButtonFlag)) return;
     Board->Throw(button->position().X, button->position().Y);
 }

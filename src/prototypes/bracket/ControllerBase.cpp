@@ -1,6 +1,7 @@
 #include "prototypes/bracket/ControllerBase.h"
 
 #include "game/board/PuzzleControlButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "prototypes/bracket/BoardBase.h"
@@ -23,7 +24,8 @@ void ControllerBase::UpdateController() {
     if (!Origin)
         if (Camera* camera = Camera::main()) Origin = camera->transform();
     if (!Origin || !Board) return;
-    PuzzleControlButton* button = RingAim::cast(Origin->position(), Origin->forward());
+    const PointerRay ray = PointerRay::along(*Origin);
+    PuzzleControlButton* button = RingAim::cast(ray.origin, ray.direction);
     if (!button || !PrimaryPress::take(ButtonFlag)) return;
     Board->Throw(BoardBase::POSITION(button->position().X, button->position().Y));
 }

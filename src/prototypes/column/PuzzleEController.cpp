@@ -1,6 +1,7 @@
 #include "prototypes/column/PuzzleEController.h"
 
 #include "game/board/PuzzleControlButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
@@ -41,7 +42,8 @@ void PuzzleEController::UpdateController() {
     }
     Transform* head = origin();
     if (!head) return;
-    PuzzleControlButton* target = RingAim::cast(head->position(), head->forward());
+    const PointerRay ray = PointerRay::along(*head);
+    PuzzleControlButton* target = RingAim::cast(ray.origin, ray.direction);
     if (!target) return;
     if (RingAim::pressed()) {
         if (ButtonFlag) return;

@@ -1,6 +1,7 @@
 #include "prototypes/column/PuzzleFController.h"
 
 #include "game/board/PuzzleControlButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/column/PuzzleEBoard.h"
@@ -13,7 +14,8 @@ void PuzzleFController::UpdateController() {
     if (_shotTimer <= 0.0f) {
         _shotFlag = false;
         Transform* head = origin();
-        PuzzleControlButton* target = head ? RingAim::cast(head->position(), head->forward()) : nullptr;
+        const PointerRay ray = head ? PointerRay::along(*head) : PointerRay{};
+        PuzzleControlButton* target = head ? RingAim::cast(ray.origin, ray.direction) : nullptr;
         if (target) {
             const auto [x, y] = target->position();
             if (Board->isMergeable(x, y))

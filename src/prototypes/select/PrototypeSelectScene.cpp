@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
+#include "prototypes/select/PrototypeModeText.h"
 #include "prototypes/select/PrototypeSelect.h"
 
 namespace ringshot::prototypes {
@@ -17,16 +18,24 @@ namespace {
 
 constexpr float kMenuDistance = 2.5f;
 constexpr int kRows = 4;
-// Wide enough for the longest scene name.
-const vec3 kButtonHalfExtents{0.5f, 0.12f, 0.02f};
+// Wide enough for the longest description, tall enough for the name over it.
+const vec3 kButtonHalfExtents{1.0f, 0.16f, 0.02f};
 
-void modeButton(Transform* menu, const std::string& scene, const vec3& position, PrototypeSelect* select) {
+// The button keeps the scene's name (what the selector opens); the player reads the mode's name and
+// what it is about.
+void modeButton(Transform* menu, PrototypeSceneBuilder::Mode mode, const vec3& position, PrototypeSelect* select) {
+    const std::string scene(PrototypeSceneBuilder::sceneName(mode));
     GameObject* root = MenuPieces::pointable(scene, menu, position, kButtonHalfExtents);
     const vec3 half = kButtonHalfExtents;
     auto* button = root->AddComponent<TransformMenuButton>();
     ButtonLook* look = MenuPieces::buttonPlate(root, root->transform(), half, button);
-    look->labels.emplace_back(MenuPieces::label("Label", root->transform(), scene, MenuPieces::kBodyLine, MenuStyle::kText,
-                                                vec3(0.0f, 0.0f, -half.z - 0.005f)));
+    look->labels.emplace_back(MenuPieces::label("Label", root->transform(), std::string(PrototypeModeText::name(mode)),
+                                                MenuPieces::kBodyLine, MenuStyle::kText,
+                                                vec3(0.0f, 0.065f, -half.z - 0.005f)));
+    look->labels.emplace_back(MenuPieces::label("Description", root->transform(),
+                                                std::string(PrototypeModeText::description(mode)),
+                                                MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                                                vec3(0.0f, -0.075f, -half.z - 0.005f)));
     Ref<PrototypeSelect> target(select);
     button->m_Action.add([target, scene] {
         if (PrototypeSelect* screen = target.get()) screen->Open(scene);
@@ -43,24 +52,23 @@ GameObject* PrototypeSelectScene::build() {
     menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
     select->Menu = menu;
 
-    MenuPieces::panel("Backing", menu->transform(), vec2(1.3f, 1.16f), vec3(0.0f, -0.12f, 0.08f));
+    MenuPieces::panel("Backing", menu->transform(), vec2(2.3f, 1.34f), vec3(0.0f, -0.22f, 0.08f));
     menu->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.8f, 0.0f));
     int k = 0;
     for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
-        const float column = k / kRows == 0 ? -0.56f : 0.56f;
-        const float row = 0.45f - 0.3f * static_cast<float>(k % kRows);
-        modeButton(menu->transform(), std::string(PrototypeSceneBuilder::sceneName(mode)), vec3(column, row, 0.0f),
-                   select);
+        const float column = k / kRows == 0 ? -1.08f : 1.08f;
+        const float row = 0.48f - 0.38f * static_cast<float>(k % kRows);
+        modeButton(menu->transform(), mode, vec3(column, row, 0.0f), select);
         ++k;
     }
     MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                     vec3(-1.12f, -0.66f, 0.0f));
+                     vec3(-1.12f, -0.95f, 0.0f));
     MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes)\nor returns here",
-                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -0.73f, 0.0f), TextAlignment::Left);
+                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -1.02f, 0.0f), TextAlignment::Left);
     Ref<PrototypeSelect> target(select);
-    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.04f, 0.0f), "Back", [target] {
+    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.34f, 0.0f), "Back", [target] {
         if (target) target->LeaveToTitle();
     });
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/board/PuzzleControlButton.h"
+#include "game/pointer/PointerRay.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -41,9 +42,10 @@ void PuzzleGController::rayCast() {
     if (!Origin)
         if (Camera* camera = Camera::main()) Origin = camera->transform();
     if (!Origin) return;
-    vec3 start = Origin->position();
+    const PointerRay ray = PointerRay::along(*Origin);
+    vec3 start = ray.origin;
     if (HandNode) start += HandNode->TransformVector(PuzzleGBlockSet::BlockOffset());
-    if (PuzzleControlButton* target = RingAim::cast(start, Origin->forward())) {
+    if (PuzzleControlButton* target = RingAim::cast(start, ray.direction)) {
         Selected = POSITION(target->position().X, target->position().Y);
         changeMaterial();
     }

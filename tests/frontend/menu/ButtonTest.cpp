@@ -2,14 +2,22 @@
 
 #include <cmath>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "frontend/menu/ImageMenuButton.h"
+#include "frontend/menu/PointableElement.h"
+#include "frontend/menu/PointedHighlight.h"
 #include "frontend/menu/ResultMenuButton.h"
 #include "frontend/menu/TitleMenuButton.h"
 #include "frontend/menu/TransformMenuButton.h"
 #include "game/effects/EffectComfort.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Image.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace ringshot {
 namespace {
@@ -170,6 +178,67 @@ TYPED_TEST(GrowingButton, DipsWhenPushedAndStaysUntilTheRayLeaves) {
     this->button->OnRelease();
     EXPECT_EQ(fired, 1);
     expectNear(this->move->transform()->localPosition(), this->base + vec3(0, -0.1f, 0));
+}
+
+}  // namespace
+}  // namespace ringshot
+
+namespace ringshot {
+namespace {
+
+// Every button keeps whether the pointer is on it and whether a press on it is held, whatever its own
+// operations do, glows accordingly, and announces a completed press once, before its action runs.
+TEST(PointedState, TheStateFollowsThePointerAndACompletedPressIsAnnouncedOnce) {
+    Debug::setEcho(false);
+    World world;
+    GameObject* object = GameObject::Create("Play");
+    object->AddComponent<BoxCollider>()->size = vec3(0.6f, 0.2f, 0.04f);
+    // The title's button overrides every operation without calling the base for pointing.
+    auto* button = object->AddComponent<TitleMenuButton>();
+    button->m_MoveTransform = GameObject::Create("Move", object->transform())->transform();
+    std::vector<std::string> log;
+    button->m_Action.add([&] { log.push_back("action"); });
+    const auto handle = PointableElement::acted().add([&](const PointableElement& element) {
+        log.push_back("acted " + element.displayLabel());
+    });
+    world.runFrame();
+    const Transform* glowNode = object->transform()->Find("PointedHighlight");
+    ASSERT_NE(glowNode, nullptr);
+    const auto* glow = glowNode->GetComponent<MeshRenderer>();
+    const auto look = [&] {
+        world.runFrame();
+        return std::pair(button->isPointed(), button->isPressed());
+    };
+
+    EXPECT_EQ(look(), std::pair(false, false));
+    EXPECT_FALSE(glow->enabled());
+    button->PointerEnter();
+    EXPECT_EQ(look(), std::pair(true, false));
+    EXPECT_TRUE(glow->enabled());
+    EXPECT_EQ(glow->sharedMaterial()->color(), PointedHighlight::kPointedGlow);
+    button->PointerPush();
+    EXPECT_EQ(look(), std::pair(true, true));
+    EXPECT_EQ(glow->sharedMaterial()->color(), PointedHighlight::kPressedGlow);
+    button->PointerRelease();
+    EXPECT_EQ(look(), std::pair(true, false)) << "still under the pointer after the press";
+    EXPECT_EQ(log, (std::vector<std::string>{"acted Play", "action"}));
+
+    // A press abandoned by leaving is no press; a release without a push is none either.
+    log.clear();
+    button->PointerPush();
+    button->PointerLeave();
+    EXPECT_EQ(look(), std::pair(false, false));
+    EXPECT_FALSE(glow->enabled());
+    button->PointerEnter();
+    button->PointerRelease();
+    EXPECT_TRUE(log.empty());
+
+    // An explicit label names it instead of its object.
+    button->label = "Start";
+    button->PointerPush();
+    button->PointerRelease();
+    EXPECT_EQ(log, (std::vector<std::string>{"acted Start", "action"}));
+    PointableElement::acted().remove(handle);
 }
 
 }  // namespace

@@ -35,19 +35,19 @@ protected:
     }
     void onPoint(MenuButton* obj) override {
         note("point " + obj->name());
-        obj->OverPoint();
+        obj->PointerEnter();
     }
     void outPoint(MenuButton* obj) override {
         note("out " + obj->name());
-        obj->OutPoint();
+        obj->PointerLeave();
     }
     void onPush(MenuButton* obj) override {
         note("push " + obj->name());
-        obj->OnPush();
+        obj->PointerPush();
     }
     void onRelease(MenuButton* obj) override {
         note("release " + obj->name());
-        obj->OnRelease();
+        obj->PointerRelease();
     }
     void onBack() override { note("back"); }
 
@@ -165,6 +165,27 @@ TEST_F(MenuInput, PushAndReleaseOnOneButtonActsOnceOnEveryInputPath) {
         step(kA);
         EXPECT_EQ(journal.back(), "point A") << "still pointed: a fresh onPoint, without outPoint";
         EXPECT_EQ(journal.size(), 4u) << ::testing::PrintToString(journal);
+    }
+}
+
+// The ray leaving in the frame after a release: the released button hears it, so it does not look
+// pointed on; the next one is pointed as usual.
+TEST_F(MenuInput, AButtonLeftRightAfterItsReleaseIsToldItWasLeft) {
+    for (const vec3& next : {kB, kNowhere}) {
+        step(kNowhere);
+        journal.clear();
+        step(kA);
+        step(kA, press(VirtualButton::PrimaryIndexTrigger));
+        step(kA, release(VirtualButton::PrimaryIndexTrigger));
+        step(next);
+        step(next);
+        if (next == kB) {
+            EXPECT_EQ(journal, (Lines{"point A", "push A", "release A", "out A", "point B"}));
+        } else {
+            EXPECT_EQ(journal, (Lines{"point A", "push A", "release A", "out A"}));
+        }
+        EXPECT_FALSE(a->isPointed());
+        EXPECT_EQ(b->isPointed(), next == kB);
     }
 }
 

@@ -42,7 +42,8 @@ TEST(PauseScreenshot, APausedGameShowsTheMenuWhereTheRingWas) {
     const glm::ivec3 centre(glm::u8vec3(image.at(image.width / 2, image.height / 2)));
     EXPECT_GT(buttons, 3000);
     EXPECT_GT(labels, 100);
-    EXPECT_LT(centre.x, 80);
+    // With no controller the gaze rests on the middle button, which glows a little lighter.
+    EXPECT_LT(centre.x, 130);
     EXPECT_GT(centre.z, centre.x + 30) << "the menu's blue in the middle";
 }
 

@@ -23,6 +23,14 @@ SDL_Event key(SDL_Scancode code, bool down) {
     return e;
 }
 
+// A key with its symbol, as a keyboard layout names it.
+SDL_Event symbolKey(SDL_Keycode symbol, bool down, bool repeat = false, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
+    SDL_Event e = key(code, down);
+    e.key.keysym.sym = symbol;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
 SDL_Event mouseButton(Uint8 button, bool down, int x = 0, int y = 0) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -128,6 +136,24 @@ TEST(SdlInputBackendMapping, EachControlRaisesWhatTheGameReads) {
             EXPECT_EQ(input.state.getDown(button), expected) << "button " << b;
         }
     }
+}
+
+// Letters (by the layout's symbol), digits, Backspace and Enter are typed text, in order, each in the
+// frame after it was typed; releases, repeats and other keys type nothing.
+TEST(SdlInputBackendMapping, KeysTypeCapitalsDigitsBackspaceAndEnter) {
+    Wired input;
+    for (const SDL_Keycode symbol : {SDLK_t, SDLK_a, SDLK_7, SDLK_KP_0, SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
+        input.send(symbolKey(symbol, true));
+        input.send(symbolKey(symbol, false));
+    }
+    input.send(symbolKey(SDLK_a, true, true));
+    input.send(symbolKey(SDLK_F1, true));
+    input.send(symbolKey(SDLK_SPACE, true, false, SDL_SCANCODE_SPACE));
+    input.frame();
+    EXPECT_EQ(input.state.typedText(), "TA70\b\n\n");
+    EXPECT_TRUE(input.state.getKeyDown(Key::Space)) << "Space stays the game's key";
+    input.frame();
+    EXPECT_EQ(input.state.typedText(), "");
 }
 
 TEST(SdlInputBackendQueue, AClickWithinOneFrameIsHeldForThatFrame) {
@@ -258,7 +284,9 @@ TEST(SdlInputBackendControllers, PadButtonsAndTriggers) {
                           {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, VirtualButton::PrimaryShoulder},
                           {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, VirtualButton::SecondaryShoulder},
                           {SDL_CONTROLLER_BUTTON_DPAD_UP, VirtualButton::DpadUp},
-                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VirtualButton::DpadDown}};
+                          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VirtualButton::DpadDown},
+                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VirtualButton::DpadLeft},
+                          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VirtualButton::DpadRight}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
         Wired input;
@@ -266,6 +294,16 @@ TEST(SdlInputBackendControllers, PadButtonsAndTriggers) {
         input.frame();
         EXPECT_TRUE(input.state.getDown(c.expected, kPad));
         EXPECT_FALSE(input.state.get(VirtualButton::One, kPad));
+    }
+
+    // The left stick is reported with up positive, zero inside the dead zone, and makes the pad active.
+    {
+        Wired input;
+        input.send(padAxis(1, SDL_CONTROLLER_AXIS_LEFTX, 5000));
+        input.send(padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -32768));
+        input.frame();
+        EXPECT_EQ(input.state.leftStick(), glm::vec2(0.0f, 1.0f));
+        EXPECT_EQ(input.state.activeController(), kPad);
     }
 
     // Triggers press past half travel and let go only below 40 percent, so a trigger resting near the
@@ -301,6 +339,9 @@ protected:
         left = GameObject::Create("LeftHandAnchor", tracking)->transform();
         right = GameObject::Create("RightHandAnchor", tracking)->transform();
         input.state.setAnchors(tracking, left, right);
+        leftDrawn = GameObject::Create("LeftHandModel", tracking)->transform();
+        rightDrawn = GameObject::Create("RightHandModel", tracking)->transform();
+        input.state.setDrawnAnchors(leftDrawn, rightDrawn);
         input.backend.setViewportSize(kWidth, kHeight);
     }
 
@@ -314,11 +355,19 @@ protected:
         return origin + d * t;
     }
 
-    // Distance from a point to the right hand anchor's ray.
-    float offRightRay(const vec3& point) const {
-        const vec3 to = point - right->position();
-        return math::magnitude(to - right->forward() * math::dot(to, right->forward()));
+    // The point at `distance` from the eye on the camera's ray through a window point.
+    vec3 viewPointUnder(int x, int y, float distance) const {
+        const vec3 origin = camera->transform()->position();
+        const vec3 through = camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
+        return origin + math::normalize(through - origin) * distance;
     }
+
+    // Distance from a point to a node's forward ray.
+    static float offRay(const Transform* node, const vec3& point) {
+        const vec3 to = point - node->position();
+        return math::magnitude(to - node->forward() * math::dot(to, node->forward()));
+    }
+    float offRightRay(const vec3& point) const { return offRay(right, point); }
 
     World world;
     Wired input;
@@ -326,6 +375,8 @@ protected:
     Transform* head = nullptr;
     Transform* left = nullptr;
     Transform* right = nullptr;
+    Transform* leftDrawn = nullptr;
+    Transform* rightDrawn = nullptr;
     Camera* camera = nullptr;
 };
 
@@ -364,23 +415,42 @@ TEST_F(SdlInputBackendPose, RelativeModeLooksWithoutAButtonAndAimsAtTheCentre) {
     EXPECT_LT(offRightRay(ringPointUnder(kWidth / 2, kHeight / 2)), 0.01f);
 }
 
-TEST_F(SdlInputBackendPose, TheHandRayCrossesTheRingWhereThePointerIs) {
+TEST_F(SdlInputBackendPose, TheRayPassesThroughThePointerAndTheDrawnHandAimsAtTheRing) {
     struct Case {
         int x, y;
         float yaw, pitch;
+        bool leftHanded;
     };
-    const Case cases[] = {{800, 450, 0, 0}, {0, 0, 0, 0}, {1599, 899, 0, 0}, {300, 700, 135, -20}, {1400, 120, -60, 30}};
+    const Case cases[] = {{800, 450, 0, 0, false},    {0, 0, 0, 0, false},       {1599, 899, 0, 0, false},
+                          {300, 700, 135, -20, false}, {1400, 120, -60, 30, false}, {300, 700, 30, 0, true},
+                          {1599, 0, 0, 0, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " yaw " << c.yaw << " pitch " << c.pitch);
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " yaw " << c.yaw << " pitch " << c.pitch
+                                          << (c.leftHanded ? " left-handed" : ""));
+        input.backend.setLeftHanded(c.leftHanded);
         input.backend.setLook(c.yaw, c.pitch);
         input.send(motion(c.x, c.y, 0, 0));
         input.frame();
-        EXPECT_LT(offRightRay(ringPointUnder(c.x, c.y)), 0.01f);
-        // The hand is held in front of the body, beside and below the eye, and turns with the yaw only.
-        const vec3 inTracking = input.state.handPosition(Hand::Right);
-        const vec3 expected = vec3(0, 1.6f, 0) + math::rotate(math::euler(0, c.yaw, 0), vec3(0.25f, -0.35f, 0.3f));
-        EXPECT_LT(math::distance(inTracking, expected), 1e-4f);
-        EXPECT_LT(math::distance(right->position(), tracking->TransformPoint(expected)), 1e-4f);
+        Transform* ray = c.leftHanded ? left : right;
+        Transform* drawn = c.leftHanded ? leftDrawn : rightDrawn;
+        EXPECT_EQ(input.state.activeController(), c.leftHanded ? ControllerKind::LeftTrackedRemote : kRemote);
+        // The pointer's ray starts at the eye: a menu 2.5 m away and the ring 6 m away are both hit
+        // exactly under the pointer.
+        EXPECT_LT(math::distance(ray->position(), head->position()), 1e-4f);
+        EXPECT_LT(offRay(ray, viewPointUnder(c.x, c.y, 2.5f)), 1e-3f);
+        EXPECT_LT(offRay(ray, ringPointUnder(c.x, c.y)), 1e-3f);
+        EXPECT_GT(math::dot(ray->forward(), viewPointUnder(c.x, c.y, 1.0f) - head->position()), 0.0f);
+        vec3 origin, direction;
+        ASSERT_TRUE(input.state.viewRay(&origin, &direction));
+        EXPECT_LT(math::distance(tracking->TransformPoint(origin), head->position()), 1e-4f);
+        EXPECT_GT(math::dot(tracking->rotation() * direction, ray->forward()), 0.9999f);
+        // The drawn hand is held in front of the body, beside and below the eye, turns with the yaw
+        // only, and its laser crosses the ring under the pointer.
+        const vec3 offset(c.leftHanded ? -0.25f : 0.25f, -0.35f, 0.3f);
+        const vec3 expected = vec3(0, 1.6f, 0) + math::rotate(math::euler(0, c.yaw, 0), offset);
+        EXPECT_LT(math::distance(input.state.drawnHandPosition(c.leftHanded ? Hand::Left : Hand::Right), expected), 1e-4f);
+        EXPECT_LT(math::distance(drawn->position(), tracking->TransformPoint(expected)), 1e-4f);
+        EXPECT_LT(offRay(drawn, ringPointUnder(c.x, c.y)), 0.01f);
     }
 }
 

@@ -40,6 +40,10 @@ TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
     EXPECT_EQ(defaults->width, 1280);
     EXPECT_EQ(defaults->height, 720);
     EXPECT_TRUE(defaults->scene.empty());
+    const auto screen = parseScreenshotArguments({"--screenshot", "c.png", "--screen", "shop", "--data-dir", "d"}, &error);
+    ASSERT_TRUE(screen) << error;
+    EXPECT_EQ(screen->screen, "shop");
+    EXPECT_EQ(screen->dataDir, "d");
 
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -53,6 +57,9 @@ TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
         {"--screenshot", "a.png", "--size", "64x36px"},
         {"--screenshot", "a.png", "--msaa", "64"},
         {"--screenshot", "a.png", "--window", "1"},
+        {"--screenshot", "a.png", "--screen", "no-such-screen"},
+        {"--screenshot", "a.png", "--screen", "shop", "--scene", "ShopScene"},
+        {"--screenshot", "a.png", "--data-dir", ""},
     };
     for (const auto& args : bad) {
         error.clear();
