@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
@@ -12,13 +15,21 @@ struct pg_conn;
 namespace ringshot {
 
 // The leaderboard in PostgreSQL, for deployments where several server processes share one database.
-// A small pool of connections (one request uses one at a time); a connection found broken is reset once
-// before the request fails. The connection string is a libpq conninfo; keep passwords out of it (use
+// A small pool of connections (one request uses one at a time). Every statement has a time limit
+// (statementTimeout), and a request waits at most connectionWait for a free connection: past either it
+// fails as unavailable instead of stalling behind a locked table. A connection found broken (the server
+// restarted) is reset and the request tried once more on it. Statements are prepared once per connection. The connection string is a libpq conninfo; keep passwords out of it (use
 // PGPASSFILE or PGPASSWORD) so they never show in a process list. It is never logged.
 class PostgresLeaderboardStore : public LeaderboardStore {
 public:
     // Connects and creates the tables if needed; throws LeaderboardStoreError when it cannot.
-    PostgresLeaderboardStore(const std::string& conninfo, int connections);
+    struct Limits {
+        std::chrono::milliseconds statementTimeout{5000};
+        std::chrono::milliseconds connectionWait{2000};
+    };
+    PostgresLeaderboardStore(const std::string& conninfo, int connections, Limits limits);
+    PostgresLeaderboardStore(const std::string& conninfo, int connections)
+        : PostgresLeaderboardStore(conninfo, connections, Limits{}) {}
     ~PostgresLeaderboardStore() override;
     PostgresLeaderboardStore(const PostgresLeaderboardStore&) = delete;
     PostgresLeaderboardStore& operator=(const PostgresLeaderboardStore&) = delete;
@@ -36,13 +47,24 @@ public:
 
 private:
     class Lease;
-    pg_conn* acquire();
-    void release(pg_conn* connection);
+    struct Pooled {
+        pg_conn* connection = nullptr;
+        // Statement text (by address) to its prepared name on this connection; empty after a reset.
+        std::unordered_map<const char*, std::string> prepared;
+    };
+    // Runs the work on a pooled connection; once more after a reset if the connection was found broken.
+    template <class Work>
+    auto withConnection(Work&& work);
+    Pooled* acquire();
+    void release(Pooled* pooled);
+    // After a (re)connect: the session settings every statement relies on.
+    void configure(Pooled& pooled);
 
+    Limits limits_;
     std::mutex mutex_;
     std::condition_variable available_;
-    std::vector<pg_conn*> all_;
-    std::vector<pg_conn*> idle_;
+    std::vector<std::unique_ptr<Pooled>> all_;
+    std::vector<Pooled*> idle_;
 };
 
 }  // namespace ringshot

@@ -3,66 +3,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 
 namespace ringshot {
 namespace {
-
-// A prepared statement that finalises itself; every value goes in through bind, never into the text.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) fail("prepare");
-    }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int index, std::int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
-        return *this;
-    }
-    Statement& bind(int index, std::string_view text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& bind(int index, std::span<const std::uint8_t> bytes) {
-        // A zero-length blob must still be a blob, not NULL.
-        static const std::uint8_t kEmpty = 0;
-        const void* data = bytes.empty() ? &kEmpty : bytes.data();
-        check(sqlite3_bind_blob(statement_, index, data, static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    // True while a row is available.
-    bool step() {
-        const int rc = sqlite3_step(statement_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
-        fail("step");
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                    : std::string();
-    }
-    std::vector<std::uint8_t> blob(int column) const {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
-        const int size = sqlite3_column_bytes(statement_, column);
-        return data ? std::vector<std::uint8_t>(data, data + size) : std::vector<std::uint8_t>();
-    }
-
-private:
-    void check(int rc) {
-        if (rc != SQLITE_OK) fail("bind");
-    }
-    [[noreturn]] void fail(const char* what) {
-        throw LeaderboardStoreError(std::string("leaderboard database ") + what + ": " + sqlite3_errmsg(db_));
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
-};
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS users(
@@ -80,174 +25,350 @@ CREATE TABLE IF NOT EXISTS entries(
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
 CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
+CREATE TABLE IF NOT EXISTS store_generation(
+  id INTEGER PRIMARY KEY CHECK(id = 1),
+  value INTEGER NOT NULL);
+INSERT OR IGNORE INTO store_generation(id, value) VALUES(1, 0);
 )sql";
+
+constexpr const char* kGeneration = "SELECT value FROM store_generation WHERE id = 1";
+constexpr const char* kBumpGeneration = "UPDATE store_generation SET value = value + 1 WHERE id = 1";
+constexpr const char* kAllEntries = "SELECT board, user_id, score, updated_ms FROM entries";
+constexpr const char* kPageRow = R"sql(
+SELECT e.score, e.updated_ms, e.extra, u.display_name FROM entries e JOIN users u ON u.id = e.user_id
+WHERE e.board = ?1 AND e.user_id = ?2)sql";
+constexpr const char* kFindUser = "SELECT display_name, token_hash, banned FROM users WHERE id = ?1";
+constexpr const char* kCreateUser = "INSERT INTO users(display_name, token_hash, created_ms) VALUES(?1, ?2, ?3)";
+constexpr const char* kRankedUserByName = R"sql(
+SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = ?1
+WHERE u.display_name = ?2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql";
+constexpr const char* kRenameUser = "UPDATE users SET display_name = ?1 WHERE id = ?2";
+constexpr const char* kUpsert = R"sql(
+INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)
+ON CONFLICT(board, user_id) DO UPDATE SET score = excluded.score, extra = excluded.extra,
+  updated_ms = excluded.updated_ms
+WHERE ?6 OR excluded.score > entries.score)sql";
+constexpr const char* kRemoveEntry = "DELETE FROM entries WHERE board = ?1 AND user_id = ?2";
+constexpr const char* kSetBanned = "UPDATE users SET banned = ?1 WHERE id = ?2";
+constexpr const char* kSavepoint = "SAVEPOINT job";
+constexpr const char* kRelease = "RELEASE job";
+constexpr const char* kPing = "SELECT COUNT(*) FROM users WHERE id = 0";
+
+std::int64_t generationOf(SqliteConnection& connection) {
+    auto select = connection.prepare(kGeneration);
+    return select->step() ? select->integer(0) : 0;
+}
 
 }  // namespace
 
-SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file) {
+// A reader connection for the length of one call, back to the pool afterwards.
+class SqliteLeaderboardStore::ReaderLease {
+public:
+    explicit ReaderLease(SqliteLeaderboardStore& store) : store_(store), connection_(store.takeReader()) {}
+    ~ReaderLease() { store_.returnReader(std::move(connection_)); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    SqliteConnection& operator*() const { return *connection_; }
+    SqliteConnection* operator->() const { return connection_.get(); }
+
+private:
+    SqliteLeaderboardStore& store_;
+    std::unique_ptr<SqliteConnection> connection_;
+};
+
+SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file) : file_(file) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw LeaderboardStoreError("cannot open leaderboard database " + file.string() + ": " + message);
-    }
+    writer_ = std::make_unique<SqliteConnection>(file);
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    try {
-        sqlite3_busy_timeout(db_, 5000);
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=NORMAL");
-        execute("PRAGMA foreign_keys=ON");
-        execute(kSchema);
-        // Files made before devices could be banned lack the column.
-        bool hasBanned = false;
-        for (Statement columns(db_, "PRAGMA table_info(users)"); columns.step();) {
-            hasBanned = hasBanned || columns.text(1) == "banned";
-        }
-        if (!hasBanned) execute("ALTER TABLE users ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+    writer_->execute("PRAGMA journal_mode=WAL");
+    // Acknowledged writes survive a power cut; group commits keep that affordable.
+    writer_->execute("PRAGMA synchronous=FULL");
+    writer_->execute("PRAGMA foreign_keys=ON");
+    writer_->execute(kSchema);
+    // Files made before devices could be banned lack the column.
+    bool hasBanned = false;
+    {
+        auto columns = writer_->prepare("PRAGMA table_info(users)");
+        while (columns->step()) hasBanned = hasBanned || columns->text(1) == "banned";
+    }
+    if (!hasBanned) writer_->execute("ALTER TABLE users ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
+    {
+        std::unique_lock lock(indexMutex_);
+        rebuildIndex(*writer_);
     }
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() { sqlite3_close(db_); }
+SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
 
-void SqliteLeaderboardStore::execute(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db_);
-        sqlite3_free(error);
-        throw LeaderboardStoreError("leaderboard database: " + message);
+void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
+    connection.execute("BEGIN");
+    try {
+        index_.clear();
+        indexGeneration_ = generationOf(connection);
+        auto rows = connection.prepare(kAllEntries);
+        while (rows->step()) {
+            index_.set(rows->text(0), static_cast<std::uint64_t>(rows->integer(1)), rows->integer(2),
+                       rows->integer(3));
+        }
+    } catch (...) {
+        sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    connection.execute("COMMIT");
+}
+
+std::unique_ptr<SqliteConnection> SqliteLeaderboardStore::takeReader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            auto reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return reader;
+        }
+    }
+    return std::make_unique<SqliteConnection>(file_);
+}
+
+void SqliteLeaderboardStore::returnReader(std::unique_ptr<SqliteConnection> reader) {
+    if (!reader) return;
+    if (sqlite3_get_autocommit(reader->handle()) == 0) {
+        sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    std::lock_guard lock(readersMutex_);
+    idleReaders_.push_back(std::move(reader));
+}
+
+void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run) {
+    WriteJob job;
+    job.run = std::move(run);
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    while (!job.done) {
+        if (committing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this thread takes everything queued so far, its own job included.
+        committing_ = true;
+        std::vector<WriteJob*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        try {
+            commitBatch(batch);
+        } catch (...) {
+            // Only the index update can get here (out of memory); the next batch sees the stale index.
+            std::unique_lock indexLock(indexMutex_);
+            indexGeneration_ = -1;
+        }
+        lock.lock();
+        for (WriteJob* done : batch) done->done = true;
+        committing_ = false;
+        batchDone_.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
+void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
+    SqliteConnection& db = *writer_;
+    bool foreignChange = false;
+    bool changed = false;
+    try {
+        db.execute("BEGIN IMMEDIATE");
+        foreignChange = generationOf(db) != indexGeneration_;
+        const auto before = sqlite3_total_changes64(db.handle());
+        for (WriteJob* job : batch) {
+            // Each job in its own savepoint, so one refused write does not undo the others.
+            db.prepare(kSavepoint)->step();
+            try {
+                job->run(db, job->changes);
+                db.prepare(kRelease)->step();
+            } catch (...) {
+                job->error = std::current_exception();
+                job->changes.clear();
+                sqlite3_exec(db.handle(), "ROLLBACK TO job; RELEASE job", nullptr, nullptr, nullptr);
+            }
+        }
+        changed = sqlite3_total_changes64(db.handle()) != before;
+        if (changed) {
+            auto bump = db.prepare(kBumpGeneration);
+            bump->step();
+        }
+        db.execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        for (WriteJob* job : batch) {
+            if (!job->error) job->error = std::current_exception();
+        }
+        return;
+    }
+    // Readers waiting for the index to reach their snapshot look again once it has moved.
+    struct Notify {
+        std::condition_variable_any& advanced;
+        ~Notify() { advanced.notify_all(); }
+    } notify{indexAdvanced_};
+    std::unique_lock lock(indexMutex_);
+    if (changed && !foreignChange) ++indexGeneration_;
+    if (foreignChange) {
+        try {
+            rebuildIndex(db);
+        } catch (...) {
+            // The writes are committed; the index catches up at the next batch (the generation still differs).
+            indexGeneration_ = -1;
+        }
+        return;
+    }
+    for (const WriteJob* job : batch) {
+        for (const IndexChange& change : job->changes) {
+            if (change.erased) {
+                index_.erase(change.board, change.userId);
+            } else {
+                index_.set(change.board, change.userId, change.score, change.updatedMs);
+            }
+        }
     }
 }
 
 std::uint64_t SqliteLeaderboardStore::createUser(std::string_view displayName, std::string_view tokenHash,
                                                  std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    Statement insert(db_, "INSERT INTO users(display_name, token_hash, created_ms) VALUES(?1, ?2, ?3)");
-    insert.bind(1, displayName).bind(2, tokenHash).bind(3, nowMs).step();
-    return static_cast<std::uint64_t>(sqlite3_last_insert_rowid(db_));
+    std::uint64_t id = 0;
+    write([&](SqliteConnection& db, std::vector<IndexChange>&) {
+        auto insert = db.prepare(kCreateUser);
+        insert->bind(1, displayName).bind(2, tokenHash).bind(3, nowMs).step();
+        id = static_cast<std::uint64_t>(db.lastInsertId());
+    });
+    return id;
 }
 
 std::optional<UserRecord> SqliteLeaderboardStore::findUser(std::uint64_t id) {
-    std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT display_name, token_hash, banned FROM users WHERE id = ?1");
-    select.bind(1, static_cast<std::int64_t>(id));
-    if (!select.step()) return std::nullopt;
-    return UserRecord{id, select.text(0), select.text(1), select.integer(2) != 0};
+    ReaderLease reader(*this);
+    auto select = reader->prepare(kFindUser);
+    select->bind(1, static_cast<std::int64_t>(id));
+    if (!select->step()) return std::nullopt;
+    return UserRecord{id, select->text(0), select->text(1), select->integer(2) != 0};
 }
 
 bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displayName) {
-    std::lock_guard lock(mutex_);
-    Statement update(db_, "UPDATE users SET display_name = ?1 WHERE id = ?2");
-    update.bind(1, displayName).bind(2, static_cast<std::int64_t>(id)).step();
-    return sqlite3_changes(db_) == 1;
+    bool renamed = false;
+    write([&](SqliteConnection& db, std::vector<IndexChange>&) {
+        auto update = db.prepare(kRenameUser);
+        update->bind(1, displayName).bind(2, static_cast<std::int64_t>(id)).step();
+        renamed = db.changes() == 1;
+    });
+    return renamed;
 }
 
 std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::string_view board,
                                                                          std::string_view displayName) {
-    std::lock_guard lock(mutex_);
-    Statement select(db_, R"sql(
-SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = ?1
-WHERE u.display_name = ?2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql");
-    select.bind(1, board).bind(2, displayName);
-    if (!select.step()) return std::nullopt;
-    return static_cast<std::uint64_t>(select.integer(0));
+    ReaderLease reader(*this);
+    auto select = reader->prepare(kRankedUserByName);
+    select->bind(1, board).bind(2, displayName);
+    if (!select->step()) return std::nullopt;
+    return static_cast<std::uint64_t>(select->integer(0));
 }
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
-    std::lock_guard lock(mutex_);
-    // One read transaction: the total, the viewer's rank and the rows come from the same snapshot.
-    execute("BEGIN");
-    try {
+    ReaderLease reader(*this);
+    // The rows are read in one snapshot of the file, and the ranks from the index only when it shows the
+    // same generation of the file. An index behind the snapshot is being updated by a batch just
+    // committed (wait for it), or another process changed the file (rebuild it).
+    for (int attempt = 0;; ++attempt) {
+        if (attempt >= 16) throw LeaderboardStoreError("leaderboard index does not settle");
+        reader->execute("BEGIN");
         EntryPage page;
-        {
-            Statement total(db_, "SELECT COUNT(*) FROM entries WHERE board = ?1");
-            total.bind(1, query.board);
-            total.step();
-            page.total = total.integer(0);
-        }
-        std::optional<std::int64_t> viewerRank;
-        if (query.start == PageStart::centeredOnViewer || query.start == PageStart::centeredOnViewerOrTop) {
-            // Two counts, each a range of the ordering index, rather than one predicate that scans.
-            Statement own(db_, "SELECT score, updated_ms FROM entries WHERE board = ?1 AND user_id = ?2");
-            own.bind(1, query.board).bind(2, static_cast<std::int64_t>(query.viewer));
-            if (own.step()) {
-                Statement rank(db_, R"sql(
-SELECT 1 + (SELECT COUNT(*) FROM entries WHERE board = ?1 AND score > ?2)
-         + (SELECT COUNT(*) FROM entries WHERE board = ?1 AND score = ?2 AND
-            (updated_ms < ?3 OR (updated_ms = ?3 AND user_id < ?4))))sql");
-                rank.bind(1, query.board).bind(2, own.integer(0)).bind(3, own.integer(1));
-                rank.bind(4, static_cast<std::int64_t>(query.viewer));
-                rank.step();
-                viewerRank = rank.integer(0);
+        bool current = true;
+        try {
+            const std::int64_t snapshot = generationOf(*reader);
+            std::vector<RankIndex::Key> keys;
+            std::optional<std::int64_t> first;
+            bool indexBehind = false;
+            {
+                std::shared_lock lock(indexMutex_);
+                indexBehind = indexGeneration_ < snapshot;
+                current = indexGeneration_ == snapshot;
+                if (current) {
+                    page.total = index_.size(query.board);
+                    std::optional<std::int64_t> viewerRank;
+                    if (query.start == PageStart::centeredOnViewer ||
+                        query.start == PageStart::centeredOnViewerOrTop) {
+                        viewerRank = index_.rankOf(query.board, query.viewer);
+                    }
+                    first = firstRank(query, viewerRank, page.total);
+                    if (first) keys = index_.range(query.board, *first, query.count);
+                }
             }
-        }
-        if (const auto first = firstRank(query, viewerRank, page.total)) {
-            // The offset is walked in the covering index alone; only the page's rows are read whole.
-            Statement rows(db_, R"sql(
-SELECT e.user_id, u.display_name, e.score, e.updated_ms, e.extra
-FROM (SELECT user_id FROM entries WHERE board = ?1 ORDER BY score DESC, updated_ms ASC, user_id ASC
-      LIMIT ?2 OFFSET ?3) AS p
-JOIN entries e ON e.board = ?1 AND e.user_id = p.user_id JOIN users u ON u.id = e.user_id
-ORDER BY e.score DESC, e.updated_ms ASC, e.user_id ASC)sql");
-            rows.bind(1, query.board).bind(2, query.count).bind(3, *first - 1);
-            std::int64_t rank = *first;
-            while (rows.step()) {
-                page.entries.push_back(EntryRecord{rank++, static_cast<std::uint64_t>(rows.integer(0)), rows.text(1),
-                                                   rows.integer(2), rows.integer(3), rows.blob(4)});
+            for (std::size_t i = 0; i < keys.size() && current; ++i) {
+                auto row = reader->prepare(kPageRow);
+                row->bind(1, query.board).bind(2, static_cast<std::int64_t>(keys[i].userId));
+                current = row->step() && row->integer(0) == keys[i].score && row->integer(1) == keys[i].updatedMs;
+                if (current) {
+                    page.entries.push_back(EntryRecord{*first + static_cast<std::int64_t>(i), keys[i].userId,
+                                                       row->text(3), keys[i].score, keys[i].updatedMs,
+                                                       row->blob(2)});
+                }
             }
+            reader->execute("COMMIT");
+            if (current) return page;
+            if (!indexBehind) continue;  // the index moved past this snapshot: take a newer one
+            // A batch of this store committed and is updating the index: a moment's wait.
+            std::shared_lock lock(indexMutex_);
+            if (indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
+                                        [&] { return indexGeneration_ >= snapshot; })) {
+                continue;
+            }
+        } catch (...) {
+            sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        execute("COMMIT");
-        return page;
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        // Nothing here moves it: another process or store wrote the file. An empty write rebuilds the index.
+        write([](SqliteConnection&, std::vector<IndexChange>&) {});
     }
 }
 
 bool SqliteLeaderboardStore::writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                                         std::span<const std::uint8_t> extraData, bool forceUpdate,
                                         std::int64_t nowMs) {
-    std::lock_guard lock(mutex_);
-    Statement upsert(db_, R"sql(
-INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)
-ON CONFLICT(board, user_id) DO UPDATE SET score = excluded.score, extra = excluded.extra,
-  updated_ms = excluded.updated_ms
-WHERE ?6 OR excluded.score > entries.score)sql");
-    upsert.bind(1, board)
-        .bind(2, static_cast<std::int64_t>(userId))
-        .bind(3, score)
-        .bind(4, extraData)
-        .bind(5, nowMs)
-        .bind(6, std::int64_t{forceUpdate ? 1 : 0});
-    upsert.step();
-    return sqlite3_changes(db_) > 0;
+    bool written = false;
+    write([&](SqliteConnection& db, std::vector<IndexChange>& changes) {
+        auto upsert = db.prepare(kUpsert);
+        upsert->bind(1, board)
+            .bind(2, static_cast<std::int64_t>(userId))
+            .bind(3, score)
+            .bind(4, extraData)
+            .bind(5, nowMs)
+            .bind(6, std::int64_t{forceUpdate ? 1 : 0});
+        upsert->step();
+        written = db.changes() > 0;
+        if (written) changes.push_back(IndexChange{std::string(board), userId, false, score, nowMs});
+    });
+    return written;
 }
 
 bool SqliteLeaderboardStore::removeEntry(std::string_view board, std::uint64_t userId) {
-    std::lock_guard lock(mutex_);
-    Statement remove(db_, "DELETE FROM entries WHERE board = ?1 AND user_id = ?2");
-    remove.bind(1, board).bind(2, static_cast<std::int64_t>(userId)).step();
-    return sqlite3_changes(db_) > 0;
+    bool removed = false;
+    write([&](SqliteConnection& db, std::vector<IndexChange>& changes) {
+        auto remove = db.prepare(kRemoveEntry);
+        remove->bind(1, board).bind(2, static_cast<std::int64_t>(userId)).step();
+        removed = db.changes() > 0;
+        if (removed) changes.push_back(IndexChange{std::string(board), userId, true, 0, 0});
+    });
+    return removed;
 }
 
 bool SqliteLeaderboardStore::setBanned(std::uint64_t userId, bool banned) {
-    std::lock_guard lock(mutex_);
-    Statement update(db_, "UPDATE users SET banned = ?1 WHERE id = ?2");
-    update.bind(1, std::int64_t{banned ? 1 : 0}).bind(2, static_cast<std::int64_t>(userId)).step();
-    return sqlite3_changes(db_) > 0;
+    bool changed = false;
+    write([&](SqliteConnection& db, std::vector<IndexChange>&) {
+        auto update = db.prepare(kSetBanned);
+        update->bind(1, std::int64_t{banned ? 1 : 0}).bind(2, static_cast<std::int64_t>(userId)).step();
+        changed = db.changes() > 0;
+    });
+    return changed;
 }
 
 void SqliteLeaderboardStore::ping() {
-    std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT COUNT(*) FROM users WHERE id = 0");
-    select.step();
+    ReaderLease reader(*this);
+    auto select = reader->prepare(kPing);
+    select->step();
 }
 
 }  // namespace ringshot

@@ -1,17 +1,32 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
-
-struct sqlite3;
+#include "leaderboard/RankIndex.h"
+#include "leaderboard/SqliteConnection.h"
 
 namespace ringshot {
 
 // The leaderboard in one SQLite file: the server's default store and the game's local leaderboard.
-// One connection serialised by a mutex (SQLite writes one at a time anyway); WAL so other processes
-// reading the same file do not block it. The file is made readable by its owner only.
+//
+// Ranks come from an order-statistic index in memory, built from the file when the store opens and
+// updated by every write after it commits: a rank, a total or a page position costs O(log n), never a
+// count over the board. Every commit bumps the file's generation counter; a page is answered only when
+// the index shows the generation of the page's snapshot. A change made by another process or store on
+// the same file (an operator command beside the server) is so found by the next page or write, which
+// rebuilds the index from the file: cheap for the rare operator command, not meant for several writers.
+//
+// Reads run on their own WAL connections, so they never wait for a writer. Writes queue up and the
+// first waiting thread commits all queued ones in one transaction (synchronous=FULL): every write is on
+// disk before it is acknowledged, and one fsync covers the whole batch. The file is made readable
+// by its owner only.
 class SqliteLeaderboardStore : public LeaderboardStore {
 public:
     // Opens or creates the file and its tables; throws LeaderboardStoreError when it cannot.
@@ -32,10 +47,45 @@ public:
     void ping() override;
 
 private:
-    void execute(const char* sql);
+    // What a committed write does to the index: a new place for the user's entry, or none.
+    struct IndexChange {
+        std::string board;
+        std::uint64_t userId = 0;
+        bool erased = false;
+        std::int64_t score = 0;
+        std::int64_t updatedMs = 0;
+    };
+    struct WriteJob {
+        std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run;
+        std::vector<IndexChange> changes;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    class ReaderLease;
 
-    std::mutex mutex_;
-    sqlite3* db_ = nullptr;
+    // Runs the job in the next group commit and returns once it is durable (or rethrows its failure).
+    void write(std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run);
+    void commitBatch(std::vector<WriteJob*>& batch);
+    // Reads the whole index and the generation from the file; the caller holds indexMutex_ exclusively.
+    void rebuildIndex(SqliteConnection& connection);
+    std::unique_ptr<SqliteConnection> takeReader();
+    void returnReader(std::unique_ptr<SqliteConnection> reader);
+
+    std::filesystem::path file_;
+    std::unique_ptr<SqliteConnection> writer_;  // used only by the thread committing a batch
+
+    std::mutex queueMutex_;
+    std::condition_variable batchDone_;
+    std::vector<WriteJob*> queue_;
+    bool committing_ = false;
+
+    std::shared_mutex indexMutex_;
+    RankIndex index_;
+    std::int64_t indexGeneration_ = 0;  // the file's generation the index shows
+    std::condition_variable_any indexAdvanced_;
+
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
 
 }  // namespace ringshot

@@ -28,6 +28,8 @@ store options:
   --postgres CONNINFO    use PostgreSQL instead (libpq conninfo; or $RINGSHOT_LEADERBOARD_POSTGRES).
                          Keep the password out of it: use PGPASSFILE or PGPASSWORD.
   --connections N        PostgreSQL connections (default 8)
+  --statement-timeout S  PostgreSQL: seconds a statement (or a wait for a lock) may take (default 5)
+  --connection-wait S    PostgreSQL: seconds a request may wait for a free connection (default 2)
 serving:
   --listen ADDRESS       address to serve on (default 127.0.0.1; others need TLS)
   --port N               port (default 8750; 0 picks a free one, printed on start)
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     std::string postgres;
     if (const char* fromEnvironment = std::getenv("RINGSHOT_LEADERBOARD_POSTGRES")) postgres = fromEnvironment;
     int connections = 8;
+    ringshot::PostgresLeaderboardStore::Limits databaseLimits;
     const bool admin = argc > 1 && std::string(argv[1]) == "admin";
     std::vector<std::string> adminWords;
 
@@ -149,6 +152,12 @@ int main(int argc, char** argv) {
             postgres = value;
         } else if (flag == "--connections") {
             ok = ok && integer(value, connections) && connections > 0;
+        } else if (flag == "--statement-timeout" || flag == "--connection-wait") {
+            ringshot::LeaderboardHttpServer::Seconds limit{};
+            ok = ok && seconds(value, limit);
+            const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit);
+            (flag == "--statement-timeout" ? databaseLimits.statementTimeout : databaseLimits.connectionWait) =
+                std::max(milliseconds, std::chrono::milliseconds(1));
         } else if (admin) {
             ok = false;  // serving options mean nothing to an admin command
             std::cerr << "ringshot-leaderboard: admin commands take store options only\n";
@@ -238,7 +247,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<LeaderboardStore> store;
     try {
         if (!postgres.empty()) {
-            store = std::make_unique<PostgresLeaderboardStore>(postgres, admin ? 1 : connections);
+            store = std::make_unique<PostgresLeaderboardStore>(postgres, admin ? 1 : connections, databaseLimits);
         } else {
             store = std::make_unique<SqliteLeaderboardStore>(sqliteFile);
         }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "leaderboard/RawConnection.h"
+#include "leaderboard/SqliteConnection.h"
 #include "leaderboard/ServerRig.h"
 #include "platform/store/StoreTestSupport.h"
 
@@ -22,7 +27,18 @@ constexpr auto kBound = std::chrono::seconds(120);
 constexpr auto kBound = std::chrono::seconds(60);
 #endif
 
-class LoadTest : public ::testing::TestWithParam<ServerStore> {};
+class LoadTest : public ::testing::TestWithParam<ServerStore> {
+protected:
+    // A server with every limit off; the test skipped where PostgreSQL is missing (unless required).
+    void start(ServerRig& rig) {
+        const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
+                                             "--max-connections-per-address", "1000"});
+        if (!why.empty()) {
+            if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
                          [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
@@ -31,12 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite
 // back at once; in the end the board holds each player exactly once with their last score.
 TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     ServerRig rig(GetParam());
-    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
-                                         "--max-connections-per-address", "1000"});
-    if (!why.empty()) {
-        if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
-        GTEST_SKIP() << why;
-    }
+    start(rig);
+    if (IsSkipped() || HasFatalFailure()) return;
     std::vector<std::unique_ptr<StoreService>> players;
     std::vector<StoreUser> users;
     for (int p = 0; p < kPlayers; ++p) {
@@ -117,6 +129,105 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     ASSERT_EQ(board.size(), static_cast<std::size_t>(kPlayers));
     for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(board[users[p].id], scoreOf(p, kRounds - 1)) << "player " << p;
     for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
+}
+
+// Pages and writes flooding in from many addresses on kept-alive connections, the read limit off, do not
+// hold up a device asking who it is: /v1/me answers within 50 ms throughout.
+TEST_P(LoadTest, ReadFloodDoesNotDelayTheProfile) {
+    ServerRig rig(GetParam());
+    start(rig);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const auto call = [&](std::string_view method, std::string_view target, const std::string& body,
+                          const std::string& credentials) -> std::optional<RawConnection::Response> {
+        RawConnection connection;
+        if (!connection.connect(rig.port())) return std::nullopt;
+        const std::string headers = credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
+        if (!connection.send(RawConnection::request(method, target, body, headers))) return std::nullopt;
+        return connection.readResponse();
+    };
+    std::vector<std::string> devices;
+    for (int i = 0; i < 40; ++i) {
+        auto reply = call("POST", "/v1/devices", nlohmann::json{{"displayName", "P" + std::to_string(i)}}.dump(), "");
+        ASSERT_TRUE(reply && reply->status == 201) << (reply ? reply->body : "no answer");
+        const auto body = nlohmann::json::parse(reply->body);
+        devices.push_back(body["userId"].get<std::string>() + ":" + body["token"].get<std::string>());
+        auto written = call("POST", "/v1/leaderboards/MAINSCORE/entries",
+                            nlohmann::json{{"score", i % 7}, {"extraData", ""}}.dump(), devices.back());
+        ASSERT_TRUE(written && written->status == 200) << (written ? written->body : "no answer");
+    }
+
+    // Behind them a board large enough that counting it per page would show: written straight into the
+    // database while the server is down (on PostgreSQL without the score counts, which the server then
+    // fills in as it does for an older database).
+    rig.stopServer();
+    if (GetParam() == ServerStore::sqlite) {
+        SqliteConnection db(rig.folder() / "server.sqlite");
+        db.execute(R"sql(
+BEGIN;
+WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 200000)
+INSERT INTO users(display_name, token_hash, created_ms) SELECT 'Filler', 'none', 0 FROM n;
+INSERT INTO entries(board, user_id, score, extra, updated_ms)
+  SELECT 'MAINSCORE', id, id % 5000, X'', 0 FROM users WHERE display_name = 'Filler';
+COMMIT)sql");
+    } else {
+        std::string error;
+        setenv("PGPASSWORD", ServerRig::postgres(error)->password().c_str(), 1);
+        PGconn* db = PQconnectdb(rig.storeArguments().at(1).c_str());
+        ASSERT_EQ(PQstatus(db), CONNECTION_OK) << PQerrorMessage(db);
+        PGresult* result = PQexec(db, R"sql(
+BEGIN;
+ALTER TABLE entries DISABLE TRIGGER entries_buckets;
+INSERT INTO users(display_name, token_hash, created_ms) SELECT 'Filler', 'none', 0 FROM generate_series(1, 200000);
+INSERT INTO entries(board, user_id, score, extra, updated_ms)
+  SELECT 'MAINSCORE', id, id % 5000, ''::bytea, 0 FROM users WHERE display_name = 'Filler';
+ALTER TABLE entries ENABLE TRIGGER entries_buckets;
+DROP TABLE entry_buckets;
+COMMIT)sql");
+        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(db);
+        PQclear(result);
+        PQfinish(db);
+    }
+    std::string restartError;
+    ASSERT_TRUE(rig.restartServer(restartError)) << restartError;
+
+    constexpr int kFlooders = 16;
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> flooders;
+    for (int f = 0; f < kFlooders; ++f) {
+        flooders.emplace_back([&, f] {
+            RawConnection connection;
+            if (!connection.connect(rig.port(), "127.0.1." + std::to_string(f + 1))) return;
+            const std::string headers = "Authorization: Bearer " + devices[f] + "\r\n";
+            for (int n = 0; !stop; ++n) {
+                const bool write = n % 8 == 0;
+                const std::string request =
+                    write ? RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
+                                                   nlohmann::json{{"score", n}, {"extraData", ""}}.dump(), headers)
+                          : RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer&count=10",
+                                                   {}, headers);
+                if (!connection.send(request) || !connection.readResponse()) return;
+                ++answered;
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<double> profile;
+    for (int i = 0; i < 40; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto reply = call("GET", "/v1/me", {}, devices[30 + i % 10]);
+        profile.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        EXPECT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no answer");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const int floodAnswers = answered.load();
+    stop = true;
+    for (auto& thread : flooders) thread.join();
+    std::sort(profile.begin(), profile.end());
+    std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 " << profile[profile.size() / 2]
+              << " ms, worst " << profile.back() << " ms" << std::endl;
+    EXPECT_GT(floodAnswers, 1000) << "the flood did not reach the server";
+    EXPECT_LT(profile.back(), 50.0) << "/v1/me waited behind the flood";
 }
 
 }  // namespace
