@@ -5,6 +5,11 @@ target_compile_options(ringshot_options INTERFACE -Wall -Wextra -Wpedantic -Wno-
 if(RINGSHOT_WERROR)
   target_compile_options(ringshot_options INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports -Wrestrict inside libstdc++'s std::string for `"literal" + std::string` (GCC bug
+# 105651, mended in GCC 13): nothing in our code can avoid it, so that one check is off for GCC 12 only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(ringshot_options INTERFACE -Wno-restrict)
+endif()
 if(RINGSHOT_SANITIZE)
   target_compile_options(ringshot_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ringshot_options INTERFACE -fsanitize=address,undefined)
