@@ -1,5 +1,8 @@
 // libFuzzer target for the save-record decoders: any input must give a value or an error, never a crash,
 // hang or unbounded allocation; what decodes must re-encode to a stream that decodes to the same bytes.
+// The direct record reader must read exactly what the general path (document, then record) reads, and
+// only streams that path accepts. The input is also tried as Base64 text and as the records' JSON form,
+// whose values must survive a round trip through JSON and through the stream.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -9,14 +12,35 @@
 #include "storage/NrbfReader.h"
 #include "storage/NrbfWriter.h"
 #include "storage/RecordCodec.h"
+#include "storage/RecordJson.h"
 
 namespace {
 
 using ringshot::readRecordStream;
+using ringshot::recordFromJson;
+using ringshot::recordToJson;
 using ringshot::writeRecordStream;
+
+// JSON keeps every value but not the list state, so a record is compared by its JSON text.
+template <class Record>
+void checkJson(const Record& record) {
+    std::string json = recordToJson(record);
+    auto back = recordFromJson<Record>(json);
+    if (!back || recordToJson(*back) != json) std::abort();
+    auto streamed = readRecordStream<Record>(writeRecordStream(*back));
+    if (!streamed || recordToJson(*streamed) != json) std::abort();
+}
+
+template <class Record>
+void checkReaders(std::span<const std::uint8_t> bytes) {
+    auto direct = ringshot::readRecordDirect<Record>(bytes);
+    auto graph = ringshot::readRecordGraph<Record>(bytes);
+    if (direct && (!graph || writeRecordStream(*direct) != writeRecordStream(*graph))) std::abort();
+}
 
 template <class Record>
 void checkRecord(std::span<const std::uint8_t> bytes) {
+    checkReaders<Record>(bytes);
     auto record = readRecordStream<Record>(bytes);
     if (!record) return;
     auto written = writeRecordStream(*record);
@@ -25,6 +49,13 @@ void checkRecord(std::span<const std::uint8_t> bytes) {
     auto whole = writeRecordStream(*record, ringshot::StreamForm::wholeBuffer);
     auto fromWhole = readRecordStream<Record>(whole);
     if (!fromWhole || writeRecordStream(*fromWhole) != written) std::abort();
+    checkJson(*record);
+}
+
+template <class Record>
+void checkJsonText(std::string_view text) {
+    auto record = recordFromJson<Record>(text);
+    if (record) checkJson(*record);
 }
 
 void checkDocument(std::span<const std::uint8_t> bytes) {
@@ -55,5 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRecord<ringshot::PuzzleRankingData>(*decoded);
         checkRecord<ringshot::BlockSetData>(*decoded);
     }
+
+    checkJsonText<ringshot::BlockSetData>(text);
+    checkJsonText<ringshot::SettingData>(text);
+    checkJsonText<ringshot::RankingData>(text);
+    checkJsonText<ringshot::PuzzleRankingData>(text);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "app/DataFolder.h"
 #include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
+#include "app/ModeRegistries.h"
 #include "app/PrototypeScenes.h"
 #include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
@@ -139,18 +140,13 @@ std::vector<std::string> desktopStartScenes(const SceneRegistry& registry, const
 }
 
 int DesktopApp::run(std::ostream& out, std::ostream& err) {
-    SceneRegistry registry;
-    // The classic mode has scenes of its own (one of them also named "Tutorial") and its own start.
-    if (options_.classic)
-        classic::registerClassicScenes(registry);
-    else
-        registerDesktopScenes(registry);
+    // The classic mode has scenes of its own (one of them also named "Tutorial") and its own start; the
+    // run can go from either mode to the other (ModeRegistries).
+    ModeRegistries modes;
     std::string error;
-    std::vector<std::string> scenes;
-    if (options_.classic && options_.scene.empty())
-        scenes = {std::string(classic::kClassicLogoScene)};
-    else
-        scenes = desktopStartScenes(registry, options_.scene, &error);
+    const ModeRegistries::Start start = modes.start(options_.scene, options_.classic, &error);
+    const std::vector<std::string>& scenes = start.scenes;
+    SceneRegistry& registry = *start.registry;
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
         return 2;

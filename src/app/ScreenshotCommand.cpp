@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/PrototypeScenes.h"
+#include "classic/scenes/ClassicScenes.h"
 #include "app/Runtime.h"
 #include "frontend/scenes/MainFlowScenes.h"
 #include "platform/engine/Transform.h"
@@ -123,16 +124,24 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
 
 int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
     if (isDemoScene(options.scene)) return runScreenshot(options, buildRenderDemoScene, out, err);
-    SceneRegistry registry;
-    registerScreenshotScenes(registry);
-    const std::vector<std::string> stack = screenshotSceneStack(registry, options.scene);
+    SceneRegistry mainScenes;
+    registerScreenshotScenes(mainScenes);
+    std::vector<std::string> stack = screenshotSceneStack(mainScenes, options.scene);
+    // The classic mode's scenes bring their own camera; its tutorial is "ClassicTutorial" from here.
+    SceneRegistry classicScenes;
+    classic::registerClassicScenes(classicScenes);
+    const bool classicScene = stack.empty() && classicScenes.contains(options.scene) &&
+                              options.scene != classic::kClassicTutorialScene;
+    if (classicScene) stack = {options.scene};
     if (stack.empty()) {
         std::string names = "RenderDemo";
-        for (const std::string& name : registry.names()) names += ", " + name;
+        for (const std::string& name : mainScenes.names()) names += ", " + name;
+        for (const std::string& name : classicScenes.names())
+            if (name != classic::kClassicTutorialScene) names += ", " + name;
         err << "ringshot: unknown scene '" << options.scene << "' (scenes: " << names << ")\n";
         return 1;
     }
-    Runtime runtime(Runtime::Options{}, registry);
+    Runtime runtime(Runtime::Options{}, classicScene ? classicScenes : mainScenes);
     for (std::size_t i = 0; i < stack.size(); ++i)
         if (!runtime.scenes().LoadScene(stack[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
             err << "ringshot: the scene '" << stack[i] << "' could not be built\n";

@@ -7,6 +7,7 @@
 
 #include "app/DataFolder.h"
 #include "app/DesktopApp.h"
+#include "app/ModeRegistries.h"
 #include "app/Runtime.h"
 #include "app/SystemOverlay.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -78,9 +79,11 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return runDesktopCommand(rest, out, err);
     }
 
-    SceneRegistry registry;
-    registerDesktopScenes(registry);
-    const std::vector<std::string> scenes = desktopStartScenes(registry, options->scene, &error);
+    // `--vr --mode classic` starts the classic mode, which aims with the head and is made for a headset.
+    ModeRegistries modes;
+    const ModeRegistries::Start start = modes.start(options->scene, options->classic, &error);
+    const std::vector<std::string>& scenes = start.scenes;
+    SceneRegistry& registry = *start.registry;
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
         return 2;

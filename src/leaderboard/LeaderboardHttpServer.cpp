@@ -148,6 +148,16 @@ void LeaderboardHttpServer::routes() {
         answer(response, ApiStatus::ok, WireFormat::encodeProfile(user));
     });
 
+    server.Patch("/v1/me", [this, authenticated](const httplib::Request& request, httplib::Response& response) {
+        UserProfile user;
+        if (!authenticated(request, response, user)) return;
+        auto name = WireFormat::decodeRenameRequest(request.body);
+        if (!name) return answerError(response, name.error());
+        auto renamed = service_.renameUser(user, *name);
+        if (!renamed) return answerError(response, renamed.error());
+        answer(response, ApiStatus::ok, WireFormat::encodeProfile(*renamed));
+    });
+
     static const std::string kEntries = R"(/v1/leaderboards/([A-Za-z0-9_]{1,64})/entries)";
 
     server.Get(kEntries, [this, authenticated](const httplib::Request& request, httplib::Response& response) {

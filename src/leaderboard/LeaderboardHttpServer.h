@@ -16,6 +16,7 @@ namespace ringshot {
 // The leaderboard's HTTP API over a LeaderboardService:
 //   POST /v1/devices                       {"displayName"}            -> 201 {"userId","displayName","token"}
 //   GET  /v1/me                                                       -> {"userId","displayName"}
+//   PATCH /v1/me                           {"displayName"}            -> {"userId","displayName"}
 //   GET  /v1/leaderboards/NAME/entries?start=top|viewer|viewerOrTop&count=N, or ?fromRank=R&count=N
 //                                                                     -> {"entries":[...],"total"}
 //   POST /v1/leaderboards/NAME/entries     {"score","extraData","forceUpdate"} -> {"written"}

@@ -87,6 +87,22 @@ ApiResult<UserProfile> LeaderboardService::authenticate(std::string_view credent
     }
 }
 
+ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, std::string_view displayName) {
+    if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
+    // A rename is a database write like an entry's, and shares its allowance.
+    int retryAfter = 0;
+    if (!writeLimiter_.allow("write:" + std::to_string(user.id), steadyNow(), retryAfter)) {
+        return ApiError{ApiStatus::tooManyRequests,
+                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s", retryAfter};
+    }
+    try {
+        if (!store_.renameUser(user.id, displayName)) return rejectedCredentials();
+        return UserProfile{user.id, std::string(displayName)};
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
 ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, PageQuery query) {
     if (auto problem = checkBoard(query.board)) return *problem;
     if (auto problem = InputRules::checkPageSize(query.count)) return invalid(*problem);

@@ -46,6 +46,8 @@ public:
     // credentials: "<user id>:<token>", as the device sends them. Any mismatch is the same answer, so a
     // caller learns nothing about which IDs exist.
     ApiResult<UserProfile> authenticate(std::string_view credentials);
+    // The authenticated user's new public name, under the rules of registration; the profile after it.
+    ApiResult<UserProfile> renameUser(const UserProfile& user, std::string_view displayName);
     ApiResult<EntryPage> readPage(const UserProfile& viewer, PageQuery query);
     // The entry is always the authenticated user's own: there is no way to name another.
     ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,

@@ -28,6 +28,8 @@ public:
     virtual std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash,
                                      std::int64_t nowMs) = 0;
     virtual std::optional<UserRecord> findUser(std::uint64_t id) = 0;
+    // Returns whether the user exists (and now has the name).
+    virtual bool renameUser(std::uint64_t id, std::string_view displayName) = 0;
     virtual EntryPage readPage(const PageQuery& query) = 0;
     // Stores the score unless the user already has an entry on the board that it does not beat and
     // forceUpdate is false. Returns whether the entry was written.

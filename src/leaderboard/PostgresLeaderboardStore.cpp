@@ -164,6 +164,14 @@ std::optional<UserRecord> PostgresLeaderboardStore::findUser(std::uint64_t id) {
     return UserRecord{id, PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1)};
 }
 
+bool PostgresLeaderboardStore::renameUser(std::uint64_t id, std::string_view displayName) {
+    if (id > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    Lease lease(*this);
+    ResultPtr result = run(lease.get(), "UPDATE users SET display_name = $1 WHERE id = $2",
+                           {std::string(displayName), std::to_string(id)});
+    return std::string_view(PQcmdTuples(result.get())) == "1";
+}
+
 EntryPage PostgresLeaderboardStore::readPage(const PageQuery& query) {
     Lease lease(*this);
     PGconn* connection = lease.get();

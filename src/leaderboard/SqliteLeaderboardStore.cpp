@@ -134,6 +134,13 @@ std::optional<UserRecord> SqliteLeaderboardStore::findUser(std::uint64_t id) {
     return UserRecord{id, select.text(0), select.text(1)};
 }
 
+bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displayName) {
+    std::lock_guard lock(mutex_);
+    Statement update(db_, "UPDATE users SET display_name = ?1 WHERE id = ?2");
+    update.bind(1, displayName).bind(2, static_cast<std::int64_t>(id)).step();
+    return sqlite3_changes(db_) == 1;
+}
+
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     std::lock_guard lock(mutex_);
     // One read transaction: the total, the viewer's rank and the rows come from the same snapshot.

@@ -24,7 +24,9 @@ void PlatformRankingData::writeData(const RankingData& data, std::function<void(
         return;
     }
     std::weak_ptr<PlatformRankingData*> alive = self_;
-    request->onComplete([alive, callback = std::move(callback)](const StoreMessage<bool>& msg) {
+    ++*outstanding_;
+    request->onComplete([alive, outstanding = outstanding_, callback = std::move(callback)](const StoreMessage<bool>& msg) {
+        --*outstanding;
         // The caller's callback is the screen's; it guards itself, but nothing is reported for an
         // object that is gone.
         if (alive.expired()) return;
@@ -45,7 +47,9 @@ void PlatformRankingData::completeInto(const std::shared_ptr<Request>& request) 
         return;
     }
     std::weak_ptr<PlatformRankingData*> alive = self_;
-    request->onComplete([alive](const StoreMessage<LeaderboardEntryList>& msg) {
+    ++*outstanding_;
+    request->onComplete([alive, outstanding = outstanding_](const StoreMessage<LeaderboardEntryList>& msg) {
+        --*outstanding;
         if (auto self = alive.lock()) (*self)->OnCompleted(&msg);
     });
 }

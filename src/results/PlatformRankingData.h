@@ -42,12 +42,17 @@ public:
 
     void OnCompleted(const StoreMessage<LeaderboardEntryList>* msg);
 
+    // A write or a list request is still on its way.
+    bool waiting() const { return *outstanding_ > 0; }
+
 private:
     template <class Request>
     void completeInto(const std::shared_ptr<Request>& request);
 
     // Completions hold this weakly: the screen that owns the object may be unloaded while they wait.
     std::shared_ptr<PlatformRankingData*> self_ = std::make_shared<PlatformRankingData*>(this);
+    // Requests made and not yet completed; shared with their completions, which count themselves off.
+    std::shared_ptr<int> outstanding_ = std::make_shared<int>(0);
 };
 
 }  // namespace ringshot

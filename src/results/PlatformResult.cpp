@@ -9,6 +9,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/store/StoreService.h"
@@ -56,6 +57,7 @@ void PlatformResult::setBestScore(const RankingData& row) {
 
 void PlatformResult::Start() {
     UserIDGet();
+    SendPlayerName();
     Ref<PlatformResult> self(this);
     m_RankingData.listUpdate = [self](const LeaderboardEntryList* list, bool modeChange) {
         if (self) self->listUpdate(list, modeChange);
@@ -81,13 +83,37 @@ void PlatformResult::OnDisable() {
     if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->setIsCursorShow(false);
 }
 
-void PlatformResult::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void PlatformResult::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+    if (!m_RankingData.waiting()) {
+        waited_ = 0.0f;
+        timedOut_ = false;
+        return;
+    }
+    waited_ += Time::unscaledDeltaTime();
+    if (!timedOut_ && waited_ >= WaitTimeout) {
+        // What is still on its way may yet arrive and show the list; until then the player sees why
+        // nothing comes, and may retry or leave.
+        timedOut_ = true;
+        Debug::Log("The leaderboard did not answer in time");
+        listUpdateFail(nullptr, true);
+    }
+}
 
-void PlatformResult::onBack() { Next(); }
+void PlatformResult::onBack() {
+    // A fresh result whose list is awaited is a wait like sending; the advance button, still shown,
+    // must not leave it on a second press, but back does.
+    if (mode == 1 && m_RankingData.waiting()) {
+        LeaveForTitle();
+        return;
+    }
+    Next();
+}
 
 void PlatformResult::Next() {
     switch (mode) {
         case 1: {
+            if (m_RankingData.waiting()) break;  // the list of a best already sent is on its way
             if (m_ResultData.Score >= 0 && m_ResultData.Playtime > 0.0f) {
                 const std::string name = PreferenceStore::current().GetString(KEY_NAME);
                 RankingData row(name, m_ResultData.Score, m_ResultData.Playtime);
@@ -121,9 +147,20 @@ void PlatformResult::Next() {
         case 2:
             if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->ReturnTitle();
             break;
+        case 0:
+        case 3:
+            LeaveForTitle();
+            break;
         default:
             break;
     }
+}
+
+void PlatformResult::LeaveForTitle() {
+    // A send cut short counts as failed: the best stays unsent, and the screen opened from the title
+    // shows the list in the failure mode rather than a send that is not happening.
+    if (mode == 0 || mode == 1) mode = 2;
+    if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->ReturnTitle();
 }
 
 void PlatformResult::Reflash() {
@@ -144,6 +181,19 @@ void PlatformResult::UserIDGet() {
         UserIDCache = msg.data.id;
         UserIDFlag = true;
     });
+}
+
+void PlatformResult::SendPlayerName() {
+    // The name typed on the local screen is the one the board shows; the store sends it only when the
+    // board does not show it already.
+    const std::string name = PreferenceStore::current().GetString(KEY_NAME);
+    StoreService* store = StoreService::current();
+    if (name.empty() || !store) return;
+    if (auto request = store->updateDisplayName(name)) {
+        request->onComplete([](const StoreMessage<StoreUser>& msg) {
+            if (msg.isError) Debug::Log("The leaderboard keeps the old name: " + msg.error.message);
+        });
+    }
 }
 
 void PlatformResult::listUpdate(const LeaderboardEntryList* list, bool modeChange) {

@@ -25,6 +25,10 @@ class UISwitchGroup;
 //
 // Modes (class-wide, so they cross scene changes): 0 the best is being sent, 1 a fresh result is shown,
 // 2 no fresh result or a request failed (Next returns to the title), 3 the list after a result.
+//
+// No wait traps the player: a send or list that takes longer than WaitTimeout shows the no-signal
+// control, and the back action leaves the sending mode, a fresh result whose list is awaited, and the
+// list for the title. A best left while it is being sent stays marked unsent and goes with the next game.
 class PlatformResult : public ButtonMenu {
 public:
     static constexpr std::string_view KEY_NAME = "PLAYER_NAME";
@@ -39,6 +43,8 @@ public:
     Ref<GameObject> NoSignalButton;
 
     PlatformRankingData m_RankingData;
+    // Seconds (of real time) a send or list may take before the no-signal control shows.
+    float WaitTimeout = 10.0f;
 
     static inline std::int32_t mode = 2;
     static inline PuzzleResultData m_ResultData{};
@@ -51,7 +57,7 @@ public:
         mode = 1;
     }
 
-    // The screen's advance, and its back action.
+    // The screen's advance, and its back action; in modes 0 and 3 it returns to the title.
     void Next();
     // The no-signal control's retry: the user and the list again (never the send).
     void Reflash();
@@ -74,9 +80,14 @@ private:
     void listUpdate(const LeaderboardEntryList* list, bool modeChange);
     void listUpdateFail(const LeaderboardEntryList* list, bool modeChange);
     void UserIDGet();
+    void SendPlayerName();
+    void LeaveForTitle();
     void _writeResult();
     void setState(std::int32_t state);
     void showCursor(bool show);
+
+    float waited_ = 0.0f;
+    bool timedOut_ = false;
 };
 
 }  // namespace ringshot

@@ -31,11 +31,12 @@ void PuzzleRanking::SaveData() {
 
 void PuzzleRanking::SetResult(const PuzzleResultData& result) {
     LoadData();
-    if (result.Score != 0 && result.Playtime != 0.0f) {
+    if (counts(result)) {
         const std::int32_t rank = m_RankingData.writeData(RankingData(kNewRowName, result.Score, result.Playtime));
         if (keyCon) {
             keyCon->SetKeyboardRank(rank, {});
             keyCon->gameObject()->SetActive(true);
+            closeKeyboardOnDone();
             Ref<PuzzleRanking> self(this);
             keyCon->callback.add([self](std::int32_t row, const std::string& text) {
                 if (self) self->NameWriteComplete(row, text);
@@ -46,6 +47,24 @@ void PuzzleRanking::SetResult(const PuzzleResultData& result) {
     }
     if (View) View->SetData(m_RankingData);
     SaveData();
+}
+
+void PuzzleRanking::RecordResult(const PuzzleResultData& result) {
+    if (!counts(result)) return;
+    LoadData();
+    std::string name = PreferenceStore::current().GetString("PLAYER_NAME");
+    if (name.empty()) name = kNewRowName;
+    m_RankingData.writeData(RankingData(name, result.Score, result.Playtime));
+    SaveData();
+}
+
+void PuzzleRanking::closeKeyboardOnDone() {
+    if (_closesOnDone || !keyCon) return;
+    _closesOnDone = true;
+    Ref<KeyController> keyboard(keyCon);
+    keyCon->completed.add([keyboard] {
+        if (keyboard) keyboard->gameObject()->SetActive(false);
+    });
 }
 
 void PuzzleRanking::UpdateRanking() {

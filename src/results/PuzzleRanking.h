@@ -32,13 +32,24 @@ public:
 
     PuzzleRankingData m_RankingData;
 
-    // Enters a result whose score and play time are both non-zero and opens the keyboard on its row.
+    // Enters a result whose score and play time are both non-zero and opens the keyboard on its row;
+    // "Done" closes the keyboard again.
     void SetResult(const PuzzleResultData& result);
+    // Enters a result without showing the screen (the result screen's RETRY): under the name last typed
+    // on the main mode's result screen ("PLAYER_NAME"), or kNewRowName without one. Same rule for which
+    // results count as SetResult.
+    void RecordResult(const PuzzleResultData& result);
     void UpdateRanking();
     void LoadData();
     void SaveData();
     // The keyboard's per-keystroke callback (the player name is not kept here).
     void NameWriteComplete(std::int32_t rank, const std::string& name);
+
+private:
+    static bool counts(const PuzzleResultData& result) { return result.Score != 0 && result.Playtime != 0.0f; }
+    void closeKeyboardOnDone();
+
+    bool _closesOnDone = false;
 };
 
 }  // namespace ringshot

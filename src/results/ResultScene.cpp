@@ -76,11 +76,10 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     button->KeyLayer = cap->transform();
 }
 
-KeyController* keyboard(Transform* parent) {
+}  // namespace
+
+KeyController* buildNameKeyboard(Transform* parent) {
     GameObject* root = GameObject::Create("Keyboard", parent);
-    // Below the table and nearer, tilted up towards the player like a desk.
-    root->transform()->setLocalPosition(vec3(0.0f, 0.9f, -0.5f));
-    root->transform()->setLocalEulerAngles(vec3(30.0f, 0.0f, 0.0f));
     auto* controller = root->AddComponent<KeyController>();
     MenuPieces::shape("Board", root->transform(), MenuPieces::box(vec3(0.85f, 0.42f, 0.015f), "KeyboardBoard"),
           MenuPieces::material(MaterialKind::Lit, kPanelColor, "KeyboardBoard"), vec3(0.0f, -0.03f, 0.03f));
@@ -105,6 +104,8 @@ KeyController* keyboard(Transform* parent) {
     }
     return controller;
 }
+
+namespace {
 
 // The local screen: modes 1 (result), 2 (table) and 3 (name entry); the online screen follows it.
 void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
@@ -131,7 +132,11 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
-        target->m_Keyboard = keyboard(node->transform());
+        KeyController* keyboard = buildNameKeyboard(node->transform());
+        // Below the table and nearer, tilted up towards the player like a desk.
+        keyboard->transform()->setLocalPosition(vec3(0.0f, 0.9f, -0.5f));
+        keyboard->transform()->setLocalEulerAngles(vec3(30.0f, 0.0f, 0.0f));
+        target->m_Keyboard = keyboard;
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;

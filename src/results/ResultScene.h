@@ -4,8 +4,10 @@
 
 namespace ringshot {
 
+class KeyController;
 class SceneBuildContext;
 class SceneRegistry;
+class Transform;
 
 inline constexpr std::string_view kResultScene = "ResultScene";
 
@@ -14,5 +16,9 @@ inline constexpr std::string_view kResultScene = "ResultScene";
 // builder registered under the name before (the flow's stand-in screen).
 void registerResultScene(SceneRegistry& registry);
 void buildResultScene(SceneBuildContext& context);
+// The name keyboard of the ranking screens (this one's and the classic mode's): an object "Keyboard"
+// under `parent`, at its origin, with a key per character, "←" and "Done" on layer "KeyButton". The
+// caller places it and shows it for a name entry.
+KeyController* buildNameKeyboard(Transform* parent);
 
 }  // namespace ringshot

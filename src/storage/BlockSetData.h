@@ -19,6 +19,16 @@ public:
     ManagedList<std::string> UnlockedBlockList;
     std::string _selectedBlockName = "Cube";
 
+    // The class name and the members, in stream order: the one list that the stream writer, the stream
+    // readers and the JSON form all follow (see RecordDescription.h).
+    static constexpr std::string_view kClassName = "BlockSetData";
+    template <class Self, class Visitor>
+    static void describe(Self& self, Visitor& visit) {
+        visit("_coinCount", self._coinCount);
+        visit("UnlockedBlockList", self.UnlockedBlockList);
+        visit("_selectedBlockName", self._selectedBlockName);
+    }
+
     std::int32_t Coin() const { return _coinCount; }
     const std::string& SelectedBlock() const { return _selectedBlockName; }
 

@@ -313,15 +313,8 @@ private:
     }
 
     void flushNulls(std::size_t& run) {
-        if (run == 1) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNull));
-        } else if (run >= 2 && run <= 255) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256));
-            putU8(static_cast<std::uint8_t>(run));
-        } else if (run > 255) {
-            putU8(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple));
-            putI32(static_cast<std::int32_t>(run));
-        }
+        NullRunBytes bytes = nullRunBytes(run);
+        out_.insert(out_.end(), bytes.bytes, bytes.bytes + bytes.size);
         run = 0;
     }
 
@@ -412,6 +405,21 @@ private:
 };
 
 }  // namespace
+
+NullRunBytes nullRunBytes(std::size_t run) {
+    NullRunBytes out;
+    if (run == 1) {
+        out.bytes[out.size++] = static_cast<std::uint8_t>(RecordType::ObjectNull);
+    } else if (run >= 2 && run <= 255) {
+        out.bytes[out.size++] = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256);
+        out.bytes[out.size++] = static_cast<std::uint8_t>(run);
+    } else if (run > 255) {
+        out.bytes[out.size++] = static_cast<std::uint8_t>(RecordType::ObjectNullMultiple);
+        auto count = static_cast<std::uint32_t>(run);
+        for (int i = 0; i < 4; ++i) out.bytes[out.size++] = static_cast<std::uint8_t>(count >> (8 * i));
+    }
+    return out;
+}
 
 Result<std::vector<std::uint8_t>> writeNrbf(const Document& document) {
     return Writer(document).run();

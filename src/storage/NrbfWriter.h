@@ -21,4 +21,12 @@ namespace ringshot::nrbf {
 // type, a class name with two member layouts, an element count that does not match the lengths.
 Result<std::vector<std::uint8_t>> writeNrbf(const Document& document);
 
+// The records of a run of `run` nulls in an array, as the formatter writes them: none for 0, ObjectNull
+// for 1, ObjectNullMultiple256 up to 255, ObjectNullMultiple beyond.
+struct NullRunBytes {
+    std::uint8_t bytes[5] = {};
+    std::size_t size = 0;
+};
+NullRunBytes nullRunBytes(std::size_t run);
+
 }  // namespace ringshot::nrbf

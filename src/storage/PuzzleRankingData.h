@@ -5,6 +5,7 @@
 #include <numeric>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -28,6 +29,13 @@ public:
     static constexpr float kPlaceholderPlaytime = 30.0f;
 
     ManagedList<RankingData> Datas;
+
+    // The class name and the members, in stream order (see RecordDescription.h).
+    static constexpr std::string_view kClassName = "PuzzleRankingData";
+    template <class Self, class Visitor>
+    static void describe(Self& self, Visitor& visit) {
+        visit("Datas", self.Datas);
+    }
 
     // Negative when r1 ranks above r2.
     static int CompareRanking(const RankingData& r1, const RankingData& r2) {

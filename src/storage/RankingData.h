@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace ringshot {
@@ -15,6 +16,16 @@ public:
     std::int32_t score = 0;
     float playtime = 0.0f;
     std::string date;
+
+    // The class name and the members, in stream order (see RecordDescription.h).
+    static constexpr std::string_view kClassName = "RankingData";
+    template <class Self, class Visitor>
+    static void describe(Self& self, Visitor& visit) {
+        visit("name", self.name);
+        visit("score", self.score);
+        visit("playtime", self.playtime);
+        visit("date", self.date);
+    }
 
     RankingData() = default;
     // A row of a result just played, dated with the device's local calendar date.

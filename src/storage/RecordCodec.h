@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,14 +12,11 @@
 #include "storage/NrbfReader.h"
 #include "storage/PuzzleRankingData.h"
 #include "storage/RankingData.h"
+#include "storage/RecordDescription.h"
 #include "storage/Result.h"
 #include "storage/SettingData.h"
 
 namespace ringshot {
-
-// The library (assembly) name the writer gives the game's record classes.
-inline constexpr std::string_view kRecordLibraryName =
-    "Ringshot, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // What is encoded of a written stream. exactBytes: the stream up to its end record ("SHOPDATA",
 // "SETTING_DATA", "RANKING_DATA"). wholeBuffer: the whole buffer of the runtime's memory stream the record
@@ -43,17 +41,20 @@ std::vector<std::uint8_t> writeRecordStream(const PuzzleRankingData& record,
 // library's version; members are found by name. A null string reads as the empty string. Every other
 // departure from the record's shape (a missing member, a member of another type, a list whose size does
 // not fit its array, a null row) is an Error.
+//
+// The streams the runtime's formatter writes (every stored save) are read in one pass straight into the
+// record (RecordStreamReader); any other stream goes through the general document reader
+// (nrbf::readNrbf), which also names what is wrong with a stream that is not the record.
 template <class Record>
 Result<Record> readRecordStream(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
-template <>
-Result<BlockSetData> readRecordStream<BlockSetData>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
-template <>
-Result<SettingData> readRecordStream<SettingData>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
-template <>
-Result<RankingData> readRecordStream<RankingData>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
-template <>
-Result<PuzzleRankingData> readRecordStream<PuzzleRankingData>(std::span<const std::uint8_t>,
-                                                              const nrbf::ReadLimits&);
+
+// The two readers behind readRecordStream, for the tests and the fuzzer that hold them to the same
+// results (all three readers exist for the four records above, instantiated in RecordCodec.cpp). readRecordDirect: nullopt when the stream is not in the formatter's layout for the record.
+// readRecordGraph: the general path, the stream's document and then the record's members.
+template <class Record>
+std::optional<Record> readRecordDirect(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
+template <class Record>
+Result<Record> readRecordGraph(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
 
 // The record's text as the preference store keeps it: Base64 of its stream.
 template <class Record>

@@ -46,15 +46,6 @@ private:
     std::string text_;
 };
 
-std::string rowJson(const RankingData& row, int indent) {
-    return ObjectWriter(indent)
-        .field("name", quoted(row.name))
-        .field("score", std::to_string(row.score))
-        .field("playtime", floatJson(row.playtime))
-        .field("date", quoted(row.date))
-        .finish();
-}
-
 template <class T, class Fn>
 std::string arrayJson(const ManagedList<T>& list, int indent, Fn element) {
     if (list.empty()) return "[]";
@@ -67,6 +58,33 @@ std::string arrayJson(const ManagedList<T>& list, int indent, Fn element) {
         text += pad + element(item, indent + 2);
     }
     return text + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+}
+
+template <class Record>
+std::string objectJson(const Record& record, int indent);
+
+// The members of a record object, by the record's description.
+struct JsonFields {
+    ObjectWriter& out;
+    int indent;
+    void operator()(const char* key, const std::int32_t& value) { out.field(key, std::to_string(value)); }
+    void operator()(const char* key, const float& value) { out.field(key, floatJson(value)); }
+    void operator()(const char* key, const std::string& value) { out.field(key, quoted(value)); }
+    void operator()(const char* key, const ManagedList<std::string>& list) {
+        out.field(key, arrayJson(list, indent + 2, [](const std::string& s, int) { return quoted(s); }));
+    }
+    template <class Element>
+    void operator()(const char* key, const ManagedList<Element>& list) {
+        out.field(key, arrayJson(list, indent + 2, [](const Element& e, int at) { return objectJson(e, at); }));
+    }
+};
+
+template <class Record>
+std::string objectJson(const Record& record, int indent) {
+    ObjectWriter out(indent);
+    JsonFields fields{out, indent};
+    Record::describe(record, fields);
+    return out.finish();
 }
 
 // Reads the members of one JSON object, checking their types; the first mismatch is kept as the error.
@@ -175,23 +193,45 @@ Result<Json> parse(std::string_view text) {
     return json;
 }
 
-bool readRow(const Json& json, const std::string& where, RankingData& row, std::string& error) {
-    ObjectReader in(json, where, error);
-    in.string("name", row.name);
-    in.int32("score", row.score);
-    in.single("playtime", row.playtime);
-    in.string("date", row.date);
-    return in.finish();
-}
+template <class Record>
+bool readObject(const Json& json, const std::string& where, Record& out, std::string& error);
 
-template <class Record, class Fn>
-Result<Record> fromJson(std::string_view text, const char* kind, Fn fn) {
-    auto json = parse(text);
-    if (!json) return Error{std::string(kind) + ": " + json.error().message};
-    std::string error;
-    Record record;
-    if (!fn(*json, record, error)) return Error{std::string(kind) + ": " + error};
-    return record;
+// Reads the members of a record object, by the record's description.
+struct JsonMembers {
+    ObjectReader& in;
+    const std::string& where;
+    std::string& error;
+    void operator()(const char* key, std::int32_t& value) { in.int32(key, value); }
+    void operator()(const char* key, float& value) { in.single(key, value); }
+    void operator()(const char* key, std::string& value) { in.string(key, value); }
+    void operator()(const char* key, ManagedList<std::string>& list) {
+        const Json* items = in.array(key);
+        for (std::size_t i = 0; items && i < items->size() && in.ok(); ++i) {
+            const Json& item = (*items)[i];
+            if (!item.is_string()) {
+                in.fail(where + "." + key + "[" + std::to_string(i) + "] must be a string");
+            } else {
+                list.add(item.get<std::string>());
+            }
+        }
+    }
+    template <class Element>
+    void operator()(const char* key, ManagedList<Element>& list) {
+        const Json* items = in.array(key);
+        for (std::size_t i = 0; items && i < items->size() && in.ok(); ++i) {
+            Element element;
+            if (readObject((*items)[i], where + "." + key + "[" + std::to_string(i) + "]", element, error))
+                list.add(std::move(element));
+        }
+    }
+};
+
+template <class Record>
+bool readObject(const Json& json, const std::string& where, Record& out, std::string& error) {
+    ObjectReader in(json, where, error);
+    JsonMembers members{in, where, error};
+    Record::describe(out, members);
+    return in.finish();
 }
 
 }  // namespace
@@ -202,92 +242,29 @@ std::string shortestFloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-template <>
-std::string recordToJson<BlockSetData>(const BlockSetData& r) {
-    return ObjectWriter(0)
-               .field("_coinCount", std::to_string(r._coinCount))
-               .field("UnlockedBlockList",
-                      arrayJson(r.UnlockedBlockList, 2, [](const std::string& s, int) { return quoted(s); }))
-               .field("_selectedBlockName", quoted(r._selectedBlockName))
-               .finish() +
-           "\n";
+template <class Record>
+std::string recordToJson(const Record& record) {
+    return objectJson(record, 0) + "\n";
 }
 
-template <>
-std::string recordToJson<SettingData>(const SettingData& r) {
-    return ObjectWriter(0)
-               .field("MusicVolume", floatJson(r.MusicVolume))
-               .field("SFXVolume", floatJson(r.SFXVolume))
-               .finish() +
-           "\n";
+template <class Record>
+Result<Record> recordFromJson(std::string_view text) {
+    const std::string kind{Record::kClassName};
+    auto json = parse(text);
+    if (!json) return Error{kind + ": " + json.error().message};
+    std::string error;
+    Record record;
+    if (!readObject(*json, kind, record, error)) return Error{kind + ": " + error};
+    return record;
 }
 
-template <>
-std::string recordToJson<RankingData>(const RankingData& r) {
-    return rowJson(r, 0) + "\n";
-}
-
-template <>
-std::string recordToJson<PuzzleRankingData>(const PuzzleRankingData& r) {
-    return ObjectWriter(0).field("Datas", arrayJson(r.Datas, 2, rowJson)).finish() + "\n";
-}
-
-template <>
-Result<BlockSetData> recordFromJson<BlockSetData>(std::string_view text) {
-    return fromJson<BlockSetData>(
-        text, "BlockSetData", [](const Json& json, BlockSetData& out, std::string& error) {
-            ObjectReader in(json, "BlockSetData", error);
-            in.int32("_coinCount", out._coinCount);
-            if (const Json* list = in.array("UnlockedBlockList")) {
-                for (std::size_t i = 0; i < list->size() && in.ok(); ++i) {
-                    const Json& item = (*list)[i];
-                    if (!item.is_string()) {
-                        in.fail("BlockSetData.UnlockedBlockList[" + std::to_string(i) + "] must be a string");
-                    } else {
-                        out.UnlockedBlockList.add(item.get<std::string>());
-                    }
-                }
-            }
-            in.string("_selectedBlockName", out._selectedBlockName);
-            return in.finish();
-        });
-}
-
-template <>
-Result<SettingData> recordFromJson<SettingData>(std::string_view text) {
-    return fromJson<SettingData>(text, "SettingData",
-                                 [](const Json& json, SettingData& out, std::string& error) {
-                                     ObjectReader in(json, "SettingData", error);
-                                     in.single("MusicVolume", out.MusicVolume);
-                                     in.single("SFXVolume", out.SFXVolume);
-                                     return in.finish();
-                                 });
-}
-
-template <>
-Result<RankingData> recordFromJson<RankingData>(std::string_view text) {
-    return fromJson<RankingData>(text, "RankingData",
-                                 [](const Json& json, RankingData& out, std::string& error) {
-                                     return readRow(json, "RankingData", out, error);
-                                 });
-}
-
-template <>
-Result<PuzzleRankingData> recordFromJson<PuzzleRankingData>(std::string_view text) {
-    return fromJson<PuzzleRankingData>(
-        text, "PuzzleRankingData", [](const Json& json, PuzzleRankingData& out, std::string& error) {
-            ObjectReader in(json, "PuzzleRankingData", error);
-            if (const Json* rows = in.array("Datas")) {
-                for (std::size_t i = 0; i < rows->size() && in.ok(); ++i) {
-                    RankingData row;
-                    if (readRow((*rows)[i], "PuzzleRankingData.Datas[" + std::to_string(i) + "]", row,
-                                error)) {
-                        out.Datas.add(std::move(row));
-                    }
-                }
-            }
-            return in.finish();
-        });
-}
+#define RINGSHOT_RECORD_JSON(Record)                            \
+    template std::string recordToJson<Record>(const Record&); \
+    template Result<Record> recordFromJson<Record>(std::string_view);
+RINGSHOT_RECORD_JSON(BlockSetData)
+RINGSHOT_RECORD_JSON(SettingData)
+RINGSHOT_RECORD_JSON(RankingData)
+RINGSHOT_RECORD_JSON(PuzzleRankingData)
+#undef RINGSHOT_RECORD_JSON
 
 }  // namespace ringshot

@@ -17,29 +17,15 @@ namespace ringshot {
 // non-finite ones, which JSON lacks, as the strings "NaN", "Infinity" and "-Infinity", and negative zero
 // as -0.0. The list state (capacity, change counter) is not part of the JSON: a list read from JSON is
 // the list the runtime would have after adding the elements in order to a new list.
+// (Both exist for the four records, instantiated in RecordJson.cpp; the members come from each record's
+// description, RecordDescription.h.)
 template <class Record>
 std::string recordToJson(const Record& record);
-template <>
-std::string recordToJson<BlockSetData>(const BlockSetData&);
-template <>
-std::string recordToJson<SettingData>(const SettingData&);
-template <>
-std::string recordToJson<RankingData>(const RankingData&);
-template <>
-std::string recordToJson<PuzzleRankingData>(const PuzzleRankingData&);
 
 // Strict: every member must be present with its JSON type (integers within Int32, floats within Single),
 // and no other key is allowed. The error names the offending key.
 template <class Record>
 Result<Record> recordFromJson(std::string_view json);
-template <>
-Result<BlockSetData> recordFromJson<BlockSetData>(std::string_view);
-template <>
-Result<SettingData> recordFromJson<SettingData>(std::string_view);
-template <>
-Result<RankingData> recordFromJson<RankingData>(std::string_view);
-template <>
-Result<PuzzleRankingData> recordFromJson<PuzzleRankingData>(std::string_view);
 
 // The shortest decimal text that reads back to `value` (std::to_chars), as used in the JSON form.
 std::string shortestFloatText(float value);

@@ -173,15 +173,19 @@ TEST_F(ClassicTitle, TheMouseDoesNotStartAndTheGuardRestartsWithTheTitle) {
 
 // --- texts ----------------------------------------------------------------------------------------
 
+// The runtime's standard "N2": the single is read to seven significant digits, and those are rounded to
+// two decimals with halves away from zero. So 2.675f (2.67499995 in binary) reads "2.68", not "2.67".
 TEST(ClassicCanvasText, TimesHaveTwoDecimalsAndGroupSeparators) {
     struct Case {
         float value;
         const char* text;
     };
     const Case cases[] = {
-        {4.75f, "4.75"},     {60.0f, "60.00"},        {0.0f, "0.00"},       {-0.004f, "0.00"},
-        {-0.25f, "-0.25"},   {0.125f, "0.12"},        {0.375f, "0.38"},     {999.999f, "1,000.00"},
-        {1234.5f, "1,234.50"}, {1234567.0f, "1,234,567.00"}, {12.345678f, "12.35"},
+        {4.75f, "4.75"},       {60.0f, "60.00"},      {0.0f, "0.00"},        {-0.004f, "0.00"},
+        {-0.25f, "-0.25"},     {0.125f, "0.13"},      {-0.125f, "-0.13"},    {0.375f, "0.38"},
+        {2.675f, "2.68"},      {1.005f, "1.01"},      {0.005f, "0.01"},      {0.0049f, "0.00"},
+        {999.999f, "1,000.00"}, {1234.5f, "1,234.50"}, {1234567.0f, "1,234,567.00"}, {12.345678f, "12.35"},
+        {0.0001f, "0.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(CanvasTextUI::formatN2(c.value), c.text) << c.value;
 }

@@ -18,7 +18,15 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "classic/mission/ItemSlot.h"
+#include "classic/mission/PuzzleMissionManager.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "results/PuzzleRanking.h"
 #include "results/PuzzleResultTextView.h"
+#include "storage/PuzzleRankingData.h"
+#include "storage/RecordCodec.h"
 
 namespace ringshot::classic::test {
 namespace {
@@ -156,6 +164,137 @@ TEST_F(ClassicScenes, TheGameSceneGoesFromTitleToGameToResultToRankingAndBackByG
     EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
 }
 
+// --- the game scene as a player meets it -------------------------------------------------------
+
+struct ClassicGameScene : ClassicScenes {
+    void SetUp() override {
+        scenes->LoadScene(kClassicBlockScene);
+        world.runFrame();
+        gsm = world.findObjectOfType<GameStateMachine>();
+        ASSERT_NE(gsm, nullptr);
+    }
+    void startGame() {
+        clickButton("StartButton");
+        ASSERT_EQ(gsm->m_State(), STATE::GAME_STATE);
+        world.runFor(1.0);  // the ring's blocks fly in
+    }
+    // Ends the running game with this score and waits for the result screen.
+    void finishGame(int score) {
+        PuzzleSystem* game = gsm->PuzzleGame.get();
+        game->setScore(score);
+        game->GameTimer->m_Timer = 0.0f;
+        world.runFor(0.7);
+        ASSERT_EQ(gsm->m_State(), STATE::RESULT_STATE);
+    }
+    // The stored table's rows with this score, by name.
+    std::vector<std::string> storedNames(int score) {
+        std::vector<std::string> names;
+        const auto table = decodeRecord<PuzzleRankingData>(prefs.GetString("RANKING_DATA"));
+        if (!table) return names;
+        for (std::int32_t i = 0; i < table->Datas.size(); ++i)
+            if (table->Datas[i].score == score) names.push_back(table->Datas[i].name);
+        return names;
+    }
+    // Points the right remote from the head at an object and pulls its trigger.
+    void pointAndPull(const char* name) {
+        GameObject* target = world.find(name);
+        ASSERT_NE(target, nullptr) << name;
+        const vec3 from = Camera::main()->transform()->position();
+        script.frame().setHandPose(Hand::Right, from, math::lookRotation(target->transform()->position() - from));
+        world.runFrame();
+        script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+        world.runFrame();
+        script.frame().release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+        world.runFrame();
+    }
+    GameStateMachine* gsm = nullptr;
+};
+
+TEST_F(ClassicGameScene, InGameTextsAndTheMarkerShowOnlyDuringAGame) {
+    const auto shown = [&](const char* name) { return world.find(name) != nullptr; };
+    EXPECT_FALSE(shown("GameDisplay")) << "on the title";
+    EXPECT_FALSE(shown("SelectView")) << "on the title";
+    startGame();
+    EXPECT_TRUE(shown("GameDisplay"));
+    PuzzleBoard* board = gsm->PuzzleGame->GameBoard.get();
+    look(board->PickBlock(0, 2)->transform()->position());
+    world.runFrame();
+    EXPECT_TRUE(shown("SelectView")) << "on the block looked at";
+    finishGame(1200);
+    EXPECT_FALSE(shown("GameDisplay")) << "on the result";
+    EXPECT_FALSE(shown("SelectView")) << "on the result";
+    clickButton("NextButton");
+    EXPECT_FALSE(shown("GameDisplay")) << "on the ranking";
+    EXPECT_FALSE(shown("SelectView")) << "on the ranking";
+    clickButton("TitleButton");
+    EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
+    EXPECT_FALSE(shown("GameDisplay")) << "back on the title";
+    EXPECT_FALSE(shown("SelectView")) << "back on the title";
+}
+
+// The gaze grabs the first block on its ray: an item waiting in a slot above the ring must not stand
+// in front of any ring block, however far the ring has turned, and must itself still be grabbable.
+TEST_F(ClassicGameScene, ItemsWaitingInTheirSlotsHideNoRingBlockFromTheGaze) {
+    startGame();
+    PuzzleSystem* game = gsm->PuzzleGame.get();
+    PuzzleMissionManager* missions = game->MissionManager.get();
+    std::vector<PuzzleBlock*> items;
+    for (const Ref<ItemSlot>& slot : missions->RewardItemSlots) {
+        PuzzleBlock* item = missions->MakeRewardItem(PuzzleBoard::ITEMTYPE::BIGBOMB);
+        slot->makeReward(item);
+        items.push_back(item);
+    }
+    world.runFor(1.0);
+    const vec3 eye = Camera::main()->transform()->position();
+    const auto firstHit = [&](const vec3& at) -> PuzzleBlock* {
+        RaycastHit hit;
+        if (!Physics::Raycast(eye, at - eye, hit, 20.0f, Layers::maskOf(Layers::Block)) || !hit.collider)
+            return nullptr;
+        return hit.collider->GetComponent<PuzzleBlock>();
+    };
+    PuzzleBoard* board = game->GameBoard.get();
+    for (int turn = 0; turn < 4; ++turn) {
+        for (int x = 0; x < board->XCounts; ++x)
+            for (int y = 0; y < board->YCounts; ++y) {
+                PuzzleBlock* block = board->PickBlock(x, y);
+                ASSERT_NE(block, nullptr);
+                // The middle and the corners of the block's face.
+                for (const vec3& local : {vec3(0.0f), vec3(0.4f, 0.28f, 0.0f), vec3(-0.4f, 0.28f, 0.0f),
+                                          vec3(0.4f, -0.28f, 0.0f), vec3(-0.4f, -0.28f, 0.0f)}) {
+                    PuzzleBlock* hit = firstHit(block->transform()->TransformPoint(local));
+                    for (PuzzleBlock* item : items)
+                        EXPECT_NE(hit, item) << "cell " << x << "," << y << " behind an item, turn " << turn;
+                }
+            }
+        world.runFor(0.9);  // the ring turns on by 9 degrees
+    }
+    for (PuzzleBlock* item : items) EXPECT_EQ(firstHit(item->transform()->position()), item);
+}
+
+TEST_F(ClassicGameScene, RetryRecordsTheFinishedGameBeforeTheNextOne) {
+    startGame();
+    finishGame(4321);
+    clickButton("RetryButton");
+    EXPECT_EQ(gsm->m_State(), STATE::GAME_STATE);
+    EXPECT_EQ(storedNames(4321).size(), 1u) << "the game just finished is in the local table";
+    EXPECT_EQ(gsm->PuzzleGame->Score(), 0) << "and a new game runs";
+}
+
+TEST_F(ClassicGameScene, TheNewRowIsNamedOnTheKeyboardAndKept) {
+    startGame();
+    finishGame(5555);
+    clickButton("NextButton");
+    ASSERT_EQ(gsm->m_State(), STATE::RANKING_STATE);
+    ASSERT_NE(world.find("Keyboard"), nullptr) << "the keyboard opens on the new row";
+    for (const char* key : {"R", "I", "N", "G", "S"}) pointAndPull(key);
+    EXPECT_EQ(storedNames(5555), std::vector<std::string>{"RING"}) << "four characters at most";
+    pointAndPull("Done");
+    EXPECT_EQ(world.find("Keyboard"), nullptr) << "Done closes the keyboard";
+    EXPECT_EQ(storedNames(5555), std::vector<std::string>{"RING"});
+    clickButton("TitleButton");
+    EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
+}
+
 TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
     input.setBackend(nullptr);
     ClassicAutoplay autoplay(world, input, *scenes);
@@ -168,6 +307,9 @@ TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
         EXPECT_GE(result.playtime, 60.0f);
         EXPECT_GT(result.bestCombo, 0);
         EXPECT_LE(result.itemsUsed, result.missionsCleared) << "items come only from missions";
+        // The table held only empty rows and the games before this one: every game gets a row.
+        EXPECT_EQ(result.rankedName, "BOT" + std::string(1, static_cast<char>('A' + seed % 26)))
+            << "the name typed on the ranking's keyboard is the row's";
     }
 }
 

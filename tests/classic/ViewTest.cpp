@@ -193,7 +193,7 @@ TEST_F(ClassicView, BlankAndItemBlocksAreBuiltFromTheSceneLooks) {
         EXPECT_TRUE(item->isItem());
         EXPECT_EQ(item->mItemType, type);
         EXPECT_TRUE(item->isLive());
-        EXPECT_EQ(item->gameObject()->GetComponent<BoxCollider>()->size, vec3(1.0f));
+        EXPECT_EQ(item->gameObject()->GetComponent<BoxCollider>()->size, vec3(0.5f));
         EXPECT_EQ(item->gameObject()->GetComponent<MeshRenderer>()->mesh(), view->m_ItemRenderObject[static_cast<std::size_t>(i)].renderMesh);
         EXPECT_FLOAT_EQ(item->transform()->localScale().x, 0.8f);
         EXPECT_NE(std::find_if(board->blocks().begin(), board->blocks().end(),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
@@ -81,6 +82,27 @@ public:
     FlowHarness& operator=(const FlowHarness&) = delete;
 
     void startScenes() { scenes = std::make_unique<SceneManager>(world, registry); }
+
+    // The back action, as the keyboard's Escape gives it.
+    void pressBack() {
+        script.frame().pressKey(Key::Escape);
+        world.runFrame();
+        script.frame().releaseKey(Key::Escape);
+        world.runFrame();
+    }
+    // Points the right remote at a point from about where a seated player's hand is, and pulls and lets
+    // go of the trigger, a frame each.
+    void pullTriggerAt(const vec3& point) {
+        const vec3 origin(0.0f, 1.2f, 0.0f);
+        const quat aim = math::lookRotation(point - origin);
+        for (int change : {0, +1, -1}) {
+            script.frame();
+            script.setHandPose(Hand::Right, origin, aim);
+            if (change > 0) script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            if (change < 0) script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            world.runFrame();
+        }
+    }
 
     std::vector<std::string> loadedScenes() const {
         std::vector<std::string> names;

@@ -240,13 +240,16 @@ TEST(LeaderboardServerProcess, ADeviceTheServerNoLongerKnowsRegistersAgain) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(rig.folder() / (std::string("server.sqlite") + suffix));
     std::string error;
     ASSERT_TRUE(rig.restartServer(error)) << error;
-    auto rejected = await(*service, service->writeEntry(kBoard, 10, {}, true));
-    EXPECT_TRUE(rejected.isError);
-    EXPECT_NE(rejected.error.message.find("not accepted"), std::string::npos) << rejected.error.message;
-    auto again = await(*service, service->writeEntry(kBoard, 10, {}, true));
-    ASSERT_FALSE(again.isError) << again.error.message;
-    EXPECT_TRUE(again.data);
-    EXPECT_EQ(await(*service, service->getLoggedInUser()).data.displayName, "Ann");
+    // The refused write registers the device again and goes through, all in the one request.
+    auto written = await(*service, service->writeEntry(kBoard, 10, {}, true));
+    ASSERT_FALSE(written.isError) << written.error.message;
+    EXPECT_TRUE(written.data);
+    const StoreUser now = await(*service, service->getLoggedInUser()).data;
+    EXPECT_EQ(now.displayName, "Ann");
+    EXPECT_NE(now.id, 0u);
+    auto page = await(*service, service->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    ASSERT_EQ(page.data.size(), 1u);
+    EXPECT_EQ(page.data[0].user.id, now.id);
 }
 
 TEST(LeaderboardServerProcess, RefusesPlainHttpOnAnythingButLoopback) {

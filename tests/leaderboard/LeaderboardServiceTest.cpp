@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "leaderboard/DeviceToken.h"
+#include "leaderboard/InputRules.h"
 #include "leaderboard/LeaderboardService.h"
 #include "leaderboard/SqliteLeaderboardStore.h"
 #include "platform/store/StoreTestSupport.h"
@@ -98,6 +99,7 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
     struct BrokenStore : LeaderboardStore {
         std::uint64_t createUser(std::string_view, std::string_view, std::int64_t) override { fail(); }
         std::optional<UserRecord> findUser(std::uint64_t) override { fail(); }
+        bool renameUser(std::uint64_t, std::string_view) override { fail(); }
         EntryPage readPage(const PageQuery&) override { fail(); }
         bool writeEntry(std::string_view, std::uint64_t, std::int64_t, std::span<const std::uint8_t>, bool,
                         std::int64_t) override {
@@ -115,12 +117,44 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
         service.authenticate("1:" + std::string(64, 'a')).error(),
         service.readPage(user, PageQuery{"MAINSCORE"}).error(),
         service.writeEntry(user, "MAINSCORE", 1, {}, true).error(),
+        service.renameUser(user, "Bea").error(),
     };
     for (const ApiError& error : errors) {
         EXPECT_EQ(error.status, ApiStatus::unavailable);
         EXPECT_EQ(error.message.find("/srv/secret"), std::string::npos) << error.message;
     }
-    EXPECT_EQ(logged.size(), 4u);
+    EXPECT_EQ(logged.size(), 5u);
+}
+
+TEST(LeaderboardService, RenamesOnlyTheUserItselfUnderTheRegistrationRules) {
+    Fixture f;
+    auto service = f.service();
+    auto ann = service.registerDevice("Ann", "10.0.0.1");
+    auto ben = service.registerDevice("Ben", "10.0.0.1");
+    ASSERT_TRUE(ann.ok() && ben.ok());
+    ASSERT_TRUE(service.writeEntry(ann->user, "MAINSCORE", 50, {}, true).ok());
+
+    auto renamed = service.renameUser(ann->user, "Zed");
+    ASSERT_TRUE(renamed.ok()) << renamed.error().message;
+    EXPECT_EQ(renamed->displayName, "Zed");
+    EXPECT_EQ(renamed->id, ann->user.id);
+    EXPECT_EQ(f.store.findUser(ann->user.id)->displayName, "Zed");
+    EXPECT_EQ(f.store.findUser(ben->user.id)->displayName, "Ben");
+    auto page = service.readPage(ben->user, PageQuery{"MAINSCORE"});
+    ASSERT_TRUE(page.ok());
+    ASSERT_EQ(page->entries.size(), 1u);
+    EXPECT_EQ(page->entries[0].displayName, "Zed");
+
+    for (const std::string& name : {std::string(), std::string("   "), std::string(33, 'x'), std::string("A\nB"),
+                                   std::string("\xE2\x80\xAE" "evil")}) {
+        SCOPED_TRACE(name);
+        auto refused = service.renameUser(ann->user, name);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().status, ApiStatus::badRequest);
+        EXPECT_EQ(InputRules::checkDisplayName(name).value_or(""), refused.error().message);
+    }
+    EXPECT_EQ(f.store.findUser(ann->user.id)->displayName, "Zed");
+    EXPECT_FALSE(service.renameUser(UserProfile{999, "Ghost"}, "Boo").ok()) << "a user that does not exist";
 }
 
 TEST(LeaderboardStore, FirstRankOfAPage) {

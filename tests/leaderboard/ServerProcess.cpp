@@ -109,9 +109,18 @@ bool ServerProcess::start(const std::vector<std::string>& argv, const Environmen
     return true;
 }
 
+void ServerProcess::freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void ServerProcess::thaw() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+}
+
 int ServerProcess::stop() {
     if (pid_ <= 0) return 0;
     kill(pid_, SIGTERM);
+    kill(pid_, SIGCONT);  // a frozen server must run to take the signal
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (waitpid(pid_, &status, WNOHANG) == 0) {

@@ -25,6 +25,10 @@ public:
     // SIGTERM, then SIGKILL if it has not ended within five seconds. Returns the exit status.
     int stop();
     bool running() const { return pid_ > 0; }
+    // Stops the process where it is (SIGSTOP) and lets it go on (SIGCONT): a server that hangs, whose
+    // port still takes connections that nobody answers.
+    void freeze();
+    void thaw();
     int port() const { return port_; }
 
     // Runs to the end; returns the exit code (or -1) and what it wrote to standard error and output.

@@ -82,6 +82,7 @@ std::unique_ptr<StoreService> ServerRig::reopenLastPlayer() {
     options.url = url();
     options.credentialsFile = lastDevice_ / DeviceCredentials::kFileName;
     options.displayName = lastName_;
+    options.limits = limits;
     std::string error;
     auto backend = HttpStoreBackend::create(options, error);
     EXPECT_TRUE(backend) << error;

@@ -7,6 +7,7 @@
 
 #include "leaderboard/PostgresCluster.h"
 #include "leaderboard/ServerProcess.h"
+#include "platform/store/HttpClient.h"
 #include "platform/store/StoreService.h"
 #include "platform/store/StoreTestSupport.h"
 
@@ -27,6 +28,10 @@ public:
     std::unique_ptr<StoreService> reopenLastPlayer();
 
     void stopServer() { server_.stop(); }
+    void freezeServer() { server_.freeze(); }
+    void thawServer() { server_.thaw(); }
+    // The limits of the players made from now on.
+    HttpClient::Limits limits;
     // Starts the server again on the same port over the same database.
     bool restartServer(std::string& error);
 

@@ -51,9 +51,10 @@ bool writeCertificate(const std::filesystem::path& certificate, const std::files
     return ok;
 }
 
-std::unique_ptr<StoreService> device(const std::filesystem::path& folder, int port, const std::string& authority) {
+std::unique_ptr<StoreService> device(const std::filesystem::path& folder, int port, const std::string& authority,
+                                     const std::string& host = "127.0.0.1") {
     HttpStoreBackend::Options options;
-    options.url = "https://127.0.0.1:" + std::to_string(port);
+    options.url = "https://" + host + ":" + std::to_string(port);
     options.credentialsFile = folder / DeviceCredentials::kFileName;
     options.displayName = "Ann";
     options.caCertificateFile = authority;
@@ -88,6 +89,14 @@ TEST(LeaderboardTls, ServesHttpsThatTheClientChecksAgainstItsAuthority) {
     EXPECT_TRUE(refused.isError);
     EXPECT_FALSE(std::filesystem::exists(strangerFolder / DeviceCredentials::kFileName))
         << "the device registered with a server it could not verify";
+
+    // A trusted certificate for another name: the host check refuses it.
+    const auto misnamedFolder = folder.path() / "misnamed";
+    auto misnamed = device(misnamedFolder, server.port(), certificate.string(), "localhost");
+    auto wrongHost = await(*misnamed, misnamed->getLoggedInUser());
+    EXPECT_TRUE(wrongHost.isError);
+    EXPECT_FALSE(std::filesystem::exists(misnamedFolder / DeviceCredentials::kFileName))
+        << "the device registered with a server of another name";
 }
 
 }  // namespace

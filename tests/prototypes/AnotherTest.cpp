@@ -1,6 +1,7 @@
 #include <set>
 
 #include "PrototypeFixture.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/another/PuzzleBlockAnother.h"
 #include "prototypes/another/PuzzleBlockAnother2.h"
@@ -74,6 +75,20 @@ TEST_F(AnotherWorld, TheGazePicksTheBlockItLooksAt) {
     ASSERT_NE(board->blockAt(3, 2), nullptr);
     EXPECT_NE(board->blockAt(3, 2), before);
     EXPECT_EQ(board->getColor(3, 2), next);
+}
+
+// A pick takes the queue's next colour without drawing one: the only draws are the new block's look
+// and the colour that tops the queue up again, so a seeded run stays on its sequence.
+TEST_F(AnotherWorld, APickDrawsOnlyTheNewBlocksLookAndTheQueuesTopUp) {
+    begin();
+    board->mFillBlocks.front() = quiet(3, 2);
+    Random expected = world.random();
+    board->pickBlock(3, 2);
+    ASSERT_EQ(board->getColor(3, 2), quiet(3, 2));
+    ASSERT_EQ(board->mFillBlocks.size(), 10u);
+    expected.next();  // the block's template
+    expected.next();  // the colour at the queue's end
+    EXPECT_EQ(world.random().next(), expected.next());
 }
 
 TEST_F(AnotherWorld, EmptyCellsAreRefilledOnlyOutsideTheColumnsInView) {

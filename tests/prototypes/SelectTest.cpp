@@ -1,9 +1,11 @@
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PrototypeFixture.h"
 #include "app/PrototypeScenes.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
@@ -59,7 +61,11 @@ struct SelectWorld : PrototypeWorld {
     std::optional<SceneManager> scenes;
 };
 
-TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
+// Modes on a clock (D's ring regrows, E and F run on time, G shoots by itself) pause on back: the
+// game clock stands, and with it their timers and waits, until back again resumes; the pause panel's
+// Leave closes them. The modes without a clock close on back.
+TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) {
+    const std::set<std::string> clocked{"PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG"};
     PrototypeSelect* select = openSelector();
     ASSERT_NE(select, nullptr);
     for (const std::string& scene : kModeScenes) EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
@@ -77,6 +83,23 @@ TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
         EXPECT_EQ(loaded().size(), 2u);
 
         back(backButton);
+        if (clocked.count(scene)) {
+            ASSERT_TRUE(select->isPaused());
+            EXPECT_NE(world.find("PrototypePause"), nullptr);
+            const double paused = world.time().time;
+            world.runFrames(72);
+            EXPECT_EQ(world.time().time, paused) << "the clock stands while paused";
+            back(!backButton);
+            EXPECT_FALSE(select->isPaused()) << "back again resumes";
+            EXPECT_EQ(world.find("PrototypePause"), nullptr);
+            world.runFrames(10);
+            EXPECT_GT(world.time().time, paused);
+            back(backButton);
+            ASSERT_TRUE(select->isPaused());
+            choose("LeaveModeButton");
+            EXPECT_FALSE(select->isPaused());
+            EXPECT_EQ(Time::timeScale(), 1.0f) << "the clock runs again once the mode is left";
+        }
         EXPECT_TRUE(select->openScene().empty());
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
         EXPECT_TRUE(select->Menu->activeSelf());
@@ -85,6 +108,7 @@ TEST_F(SelectWorld, EveryModeOpensFromItsButtonAndBackReturnsToTheSelector) {
     }
 }
 
+// Without a scene flow (the selector run on its own) back on the panel has nowhere to go.
 TEST_F(SelectWorld, APressWhileAModeIsOpenOpensNothingElseAndBackOnThePanelStays) {
     PrototypeSelect* select = openSelector();
     ASSERT_NE(select, nullptr);

@@ -113,8 +113,12 @@ public:
         world.runFor(1.0);
         ASSERT_TRUE(scenes->isLoaded("TitleScene"));
     }
-    void leaveToTitle() {
-        screen->Next();
+    // The screen's advance, or the back action, and the title it leads to.
+    void leaveToTitle(bool byBack = false) {
+        if (byBack)
+            pressBack();
+        else
+            screen->Next();
         world.runFor(1.0);
         ASSERT_TRUE(scenes->isLoaded("TitleScene"));
         ASSERT_FALSE(scenes->isLoaded("ResultScene"));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -33,7 +34,8 @@ using testing::OnlineResultHarness;
 
 // The embedded leaderboard behind a switch that takes the device offline (every request then fails the
 // way the offline backend fails it), with what the screen asked for counted. A page may be scripted in
-// place of the real one, and the logged-in user request made to fail.
+// place of the real one, the logged-in user request made to fail, and list and write requests held
+// (a server that does not answer) until let go or cancelled.
 class SwitchedBackend : public StoreBackend {
 public:
     explicit SwitchedBackend(const std::filesystem::path& folder)
@@ -52,6 +54,12 @@ public:
         std::lock_guard lock(mutex_);
         return written_;
     }
+    void hold(bool held) {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+        released_.notify_all();
+    }
+    void cancel() override { hold(false); }
 
     std::string_view kind() const override { return "switched"; }
     StoreMessage<StoreUser> loggedInUser() override {
@@ -59,6 +67,7 @@ public:
         return local_.loggedInUser();
     }
     StoreMessage<LeaderboardEntryList> entries(const LeaderboardPageRequest& request) override {
+        waitWhileHeld();
         if (!online) return offline_.entries(request);
         ++lists;
         std::lock_guard lock(mutex_);
@@ -67,6 +76,7 @@ public:
     }
     StoreMessage<bool> writeEntry(const std::string& board, std::int64_t score, const std::vector<std::uint8_t>& extra,
                                   bool force) override {
+        waitWhileHeld();
         if (!online) return offline_.writeEntry(board, score, extra, force);
         ++writes;
         {
@@ -75,11 +85,22 @@ public:
         }
         return local_.writeEntry(board, score, extra, force);
     }
+    StoreMessage<StoreUser> updateDisplayName(const std::string& name) override {
+        if (!online) return offline_.updateDisplayName(name);
+        return local_.updateDisplayName(name);
+    }
 
 private:
+    void waitWhileHeld() {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [&] { return !held_; });
+    }
+
     LocalStoreBackend local_;
     OfflineStoreBackend offline_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
     std::optional<LeaderboardEntryList> page_;
     std::vector<std::vector<std::uint8_t>> written_;
 };
@@ -116,16 +137,15 @@ TEST_F(OnlineResult, TheFirstGameIsSentAcceptedAndMarkedThenAnUnbeatenBestIsNotS
     ASSERT_TRUE(listShown());
     EXPECT_FALSE(noSignalShown());
     EXPECT_EQ(row(0)->RankLabel->text(), "1");
-    EXPECT_EQ(row(0)->NameLabel->text(), "ME");  // the user's display name, not the typed one
+    EXPECT_EQ(row(0)->NameLabel->text(), "ACE");  // the typed name, which the board now shows
     EXPECT_EQ(row(0)->ScoreLabel->text(), "120");
     EXPECT_EQ(row(0)->TimeLabel->text(), "0'30\"50");  // from the entry's extra data
     ASSERT_TRUE(cursorShown());
     EXPECT_EQ(cursorAt(), rowAt(0));
 
-    // Mode 3 is left by its own control, not by Next.
-    screen->Next();
+    // The back action leaves the list for the title; the mode stays for the next opening.
+    leaveToTitle();
     EXPECT_EQ(PlatformResult::mode, 3);
-    backToTitle();
 
     playGame(80, 20.0f);
     screen->Next();
@@ -165,6 +185,80 @@ TEST_F(OnlineResult, AnOfflineBestStaysUnsentAndTheNextOnlineGameSendsItNotItsOw
     EXPECT_EQ(PlatformResult::mode, 3);
     EXPECT_EQ(row(0)->ScoreLabel->text(), "150");
     EXPECT_TRUE(cursorShown());  // the user was asked again once online
+}
+
+TEST_F(OnlineResult, ASendThatDoesNotComeBackCanBeLeftAndTheBestGoesWithTheNextGame) {
+    for (const bool waitForTheTimeout : {true, false}) {
+        SCOPED_TRACE(waitForTheTimeout ? "no signal after the timeout, then back" : "back at once");
+        prefs.DeleteKey("BEST_SCORE");
+        prefs.DeleteKey("SCORE_SYNC");
+        backend->hold(true);
+        const int writesBefore = backend->writes;
+        playGame(150, 40.0f);
+        screen->WaitTimeout = 3.0f;
+        screen->Next();
+        EXPECT_EQ(PlatformResult::mode, 0);
+        if (waitForTheTimeout) {
+            world.runFor(2.5);
+            EXPECT_EQ(PlatformResult::mode, 0) << "gave up before the timeout";
+            EXPECT_FALSE(noSignalShown());
+            world.runFor(1.0);
+            EXPECT_EQ(PlatformResult::mode, 2);
+            EXPECT_EQ(screen->m_UISwitch->state(), 2);
+            EXPECT_TRUE(noSignalShown());
+            EXPECT_FALSE(listShown());
+        }
+        leaveToTitle(true);
+        EXPECT_EQ(PlatformResult::mode, 2);
+
+        // The server takes the send after all, but nobody is left to hear it: the best stays unsent.
+        backend->hold(false);
+        settle();
+        EXPECT_EQ(backend->writes, writesBefore + 1);
+        EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 0);
+        EXPECT_EQ(storedBest().score, 150);
+
+        // Opened from the title, the screen shows the list, not a send that is not happening.
+        enterOnline(false);
+        EXPECT_EQ(screen->m_UISwitch->state(), 2);
+        EXPECT_TRUE(listShown());
+        backToTitle();
+
+        playGame(90, 25.0f);
+        screen->Next();
+        settle();
+        ASSERT_EQ(backend->writes, writesBefore + 2);
+        auto sent = readRecordStream<RankingData>(backend->written().back());
+        ASSERT_TRUE(sent.ok());
+        EXPECT_EQ(sent.value().score, 150);
+        EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
+        EXPECT_EQ(PlatformResult::mode, 3);
+        backToTitle();
+    }
+}
+
+TEST_F(OnlineResult, BackLeavesAFreshResultWhoseListDoesNotComeButItsAdvanceDoesNot) {
+    playGame(120, 30.0f);
+    screen->Next();
+    settle();
+    ASSERT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
+    backToTitle();
+
+    backend->hold(true);
+    playGame(80, 20.0f);
+    screen->Next();  // the best is on the board: only the list is asked for
+    EXPECT_EQ(PlatformResult::mode, 1);
+    const int lists = backend->lists;
+    screen->Next();  // a second press on the advance while the list is on its way
+    world.runFor(0.5);
+    EXPECT_EQ(PlatformResult::mode, 1);
+    EXPECT_TRUE(scenes->isLoaded("ResultScene"));
+    leaveToTitle(true);
+    EXPECT_EQ(PlatformResult::mode, 2);
+    backend->hold(false);
+    settle();
+    EXPECT_EQ(backend->lists, lists + 1) << "the second press asked for the list again";
+    EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
 }
 
 TEST_F(OnlineResult, RetryAsksForTheListAgainButNeverResends) {

@@ -96,21 +96,7 @@ protected:
     void tap(const std::string& name) {
         Transform* key = screen->m_Keyboard->transform()->Find(name);
         ASSERT_NE(key, nullptr) << name;
-        const vec3 origin(0.0f, 1.2f, 0.0f);
-        const quat aim = math::lookRotation(key->position() - origin);
-        for (int change : {0, +1, -1}) {
-            script.frame();
-            script.setHandPose(Hand::Right, origin, aim);
-            if (change > 0) script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
-            if (change < 0) script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
-            world.runFrame();
-        }
-    }
-    void pressBack() {
-        script.frame().pressKey(Key::Escape);
-        world.runFrame();
-        script.frame().releaseKey(Key::Escape);
-        world.runFrame();
+        pullTriggerAt(key->position());
     }
 
     test::CountingAudio audio;

@@ -36,12 +36,14 @@ void ClassicAutoPlayer::poll(RawInput& raw) {
     // the edges.
     if (_pressedLastFrame) {
         raw.setButton(kRemote, VirtualButton::One, false);
+        raw.setButton(kRemote, VirtualButton::PrimaryIndexTrigger, false);
         _pressedLastFrame = false;
         return;
     }
     if (!World::hasCurrent()) return;
     if (!_gsm) _gsm = World::current().findObjectOfType<GameStateMachine>();
     _press = false;
+    _pull = false;
     if (_gsm) {
         if (_wait > 0)
             --_wait;
@@ -51,7 +53,20 @@ void ClassicAutoPlayer::poll(RawInput& raw) {
             playMenus(*_gsm);
     }
     raw.setButton(kRemote, VirtualButton::One, _press);
-    _pressedLastFrame = _press;
+    raw.setButton(kRemote, VirtualButton::PrimaryIndexTrigger, _pull);
+    if (_pull) raw.setHandPose(Hand::Right, _remotePosition, _remoteRotation);
+    _pressedLastFrame = _press || _pull;
+}
+
+bool ClassicAutoPlayer::typeKey(const std::string& keyName) {
+    GameObject* key = World::current().find(keyName);
+    Camera* camera = Camera::main();
+    if (!key || !camera) return false;
+    _remotePosition = camera->transform()->position();
+    _remoteRotation = math::lookRotation(key->transform()->position() - _remotePosition);
+    _pull = true;
+    _wait = kMenuGlance;
+    return true;
 }
 
 bool ClassicAutoPlayer::pressAt(const char* buttonName) {
@@ -81,7 +96,17 @@ void ClassicAutoPlayer::playMenus(GameStateMachine& gsm) {
             }
             pressAt("NextButton");
             break;
-        case STATE::RANKING_STATE: pressAt("TitleButton"); break;
+        case STATE::RANKING_STATE: {
+            GameObject* keyboard = World::current().find("Keyboard");
+            if (keyboard && _typed < _name.size()) {
+                if (typeKey(_name.substr(_typed, 1))) ++_typed;
+            } else if (keyboard) {
+                if (typeKey("Done")) _typed = _name.size() + 1;
+            } else {
+                pressAt("TitleButton");
+            }
+            break;
+        }
         default: break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "classic/board/PuzzleBoard.h"
 #include "platform/engine/Random.h"
@@ -22,13 +23,15 @@ class PuzzleBlock;
 // camera, which is the gaze) and presses and releases the primary button of a right tracked remote.
 // From the title it starts a game, grabs blocks whose colour has another group to hit (the next colour
 // of a running mission first, the largest group otherwise), collects reward items from their slots and
-// throws them into the ring, and after the result goes through the ranking back to the title. It plays at
+// throws them into the ring, and after the result goes on to the ranking, types its name there on the
+// keyboard (pointing the remote at each key and pulling the trigger), and goes back to the title. It plays at
 // a person's pace, not a machine's: with a throw every few frames the combo, and with it the time
 // bonus, would never run out.
 class ClassicAutoPlayer : public InputBackend {
 public:
     // The seed sets the player's pace: each grab and each throw takes a thinking time of its own.
-    explicit ClassicAutoPlayer(std::uint32_t seed) : _random(seed) {}
+    explicit ClassicAutoPlayer(std::uint32_t seed)
+        : _random(seed), _name("BOT" + std::string(1, static_cast<char>('A' + seed % 26))) {}
 
     void poll(RawInput& raw) override;
 
@@ -39,6 +42,8 @@ public:
     int itemsUsed() const { return _itemsUsed; }
     // True once the player is back on the title after a result.
     bool finished() const { return _finished; }
+    // The name it types for a new row of the ranking: "BOT" and a letter of its seed.
+    const std::string& name() const { return _name; }
 
 private:
     using COLORTYPE = PuzzleBoard::COLORTYPE;
@@ -46,6 +51,8 @@ private:
     void playMenus(GameStateMachine& gsm);
     void playGame(GameStateMachine& gsm);
     bool pressAt(const char* buttonName);
+    // Points the remote from the head at a key of the keyboard and pulls the trigger.
+    bool typeKey(const std::string& keyName);
     void aimAt(const PuzzleBlock* block);
     PuzzleBlock* throwTarget(const PuzzleBoard& board, const PuzzleBlock& held) const;
     PuzzleBlock* blockToGrab(GameStateMachine& gsm, const PuzzleBoard& board) const;
@@ -55,7 +62,12 @@ private:
 
     Random _random;
     Ref<GameStateMachine> _gsm;
+    std::string _name;
+    std::size_t _typed = 0;  // characters of _name typed, then one more for "Done"
     bool _press = false;
+    bool _pull = false;  // the remote's trigger, for the keyboard
+    vec3 _remotePosition{0.0f};
+    quat _remoteRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _pressedLastFrame = false;
     int _wait = 0;
     bool _sawResult = false;

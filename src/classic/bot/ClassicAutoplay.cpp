@@ -9,7 +9,10 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "storage/PuzzleRankingData.h"
+#include "storage/RecordCodec.h"
 
 namespace ringshot::classic {
 
@@ -21,6 +24,17 @@ std::string shortest(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
+// The name of the stored table's row for this result (names are typed letters and digits only).
+std::string storedName(const PuzzleResultData& result) {
+    const auto table = decodeRecord<PuzzleRankingData>(PreferenceStore::current().GetString("RANKING_DATA"));
+    if (!table) return {};
+    for (std::int32_t i = 0; i < table->Datas.size(); ++i) {
+        const RankingData& row = table->Datas[i];
+        if (row.score == result.Score && row.playtime == result.Playtime) return row.name;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string ClassicGameResult::json() const {
@@ -28,7 +42,8 @@ std::string ClassicGameResult::json() const {
            shortest(playtime) + ",\"explosions\":" + std::to_string(explosions) + ",\"best_combo\":" +
            std::to_string(bestCombo) + ",\"missions_cleared\":" + std::to_string(missionsCleared) +
            ",\"items_used\":" + std::to_string(itemsUsed) + ",\"frames\":" + std::to_string(frames) +
-           ",\"finished\":" + (finished ? "true" : "false") + "}";
+           ",\"finished\":" + (finished ? "true" : "false") + ",\"name\":" +
+           (rankedName.empty() ? std::string("null") : "\"" + rankedName + "\"") + "}";
 }
 
 ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t frameLimit) {
@@ -50,6 +65,7 @@ ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t fra
     if (bot.result()) {
         result.score = bot.result()->Score;
         result.playtime = bot.result()->Playtime;
+        result.rankedName = storedName(*bot.result());
     }
     if (game) {
         result.explosions = game->stats().explosions;

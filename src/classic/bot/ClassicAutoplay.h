@@ -23,13 +23,16 @@ struct ClassicGameResult {
     std::int64_t frames = 0;
     // False when the frame limit ended the game before its result was shown.
     bool finished = false;
+    // The name of the game's row in the stored local table; empty when the game has no row there (a
+    // zero score, a result below the tenth row, or no result).
+    std::string rankedName;
 
     std::string json() const;
 };
 
 // Plays classic games in the world of a running game: each one loads the game scene anew (so game i
 // depends on its own seed only), lets the built-in player go from the title through a game and the
-// result and ranking screens back to the title, and reports it.
+// result and ranking screens (typing its name for the new row) back to the title, and reports it.
 class ClassicAutoplay {
 public:
     // A game lasts 60 s plus its bonuses; this bounds one that would not end.

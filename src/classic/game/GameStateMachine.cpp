@@ -3,6 +3,7 @@
 #include "classic/front/PuzzleResult.h"
 #include "classic/front/PuzzleTitleMenu.h"
 #include "classic/game/PuzzleSystem.h"
+#include "frontend/flow/ModeSwitch.h"
 #include "platform/engine/GameObject.h"
 #include "results/PuzzleRanking.h"
 
@@ -37,6 +38,16 @@ void GameStateMachine::PauseGame() {
     if (_state != GAME_STATE::GAME_STATE) return;
     ExitState(_state);
     _state = GAME_STATE::PAUSE_STATE;
+    // The pause screen is not one of the state entries of the mode (PAUSE_STATE has none); it is
+    // shown here and hidden by the exit action.
+    showObject(PauseMenu.get(), true);
+}
+
+void GameStateMachine::ExitToMainTitle() {
+    if (_state != GAME_STATE::PAUSE_STATE && _state != GAME_STATE::MENU_STATE) return;
+    // Nothing is recorded: a result held from a game that ended during the pause goes too.
+    _heldResult.reset();
+    ModeSwitch::returnToMainFlow();
 }
 
 void GameStateMachine::ResumeGame() {
@@ -49,6 +60,14 @@ void GameStateMachine::ResumeGame() {
         _heldResult.reset();
         GameOver(result);
     }
+}
+
+void GameStateMachine::RetryGame() {
+    if (_state == GAME_STATE::RESULT_STATE && Ranking) {
+        Ranking->RecordResult(LastData);
+        LastData = PuzzleResultData(0, 0.0f);
+    }
+    StartGame();
 }
 
 void GameStateMachine::MoveToTitle() {
@@ -74,6 +93,7 @@ void GameStateMachine::ExitState(GAME_STATE state) {
         case GAME_STATE::MENU_STATE: showObject(TitleMenu.get(), false); break;
         case GAME_STATE::RESULT_STATE: showObject(Result.get(), false); break;
         case GAME_STATE::RANKING_STATE: showObject(Ranking.get(), false); break;
+        case GAME_STATE::PAUSE_STATE: showObject(PauseMenu.get(), false); break;
         default: break;
     }
 }
@@ -110,12 +130,28 @@ Routine GameStateMachine::Opening() {
 }
 
 void GameStateMachine::Update() {
+    const bool back = _back.released();
     switch (_state) {
         case GAME_STATE::MENU_STATE:
+            if (back) {
+                ExitToMainTitle();
+                return;
+            }
             if (TitleMenu) TitleMenu->UpdateMenu();
             break;
         case GAME_STATE::GAME_STATE:
+            if (back) {
+                PauseGame();
+                return;
+            }
             if (PuzzleGame) PuzzleGame->GameUpdate();
+            break;
+        case GAME_STATE::PAUSE_STATE:
+            if (back) {
+                ResumeGame();
+                return;
+            }
+            if (PauseMenu) PauseMenu->UpdateMenu();
             break;
         case GAME_STATE::RESULT_STATE:
             if (Result) Result->UpdateResult();

@@ -5,6 +5,7 @@
 #include "classic/board/PuzzleController.h"
 #include "classic/game/PuzzleTimer.h"
 #include "classic/mission/PuzzleMissionManager.h"
+#include "classic/view/PuzzleView.h"
 #include "game/display/PuzzleUI.h"
 #include "game/effects/BGMPlayer.h"
 #include "platform/engine/Debug.h"
@@ -111,6 +112,9 @@ Routine PuzzleSystem::ResultWork() {
     const PuzzleResultData result(Score(), GameTimer->m_RunTime);
     co_await WaitForSecondsRealtime(0.5f);
     GameUI->SetVisible(false);
+    // Hidden with the texts, once the blocks flying off can no longer catch the gaze: the marker would
+    // only hang in front of the result and ranking screens.
+    if (GameView) GameView->HideSelectView();
     onGameOver.raise(result);
     bgmPlayer->StopMusic();
 }

@@ -4,6 +4,7 @@
 
 #include "classic/front/CanvasTextUI.h"
 #include "classic/front/MenuWork.h"
+#include "classic/front/ModeExit.h"
 #include "classic/front/PuzzleResult.h"
 #include "classic/front/PuzzleResultController.h"
 #include "classic/front/PuzzleTitleController.h"
@@ -20,6 +21,7 @@
 #include "classic/scenes/ClassicSceneContent.h"
 #include "classic/view/ClassicRing.h"
 #include "frontend/flow/LogoScene.h"
+#include "frontend/flow/ModeSwitch.h"
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
 #include "platform/audio/AudioEngine.h"
@@ -33,11 +35,13 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
+#include "results/KeyController.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleRankingController.h"
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultScene.h"
 
 namespace ringshot::classic {
 
@@ -88,6 +92,7 @@ CanvasTextUI* buildDisplay(GameObject* owner) {
     auto* ui = owner->AddComponent<CanvasTextUI>();
     GameObject* display = GameObject::Create("GameDisplay", owner->transform());
     display->transform()->setPosition(kDisplayCentre);
+    ui->Display = display;
     const Color time(0.55f, 0.9f, 1.0f, 1.0f);
     const Color combo(1.0f, 0.8f, 0.35f, 1.0f);
     ui->LeftTimeLabel = Content::canvasText("LeftTime", display->transform(), vec3(-0.35f, 0.08f, 0.0f), 28, time);
@@ -123,7 +128,8 @@ void buildTitle(GameStateMachine* gsm) {
     Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
                    Color(1.0f, 0.93f, 0.7f, 1.0f));
     Content::label("Help", root->transform(),
-                   "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.",
+                   "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.\n"
+                   "Back (Escape) pauses a game.",
                    Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
@@ -131,6 +137,9 @@ void buildTitle(GameStateMachine* gsm) {
     });
     Content::button("RankingButton", root->transform(), vec3(0.0f, -0.5f, 0.0f), "RANKING", [machine] {
         if (machine) machine->MoveToRanking();
+    });
+    Content::button("ExitButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "MAIN TITLE", [machine] {
+        if (machine) machine->ExitToMainTitle();
     });
     auto* title = root->AddComponent<PuzzleTitleMenu>();
     title->m_Controller = root->AddComponent<PuzzleTitleController>();
@@ -150,12 +159,28 @@ void buildResult(GameStateMachine* gsm) {
         if (machine) machine->MoveToTitle();
     });
     Content::button("RetryButton", root->transform(), vec3(0.45f, -0.35f, 0.0f), "RETRY", [machine] {
-        if (machine) machine->StartGame();
+        if (machine) machine->RetryGame();
     });
     auto* result = root->AddComponent<PuzzleResult>();
     result->Controller = root->AddComponent<PuzzleResultController>();
     result->View = view;
     gsm->Result = result;
+}
+
+void buildPause(GameStateMachine* gsm) {
+    GameObject* root = screenRoot("Pause");
+    Content::label("Heading", root->transform(), "PAUSED", Content::kHeadingLine, vec3(0.0f, 0.45f, 0.0f),
+                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    Ref<GameStateMachine> machine(gsm);
+    Content::button("ResumeButton", root->transform(), vec3(0.0f, 0.1f, 0.0f), "RESUME", [machine] {
+        if (machine) machine->ResumeGame();
+    });
+    Content::button("PauseExitButton", root->transform(), vec3(0.0f, -0.25f, 0.0f), "MAIN TITLE", [machine] {
+        if (machine) machine->ExitToMainTitle();
+    });
+    auto* menu = root->AddComponent<PuzzleTitleMenu>();
+    menu->m_Controller = root->AddComponent<PuzzleTitleController>();
+    gsm->PauseMenu = menu;
 }
 
 void buildRanking(GameStateMachine* gsm) {
@@ -179,7 +204,13 @@ void buildRanking(GameStateMachine* gsm) {
     Content::button("TitleButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "TITLE", [machine] {
         if (machine) machine->MoveToTitle();
     });
+    // The main result screen's keyboard, below the table and nearer, tilted up like a desk.
+    KeyController* keyboard = buildNameKeyboard(root->transform());
+    keyboard->transform()->setLocalPosition(vec3(0.0f, -0.75f, -0.9f));
+    keyboard->transform()->setLocalEulerAngles(vec3(35.0f, 0.0f, 0.0f));
+    keyboard->gameObject()->SetActive(false);
     auto* ranking = root->AddComponent<PuzzleRanking>();
+    ranking->keyCon = keyboard;
     ranking->View = view;
     ranking->Controller = root->AddComponent<PuzzleRankingController>();
     gsm->Ranking = ranking;
@@ -207,6 +238,15 @@ void buildClassicTutorialScene(SceneBuildContext&) {
                    Content::kBodyLine * 0.7f);
     auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     ring.wire(*tutorial);
+    // Low in front, under the ring's bottom row: the way back to the main title.
+    GameObject* exitRoot = GameObject::Create("TutorialExit");
+    exitRoot->transform()->setPosition(vec3(0.0f, 0.55f, 1.4f));
+    Content::button("TutorialExitButton", exitRoot->transform(), vec3(0.0f), "MAIN TITLE", [] {
+        ModeSwitch::returnToMainFlow();
+    });
+    auto* exitMenu = exitRoot->AddComponent<PuzzleTitleMenu>();
+    exitMenu->m_Controller = exitRoot->AddComponent<PuzzleTitleController>();
+    exitRoot->AddComponent<ModeExit>()->Menu = exitMenu;
 }
 
 void buildClassicGameScene(SceneBuildContext&) {
@@ -219,12 +259,14 @@ void buildClassicGameScene(SceneBuildContext&) {
     gsm->PuzzleGame = game;
     buildTitle(gsm);
     buildResult(gsm);
+    buildPause(gsm);
     buildRanking(gsm);
 }
 
 void registerClassicScenes(SceneRegistry& registry) {
     registry.add(std::string(kClassicLogoScene), buildClassicLogoScene);
     registry.add(std::string(kClassicTutorialScene), buildClassicTutorialScene);
+    registry.add(std::string(kClassicTutorialAlias), buildClassicTutorialScene);
     registry.add(std::string(kClassicPuzzleScene), buildClassicGameScene);
     registry.add(std::string(kClassicBlockScene), buildClassicGameScene);
 }

@@ -12,11 +12,15 @@ namespace ringshot::classic {
 // The classic mode's scenes, a registry of their own: the logo, which goes on to the game once the
 // one-match tutorial is done ("TUTORIAL_CLEAR") and to the tutorial before that; the tutorial, which
 // loads "VRBlockScene" when it is cleared; and the game scene under both of its names, with the title,
-// game, result and ranking screens in one scene.
+// game, pause, result and ranking screens in one scene. How this registry meets the main flow's:
+// frontend/flow/ModeSwitch.h.
 inline constexpr std::string_view kClassicLogoScene = "ClassicLogo";
 inline constexpr std::string_view kClassicTutorialScene = "Tutorial";
 inline constexpr std::string_view kClassicPuzzleScene = "VRPuzzleScene";
 inline constexpr std::string_view kClassicBlockScene = "VRBlockScene";
+// The tutorial once more, under a name the main flow's scenes do not use, for opening it by name from
+// outside the mode (the command line); inside the mode it is "Tutorial".
+inline constexpr std::string_view kClassicTutorialAlias = "ClassicTutorial";
 
 void registerClassicScenes(SceneRegistry& registry);
 

@@ -60,6 +60,7 @@ ClassicRing ClassicRing::build(const Options& options) {
 
     ring.selectMarker = meshObject("SelectView", ring.root->transform(), looks.markerMesh(), MaterialKind::Additive);
     ring.view->SelectView = ring.selectMarker;
+    ring.selectMarker->SetActive(false);  // shown once the gaze first rests on a block
 
     if (options.area == AreaKind::SpotLight) {
         // The light sits between the marker and the player and shines back onto the marker.

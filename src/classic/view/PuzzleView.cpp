@@ -52,6 +52,11 @@ void PuzzleView::SetSelectView(int x, int y) {
         marker->setLocalPosition(getPosition(x, y));
     }
     marker->LookAt(vec3(0.0f));
+    SelectView->SetActive(true);
+}
+
+void PuzzleView::HideSelectView() {
+    if (SelectView) SelectView->SetActive(false);
 }
 
 void PuzzleView::SetItemSlotCount(int count) { ItemSlotPositions.assign(static_cast<std::size_t>(count < 0 ? 0 : count), vec3(0.0f)); }

@@ -37,7 +37,10 @@ public:
     virtual PuzzleBlock* CreateBlankBlock();
     virtual PuzzleBlock* CreateItemBlock(ITEMTYPE type);
 
+    // Moves the marker to the cell (or slot) and shows it; it stays there until the next call.
     void SetSelectView(int x, int y);
+    // Outside a game the marker has nothing to mark.
+    void HideSelectView();
     void SetItemSlotCount(int count);
     void SetItemSlotPosition(int index, const vec3& pos);
     vec3 GetItemSlotPosition(int index) const;

@@ -86,7 +86,9 @@ PuzzleBlock* VRPuzzleView::CreateItemBlock(ITEMTYPE type) {
 
     object->setTag("Block");
     object->setLayer(Layers::Block);
-    object->AddComponent<BoxCollider>()->size = vec3(1.0f);
+    // Half a unit: a reward waits in its slot at scale 2 just above the ring's top row, and a larger box
+    // would stand in front of top-row blocks and take the gaze meant for them.
+    object->AddComponent<BoxCollider>()->size = vec3(0.5f);
     auto* block = object->AddComponent<VRPuzzleBlock>();
     block->RegistView(this);
     block->SetItemType(type);

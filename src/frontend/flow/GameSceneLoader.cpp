@@ -128,6 +128,9 @@ void GameSceneLoader::SettingSceneLoad() { heldLoad("Settings", SettingScene); }
 void GameSceneLoader::InfoSceneLoad() { heldLoad("InfoScene", InfoScene); }
 void GameSceneLoader::ShopSceneLoad() { heldLoad("ShopScene", ShopScene); }
 
+void GameSceneLoader::ModeSceneLoad() { heldLoad("ModeScene", ModeScene); }
+void GameSceneLoader::PrototypeSceneLoad() { heldLoad("PrototypeSelect", PrototypeScene); }
+
 void GameSceneLoader::TitleSceneUnload() { unload("TitleScene"); }
 void GameSceneLoader::GameSceneUnload() { unload("GameStage"); }
 void GameSceneLoader::ResultSceneUnload() { unload("ResultScene"); }
@@ -135,6 +138,9 @@ void GameSceneLoader::TutorialSceneUnload() { unload("Tutorial"); }
 void GameSceneLoader::SettingSceneUnload() { unload("Settings"); }
 void GameSceneLoader::InfoSceneUnload() { unload("InfoScene"); }
 void GameSceneLoader::ShopSceneUnload() { unload("ShopScene"); }
+
+void GameSceneLoader::ModeSceneUnload() { unload("ModeScene"); }
+void GameSceneLoader::PrototypeSceneUnload() { unload("PrototypeSelect"); }
 
 void GameSceneLoader::LoadBackground() {
     SceneManager* scenes = SceneManager::current();
@@ -237,6 +243,36 @@ void GameSceneLoader::ReGame() {
 
 void GameSceneLoader::ExitGame() {
     GameSceneUnload();
+    TitleSceneLoad();
+    gate(TitleMenu);
+}
+
+void GameSceneLoader::CallModes() {
+    TitleSceneUnload();
+    ModeSceneLoad();
+    gate(ModeScene);
+}
+
+void GameSceneLoader::ModesClose() {
+    ModeSceneUnload();
+    TitleSceneLoad();
+    gate(TitleMenu);
+}
+
+void GameSceneLoader::ModeEnterGame() {
+    GameSceneLoad();
+    gate(GameStage);
+    ModeSceneUnload();
+}
+
+void GameSceneLoader::CallPrototypes() {
+    PrototypeSceneLoad();
+    gate(PrototypeScene);
+    ModeSceneUnload();
+}
+
+void GameSceneLoader::PrototypesClose() {
+    PrototypeSceneUnload();
     TitleSceneLoad();
     gate(TitleMenu);
 }

@@ -27,6 +27,8 @@ public:
     Handle SettingScene;
     Handle InfoScene;
     Handle ShopScene;
+    Handle ModeScene;
+    Handle PrototypeScene;
 
     bool LoadFlag = false;
     static constexpr std::string_view KEY_TUTORIAL = "TUTORIAL_CLEARED";
@@ -56,6 +58,14 @@ public:
     void ExitGame();
     void LoadBackground();
     void UnloadBackground();
+    // The title's "Modes" screen and what it opens: the main game, the prototype modes' selector (the
+    // classic mode is a hand-over of its own, ModeSwitch). The mode screen is a title sub-screen; the
+    // game and the selector are full screens and load first; the selector leaves for the title.
+    void CallModes();
+    void ModesClose();
+    void ModeEnterGame();
+    void CallPrototypes();
+    void PrototypesClose();
 
     // Held loads; each does nothing while LoadFlag is set.
     void TitleSceneLoad();
@@ -65,6 +75,8 @@ public:
     void SettingSceneLoad();
     void InfoSceneLoad();
     void ShopSceneLoad();
+    void ModeSceneLoad();
+    void PrototypeSceneLoad();
 
     // Synchronous unloads by name; nothing happens when the scene is not loaded.
     void TitleSceneUnload();
@@ -74,6 +86,8 @@ public:
     void SettingSceneUnload();
     void InfoSceneUnload();
     void ShopSceneUnload();
+    void ModeSceneUnload();
+    void PrototypeSceneUnload();
 
     void Awake() override;
     void Start() override;

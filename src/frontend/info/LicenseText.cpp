@@ -26,7 +26,7 @@ constexpr std::string_view kText =
     "SQLite: public domain. D. Richard Hipp\n"
     "OpenXR loader: Apache License 2.0.\n"
     "  (C) 2017-2021 The Khronos Group Inc.\n"
-    "cpp-httplib: MIT licence. (C) 2012 Yuji Hirose\n"
+    "libcurl: curl licence. (C) 1996-2023 Daniel Stenberg\n"
     "nlohmann-json: MIT licence. (C) 2013-2022 Niels Lohmann\n"
     "libpq: PostgreSQL licence. (C) 1996-2019 PostgreSQL\n"
     "  Global Development Group, (C) 1994 The Regents of\n"

@@ -7,6 +7,7 @@
 #include "frontend/info/BackgroundColorChanger.h"
 #include "frontend/info/InfoScene.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/modes/ModeScene.h"
 #include "frontend/scenes/BackgroundScene.h"
 #include "frontend/scenes/TitleSceneContent.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -68,6 +69,7 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     InfoScene::registerIn(registry);
     ShopScene::registerIn(registry);
     registerResultScene(registry);
+    ModeScene::registerIn(registry);
 }
 
 }  // namespace ringshot

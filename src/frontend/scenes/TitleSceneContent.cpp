@@ -53,6 +53,8 @@ constexpr Entry kButtons[] = {
     {"TutorialButton", "Tutorial", &PuzzleRTitle::Tutorial}, {"SettingButton", "Settings", &PuzzleRTitle::Setting},
     {"InfoButton", "Info", &PuzzleRTitle::Information},    {"ShopButton", "Shop", &PuzzleRTitle::Shop},
 };
+// Under the two rows, in the middle.
+constexpr Entry kModesButton{"ModesButton", "Modes", &PuzzleRTitle::Modes};
 
 void titleButton(Transform* parent, const Entry& entry, const vec3& position, PuzzleRTitle* title) {
     GameObject* root = MenuPieces::pointable(entry.name, parent, position);
@@ -124,6 +126,10 @@ void buildTitleScene(SceneBuildContext& context) {
             }
         });
     }
+
+    context.defer([screen, menuNode](SceneBuildContext&) {
+        if (screen && menuNode) titleButton(menuNode.get(), kModesButton, vec3(0.0f, 0.6f, 0.0f), screen.get());
+    });
 
     context.defer([](SceneBuildContext&) {
         GameObject* standRoot = GameObject::Create("BlockStand");

@@ -53,6 +53,10 @@ void PuzzleRTitle::Shop() {
     if (Loader) Loader->CallShop();
 }
 
+void PuzzleRTitle::Modes() {
+    if (Loader) Loader->CallModes();
+}
+
 void PuzzleRTitle::AddCoin() {
     for (int i = 0; i < 10; ++i) BlockPrefabInstance::ShopData().AddCoin();
 }

@@ -26,6 +26,8 @@ public:
     void Setting();
     void Information();
     void Shop();
+    // The mode screen: the main game, the classic mission mode and the prototype modes.
+    void Modes();
     // Ten coins into the shop record, not saved: they reach the store with its next save.
     void AddCoin();
     void QuitGame();

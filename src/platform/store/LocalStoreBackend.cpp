@@ -1,5 +1,7 @@
 #include "platform/store/LocalStoreBackend.h"
 
+#include "leaderboard/InputRules.h"
+
 namespace ringshot {
 namespace {
 
@@ -91,6 +93,20 @@ StoreMessage<bool> LocalStoreBackend::writeEntry(const std::string& leaderboardN
     auto written = service_->writeEntry(*profile, leaderboardName, score, extraData, forceUpdate);
     if (!written) return StoreMessage<bool>::failure(written.error().message);
     return StoreMessage<bool>::success(*written);
+}
+
+StoreMessage<StoreUser> LocalStoreBackend::updateDisplayName(const std::string& displayName) {
+    if (auto problem = InputRules::checkDisplayName(displayName)) return StoreMessage<StoreUser>::failure(*problem);
+    // A device not registered yet registers under the new name.
+    options_.displayName = displayName;
+    auto profile = user();
+    if (!profile) return StoreMessage<StoreUser>::failure(profile.error().message);
+    if (profile->displayName != displayName) {
+        auto renamed = service_->renameUser(*profile, displayName);
+        if (!renamed) return StoreMessage<StoreUser>::failure(renamed.error().message);
+        user_ = *renamed;
+    }
+    return StoreMessage<StoreUser>::success(StoreUser{user_->id, user_->displayName});
 }
 
 }  // namespace ringshot

@@ -13,4 +13,8 @@ StoreMessage<bool> OfflineStoreBackend::writeEntry(const std::string&, std::int6
     return StoreMessage<bool>::failure(kMessage);
 }
 
+StoreMessage<StoreUser> OfflineStoreBackend::updateDisplayName(const std::string&) {
+    return StoreMessage<StoreUser>::failure(kMessage);
+}
+
 }  // namespace ringshot

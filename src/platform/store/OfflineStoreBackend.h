@@ -14,6 +14,7 @@ public:
     StoreMessage<LeaderboardEntryList> entries(const LeaderboardPageRequest& request) override;
     StoreMessage<bool> writeEntry(const std::string& leaderboardName, std::int64_t score,
                                   const std::vector<std::uint8_t>& extraData, bool forceUpdate) override;
+    StoreMessage<StoreUser> updateDisplayName(const std::string& displayName) override;
 };
 
 }  // namespace ringshot

@@ -26,6 +26,13 @@ public:
     // data: whether the entry was written (false when it did not beat the stored one without force).
     virtual StoreMessage<bool> writeEntry(const std::string& leaderboardName, std::int64_t score,
                                           const std::vector<std::uint8_t>& extraData, bool forceUpdate) = 0;
+    // The name others see on the board from now on (and the one a later registration takes); data: the
+    // user as the board now shows them.
+    virtual StoreMessage<StoreUser> updateDisplayName(const std::string& displayName) = 0;
+
+    // Called from another thread when the service shuts down: ends the call in progress as soon as it
+    // can and fails later ones. A backend whose calls are short anyway may leave it as is.
+    virtual void cancel() {}
 
     // Lines for the developer log, kept here because the log is not thread-safe: the service takes
     // them after each call and writes them from pump() on the main thread.

@@ -13,19 +13,41 @@ std::atomic<StoreService*> currentService{nullptr};
 
 }  // namespace
 
-StoreService::StoreService(std::unique_ptr<StoreBackend> backend)
-    : backend_(std::move(backend)), worker_([this] { work(); }) {}
+StoreService::StoreService(std::unique_ptr<StoreBackend> backend, std::chrono::milliseconds shutdownWait)
+    : shutdownWait_(shutdownWait) {
+    shared_->backend = std::move(backend);
+    worker_ = std::thread([shared = shared_] { work(shared); });
+}
 
 StoreService::~StoreService() {
     detach();
     StoreService* self = this;
     currentService.compare_exchange_strong(self, nullptr);
+    std::shared_ptr<StoreBackend> active;
+    std::shared_ptr<StoreBackend> latest;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->jobs.clear();
+        active = shared_->active;
+        latest = shared_->backend;
     }
-    jobsReady_.notify_all();
-    worker_.join();
+    shared_->jobsReady.notify_all();
+    if (active) active->cancel();
+    if (latest && latest != active) latest->cancel();
+    bool finished = false;
+    {
+        std::unique_lock lock(shared_->mutex);
+        finished = shared_->workerDone.wait_for(lock, shutdownWait_, [&] { return shared_->finished; });
+    }
+    if (finished) {
+        worker_.join();
+    } else {
+        // The backend ignores the cancel (a disk that hangs, a backend without one): quitting must not
+        // wait for it. The worker owns what it still needs and ends when the backend returns.
+        Debug::Log("The store request in progress did not stop in time; it is left to finish on its own");
+        worker_.detach();
+    }
 }
 
 StoreService* StoreService::current() { return currentService.load(); }
@@ -33,42 +55,52 @@ void StoreService::setCurrent(StoreService* service) { currentService.store(serv
 
 template <class T>
 std::shared_ptr<StoreRequest<T>> StoreService::submit(std::function<StoreMessage<T>(StoreBackend&)> call) {
-    std::lock_guard lock(mutex_);
-    if (!backend_ || stopping_) return nullptr;
-    auto request = std::make_shared<StoreRequest<T>>(nextRequestId_++);
-    ++pending_;
-    jobs_.push_back([this, backend = backend_, request, call = std::move(call)] {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->backend || shared_->stopping) return nullptr;
+    auto request = std::make_shared<StoreRequest<T>>(shared_->nextRequestId++);
+    ++shared_->pending;
+    std::weak_ptr<Shared> weak = shared_;
+    shared_->jobs.push_back({shared_->backend, [weak, backend = shared_->backend.get(), request,
+                                                call = std::move(call)] {
         StoreMessage<T> message;
         try {
             message = call(*backend);
         } catch (const std::exception& failure) {
             message = StoreMessage<T>::failure(std::string("store request failed: ") + failure.what());
         }
+        auto shared = weak.lock();
+        if (!shared) return;
         {
-            std::lock_guard done(mutex_);
-            completions_.push_back([request, message = std::move(message), notes = backend->takeNotes()]() mutable {
-                for (const std::string& line : notes) Debug::Log(line);
-                request->complete(std::move(message));
-            });
+            std::lock_guard done(shared->mutex);
+            if (shared->stopping) return;  // nobody will pump it
+            shared->completions.push_back(
+                [request, message = std::move(message), notes = backend->takeNotes()]() mutable {
+                    for (const std::string& line : notes) Debug::Log(line);
+                    request->complete(std::move(message));
+                });
         }
-        completionsReady_.notify_all();
-    });
-    jobsReady_.notify_one();
+        shared->completionsReady.notify_all();
+    }});
+    shared_->jobsReady.notify_one();
     return request;
 }
 
-void StoreService::work() {
-    std::unique_lock lock(mutex_);
+void StoreService::work(const std::shared_ptr<Shared>& shared) {
+    std::unique_lock lock(shared->mutex);
     for (;;) {
-        jobsReady_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
+        shared->jobsReady.wait(lock, [&] { return shared->stopping || !shared->jobs.empty(); });
+        if (shared->stopping) break;
+        Shared::Job job = std::move(shared->jobs.front());
+        shared->jobs.pop_front();
+        shared->active = job.backend;
         lock.unlock();
-        job();
-        job = nullptr;  // release the backend it holds outside the lock
+        job.run();
+        job = {};  // release the backend it holds outside the lock
         lock.lock();
+        shared->active.reset();
     }
+    shared->finished = true;
+    shared->workerDone.notify_all();
 }
 
 std::shared_ptr<StoreRequest<StoreUser>> StoreService::getLoggedInUser() {
@@ -95,6 +127,12 @@ std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getPreviousEnt
     return submit<LeaderboardEntryList>([page](StoreBackend& backend) { return backend.entries(page); });
 }
 
+std::shared_ptr<StoreRequest<StoreUser>> StoreService::updateDisplayName(std::string displayName) {
+    return submit<StoreUser>([displayName = std::move(displayName)](StoreBackend& backend) {
+        return backend.updateDisplayName(displayName);
+    });
+}
+
 std::shared_ptr<StoreRequest<bool>> StoreService::writeEntry(const std::string& leaderboardName, std::int64_t score,
                                                              std::vector<std::uint8_t> extraData, bool forceUpdate) {
     return submit<bool>([leaderboardName, score, extraData = std::move(extraData), forceUpdate](StoreBackend& backend) {
@@ -105,9 +143,9 @@ std::shared_ptr<StoreRequest<bool>> StoreService::writeEntry(const std::string& 
 std::size_t StoreService::pump() {
     std::vector<std::function<void()>> ready;
     {
-        std::lock_guard lock(mutex_);
-        ready.swap(completions_);
-        pending_ -= ready.size();
+        std::lock_guard lock(shared_->mutex);
+        ready.swap(shared_->completions);
+        shared_->pending -= ready.size();
     }
     // Outside the lock: a callback may make the next request.
     for (auto& completion : ready) completion();
@@ -127,27 +165,27 @@ void StoreService::detach() {
 }
 
 std::size_t StoreService::pending() const {
-    std::lock_guard lock(mutex_);
-    return pending_;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->pending;
 }
 
 bool StoreService::waitForCompletion(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return completionsReady_.wait_for(lock, timeout, [&] { return !completions_.empty(); });
+    std::unique_lock lock(shared_->mutex);
+    return shared_->completionsReady.wait_for(lock, timeout, [&] { return !shared_->completions.empty(); });
 }
 
 void StoreService::replaceBackend(std::unique_ptr<StoreBackend> backend) {
     std::shared_ptr<StoreBackend> old;
     {
-        std::lock_guard lock(mutex_);
-        old = std::exchange(backend_, std::move(backend));
+        std::lock_guard lock(shared_->mutex);
+        old = std::exchange(shared_->backend, std::move(backend));
     }
     // `old` may still be held by queued jobs; the last of them releases it on the worker.
 }
 
 std::string StoreService::backendKind() const {
-    std::lock_guard lock(mutex_);
-    return backend_ ? std::string(backend_->kind()) : std::string();
+    std::lock_guard lock(shared_->mutex);
+    return shared_->backend ? std::string(shared_->backend->kind()) : std::string();
 }
 
 }  // namespace ringshot

@@ -28,11 +28,15 @@ class World;
 // request ever blocks a frame.
 //
 // attach() makes the world's frame begin pump the queue. Detach (or destroy the service) before the
-// world goes. Destroying the service waits for the request in progress, if any (bounded by the
-// backend's timeouts); requests not yet started are dropped and never complete.
+// world goes. Destroying the service cancels the request in progress, if any, and waits for it at most
+// shutdownWait: a backend that does not stop in time is left to finish on its own, so quitting never
+// hangs on a server. Requests not yet started are dropped and never complete.
 class StoreService {
 public:
-    explicit StoreService(std::unique_ptr<StoreBackend> backend);
+    static constexpr std::chrono::milliseconds kShutdownWait{500};
+
+    explicit StoreService(std::unique_ptr<StoreBackend> backend,
+                          std::chrono::milliseconds shutdownWait = kShutdownWait);
     ~StoreService();
     StoreService(const StoreService&) = delete;
     StoreService& operator=(const StoreService&) = delete;
@@ -53,6 +57,8 @@ public:
     // beat the stored one is left unwritten (data false, no error).
     std::shared_ptr<StoreRequest<bool>> writeEntry(const std::string& leaderboardName, std::int64_t score,
                                                    std::vector<std::uint8_t> extraData, bool forceUpdate);
+    // The name the board shows for this device from now on; data: the user as the board now shows them.
+    std::shared_ptr<StoreRequest<StoreUser>> updateDisplayName(std::string displayName);
 
     // Runs the completions that have arrived; returns how many. Main thread only.
     std::size_t pump();
@@ -69,19 +75,33 @@ public:
     std::string backendKind() const;
 
 private:
+    // What the worker thread shares with the service. The worker holds it too, so a worker left behind
+    // at shutdown finishes on state that is still there.
+    struct Shared {
+        struct Job {
+            std::shared_ptr<StoreBackend> backend;
+            std::function<void()> run;
+        };
+        mutable std::mutex mutex;
+        std::condition_variable jobsReady;
+        std::condition_variable completionsReady;
+        std::condition_variable workerDone;
+        std::shared_ptr<StoreBackend> backend;
+        std::shared_ptr<StoreBackend> active;  // the backend of the job in progress
+        std::deque<Job> jobs;
+        std::vector<std::function<void()>> completions;
+        std::size_t pending = 0;
+        std::uint64_t nextRequestId = 1;
+        bool stopping = false;
+        bool finished = false;
+    };
+
     template <class T>
     std::shared_ptr<StoreRequest<T>> submit(std::function<StoreMessage<T>(StoreBackend&)> call);
-    void work();
+    static void work(const std::shared_ptr<Shared>& shared);
 
-    mutable std::mutex mutex_;
-    std::condition_variable jobsReady_;
-    std::condition_variable completionsReady_;
-    std::shared_ptr<StoreBackend> backend_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::function<void()>> completions_;
-    std::size_t pending_ = 0;
-    std::uint64_t nextRequestId_ = 1;
-    bool stopping_ = false;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+    std::chrono::milliseconds shutdownWait_;
 
     World* world_ = nullptr;
     Event<>::Handle frameHandle_ = 0;

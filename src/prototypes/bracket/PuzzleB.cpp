@@ -1,6 +1,7 @@
 #include "prototypes/bracket/PuzzleB.h"
 
 #include "prototypes/bracket/PuzzleBBoard.h"
+#include "prototypes/bracket/PuzzleDBoard.h"
 #include "prototypes/bracket/PuzzleBController.h"
 #include "prototypes/bracket/PuzzleBView.h"
 #include "prototypes/common/PuzzleAnotherPresetView.h"
@@ -21,7 +22,10 @@ void PuzzleB::Start() {
     Controller->CreateController();
 }
 
+bool PuzzleB::hasClock() const { return dynamic_cast<const PuzzleDBoard*>(Board.get()) != nullptr; }
+
 void PuzzleB::Update() {
+    if (paused()) return;
     if (View) View->UpdateView();
     if (Controller) Controller->UpdateController();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "prototypes/common/PrototypeMode.h"
 #include "platform/engine/Ref.h"
 
 namespace ringshot::prototypes {
@@ -12,8 +13,11 @@ class PuzzleAnotherPresetView;
 
 // The root of modes B and D: links the board (any of the three bracketing boards), the view, the
 // controller and the queue preview, and ticks the view and the controller.
-class PuzzleB : public Component {
+class PuzzleB : public PrototypeMode {
 public:
+    // Mode D's ring regrows on a timer; mode B's has no clock.
+    bool hasClock() const override;
+
     // Scene fields.
     Ref<PuzzleBBoard> Board;
     Ref<PuzzleBView> View;

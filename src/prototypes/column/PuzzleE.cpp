@@ -38,6 +38,7 @@ Routine PuzzleE::GameStart() {
 }
 
 void PuzzleE::Update() {
+    if (paused()) return;
     if (gameWork && Controller) Controller->UpdateController();
     if (Timer) Timer->UpdateTimer();
     if (!GUI) return;

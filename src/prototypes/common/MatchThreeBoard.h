@@ -20,8 +20,7 @@ public:
     void CheckBoard(int x, int y);
 
 protected:
-    // The head of the queue, or a random colour should it be empty. A colour is drawn either way, so
-    // the random sequence the ring sees does not depend on the queue.
+    // The head of the queue; a random colour only should the queue be empty (no draw otherwise).
     COLORTYPE drawFillColor();
 
 private:
@@ -47,11 +46,11 @@ void MatchThreeBoard<BlockType, ViewType>::CheckBoard(int x, int y) {
 
 template <class BlockType, class ViewType>
 typename MatchThreeBoard<BlockType, ViewType>::COLORTYPE MatchThreeBoard<BlockType, ViewType>::drawFillColor() {
-    COLORTYPE next = this->randomColor();
-    if (!this->mFillBlocks.empty()) {
-        next = this->mFillBlocks.front();
-        this->mFillBlocks.pop_front();
-    }
+    // The queue is topped up after every check, so it is empty only before the first; only then is a
+    // colour drawn here, and a seeded run keeps its sequence.
+    if (this->mFillBlocks.empty()) return this->randomColor();
+    const COLORTYPE next = this->mFillBlocks.front();
+    this->mFillBlocks.pop_front();
     return next;
 }
 

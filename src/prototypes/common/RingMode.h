@@ -2,6 +2,7 @@
 
 #include "game/display/PuzzleGUI.h"
 #include "platform/engine/Component.h"
+#include "prototypes/common/PrototypeMode.h"
 #include "platform/engine/Ref.h"
 #include "prototypes/column/PuzzleEPresetView.h"
 
@@ -11,8 +12,10 @@ namespace ringshot::prototypes {
 // games in a loop of rest, game, cleared board. Input is taken only while a game runs. The members are
 // instantiated once, in the source of the root that uses them, where its parts are known.
 template <class BoardType, class ViewType, class ControllerType>
-class RingMode : public Component {
+class RingMode : public PrototypeMode {
 public:
+    bool hasClock() const override { return true; }
+
     static constexpr float kRestTime = 1.5f;
 
     // Scene fields.

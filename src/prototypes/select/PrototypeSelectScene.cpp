@@ -53,8 +53,26 @@ GameObject* PrototypeSelectScene::build() {
                    select);
         ++k;
     }
-    MenuPieces::label("Hint", menu->transform(), "back returns here", MenuPieces::kBodyLine * 0.7f,
-                       Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.8f, 0.0f));
+    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes) or returns here",
+                      MenuPieces::kBodyLine * 0.55f, Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.75f, 0.0f));
+    Ref<PrototypeSelect> target(select);
+    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.02f, 0.0f), "Back", [target] {
+        if (target) target->LeaveToTitle();
+    });
+
+    GameObject* pause = GameObject::Create("PrototypePause", object->transform());
+    pause->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance - 0.4f));
+    MenuPieces::panel("Backing", pause->transform(), vec2(0.6f, 0.5f), vec3(0.0f, 0.0f, 0.06f));
+    MenuPieces::label("Heading", pause->transform(), "PAUSED", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
+                      vec3(0.0f, 0.3f, -0.01f));
+    MenuPieces::button("ResumeButton", pause->transform(), vec3(0.0f, 0.0f, 0.0f), "Resume", [target] {
+        if (target) target->Resume();
+    });
+    MenuPieces::button("LeaveModeButton", pause->transform(), vec3(0.0f, -0.3f, 0.0f), "Leave", [target] {
+        if (target) target->Close();
+    });
+    pause->SetActive(false);
+    select->PauseMenu = pause;
     object->SetActive(true);
     return object;
 }

@@ -28,6 +28,7 @@ Routine PuzzleG::GameStart() {
 }
 
 void PuzzleG::Update() {
+    if (paused()) return;
     if (gameWork && Controller && Board) {
         Controller->UpdateController();
         if (Board->HP() <= 0) restart();

@@ -172,7 +172,7 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
         "OpenAL Soft: GNU LGPL",
         "SQLite: public domain",
         "OpenXR loader: Apache License 2.0",
-        "cpp-httplib: MIT",
+        "libcurl: curl licence",
         "nlohmann-json: MIT",
         "libpq: PostgreSQL licence",
         "OpenSSL: Apache License 2.0",

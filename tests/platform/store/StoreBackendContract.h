@@ -196,10 +196,34 @@ TYPED_TEST_P(StoreBackendContract, TheDeviceKeepsItsIdentityAcrossRestarts) {
     EXPECT_EQ(list[0].score, 70);
 }
 
+TYPED_TEST_P(StoreBackendContract, ANewNameShowsOnTheBoardForEveryoneAndOutlastsARestart) {
+    auto other = this->rig.player("Ben");
+    auto service = this->rig.player("Ann");
+    ASSERT_FALSE(this->write(*service, 70).isError);
+    auto renamed = await(*service, service->updateDisplayName("Zed"));
+    ASSERT_FALSE(renamed.isError) << renamed.error.message;
+    EXPECT_EQ(renamed.data, (StoreUser{this->userOf(*service).id, "Zed"}));
+    const auto seen = this->page(*other, LeaderboardStartAt::top);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].user.displayName, "Zed");
+
+    // The rules of registration: a refused name leaves the board as it was.
+    auto refused = await(*service, service->updateDisplayName(std::string(33, 'n')));
+    ASSERT_TRUE(refused.isError);
+    EXPECT_NE(refused.error.message.find("longer than 32 characters"), std::string::npos) << refused.error.message;
+    EXPECT_EQ(this->userOf(*service).displayName, "Zed");
+
+    service.reset();
+    auto again = this->rig.reopenLastPlayer();
+    EXPECT_EQ(this->userOf(*again).displayName, "Zed");
+    EXPECT_EQ(this->userOf(*other).displayName, "Ben");
+}
+
 REGISTER_TYPED_TEST_SUITE_P(StoreBackendContract, FirstScoreIsAcceptedAndShownWithThePlayersRow,
                             AScoreThatDoesNotBeatTheBestIsKeptOutUnlessForced,
                             PagesFromTheTopAroundTheViewerAndOnward,
                             RefusesAnOverLongNameAndOversizedExtraDataWithAClearError,
-                            TheDeviceKeepsItsIdentityAcrossRestarts);
+                            TheDeviceKeepsItsIdentityAcrossRestarts,
+                            ANewNameShowsOnTheBoardForEveryoneAndOutlastsARestart);
 
 }  // namespace ringshot::test

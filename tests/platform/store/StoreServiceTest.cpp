@@ -39,6 +39,10 @@ public:
         writes.push_back(score);
         return StoreMessage<bool>::success(true);
     }
+    StoreMessage<StoreUser> updateDisplayName(const std::string& name) override {
+        pass();
+        return StoreMessage<StoreUser>::success(StoreUser{42, name});
+    }
 
     void close() {
         std::lock_guard lock(mutex);
@@ -228,6 +232,33 @@ TEST(StoreService, DestroyingItWithRequestsQueuedDropsThemAndClearsTheCurrentSer
     }
     EXPECT_FALSE(ran);
     EXPECT_EQ(StoreService::current(), nullptr);
+}
+
+TEST(StoreService, ShuttingDownWaitsBrieflyForABackendThatIgnoresTheCancel) {
+    // The gate never opens by itself, as a disk that hangs would not; the backend is told to stop and
+    // does not.
+    std::atomic<bool> gone{false};
+    struct Stubborn : GatedBackend {
+        explicit Stubborn(std::atomic<bool>& gone) : gone(gone) {}
+        ~Stubborn() override { gone = true; }
+        std::atomic<bool>& gone;
+    };
+    auto owned = std::make_unique<Stubborn>(gone);
+    Stubborn* backend = owned.get();
+    backend->close();
+    bool ran = false;
+    auto service = std::make_unique<StoreService>(std::move(owned), std::chrono::milliseconds(200));
+    service->getLoggedInUser()->onComplete([&](const StoreMessage<StoreUser>&) { ran = true; });
+    backend->awaitArrivals(1);
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(gone) << "the backend went while its call was still running";
+    backend->release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!gone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(gone) << "the worker left behind did not finish once its backend returned";
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

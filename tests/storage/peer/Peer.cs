@@ -7,7 +7,7 @@
 //   mono Ringshot.exe read       reads "kind<TAB>base64" lines, prints "OK<TAB>values" or "ERROR<TAB>message"
 //   mono Ringshot.exe sort       List<T>.Sort orders of tie-heavy inputs
 //   mono Ringshot.exe ops        List<T> capacity/size/version after a script of operations
-//   mono Ringshot.exe bench N    ns per decode+encode round trip of a 10-row PuzzleRankingData
+//   mono Ringshot.exe bench N    per record kind: ns per round trip of its stored Base64 text, the text
 //
 // "values" is a canonical text that the C++ side computes the same way (see InteropTest.cpp): strings as
 // UTF-8 with bytes outside [A-Za-z0-9 /:._-] as %HH, floats as their bit pattern, lists with
@@ -325,26 +325,48 @@ public static class Peer {
         Console.WriteLine(string.Join(" ", trace));
     }
 
-    static void Bench(int iterations) {
+    // The records of the storage benchmark (bench/storage/StorageBench.cpp), in their stored forms: a shop
+    // with six skins, the settings, the best score (whole buffer) and a table of ten distinct rows.
+    static object BenchRecord(string kind) {
+        switch (kind) {
+            case "BlockSetData": return Shop(1234, "Neko", "Cube", "Neko", "Stone", "Gold", "Candy", "Glass");
+            case "SettingData": return new SettingData(0.8f, 0.6f);
+            case "RankingData": return new RankingData("ABCD", 1234, 65.5f, "2017/3/5");
+        }
         var table = new PuzzleRankingData();
         for (int i = 0; i < 10; i++)
             table.Datas.Add(new RankingData(NamePool[i % 3] + i, 1000 - i * 37, 30f + i * 1.25f, string.Format("{0}/{1}/{2}", 2017, 3, 5 + i)));
-        byte[] stored = Serialize(table, false);
+        return table;
+    }
+
+    // Per kind: the median of five batches of N/5 round trips of the stored text (Base64 decode,
+    // deserialize, serialize, Base64 encode), after a warm-up; then the text itself.
+    static void Bench(int iterations) {
         var formatter = new BinaryFormatter();
-        Func<byte[], byte[]> roundTrip = bytes => {
-            var value = (PuzzleRankingData)formatter.Deserialize(new MemoryStream(bytes));
-            var ms = new MemoryStream();
-            formatter.Serialize(ms, value);
-            return ms.ToArray();
-        };
-        int check = 0;
-        for (int i = 0; i < Math.Max(200, iterations / 10); i++) check += roundTrip(stored).Length;
-        var watch = Stopwatch.StartNew();
-        for (int i = 0; i < iterations; i++) check += roundTrip(stored).Length;
-        watch.Stop();
-        double ns = watch.Elapsed.TotalMilliseconds * 1e6 / iterations;
-        Console.WriteLine("ns_per_roundtrip " + ns.ToString("F1", System.Globalization.CultureInfo.InvariantCulture) +
-                          " bytes " + stored.Length + " check " + check);
+        foreach (var kind in new[] { "BlockSetData", "SettingData", "RankingData", "PuzzleRankingData" }) {
+            bool whole = kind == "RankingData";
+            string stored = Convert.ToBase64String(Serialize(BenchRecord(kind), whole));
+            Func<string, string> roundTrip = text => {
+                object value = formatter.Deserialize(new MemoryStream(Convert.FromBase64String(text)));
+                var ms = new MemoryStream();
+                formatter.Serialize(ms, value);
+                return Convert.ToBase64String(whole ? ms.GetBuffer() : ms.ToArray());
+            };
+            if (roundTrip(stored) != stored) throw new InvalidOperationException(kind + " does not round-trip");
+            int check = 0;
+            for (int i = 0; i < Math.Max(200, iterations / 10); i++) check += roundTrip(stored).Length;
+            int batch = Math.Max(1, iterations / 5);
+            var batches = new List<double>();
+            for (int b = 0; b < 5; b++) {
+                var watch = Stopwatch.StartNew();
+                for (int i = 0; i < batch; i++) check += roundTrip(stored).Length;
+                watch.Stop();
+                batches.Add(watch.Elapsed.TotalMilliseconds * 1e6 / batch);
+            }
+            batches.Sort();
+            Console.WriteLine(kind + " " + batches[2].ToString("F1", System.Globalization.CultureInfo.InvariantCulture) +
+                              " " + stored + " " + check);
+        }
     }
 
     public static int Main(string[] args) {

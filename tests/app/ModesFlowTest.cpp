@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/ModeRegistries.h"
+#include "app/Runtime.h"
+#include "classic/bot/ClassicAutoPlayer.h"
+#include "classic/game/GameStateMachine.h"
+#include "classic/game/PuzzleSystem.h"
+#include "classic/game/PuzzleTimer.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "prototypes/select/PrototypeSelect.h"
+#include "storage/PuzzleRankingData.h"
+#include "storage/RecordCodec.h"
+
+namespace ringshot {
+namespace {
+
+using STATE = classic::GameStateMachine::GAME_STATE;
+
+Runtime::Options headless() {
+    Runtime::Options options;
+    options.storeService = false;
+    options.seed = 7;
+    return options;
+}
+
+// The whole game's scenes as a run has them, both modes, at 72 fixed frames a second, from the title
+// (the main tutorial already cleared), pointed at with the head and the primary button.
+struct ModesFlow : ::testing::Test {
+    ModesFlow() {
+        Debug::setEcho(std::getenv("MODES_FLOW_LOG") != nullptr);
+        runtime.preferences().SetInt("TUTORIAL_CLEARED", 1);
+        runtime.input().setBackend(&script);
+        script.setActive(ControllerKind::Touchpad);
+        runtime.scenes().LoadScene("Logo");
+        EXPECT_TRUE(runUntil([&] { return onTitle(); }, 72 * 10)) << "the logo leads to the title";
+        runtime.world().runFrames(5);
+    }
+    ~ModesFlow() override {
+        runtime.input().setBackend(nullptr);
+        Debug::setEcho(true);
+    }
+    bool onTitle() { return runtime.scenes().isLoaded("TitleScene") && world().find("ModesButton") != nullptr; }
+    World& world() { return runtime.world(); }
+    bool runUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            world().runFrame();
+        }
+        return done();
+    }
+    void press(const char* name) {
+        ASSERT_TRUE(runUntil([&] { return world().find(name) != nullptr; }, 72 * 5)) << name;
+        Camera::main()->transform()->LookAt(world().find(name)->transform()->position());
+        world().runFrames(2);
+        script.frame().press(VirtualButton::One, ControllerKind::Touchpad);
+        world().runFrame();
+        script.frame().release(VirtualButton::One, ControllerKind::Touchpad);
+        world().runFrame();
+    }
+    void openModes() {
+        press("ModesButton");
+        ASSERT_TRUE(runUntil([&] { return runtime.scenes().isLoaded("ModeScene"); }, 72 * 5)) << "the mode screen";
+        world().runFrames(2);
+    }
+    void escape() {
+        script.frame().pressKey(Key::Escape);
+        world().runFrame();
+        script.frame().releaseKey(Key::Escape);
+        world().runFrame();
+    }
+
+    ModeRegistries modes;
+    Runtime runtime{headless(), modes.main()};
+    ScriptedInput script;
+};
+
+TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNothingBehind) {
+    ASSERT_TRUE(onTitle());
+    const std::size_t objects = world().objectCount();
+    openModes();
+    press("PrototypesButton");
+    ASSERT_TRUE(runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
+    auto* select = world().findObjectOfType<prototypes::PrototypeSelect>();
+    for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG", "PuzzleAnother",
+                              "PuzzleAnother2"}) {
+        SCOPED_TRACE(scene);
+        // The selector's own buttons are pressed by gaze in its tests; here the flow around it counts.
+        select->Open(scene);
+        ASSERT_EQ(select->openScene(), scene);
+        world().runFor(2.0);
+        escape();
+        if (select->isPaused()) {
+            const double at = world().time().time;
+            world().runFrames(30);
+            EXPECT_EQ(world().time().time, at);
+            escape();
+            EXPECT_FALSE(select->isPaused());
+            world().runFrames(10);
+            escape();
+            ASSERT_TRUE(select->isPaused());
+            select->Close();
+        }
+        EXPECT_TRUE(select->openScene().empty());
+    }
+    escape();  // back on the selector's panel: to the main title
+    ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5));
+    world().runFrames(5);
+    EXPECT_EQ(world().objectCount(), objects) << "back on the title as it was";
+}
+
+TEST_F(ModesFlow, AClassicGameFromTheTitleIsPausedResumedNamedRankedAndLeft) {
+    ASSERT_TRUE(onTitle());
+    const std::size_t objects = world().objectCount();
+
+    // The first time the classic mode starts with its one-match tutorial; back leaves it.
+    openModes();
+    press("ClassicButton");
+    const bool tutorial = runUntil([&] { return runtime.scenes().isLoaded("Tutorial"); }, 72 * 5);
+    ASSERT_TRUE(tutorial);
+    EXPECT_FALSE(runtime.scenes().isLoaded("MainCamera")) << "the main flow has handed over";
+    world().runFrames(10);
+    escape();
+    ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5));
+    world().runFrames(5);
+    EXPECT_EQ(world().objectCount(), objects);
+
+    runtime.preferences().SetInt("TUTORIAL_CLEAR", 1);
+    openModes();
+    press("ClassicButton");
+    ASSERT_TRUE(runUntil([&] { return world().findObjectOfType<classic::GameStateMachine>() != nullptr; }, 72 * 5));
+    Ref<classic::GameStateMachine> gsm(world().findObjectOfType<classic::GameStateMachine>());
+    classic::ClassicAutoPlayer bot(3);
+    runtime.input().setBackend(&bot);
+    ASSERT_TRUE(runUntil([&] { return gsm->m_State() == STATE::GAME_STATE; }, 72 * 10));
+    world().runFor(10.0);
+    ASSERT_EQ(gsm->m_State(), STATE::GAME_STATE);
+
+    runtime.input().setBackend(&script);
+    escape();
+    ASSERT_EQ(gsm->m_State(), STATE::PAUSE_STATE);
+    ASSERT_NE(world().find("ResumeButton"), nullptr);
+    classic::PuzzleSystem* game = gsm->PuzzleGame.get();
+    const float left = game->GameTimer->m_Timer;
+    const int score = game->Score();
+    world().runFor(2.0);
+    EXPECT_EQ(game->GameTimer->m_Timer, left) << "the paused game's time stands";
+    press("ResumeButton");
+    EXPECT_EQ(gsm->m_State(), STATE::GAME_STATE) << "resume continues the paused game";
+    EXPECT_EQ(game->Score(), score);
+    EXPECT_EQ(game->GameTimer->m_Timer, left);
+
+    runtime.input().setBackend(&bot);
+    ASSERT_TRUE(runUntil([&] { return bot.finished(); }, 72 * 300)) << "the bot plays, types its name, returns";
+    ASSERT_TRUE(bot.result().has_value());
+    const auto table = decodeRecord<PuzzleRankingData>(runtime.preferences().GetString("RANKING_DATA"));
+    ASSERT_TRUE(table);
+    int named = 0;
+    for (std::int32_t i = 0; i < table->Datas.size(); ++i)
+        if (table->Datas[i].score == bot.result()->Score && table->Datas[i].name == bot.name()) ++named;
+    EXPECT_EQ(named, 1) << "the game is in the table under the typed name";
+
+    runtime.input().setBackend(&script);
+    ASSERT_EQ(gsm->m_State(), STATE::MENU_STATE);
+    press("ExitButton");
+    ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5)) << "the classic title's button leads to the main title";
+    world().runFrames(5);
+    EXPECT_EQ(world().objectCount(), objects) << "nothing of the classic mode is left";
+}
+
+}  // namespace
+}  // namespace ringshot
