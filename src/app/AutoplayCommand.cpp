@@ -1,9 +1,10 @@
 #include "app/AutoplayCommand.h"
 
 #include <charconv>
+#include <chrono>
 #include <memory>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "frontend/shop/BlockPrefabInstance.h"
@@ -94,17 +95,29 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
     return options;
 }
 
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out) {
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error) {
     Runtime::Options settings;
     settings.seed = options.seed;
-    if (options.dataDir) {
-        std::string error;
-        settings.dataFolder = DataFolder::prepare(options.dataDir, DataFolder::processEnvironment(), error);
+    std::string problem;
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::make(options.dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), problem);
+    if (!claim) {
+        if (error) *error = problem;
+        return {};
     }
+    settings.dataFolder = claim->folder();
     SceneRegistry registry;
     registerGameScenes(registry);
     Runtime runtime(settings, registry);
     World& world = runtime.world();
+    std::chrono::steady_clock::time_point frameStart;
+    if (options.frameSeconds) {
+        world.onFrameBegin().add([&frameStart] { frameStart = std::chrono::steady_clock::now(); });
+        world.onFrameEnd().add([&frameStart, times = options.frameSeconds, coins = options.frameCoins] {
+            times->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            if (coins) coins->push_back(BlockPrefabInstance::ShopData()._coinCount);
+        });
+    }
     runtime.scenes().LoadScene("MainCamera", LoadSceneMode::Additive);
     // The stored comfort choices are applied as in the game, so a run shows that they change no rule.
     ComfortDataApply::LoadData();
@@ -142,6 +155,9 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
         runtime.scenes().UnloadScene("GameStage");
         world.runFrame();  // the unloaded game's memory goes at the end of a frame
     }
+    if (error && !runtime.preferences().flush())
+        *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() + ": " +
+                 runtime.preferences().saveProblem();
     return results;
 }
 
@@ -152,7 +168,11 @@ int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << "ringshot: " << error << '\n';
         return 2;
     }
-    runAutoplay(*options, out);
+    runAutoplay(*options, out, &error);
+    if (!error.empty()) {
+        err << "ringshot: " << error << '\n';
+        return 1;
+    }
     return 0;
 }
 

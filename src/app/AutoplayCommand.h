@@ -28,6 +28,10 @@ bool readSeriesOption(const std::string& flag, const std::string& value, Autopla
 struct AutoplayOptions : AutoplaySeries {
     AutoPlayer::Strategy strategy = AutoPlayer::Strategy::Planner;
     std::string leaderboardUrl;  // the flow's result screens send to this server
+    // When set, receive the wall time of every frame in seconds and the coins of the shop record at its
+    // end (the frame benchmarks read them).
+    std::vector<double>* frameSeconds = nullptr;
+    std::vector<int>* frameCoins = nullptr;
 };
 
 struct AutoplayResult {
@@ -48,7 +52,10 @@ struct AutoplayResult {
 std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error);
 
 // Plays the games; each result is also written to `out` as it finishes.
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out);
+// Plays the games on the folder of --data-dir (locked against a second copy), or in memory without one.
+// A --data-dir that cannot be used, or saves that could not be written, end the run with the reason in
+// *error (the results played so far are returned).
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error = nullptr);
 
 int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
 #include "classic/bot/ClassicAutoplay.h"
 #include "classic/scenes/ClassicScenes.h"
@@ -60,10 +60,10 @@ int runClassicCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     Runtime::Options settings;
     settings.seed = options->seed;
-    if (options->dataDir) {
-        settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-        if (settings.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
-    }
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::none, err);
+    if (!claim) return 1;
+    settings.dataFolder = claim->folder();
     SceneRegistry registry;
     classic::registerClassicScenes(registry);
     Runtime runtime(settings, registry);

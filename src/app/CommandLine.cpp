@@ -34,7 +34,7 @@ void printUsage() {
         "  --mode classic                  the classic mission mode in the window\n"
         "  --mode classic --headless --autoplay [--seed N] [--games K]\n"
         "                                  the classic mission mode's built-in player; one JSON line per game\n"
-        "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR] [--leaderboard URL]\n"
+        "  --headless --autoplay-flow [--seed N] [--games K] [--data-dir DIR] [--leaderboard URL] [--trace-state]\n"
         "                                  the built-in player goes through the menus, games and results\n"
         "  --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n"
         "                                  draw a scene off-screen and write the last frame as a PNG\n"

@@ -4,11 +4,13 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <thread>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
+#include "app/StartFailureScene.h"
 #include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
 #include "app/ModeRegistries.h"
@@ -145,7 +147,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     ModeRegistries modes;
     std::string error;
     const ModeRegistries::Start start = modes.start(options_.scene, options_.classic, &error);
-    const std::vector<std::string>& scenes = start.scenes;
+    std::vector<std::string> scenes = start.scenes;
     SceneRegistry& registry = *start.registry;
     if (scenes.empty()) {
         err << "ringshot: " << error << "\n";
@@ -156,9 +158,18 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options_.mute;
     runtimeOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
-    runtimeOptions.dataFolder = DataFolder::prepare(options_.dataDir, DataFolder::processEnvironment(), error);
-    if (runtimeOptions.dataFolder.empty())
-        err << "ringshot: " << error << "; nothing will be saved this time\n";
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options_.dataDir, DataFolderClaim::Default::playerFolder, err, &error);
+    // Without its folder the game does not play: the window shows why, then the game ends (non-zero).
+    const bool cannotStart = !claim;
+    if (cannotStart) {
+        // Without a display there is no window to show it in: the line is all there is.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return 1;
+        StartFailureScene::registerIn(registry, error);
+        scenes = {StartFailureScene::kName};
+        runtimeOptions.soundDevice = false;
+    }
+    runtimeOptions.dataFolder = claim ? claim->folder() : std::filesystem::path();
     runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
     PreferenceStore& preferences = runtime.preferences();
@@ -174,13 +185,13 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     windowOptions.fullscreen = options_.fullscreen || preferences.GetInt(kFullscreenKey, 0) != 0;
     std::unique_ptr<Window> window = Window::create(windowOptions, &error);
     if (!window) {
-        err << "ringshot: " << error << "\n";
+        if (!cannotStart) err << "ringshot: " << error << "\n";  // else the reason to end is said already
         return 1;
     }
     // Frames are drawn off-screen and copied into the window (see Window).
     std::unique_ptr<Renderer> renderer = Renderer::createHeadless(window->width(), window->height(), 1, &error);
     if (!renderer) {
-        err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
+        if (!cannotStart) err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
         return 1;
     }
 
@@ -298,8 +309,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
 
     overlay.close();
     runtime.input().setBackend(nullptr);
+    if (trace) trace->finalSaves();
     if (trace) trace->note("quit", std::to_string(frames) + " frames");
-    return 0;
+    return cannotStart ? 1 : 0;
 }
 
 int runDesktopCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

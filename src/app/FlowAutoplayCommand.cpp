@@ -1,8 +1,9 @@
 #include "app/FlowAutoplayCommand.h"
 
 #include "app/AutoplayCommand.h"
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
+#include "app/StateTrace.h"
 #include "frontend/autoplay/FlowPlayer.h"
 #include "frontend/scenes/MainFlowScenes.h"
 
@@ -16,8 +17,13 @@ constexpr std::int64_t kFramesForMenus = 72 * 60 * 2;
 
 int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> rest;
-    for (const std::string& arg : args)
-        if (arg != "--autoplay-flow") rest.push_back(arg);
+    bool traceState = false;
+    for (const std::string& arg : args) {
+        if (arg == "--trace-state")
+            traceState = true;
+        else if (arg != "--autoplay-flow")
+            rest.push_back(arg);
+    }
     std::string error;
     std::optional<AutoplayOptions> options = parseAutoplayArguments(rest, &error);
     if (!options) {
@@ -28,13 +34,10 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
     Runtime::Options settings;
     settings.seed = options->seed;
     settings.leaderboardUrl = options->leaderboardUrl;
-    if (options->dataDir) {
-        settings.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-        if (settings.dataFolder.empty()) {
-            err << "ringshot: " << error << '\n';
-            return 1;
-        }
-    }
+    const std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::none, err);
+    if (!claim) return 1;
+    settings.dataFolder = claim->folder();
     SceneRegistry registry;
     registerMainFlowScenes(registry);
     Runtime runtime(settings, registry);
@@ -61,7 +64,16 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
     runtime.input().setBackend(&player);
     runtime.scenes().LoadScene(kLogoScene, LoadSceneMode::Single);
     const std::int64_t limit = kFramesForMenus + kFramesPerGame * options->games;
-    runtime.run([&] { return !player.finished(); }, limit);
+    // The trace's lines go between the game lines, as the window's trace does.
+    std::optional<StateTrace> trace;
+    if (traceState) trace.emplace(out);
+    runtime.run(
+        [&] {
+            if (trace) trace->afterFrame(runtime.world(), runtime.input(), &runtime.scenes());
+            return !player.finished();
+        },
+        limit);
+    if (trace) trace->finalSaves();
     runtime.input().setBackend(nullptr);
 
     if (!player.finished() || static_cast<int>(player.records().size()) < options->games) {

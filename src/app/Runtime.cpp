@@ -21,6 +21,9 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
     preferences_ = options.dataFolder.empty() ? std::make_unique<PreferenceStore>()
                                               : std::make_unique<PreferenceStore>(options.dataFolder);
     previousPreferences_ = PreferenceStore::setCurrent(preferences_.get());
+    // What a frame changed is on its way to the disk when the frame ends.
+    PreferenceStore* preferences = preferences_.get();
+    handOverHandle_ = world_->onFrameEnd().add([preferences] { preferences->handOver(); });
 
     World* world = world_.get();
     audio_ = AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
@@ -56,6 +59,7 @@ Runtime::~Runtime() {
         store_->detach();
         store_.reset();
     }
+    world_->onFrameEnd().remove(handOverHandle_);
     world_.reset();
     AudioEngine::setCurrent(previousAudio_);
     audio_.reset();

@@ -63,6 +63,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     InputState* previousInput_ = nullptr;
     PreferenceStore* previousPreferences_ = nullptr;
+    Event<>::Handle handOverHandle_ = 0;
     AudioEngine* previousAudio_ = nullptr;
     StoreService* previousStore_ = nullptr;
 };

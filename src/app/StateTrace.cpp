@@ -8,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 
@@ -70,6 +71,14 @@ constexpr struct {
 
 }  // namespace
 
+StateTrace::StateTrace(std::ostream& out) : out_(out) { PreferenceStore::current().reportSavedKeys(true); }
+
+void StateTrace::finalSaves() {
+    PreferenceStore& store = PreferenceStore::current();
+    store.flush();
+    for (const std::string& key : store.takeSavedKeys()) note("saved", key);
+}
+
 void StateTrace::changed(const std::string& topic, const std::string& text) {
     auto [it, inserted] = last_.try_emplace(topic, text);
     if (!inserted && it->second == text) return;
@@ -99,6 +108,7 @@ void StateTrace::edges(const InputState& input) {
 }
 
 void StateTrace::afterFrame(World& world, const InputState& input, const SceneManager* scenes) {
+    for (const std::string& key : PreferenceStore::current().takeSavedKeys()) note("saved", key);
     if (scenes) {
         std::string names;
         for (int i = 0; i < scenes->sceneCount(); ++i) {

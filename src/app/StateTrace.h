@@ -20,14 +20,18 @@ class World;
 //   press mouse0 / release Escape          (edges of this frame's input, as the game reads them)
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
+//   saved RANKING_DATA                     (the key's write reached the disk)
 // Lines are flushed as they are written.
 class StateTrace {
 public:
-    explicit StateTrace(std::ostream& out) : out_(out) {}
+    // Also asks the current preference store to report the keys it has written.
+    explicit StateTrace(std::ostream& out);
 
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
     void window(int width, int height, bool fullscreen);
+    // At the end of a run: waits for the preference store's writer and prints the keys it saved last.
+    void finalSaves();
     void note(const std::string& topic, const std::string& text);
 
 private:

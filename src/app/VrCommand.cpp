@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/DataFolder.h"
+#include "app/DataFolderClaim.h"
 #include "app/DesktopApp.h"
 #include "app/ModeRegistries.h"
 #include "app/Runtime.h"
@@ -73,9 +73,14 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
 
+    // The folder is claimed before the headset is woken: a second copy ends here.
+    std::optional<DataFolderClaim> claim =
+        DataFolderClaim::forCommand(options->dataDir, DataFolderClaim::Default::playerFolder, err);
+    if (!claim) return 1;
     std::unique_ptr<VrSession> session = VrSession::create({}, &error);
     if (!session) {
         out << "ringshot: no VR headset (" << error << "); running in desktop mode\n";
+        claim.reset();  // the desktop game claims it again
         return runDesktopCommand(rest, out, err);
     }
 
@@ -92,10 +97,10 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     runtimeOptions.fixedFrame = 0;  // the wall clock, paced by the runtime's xrWaitFrame
     runtimeOptions.soundDevice = !options->mute;
     runtimeOptions.seed = options->seed ? *options->seed : std::random_device{}();
-    runtimeOptions.dataFolder = DataFolder::prepare(options->dataDir, DataFolder::processEnvironment(), error);
-    if (runtimeOptions.dataFolder.empty()) err << "ringshot: " << error << "; nothing will be saved this time\n";
+    runtimeOptions.dataFolder = claim->folder();
     runtimeOptions.leaderboardUrl = options->leaderboardUrl;
-    Runtime runtime(runtimeOptions, registry);
+    auto runtimeOwner = std::make_unique<Runtime>(runtimeOptions, registry);
+    Runtime& runtime = *runtimeOwner;
 
     std::unique_ptr<VrEyeRenderer> eyes = VrEyeRenderer::create(&error);
     if (!eyes) {
@@ -106,6 +111,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         out << "ringshot: the VR session could not start (" << error << "); running in desktop mode\n";
         eyes.reset();
         session.reset();
+        runtimeOwner.reset();  // its saves are written and the folder freed for the desktop game
+        claim.reset();
         return runDesktopCommand(rest, out, err);
     }
     std::unique_ptr<VrInput> controllers = VrInput::create(*session, &error);

@@ -1,76 +1,77 @@
 #include "leaderboard/InputRules.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
 #include <limits>
 
 namespace ringshot {
 namespace {
 
-// Decodes the next code point; false on any malformed, overlong or surrogate sequence.
-bool nextCodePoint(std::string_view text, std::size_t& at, char32_t& out) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        out = lead;
-        ++at;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return false;
+// Characters of the letter and symbol classes that draw nothing: the Hangul fillers (also
+// default-ignorable, listed for clarity) and the blank Braille pattern.
+bool isFiller(UChar32 c) { return c == 0x3164 || c == 0x115F || c == 0x1160 || c == 0xFFA0 || c == 0x2800; }
+
+// Why the character may not appear in a name, or nullptr.
+const char* refusal(UChar32 c) {
+    switch (u_charType(c)) {
+        case U_CONTROL_CHAR:
+            return "a control character";
+        case U_FORMAT_CHAR:
+            return "an invisible formatting character";
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR:
+            return "a line or paragraph separator";
+        case U_SPACE_SEPARATOR:
+            return c == 0x20 ? nullptr : "a space other than the plain space";
+        case U_PRIVATE_USE_CHAR:
+            return "a private-use character";
+        case U_UNASSIGNED:
+            return "an unassigned character";
+        case U_SURROGATE:
+            return "a surrogate";
+        default:
+            break;
     }
-    if (at + length > text.size()) return false;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + i);
-        if ((next & 0xC0) != 0x80) return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    out = value;
-    at += length;
-    return true;
+    if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return "an invisible character";
+    return nullptr;
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 
-bool isDisguise(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
-           c == 0x061C;
+bool isVisibleBase(UChar32 c) {
+    constexpr std::uint32_t kVisible = U_GC_L_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK;
+    return (U_GET_GC_MASK(c) & kVisible) != 0 && !isFiller(c);
 }
-
-bool isBlank(char32_t c) { return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B); }
 
 }  // namespace
 
 std::optional<std::string> InputRules::checkDisplayName(std::string_view name) {
+    const std::string tooLong = "display name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
     if (name.empty()) return "display name is empty";
-    if (name.size() > kMaxNameCharacters * 4) {
-        return "display name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
-    }
-    std::size_t at = 0;
+    if (name.size() > kMaxNameCharacters * 4) return tooLong;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto length = static_cast<std::int32_t>(name.size());
+    std::int32_t at = 0;
     std::size_t characters = 0;
-    bool allBlank = true;
-    while (at < name.size()) {
-        char32_t c = 0;
-        if (!nextCodePoint(name, at, c)) return "display name is not valid UTF-8";
-        if (isControl(c)) return "display name contains a control character";
-        if (isDisguise(c)) return "display name contains a text-direction control character";
-        if (!isBlank(c)) allBlank = false;
+    bool visible = false;
+    bool afterBase = false;  // a mark shows only on something before it
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return "display name is not valid UTF-8";
+        if (const char* why = refusal(c)) return std::string("display name contains ") + why;
+        if (isMark(c)) {
+            visible = visible || afterBase;
+        } else {
+            visible = visible || isVisibleBase(c);
+            afterBase = true;
+        }
         ++characters;
     }
-    if (characters > kMaxNameCharacters) {
-        return "display name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
-    }
-    if (allBlank) return "display name is blank";
+    if (characters > kMaxNameCharacters) return tooLong;
+    if (!visible) return "display name has no visible character";
     return std::nullopt;
 }
 

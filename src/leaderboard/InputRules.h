@@ -18,8 +18,11 @@ public:
     static constexpr std::size_t kMaxBoardNameLength = 64;
     static constexpr int kMaxPageSize = 100;
 
-    // Valid UTF-8 of 1 to 32 characters, not blank, without control characters or the bidirectional
-    // overrides that would let a name disguise itself in another player's list.
+    // Valid UTF-8 of 1 to 32 characters that shows as what it is in another player's list. Refused:
+    // control, format (bidirectional overrides, zero-width joiners, tags), line and paragraph
+    // separators, spaces other than U+0020, private-use, unassigned and default-ignorable characters;
+    // and names without a visible character (a letter, number, punctuation or symbol that is not a
+    // blank filler such as U+2800, or a mark on a base). Registration and renaming both call this.
     static std::optional<std::string> checkDisplayName(std::string_view name);
     // Letters, digits and '_' only.
     static std::optional<std::string> checkBoardName(std::string_view name);

@@ -1,59 +1,487 @@
+// Beast's own string_view type would otherwise be Boost's; this is the one file that uses Beast.
+#define BOOST_BEAST_USE_STD_STRING_VIEW
+
 #include "leaderboard/LeaderboardHttpServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <openssl/ssl.h>
 
-#include <charconv>
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
 
+#include "leaderboard/HttpTarget.h"
+#include "leaderboard/LogText.h"
 #include "leaderboard/NetworkAddress.h"
 #include "leaderboard/WireFormat.h"
 
 namespace ringshot {
 namespace {
 
-constexpr const char* kJson = "application/json";
-// Well above the largest valid body (4 KiB of extra data as Base64 and a few fields).
-constexpr std::size_t kMaxBody = 16 * 1024;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using ErrorCode = boost::system::error_code;
+using TlsStream = asio::ssl::stream<tcp::socket>;
 
-void answer(httplib::Response& response, ApiStatus status, const std::string& body) {
-    response.status = static_cast<int>(status);
-    response.set_content(body, kJson);
+// After an answer that ends the connection, what the client still sends is read and dropped for this
+// long, so closing does not reset the connection before the client has read the answer.
+constexpr auto kLinger = std::chrono::seconds(1);
+constexpr std::size_t kReadChunk = 4096;
+
+Clock::duration toClock(LeaderboardHttpServer::Seconds seconds) {
+    return std::chrono::duration_cast<Clock::duration>(seconds);
 }
 
-void answerError(httplib::Response& response, const ApiError& error) {
-    if (error.status == ApiStatus::tooManyRequests && error.retryAfterSeconds > 0) {
-        response.set_header("Retry-After", std::to_string(error.retryAfterSeconds));
-    }
-    answer(response, error.status, WireFormat::encodeError(error.message));
+// Sent without ceremony to a connection over the limits, which then is closed.
+constexpr std::string_view kTooManyConnections =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 43\r\n"
+    "Connection: close\r\nRetry-After: 1\r\n\r\n{\"error\":\"too many connections; try again\"}";
+
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<std::string_view> bearer(const httplib::Request& request) {
-    const auto it = request.headers.find("Authorization");
-    if (it == request.headers.end()) return std::nullopt;
-    std::string_view value = it->second;
-    constexpr std::string_view kScheme = "Bearer ";
-    if (value.substr(0, kScheme.size()) != kScheme) return std::nullopt;
-    return value.substr(kScheme.size());
-}
-
-bool parseInteger(const std::string& text, std::int64_t& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
+class SessionBase {
+public:
+    virtual ~SessionBase() = default;
+    // Runs on the session's own strand.
+    virtual void shutdown() = 0;
+    virtual asio::any_io_executor executor() = 0;
+};
 
 }  // namespace
 
+class LeaderboardHttpServer::Core {
+public:
+    using Logger = std::function<void(std::string_view)>;
+
+    Core(const LeaderboardApi& api, const Options& options, Logger log)
+        : api(api),
+          options(options),
+          log(std::move(log)),
+          io(std::max(1, options.ioThreads)),
+          workers(static_cast<std::size_t>(std::max(1, options.threads))),
+          acceptor(asio::make_strand(io)),
+          graceTimer(acceptor.get_executor()),
+          retryTimer(acceptor.get_executor()) {}
+
+    ~Core() {
+        workers.stop();
+        workers.join();
+    }
+
+    // Counts a new connection in, unless it is over a limit or the server is stopping.
+    bool admit(const std::string& key) {
+        std::lock_guard lock(mutex);
+        if (stopping || open >= options.maxConnections) return false;
+        std::size_t& fromAddress = perAddress[key];
+        if (fromAddress >= options.maxConnectionsPerAddress) {
+            if (fromAddress == 0) perAddress.erase(key);
+            return false;
+        }
+        ++fromAddress;
+        ++open;
+        return true;
+    }
+
+    void track(const std::shared_ptr<SessionBase>& session) {
+        std::lock_guard lock(mutex);
+        sessions[session.get()] = session;
+    }
+
+    void remove(SessionBase* session, const std::string& key) {
+        std::lock_guard lock(mutex);
+        sessions.erase(session);
+        if (auto it = perAddress.find(key); it != perAddress.end() && --it->second == 0) perAddress.erase(it);
+        --open;
+        // The last connection after stop(): nothing is left to wait for.
+        if (stopping && open == 0 && !finished) {
+            asio::post(graceTimer.get_executor(), [this] { graceTimer.cancel(); });
+        }
+    }
+
+    void accept();
+    void onAccepted(tcp::socket socket);
+    void beginShutdown();
+
+    const LeaderboardApi& api;
+    const Options& options;
+    Logger log;
+    std::optional<asio::ssl::context> tls;
+
+    std::mutex mutex;
+    std::unordered_map<std::string, std::size_t> perAddress;
+    std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
+    std::size_t open = 0;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> finished{false};  // run() has returned: nothing may be posted any more
+
+    // Declared after everything the sessions use, so it is destroyed (with any session still in it)
+    // first; the workers and the acceptor, which use it, go before it.
+    asio::io_context io;
+    asio::thread_pool workers;
+    tcp::acceptor acceptor;
+    asio::steady_timer graceTimer;
+    asio::steady_timer retryTimer;
+};
+
+namespace {
+
+// One connection: reads requests one after another, hands each to the worker pool and writes the
+// answer, under a deadline that a timer enforces by closing the socket. Every step runs on the
+// connection's strand.
+template <class Stream>
+class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
+public:
+    using Options = LeaderboardHttpServer::Options;
+
+    Session(LeaderboardHttpServer::Core& core, Stream stream, std::string address, std::string key)
+        : core_(core),
+          options_(core.options),
+          stream_(std::move(stream)),
+          deadline_(socket().get_executor()),
+          buffer_(options_.maxHeaderBytes + options_.maxBodyBytes + 64 * 1024),
+          address_(std::move(address)),
+          key_(std::move(key)) {}
+
+    ~Session() override { core_.remove(this, key_); }
+
+    void start() {
+        core_.track(this->shared_from_this());
+        asio::dispatch(socket().get_executor(), [self = this->shared_from_this()] { self->begin(); });
+    }
+
+    void shutdown() override {
+        closeAfter_ = true;
+        if (phase_ == Phase::handshake || phase_ == Phase::idle || phase_ == Phase::header) close();
+    }
+
+    asio::any_io_executor executor() override { return socket().get_executor(); }
+
+private:
+    enum class Phase { handshake, idle, header, body, handling, writing, lingering, closed };
+
+    tcp::socket& socket() { return beast::get_lowest_layer(stream_); }
+
+    void arm(Clock::time_point when) {
+        deadline_.expires_at(when);
+        deadline_.async_wait([weak = this->weak_from_this()](ErrorCode error) {
+            if (error) return;
+            if (auto self = weak.lock()) self->close();
+        });
+    }
+
+    Clock::time_point requestDeadline(LeaderboardHttpServer::Seconds phase) const {
+        return std::min(Clock::now() + toClock(phase), requestStarted_ + toClock(options_.requestTimeout));
+    }
+
+    void begin() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            phase_ = Phase::handshake;
+            arm(Clock::now() + toClock(options_.headerTimeout));
+            stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](ErrorCode error) {
+                if (error) return self->close();
+                self->waitForRequest();
+            });
+        } else {
+            waitForRequest();
+        }
+    }
+
+    // Between requests only the idle deadline runs; a request's own deadlines start with its first byte.
+    void waitForRequest() {
+        if (closeAfter_ || core_.stopping) return close();
+        phase_ = Phase::idle;
+        arm(Clock::now() + toClock(options_.idleTimeout));
+        if (buffer_.size() > 0) return readHeader();
+        stream_.async_read_some(buffer_.prepare(kReadChunk),
+                                [self = this->shared_from_this()](ErrorCode error, std::size_t bytes) {
+                                    if (error) return self->close();
+                                    self->buffer_.commit(bytes);
+                                    self->readHeader();
+                                });
+    }
+
+    void readHeader() {
+        phase_ = Phase::header;
+        requestStarted_ = Clock::now();
+        arm(requestDeadline(options_.headerTimeout));
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
+        parser_->body_limit(options_.maxBodyBytes);
+        method_ = "-";
+        path_ = "-";
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = this->shared_from_this()](ErrorCode error, std::size_t) {
+                                    self->onHeader(error);
+                                });
+    }
+
+    void onHeader(ErrorCode error) {
+        if (error) return refuse(error);
+        const auto& request = parser_->get();
+        method_ = std::string(request.method_string());
+        path_ = std::string(request.target().substr(0, request.target().find('?')));
+        if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) > options_.maxHeaderCount) {
+            return fail(431, "the request has more header fields than the server accepts");
+        }
+        if (request.count(http::field::content_length) > 1 ||
+            (request.count(http::field::content_length) == 1 && !isDigits(request[http::field::content_length]))) {
+            return fail(400, "the request must have at most one Content-Length, a plain number");
+        }
+        if (request.count(http::field::transfer_encoding) > 0 &&
+            !beast::iequals(request[http::field::transfer_encoding], "chunked")) {
+            return fail(501, "the only transfer encoding the server takes is chunked");
+        }
+        // Refused once the body is in, so one over the cap is still named as too large; nothing is
+        // ever inflated.
+        encoded_ = request.count(http::field::content_encoding) > 0;
+        if (request.count(http::field::expect) > 0) {
+            if (!beast::iequals(request[http::field::expect], "100-continue") || request.version() < 11) {
+                return fail(417, "the only expectation the server meets is 100-continue");
+            }
+            static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+            return asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                                     [self = this->shared_from_this()](ErrorCode failure, std::size_t) {
+                                         if (failure) return self->close();
+                                         self->readBody();
+                                     });
+        }
+        readBody();
+    }
+
+    void readBody() {
+        phase_ = Phase::body;
+        arm(requestDeadline(options_.bodyTimeout));
+        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](ErrorCode error, std::size_t) {
+            self->onBody(error);
+        });
+    }
+
+    void onBody(ErrorCode error) {
+        if (error) return refuse(error);
+        if (encoded_) return fail(415, "the server takes no compressed or otherwise encoded request bodies");
+        phase_ = Phase::handling;
+        arm(requestStarted_ + toClock(options_.requestTimeout));
+        auto message = parser_->release();
+        parser_.reset();
+        keepAlive_ = message.keep_alive();
+        version_ = message.version();
+        auto target = HttpTarget::parse(message.target());
+        if (!target) return fail(400, "the request target is not understood");
+        HttpRequest request;
+        request.method = method_;
+        request.path = std::move(target->path);
+        path_ = request.path;
+        request.query = std::move(target->query);
+        request.authorization = std::string(message[http::field::authorization]);
+        request.body = std::move(message.body());
+        request.clientAddress = address_;
+
+        auto executor = socket().get_executor();
+        asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
+                                   request = std::move(request)]() mutable {
+            HttpResponse response;
+            try {
+                response = self->core_.api.handle(request);
+            } catch (const std::exception&) {
+                self->core_.log("a request failed with an internal error");
+                response = HttpResponse{500, WireFormat::encodeError("internal server error")};
+            }
+            asio::post(work.get_executor(), [self, response = std::move(response)]() mutable {
+                self->respond(std::move(response), self->keepAlive_);
+            });
+        });
+    }
+
+    // Read errors: the ones that mean a bad request get an answer, the rest end the connection.
+    void refuse(ErrorCode error) {
+        if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+            return fail(431, "the request's headers are larger than the server accepts");
+        }
+        if (error == http::error::body_limit) return fail(413, "the request is larger than the server accepts");
+        if (error == http::error::end_of_stream || error == http::error::partial_message) return close();
+        if (error.category() == http::make_error_code(http::error::bad_method).category()) {
+            return fail(400, "the request was not understood");
+        }
+        close();
+    }
+
+    void fail(int status, std::string_view message) {
+        closeAfter_ = true;
+        respond(HttpResponse{status, WireFormat::encodeError(message)}, false);
+    }
+
+    void respond(HttpResponse answer, bool keepAlive) {
+        if (phase_ == Phase::closed) return;
+        phase_ = Phase::writing;
+        response_.emplace();
+        response_->version(version_);
+        response_->result(static_cast<unsigned>(answer.status));
+        response_->set(http::field::content_type, answer.contentType);
+        for (const auto& [name, value] : answer.headers) response_->set(name, value);
+        response_->body() = std::move(answer.body);
+        response_->keep_alive(keepAlive && !closeAfter_ && !core_.stopping);
+        response_->prepare_payload();
+        http::async_write(stream_, *response_, [self = this->shared_from_this()](ErrorCode error, std::size_t) {
+            self->onWritten(error);
+        });
+    }
+
+    void onWritten(ErrorCode error) {
+        if (options_.accessLog) {
+            // Method, path and status only: the query holds nothing secret, the headers would.
+            core_.log(method_ + " " + path_ + " " + std::to_string(response_->result_int()));
+        }
+        const bool keepAlive = response_->keep_alive();
+        response_.reset();
+        version_ = 11;
+        if (error) return close();
+        if (!keepAlive) return linger();
+        waitForRequest();
+    }
+
+    void linger() {
+        phase_ = Phase::lingering;
+        ErrorCode ignored;
+        socket().shutdown(tcp::socket::shutdown_send, ignored);
+        arm(Clock::now() + kLinger);
+        drain();
+    }
+
+    void drain() {
+        socket().async_read_some(asio::buffer(discard_), [self = this->shared_from_this()](ErrorCode error, std::size_t) {
+            if (error) return self->close();
+            self->drain();
+        });
+    }
+
+    void close() {
+        if (phase_ == Phase::closed) return;
+        phase_ = Phase::closed;
+        deadline_.cancel();
+        ErrorCode ignored;
+        socket().shutdown(tcp::socket::shutdown_both, ignored);
+        socket().close(ignored);
+    }
+
+    LeaderboardHttpServer::Core& core_;
+    const Options& options_;
+    Stream stream_;
+    asio::steady_timer deadline_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::string_body>> response_;
+    std::array<char, kReadChunk> discard_{};
+    std::string address_;
+    std::string key_;
+    std::string method_ = "-";
+    std::string path_ = "-";
+    Clock::time_point requestStarted_{};
+    Phase phase_ = Phase::idle;
+    bool keepAlive_ = false;
+    bool closeAfter_ = false;
+    bool encoded_ = false;
+    unsigned version_ = 11;
+};
+
+}  // namespace
+
+void LeaderboardHttpServer::Core::accept() {
+    acceptor.async_accept(asio::make_strand(io), [this](ErrorCode error, tcp::socket socket) {
+        if (!acceptor.is_open() || stopping) return;
+        if (error) {
+            // Out of descriptors, most likely: try again shortly rather than spin.
+            retryTimer.expires_after(std::chrono::milliseconds(50));
+            retryTimer.async_wait([this](ErrorCode cancelled) {
+                if (!cancelled) accept();
+            });
+            return;
+        }
+        onAccepted(std::move(socket));
+        accept();
+    });
+}
+
+void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
+    ErrorCode error;
+    socket.set_option(tcp::no_delay(true), error);
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error) return;
+    asio::ip::address address = peer.address();
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    }
+    std::string text = address.to_string();
+    std::string key = NetworkAddress::network(text, 32, 64);
+    if (!admit(key)) {
+        if (!tls) {
+            socket.non_blocking(true, error);
+            socket.send(asio::buffer(kTooManyConnections.data(), kTooManyConnections.size()), 0, error);
+        }
+        socket.close(error);
+        return;
+    }
+    if (tls) {
+        std::make_shared<Session<TlsStream>>(*this, TlsStream(std::move(socket), *tls), std::move(text), std::move(key))
+            ->start();
+    } else {
+        std::make_shared<Session<tcp::socket>>(*this, std::move(socket), std::move(text), std::move(key))->start();
+    }
+}
+
+void LeaderboardHttpServer::Core::beginShutdown() {
+    if (stopping.exchange(true)) return;
+    ErrorCode ignored;
+    acceptor.close(ignored);
+    retryTimer.cancel();
+    std::vector<std::shared_ptr<SessionBase>> live;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [key, weak] : sessions) {
+            if (auto session = weak.lock()) live.push_back(std::move(session));
+        }
+        if (open == 0) return;
+    }
+    for (auto& session : live) asio::post(session->executor(), [session] { session->shutdown(); });
+    graceTimer.expires_after(toClock(options.shutdownTimeout));
+    graceTimer.async_wait([this](ErrorCode cancelled) {
+        if (cancelled) return;
+        std::size_t left = 0;
+        {
+            std::lock_guard lock(mutex);
+            left = open;
+        }
+        log("closing " + std::to_string(left) + " connections at the shutdown deadline");
+        io.stop();
+    });
+}
+
 LeaderboardHttpServer::LeaderboardHttpServer(LeaderboardService& service, Options options)
-    : service_(service), options_(std::move(options)) {}
+    : api_(service, [this](std::string_view line) { log(line); }), options_(std::move(options)) {
+    core_ = std::make_unique<Core>(api_, options_, [this](std::string_view line) { log(line); });
+}
 
 LeaderboardHttpServer::~LeaderboardHttpServer() = default;
 
 void LeaderboardHttpServer::log(std::string_view line) const {
+    const std::string text = LogText::escape(line);
     if (options_.log) {
-        options_.log(line);
+        options_.log(text);
     } else {
-        std::cerr << "ringshot-leaderboard: " << line << std::endl;
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        std::cerr << "ringshot-leaderboard: " << text << std::endl;
     }
 }
 
@@ -69,158 +497,60 @@ bool LeaderboardHttpServer::bind(std::string& error) {
             error = "TLS needs both --tls-cert and --tls-key";
             return false;
         }
-        auto secure = std::make_unique<httplib::SSLServer>(options_.certificateFile.c_str(),
-                                                           options_.privateKeyFile.c_str());
-        if (!secure->is_valid()) {
+        auto& context = core_->tls.emplace(asio::ssl::context::tls_server);
+        context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                            asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                            asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
+        // Nothing older than TLS 1.2 is safe to offer.
+        SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+        ErrorCode failure;
+        context.use_certificate_chain_file(options_.certificateFile, failure);
+        if (!failure) context.use_private_key_file(options_.privateKeyFile, asio::ssl::context::pem, failure);
+        if (failure) {
+            core_->tls.reset();
             error = "cannot load the TLS certificate or key";
             return false;
         }
-        // The library would still speak TLS 1.1; nothing older than 1.2 is safe to offer.
-        SSL_CTX_set_min_proto_version(secure->ssl_context(), TLS1_2_VERSION);
-        server_ = std::move(secure);
-    } else {
-        server_ = std::make_unique<httplib::Server>();
     }
-    const int threads = std::max(1, options_.threads);
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server_->set_payload_max_length(kMaxBody);
-    server_->set_keep_alive_timeout(2);
-    server_->set_read_timeout(5);
-    server_->set_write_timeout(5);
-    // Our own socket options replace the library's, which would also set SO_REUSEPORT and so let a
-    // second process bind the same port. The descriptor is kept to widen the listen backlog below.
-    server_->set_socket_options([this](int socket) {
-        int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        listenSocket_ = socket;
-    });
-    routes();
-    if (options_.port == 0) {
-        port_ = server_->bind_to_any_port(options_.host);
-    } else {
-        port_ = server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    ErrorCode failure;
+    tcp::resolver resolver(core_->io);
+    const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port),
+                                            tcp::resolver::passive | tcp::resolver::numeric_service, failure);
+    tcp::acceptor& acceptor = core_->acceptor;
+    if (!failure && endpoints.empty()) failure = asio::error::host_not_found;
+    if (!failure) {
+        const tcp::endpoint endpoint = endpoints.begin()->endpoint();
+        acceptor.open(endpoint.protocol(), failure);
+        // SO_REUSEADDR only (never SO_REUSEPORT, which would let a second process bind the same port).
+        if (!failure) acceptor.set_option(tcp::acceptor::reuse_address(true), failure);
+        if (!failure) acceptor.bind(endpoint, failure);
+        // A crowd of players connecting at once must not see dropped handshakes and second-long retries.
+        if (!failure) acceptor.listen(512, failure);
+        if (!failure) port_ = acceptor.local_endpoint(failure).port();
     }
-    if (port_ <= 0) {
-        error = "cannot listen on " + options_.host + " port " + std::to_string(options_.port);
+    if (failure) {
+        ErrorCode ignored;
+        acceptor.close(ignored);
+        error = "cannot listen on " + options_.host + " port " + std::to_string(options_.port) + ": " +
+                failure.message();
         return false;
     }
-    // The library listens with a backlog of 5; a crowd of players connecting at once would see
-    // dropped handshakes and second-long retries.
-    if (listenSocket_ >= 0) ::listen(listenSocket_, 512);
     return true;
 }
 
-bool LeaderboardHttpServer::run() { return server_ && server_->listen_after_bind(); }
-
-void LeaderboardHttpServer::stop() {
-    if (server_) server_->stop();
+bool LeaderboardHttpServer::run() {
+    if (!core_->acceptor.is_open()) return false;
+    asio::post(core_->acceptor.get_executor(), [core = core_.get()] { core->accept(); });
+    std::vector<std::thread> threads;
+    for (int i = 1; i < std::max(1, options_.ioThreads); ++i) threads.emplace_back([this] { core_->io.run(); });
+    core_->io.run();
+    for (auto& thread : threads) thread.join();
+    core_->finished = true;
+    return true;
 }
 
-void LeaderboardHttpServer::routes() {
-    httplib::Server& server = *server_;
-
-    server.Post("/v1/devices", [this](const httplib::Request& request, httplib::Response& response) {
-        auto name = WireFormat::decodeRegisterRequest(request.body);
-        if (!name) return answerError(response, name.error());
-        auto registration = service_.registerDevice(*name, request.remote_addr);
-        if (!registration) return answerError(response, registration.error());
-        log("registered user " + std::to_string(registration->user.id));
-        answer(response, ApiStatus::created, WireFormat::encodeRegistration(registration->user, registration->token));
-    });
-
-    const auto authenticated = [this](const httplib::Request& request, httplib::Response& response,
-                                      UserProfile& user) {
-        const auto credentials = bearer(request);
-        auto result = credentials ? service_.authenticate(*credentials)
-                                  : ApiResult<UserProfile>(ApiError{
-                                        ApiStatus::unauthorized, "missing \"Authorization: Bearer <id>:<token>\""});
-        if (!result) {
-            answerError(response, result.error());
-            return false;
-        }
-        user = *result;
-        return true;
-    };
-
-    server.Get("/v1/me", [authenticated](const httplib::Request& request, httplib::Response& response) {
-        UserProfile user;
-        if (!authenticated(request, response, user)) return;
-        answer(response, ApiStatus::ok, WireFormat::encodeProfile(user));
-    });
-
-    server.Patch("/v1/me", [this, authenticated](const httplib::Request& request, httplib::Response& response) {
-        UserProfile user;
-        if (!authenticated(request, response, user)) return;
-        auto name = WireFormat::decodeRenameRequest(request.body);
-        if (!name) return answerError(response, name.error());
-        auto renamed = service_.renameUser(user, *name);
-        if (!renamed) return answerError(response, renamed.error());
-        answer(response, ApiStatus::ok, WireFormat::encodeProfile(*renamed));
-    });
-
-    static const std::string kEntries = R"(/v1/leaderboards/([A-Za-z0-9_]{1,64})/entries)";
-
-    server.Get(kEntries, [this, authenticated](const httplib::Request& request, httplib::Response& response) {
-        UserProfile user;
-        if (!authenticated(request, response, user)) return;
-        PageQuery query;
-        query.board = request.matches[1];
-        std::int64_t count = 10;
-        if (request.has_param("count") && !parseInteger(request.get_param_value("count"), count)) {
-            return answerError(response, {ApiStatus::badRequest, "count must be an integer"});
-        }
-        if (count < 1 || count > 1000) count = 0;  // the service names the accepted range
-        query.count = static_cast<int>(count);
-        if (request.has_param("fromRank")) {
-            query.start = PageStart::fromRank;
-            if (!parseInteger(request.get_param_value("fromRank"), query.fromRank)) {
-                return answerError(response, {ApiStatus::badRequest, "fromRank must be an integer"});
-            }
-        } else {
-            const std::string start = request.has_param("start") ? request.get_param_value("start") : "top";
-            if (start == "top") {
-                query.start = PageStart::top;
-            } else if (start == "viewer") {
-                query.start = PageStart::centeredOnViewer;
-            } else if (start == "viewerOrTop") {
-                query.start = PageStart::centeredOnViewerOrTop;
-            } else {
-                return answerError(response, {ApiStatus::badRequest, "start must be top, viewer or viewerOrTop"});
-            }
-        }
-        auto page = service_.readPage(user, query);
-        if (!page) return answerError(response, page.error());
-        answer(response, ApiStatus::ok, WireFormat::encodePage(*page));
-    });
-
-    server.Post(kEntries, [this, authenticated](const httplib::Request& request, httplib::Response& response) {
-        UserProfile user;
-        if (!authenticated(request, response, user)) return;
-        auto write = WireFormat::decodeWriteRequest(request.body);
-        if (!write) return answerError(response, write.error());
-        auto written =
-            service_.writeEntry(user, std::string(request.matches[1]), write->score, write->extraData, write->forceUpdate);
-        if (!written) return answerError(response, written.error());
-        answer(response, ApiStatus::ok, WireFormat::encodeWritten(*written));
-    });
-
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return;
-        const char* text = response.status == 404   ? "no such resource"
-                           : response.status == 413 ? "the request is larger than the server accepts"
-                                                    : "the request was not understood";
-        response.set_content(WireFormat::encodeError(text), kJson);
-    });
-    server.set_exception_handler([this](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        log("a request failed with an internal error");
-        answer(response, ApiStatus::internal, WireFormat::encodeError("internal server error"));
-    });
-    if (options_.accessLog) {
-        // Method, path and status only: the query holds nothing secret, the headers would.
-        server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-            log(request.method + " " + request.path + " " + std::to_string(response.status));
-        });
-    }
+void LeaderboardHttpServer::stop() {
+    asio::post(core_->acceptor.get_executor(), [core = core_.get()] { core->beginShutdown(); });
 }
 
 }  // namespace ringshot

@@ -14,12 +14,14 @@ struct UserRecord {
     std::uint64_t id = 0;
     std::string displayName;
     std::string tokenHash;
+    bool banned = false;  // an operator's decision: its writes are refused
 };
 
 // What others may see of a user: never the token hash.
 struct UserProfile {
     std::uint64_t id = 0;
     std::string displayName;
+    bool banned = false;  // known to the service after authentication; not part of any answer
 };
 
 // One row of a board. rank is 1-based and unique: equal scores are ordered by who reached them first,

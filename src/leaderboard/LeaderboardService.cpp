@@ -5,11 +5,16 @@
 
 #include "leaderboard/DeviceToken.h"
 #include "leaderboard/InputRules.h"
+#include "leaderboard/NetworkAddress.h"
 
 namespace ringshot {
 namespace {
 
 ApiError invalid(std::string message) { return ApiError{ApiStatus::badRequest, std::move(message)}; }
+
+ApiError bannedWriter() {
+    return ApiError{ApiStatus::forbidden, "this device may no longer write to the leaderboard"};
+}
 
 ApiError rejectedCredentials() {
     return ApiError{ApiStatus::unauthorized, "device credentials were not accepted; register the device again"};
@@ -21,7 +26,9 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, Options options)
     : store_(store),
       options_(std::move(options)),
       writeLimiter_(options_.writesPerSecond, options_.writeBurst),
-      registrationLimiter_(options_.registrationsPerSecond, options_.registrationBurst) {}
+      registrationLimiter_(options_.registrationsPerSecond, options_.registrationBurst),
+      globalRegistrationLimiter_(options_.globalRegistrationsPerSecond, options_.globalRegistrationBurst),
+      readLimiter_(options_.readsPerSecond, options_.readBurst) {}
 
 std::int64_t LeaderboardService::nowMs() const {
     if (options_.nowMs) return options_.nowMs();
@@ -51,8 +58,13 @@ ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(s
                                                                               std::string_view sourceAddress) {
     if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
     int retryAfter = 0;
-    if (!registrationLimiter_.allow("register:" + std::string(sourceAddress), steadyNow(), retryAfter)) {
-        return ApiError{ApiStatus::tooManyRequests, "too many new devices from this address; try again later",
+    const std::string network = NetworkAddress::network(sourceAddress, 24, 64);
+    if (!registrationLimiter_.allow(network, steadyNow(), retryAfter)) {
+        return ApiError{ApiStatus::tooManyRequests, "too many new devices from this network; try again later",
+                        retryAfter};
+    }
+    if (!globalRegistrationLimiter_.allow("all", steadyNow(), retryAfter)) {
+        return ApiError{ApiStatus::tooManyRequests, "the server takes no more new devices just now; try again later",
                         retryAfter};
     }
     std::string token = DeviceToken::generate();
@@ -60,6 +72,23 @@ ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(s
     try {
         const std::uint64_t id = store_.createUser(displayName, DeviceToken::hash(token), nowMs());
         return Registration{UserProfile{id, std::string(displayName)}, std::move(token)};
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+std::optional<ApiError> LeaderboardService::admitRead(std::string_view sourceAddress) {
+    int retryAfter = 0;
+    if (readLimiter_.allow(NetworkAddress::network(sourceAddress, 32, 64), steadyNow(), retryAfter)) return std::nullopt;
+    return ApiError{ApiStatus::tooManyRequests,
+                    "too many requests from this address; try again in " + std::to_string(retryAfter) + " s",
+                    retryAfter};
+}
+
+ApiResult<bool> LeaderboardService::checkHealth() {
+    try {
+        store_.ping();
+        return true;
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
@@ -81,13 +110,14 @@ ApiResult<UserProfile> LeaderboardService::authenticate(std::string_view credent
         // Hash and compare even for an unknown ID, so the answer takes the same time either way.
         const bool match = DeviceToken::matches(token, user ? user->tokenHash : std::string(64, '0'));
         if (!user || !match) return rejectedCredentials();
-        return UserProfile{user->id, user->displayName};
+        return UserProfile{user->id, user->displayName, user->banned};
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
 }
 
 ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, std::string_view displayName) {
+    if (user.banned) return bannedWriter();
     if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
     // A rename is a database write like an entry's, and shares its allowance.
     int retryAfter = 0;
@@ -97,7 +127,7 @@ ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, s
     }
     try {
         if (!store_.renameUser(user.id, displayName)) return rejectedCredentials();
-        return UserProfile{user.id, std::string(displayName)};
+        return UserProfile{user.id, std::string(displayName), user.banned};
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
@@ -117,6 +147,7 @@ ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, Pag
 
 ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
                                                std::span<const std::uint8_t> extraData, bool forceUpdate) {
+    if (writer.banned) return bannedWriter();
     if (auto problem = checkBoard(board)) return *problem;
     if (auto problem = InputRules::checkScore(score)) return invalid(*problem);
     if (auto problem = InputRules::checkExtraDataSize(extraData.size())) return invalid(*problem);

@@ -25,9 +25,15 @@ public:
         // Writes per user; 0 turns the limit off (the game's own local leaderboard).
         double writesPerSecond = 1.0;
         double writeBurst = 5.0;
-        // New devices per source address, against registration floods.
+        // New devices per source network (an IPv4 /24, an IPv6 /64: what one party easily holds), and in
+        // all, against registration floods.
         double registrationsPerSecond = 0.2;
         double registrationBurst = 20.0;
+        double globalRegistrationsPerSecond = 2.0;
+        double globalRegistrationBurst = 200.0;
+        // Reads (pages, profiles, health) per source address (an IPv6 /64 counts as one address).
+        double readsPerSecond = 10.0;
+        double readBurst = 50.0;
         std::function<std::int64_t()> nowMs;                          // Unix milliseconds; system clock if empty
         std::function<RateLimiter::Clock::time_point()> steadyNow;  // steady clock if empty
         // Where database failures are reported (the answer itself only says "unavailable").
@@ -43,15 +49,23 @@ public:
     LeaderboardService(LeaderboardStore& store, Options options);
 
     ApiResult<Registration> registerDevice(std::string_view displayName, std::string_view sourceAddress);
+    // Takes one read from the address's allowance; a tooManyRequests error once it is spent. The HTTP
+    // layer asks before any read, authenticated or not (checking credentials is a read too).
+    std::optional<ApiError> admitRead(std::string_view sourceAddress);
     // credentials: "<user id>:<token>", as the device sends them. Any mismatch is the same answer, so a
     // caller learns nothing about which IDs exist.
     ApiResult<UserProfile> authenticate(std::string_view credentials);
     // The authenticated user's new public name, under the rules of registration; the profile after it.
+    // A banned device may not rename itself.
     ApiResult<UserProfile> renameUser(const UserProfile& user, std::string_view displayName);
     ApiResult<EntryPage> readPage(const UserProfile& viewer, PageQuery query);
-    // The entry is always the authenticated user's own: there is no way to name another.
+    // The entry is always the authenticated user's own: there is no way to name another. A banned
+    // device's writes are refused.
     ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
                                std::span<const std::uint8_t> extraData, bool forceUpdate);
+
+    // Whether the store answers: the unavailable error if not.
+    ApiResult<bool> checkHealth();
 
     const Options& options() const { return options_; }
 
@@ -65,6 +79,8 @@ private:
     Options options_;
     RateLimiter writeLimiter_;
     RateLimiter registrationLimiter_;
+    RateLimiter globalRegistrationLimiter_;
+    RateLimiter readLimiter_;
 };
 
 }  // namespace ringshot

@@ -36,6 +36,12 @@ public:
     virtual bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                             std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) = 0;
 
+    // Operator commands. Each returns whether there was something to change.
+    virtual bool removeEntry(std::string_view board, std::uint64_t userId) = 0;
+    virtual bool setBanned(std::uint64_t userId, bool banned) = 0;
+    // Throws LeaderboardStoreError when the database cannot answer a trivial query.
+    virtual void ping() = 0;
+
     // The first rank of a page, given the viewer's rank (if the query needs it and the viewer has an
     // entry) and the board's size. nullopt: the page is empty by definition (centred on a viewer who has
     // no entry). A centred page keeps the viewer in its middle but stays full near either end.

@@ -72,6 +72,7 @@ CREATE TABLE IF NOT EXISTS entries(
   updated_ms BIGINT NOT NULL,
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
+ALTER TABLE users ADD COLUMN IF NOT EXISTS banned BOOLEAN NOT NULL DEFAULT false;
 )sql";
 
 }  // namespace
@@ -159,9 +160,10 @@ std::optional<UserRecord> PostgresLeaderboardStore::findUser(std::uint64_t id) {
     if (id > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     Lease lease(*this);
     ResultPtr result =
-        run(lease.get(), "SELECT display_name, token_hash FROM users WHERE id = $1", {std::to_string(id)});
+        run(lease.get(), "SELECT display_name, token_hash, banned FROM users WHERE id = $1", {std::to_string(id)});
     if (PQntuples(result.get()) == 0) return std::nullopt;
-    return UserRecord{id, PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1)};
+    return UserRecord{id, PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1),
+                      std::string_view(PQgetvalue(result.get(), 0, 2)) == "t"};
 }
 
 bool PostgresLeaderboardStore::renameUser(std::uint64_t id, std::string_view displayName) {
@@ -226,6 +228,27 @@ WHERE $6::boolean OR EXCLUDED.score > entries.score)sql",
                             forceUpdate ? "true" : "false"},
                            {0, 0, 0, 1, 0, 0});
     return std::string_view(PQcmdTuples(result.get())) == "1";
+}
+
+bool PostgresLeaderboardStore::removeEntry(std::string_view board, std::uint64_t userId) {
+    if (userId > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    Lease lease(*this);
+    ResultPtr result = run(lease.get(), "DELETE FROM entries WHERE board = $1 AND user_id = $2",
+                           {std::string(board), std::to_string(userId)});
+    return std::string_view(PQcmdTuples(result.get())) == "1";
+}
+
+bool PostgresLeaderboardStore::setBanned(std::uint64_t userId, bool banned) {
+    if (userId > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    Lease lease(*this);
+    ResultPtr result = run(lease.get(), "UPDATE users SET banned = $1 WHERE id = $2",
+                           {banned ? "true" : "false", std::to_string(userId)});
+    return std::string_view(PQcmdTuples(result.get())) == "1";
+}
+
+void PostgresLeaderboardStore::ping() {
+    Lease lease(*this);
+    run(lease.get(), "SELECT 1", {});
 }
 
 }  // namespace ringshot

@@ -29,6 +29,9 @@ public:
     EntryPage readPage(const PageQuery& query) override;
     bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                     std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) override;
+    bool removeEntry(std::string_view board, std::uint64_t userId) override;
+    bool setBanned(std::uint64_t userId, bool banned) override;
+    void ping() override;
 
 private:
     class Lease;

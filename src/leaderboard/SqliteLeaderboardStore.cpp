@@ -69,7 +69,8 @@ CREATE TABLE IF NOT EXISTS users(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   display_name TEXT NOT NULL,
   token_hash TEXT NOT NULL,
-  created_ms INTEGER NOT NULL);
+  created_ms INTEGER NOT NULL,
+  banned INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS entries(
   board TEXT NOT NULL,
   user_id INTEGER NOT NULL REFERENCES users(id),
@@ -100,6 +101,12 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         execute("PRAGMA synchronous=NORMAL");
         execute("PRAGMA foreign_keys=ON");
         execute(kSchema);
+        // Files made before devices could be banned lack the column.
+        bool hasBanned = false;
+        for (Statement columns(db_, "PRAGMA table_info(users)"); columns.step();) {
+            hasBanned = hasBanned || columns.text(1) == "banned";
+        }
+        if (!hasBanned) execute("ALTER TABLE users ADD COLUMN banned INTEGER NOT NULL DEFAULT 0");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -128,10 +135,10 @@ std::uint64_t SqliteLeaderboardStore::createUser(std::string_view displayName, s
 
 std::optional<UserRecord> SqliteLeaderboardStore::findUser(std::uint64_t id) {
     std::lock_guard lock(mutex_);
-    Statement select(db_, "SELECT display_name, token_hash FROM users WHERE id = ?1");
+    Statement select(db_, "SELECT display_name, token_hash, banned FROM users WHERE id = ?1");
     select.bind(1, static_cast<std::int64_t>(id));
     if (!select.step()) return std::nullopt;
-    return UserRecord{id, select.text(0), select.text(1)};
+    return UserRecord{id, select.text(0), select.text(1), select.integer(2) != 0};
 }
 
 bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displayName) {
@@ -209,6 +216,26 @@ WHERE ?6 OR excluded.score > entries.score)sql");
         .bind(6, std::int64_t{forceUpdate ? 1 : 0});
     upsert.step();
     return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteLeaderboardStore::removeEntry(std::string_view board, std::uint64_t userId) {
+    std::lock_guard lock(mutex_);
+    Statement remove(db_, "DELETE FROM entries WHERE board = ?1 AND user_id = ?2");
+    remove.bind(1, board).bind(2, static_cast<std::int64_t>(userId)).step();
+    return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteLeaderboardStore::setBanned(std::uint64_t userId, bool banned) {
+    std::lock_guard lock(mutex_);
+    Statement update(db_, "UPDATE users SET banned = ?1 WHERE id = ?2");
+    update.bind(1, std::int64_t{banned ? 1 : 0}).bind(2, static_cast<std::int64_t>(userId)).step();
+    return sqlite3_changes(db_) > 0;
+}
+
+void SqliteLeaderboardStore::ping() {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT COUNT(*) FROM users WHERE id = 0");
+    select.step();
 }
 
 }  // namespace ringshot

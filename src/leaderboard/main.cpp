@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -11,41 +12,98 @@
 #include <thread>
 #include <vector>
 
+#include "leaderboard/LeaderboardAdmin.h"
 #include "leaderboard/LeaderboardHttpServer.h"
 #include "leaderboard/LeaderboardService.h"
+#include "leaderboard/LogText.h"
 #include "leaderboard/PostgresLeaderboardStore.h"
 #include "leaderboard/SqliteLeaderboardStore.h"
 
 namespace {
 
 constexpr const char* kUsage = R"(usage: ringshot-leaderboard [options]
-  --listen ADDRESS       address to serve on (default 127.0.0.1; others need TLS)
-  --port N               port (default 8750; 0 picks a free one, printed on start)
+       ringshot-leaderboard admin COMMAND [store options]
+store options:
   --sqlite FILE          SQLite database file (default leaderboard.sqlite)
   --postgres CONNINFO    use PostgreSQL instead (libpq conninfo; or $RINGSHOT_LEADERBOARD_POSTGRES).
                          Keep the password out of it: use PGPASSFILE or PGPASSWORD.
   --connections N        PostgreSQL connections (default 8)
-  --tls-cert FILE        PEM certificate chain (with --tls-key: serve HTTPS)
+serving:
+  --listen ADDRESS       address to serve on (default 127.0.0.1; others need TLS)
+  --port N               port (default 8750; 0 picks a free one, printed on start)
+  --tls-cert FILE        PEM certificate chain (with --tls-key: serve HTTPS, TLS 1.2 or 1.3)
   --tls-key FILE         PEM private key
   --board NAME           a leaderboard to serve (repeatable; default MAINSCORE)
   --write-rate R         writes per second per user (default 1; 0 = no limit)
   --write-burst N        writes a user may make at once (default 5)
-  --registration-rate R  new devices per second per address (default 0.2; 0 = no limit)
-  --registration-burst N new devices an address may register at once (default 20)
-  --threads N            request threads (default 32)
+  --read-rate R          requests per second per address, registration aside (default 10; 0 = no limit)
+  --read-burst N         requests an address may make at once (default 50)
+  --registration-rate R  new devices per second per network, an IPv4 /24 or IPv6 /64 (default 0.2; 0 = no limit)
+  --registration-burst N new devices a network may register at once (default 20)
+  --global-registration-rate R   new devices per second in all (default 2; 0 = no limit)
+  --global-registration-burst N  new devices at once in all (default 200)
+  --threads N            threads running requests (default 8)
+  --io-threads N         threads moving bytes (default 2)
+  --max-connections N    open connections in all (default 1024)
+  --max-connections-per-address N  open connections from one address (default 64)
+  --idle-timeout S       seconds a kept-alive connection may wait for its next request (default 5)
+  --header-timeout S     seconds from a request's first byte to its last header (default 10)
+  --body-timeout S       seconds for a request's body after its headers (default 10)
+  --request-timeout S    seconds for a whole request, the answer included (default 30)
+  --shutdown-timeout S   seconds requests under way may take after SIGTERM (default 10)
   --access-log           log method, path and status of every request
+admin commands (on the database the store options name; safe beside a running server):
 )";
 
 bool number(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
-    return end && *end == '\0' && out >= 0;
+    return end && end != text && *end == '\0' && out >= 0;
 }
 
 bool integer(const char* text, int& out) {
     const std::string_view view(text);
     const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), out);
     return error == std::errc() && end == view.data() + view.size() && out >= 0;
+}
+
+bool seconds(const char* text, ringshot::LeaderboardHttpServer::Seconds& out) {
+    double value = 0;
+    if (!number(text, value) || value <= 0) return false;
+    out = ringshot::LeaderboardHttpServer::Seconds(value);
+    return true;
+}
+
+bool count(const char* text, std::size_t& out) {
+    int value = 0;
+    if (!integer(text, value) || value <= 0) return false;
+    out = static_cast<std::size_t>(value);
+    return true;
+}
+
+// Every connection is a descriptor: take all the system allows, and keep the connection cap inside it
+// (with room for the database and the log), so a full server refuses politely instead of failing to
+// accept.
+void fitConnectionsToDescriptors(std::size_t& maxConnections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    constexpr rlim_t kReserve = 64;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur <= kReserve) return;
+    const auto room = static_cast<std::size_t>(limit.rlim_cur - kReserve);
+    if (maxConnections > room) {
+        std::cerr << "ringshot-leaderboard: at most " << room << " connections fit the descriptor limit of "
+                  << limit.rlim_cur << "\n";
+        maxConnections = room;
+    }
+}
+
+void logLine(std::string_view line) {
+    std::cerr << "ringshot-leaderboard: " << ringshot::LogText::escape(line) << std::endl;
 }
 
 }  // namespace
@@ -60,28 +118,36 @@ int main(int argc, char** argv) {
     std::string postgres;
     if (const char* fromEnvironment = std::getenv("RINGSHOT_LEADERBOARD_POSTGRES")) postgres = fromEnvironment;
     int connections = 8;
+    const bool admin = argc > 1 && std::string(argv[1]) == "admin";
+    std::vector<std::string> adminWords;
 
-    for (int i = 1; i < argc; ++i) {
+    for (int i = admin ? 2 : 1; i < argc; ++i) {
         const std::string flag = argv[i];
         const bool hasValue = i + 1 < argc;
         const char* value = hasValue ? argv[i + 1] : "";
         bool ok = hasValue;
         if (flag == "--help" || flag == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << LeaderboardAdmin::kUsage;
             return 0;
+        } else if (admin && flag.rfind("--", 0) != 0) {
+            adminWords.push_back(flag);
+            continue;
         } else if (flag == "--access-log") {
             http.accessLog = true;
             continue;
-        } else if (flag == "--listen") {
-            http.host = value;
-        } else if (flag == "--port") {
-            ok = ok && integer(value, http.port) && http.port <= 65535;
         } else if (flag == "--sqlite") {
             sqliteFile = value;
         } else if (flag == "--postgres") {
             postgres = value;
         } else if (flag == "--connections") {
             ok = ok && integer(value, connections) && connections > 0;
+        } else if (admin) {
+            ok = false;  // serving options mean nothing to an admin command
+            std::cerr << "ringshot-leaderboard: admin commands take store options only\n";
+        } else if (flag == "--listen") {
+            http.host = value;
+        } else if (flag == "--port") {
+            ok = ok && integer(value, http.port) && http.port <= 65535;
         } else if (flag == "--tls-cert") {
             http.certificateFile = value;
         } else if (flag == "--tls-key") {
@@ -92,14 +158,38 @@ int main(int argc, char** argv) {
             ok = ok && number(value, rules.writesPerSecond);
         } else if (flag == "--write-burst") {
             ok = ok && number(value, rules.writeBurst);
+        } else if (flag == "--read-rate") {
+            ok = ok && number(value, rules.readsPerSecond);
+        } else if (flag == "--read-burst") {
+            ok = ok && number(value, rules.readBurst);
         } else if (flag == "--registration-rate") {
             ok = ok && number(value, rules.registrationsPerSecond);
         } else if (flag == "--registration-burst") {
             ok = ok && number(value, rules.registrationBurst);
+        } else if (flag == "--global-registration-rate") {
+            ok = ok && number(value, rules.globalRegistrationsPerSecond);
+        } else if (flag == "--global-registration-burst") {
+            ok = ok && number(value, rules.globalRegistrationBurst);
         } else if (flag == "--threads") {
             ok = ok && integer(value, http.threads) && http.threads > 0;
+        } else if (flag == "--io-threads") {
+            ok = ok && integer(value, http.ioThreads) && http.ioThreads > 0;
+        } else if (flag == "--max-connections") {
+            ok = ok && count(value, http.maxConnections);
+        } else if (flag == "--max-connections-per-address") {
+            ok = ok && count(value, http.maxConnectionsPerAddress);
+        } else if (flag == "--idle-timeout") {
+            ok = ok && seconds(value, http.idleTimeout);
+        } else if (flag == "--header-timeout") {
+            ok = ok && seconds(value, http.headerTimeout);
+        } else if (flag == "--body-timeout") {
+            ok = ok && seconds(value, http.bodyTimeout);
+        } else if (flag == "--request-timeout") {
+            ok = ok && seconds(value, http.requestTimeout);
+        } else if (flag == "--shutdown-timeout") {
+            ok = ok && seconds(value, http.shutdownTimeout);
         } else {
-            std::cerr << "ringshot-leaderboard: unknown option " << flag << "\n" << kUsage;
+            std::cerr << "ringshot-leaderboard: unknown option " << flag << "\n" << kUsage << LeaderboardAdmin::kUsage;
             return 2;
         }
         if (!ok) {
@@ -109,7 +199,7 @@ int main(int argc, char** argv) {
         ++i;
     }
     if (!boards.empty()) rules.boards = boards;
-    rules.log = [](std::string_view line) { std::cerr << "ringshot-leaderboard: " << line << std::endl; };
+    rules.log = logLine;
 
     // Termination signals are taken by one thread that stops the server, so requests in flight finish.
     sigset_t signals;
@@ -122,7 +212,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<LeaderboardStore> store;
     try {
         if (!postgres.empty()) {
-            store = std::make_unique<PostgresLeaderboardStore>(postgres, connections);
+            store = std::make_unique<PostgresLeaderboardStore>(postgres, admin ? 1 : connections);
         } else {
             store = std::make_unique<SqliteLeaderboardStore>(sqliteFile);
         }
@@ -130,6 +220,9 @@ int main(int argc, char** argv) {
         std::cerr << "ringshot-leaderboard: " << failure.what() << "\n";
         return 1;
     }
+    if (admin) return LeaderboardAdmin::run(*store, adminWords, std::cout, std::cerr);
+
+    fitConnectionsToDescriptors(http.maxConnections);
     LeaderboardService service(*store, rules);
     LeaderboardHttpServer server(service, http);
     std::string error;
@@ -145,7 +238,7 @@ int main(int argc, char** argv) {
     std::cout << "ringshot-leaderboard: listening on " << http.host << ":" << server.port() << " ("
               << (postgres.empty() ? "sqlite" : "postgresql") << ")" << std::endl;
     const bool served = server.run();
-    // run() also ends if listening fails; wake the watcher so it can be joined.
+    // run() also ends if serving fails; wake the watcher so it can be joined.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
     return served ? 0 : 1;

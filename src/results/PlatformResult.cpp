@@ -36,16 +36,17 @@ std::string entryDate(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-bool PlatformResult::syncflag() { return PreferenceStore::current().GetInt(KEY_SYNCED) == 1; }
+bool PlatformResult::syncflag() { return PreferenceStore::current().GetIntKeepingOthers(KEY_SYNCED) == 1; }
 
 void PlatformResult::setSyncflag(bool synced) { PreferenceStore::current().SetInt(KEY_SYNCED, synced ? 1 : 0); }
 
 RankingData PlatformResult::bestScore() {
-    const std::string stored = PreferenceStore::current().GetString(KEY_BESTSCORE);
-    if (stored.empty()) return noData();
-    auto row = decodeRecord<RankingData>(stored);
+    PreferenceStore& store = PreferenceStore::current();
+    const std::optional<std::string> stored = store.GetRecordText(KEY_BESTSCORE);
+    if (!stored) return noData();
+    auto row = decodeRecord<RankingData>(*stored);
     if (!row) {
-        Debug::Log("BEST_SCORE unreadable, counted as no best: " + row.error().message);
+        store.keepAside(KEY_BESTSCORE, row.error().message + "; counted as no best");
         return noData();
     }
     return std::move(row).value();
@@ -115,7 +116,7 @@ void PlatformResult::Next() {
         case 1: {
             if (m_RankingData.waiting()) break;  // the list of a best already sent is on its way
             if (m_ResultData.Score >= 0 && m_ResultData.Playtime > 0.0f) {
-                const std::string name = PreferenceStore::current().GetString(KEY_NAME);
+                const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
                 RankingData row(name, m_ResultData.Score, m_ResultData.Playtime);
                 const RankingData best = bestScore();
                 if (best.score < row.score) {

@@ -80,7 +80,7 @@ void PuzzleRResult::enterResult() {
         mode = 2;
         return;
     }
-    const std::string name = PreferenceStore::current().GetString(KEY_NAME);
+    const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
     const std::int32_t rank = m_RankingData.writeData(RankingData(name, m_ResultData.Score, m_ResultData.Playtime));
     if (rank >= PuzzleRankingData::kMaxRows) {
         showKeyboard(false);
@@ -121,16 +121,16 @@ void PuzzleRResult::NameEditCompleted() {
 }
 
 void PuzzleRResult::_loadRankingData() {
-    const std::string stored = PreferenceStore::current().GetString(KEY_SAVE);
-    if (!stored.empty()) {
-        auto table = decodeRecord<PuzzleRankingData>(stored);
+    PreferenceStore& store = PreferenceStore::current();
+    if (const std::optional<std::string> stored = store.GetRecordText(KEY_SAVE)) {
+        auto table = decodeRecord<PuzzleRankingData>(*stored);
         if (table) {
             m_RankingData = std::move(table).value();
             m_RankingData.Sort();
             _saveRankingData();
             return;
         }
-        Debug::Log("RANKING_DATA unreadable, starting a fresh table: " + table.error().message);
+        store.keepAside(KEY_SAVE, table.error().message + "; starting a fresh table");
     }
     m_RankingData = PuzzleRankingData{};
     m_RankingData.makeDummyCount(m_RankingView ? m_RankingView->RowCount() : PuzzleRankingData::kMaxRows);

@@ -11,14 +11,14 @@
 namespace ringshot {
 
 void PuzzleRanking::LoadData() {
-    const std::string stored = PreferenceStore::current().GetString(KEY_SAVE);
-    if (!stored.empty()) {
-        auto table = decodeRecord<PuzzleRankingData>(stored);
+    PreferenceStore& store = PreferenceStore::current();
+    if (const std::optional<std::string> stored = store.GetRecordText(KEY_SAVE)) {
+        auto table = decodeRecord<PuzzleRankingData>(*stored);
         if (table) {
             m_RankingData = std::move(table).value();
             return;
         }
-        Debug::Log("RANKING_DATA unreadable, starting a fresh table: " + table.error().message);
+        store.keepAside(KEY_SAVE, table.error().message + "; starting a fresh table");
     }
     m_RankingData = PuzzleRankingData{};
     m_RankingData.makeDummyCount(View ? View->RowCount() : PuzzleRankingData::kMaxRows);
@@ -52,7 +52,7 @@ void PuzzleRanking::SetResult(const PuzzleResultData& result) {
 void PuzzleRanking::RecordResult(const PuzzleResultData& result) {
     if (!counts(result)) return;
     LoadData();
-    std::string name = PreferenceStore::current().GetString("PLAYER_NAME");
+    std::string name = PreferenceStore::current().GetRecordText("PLAYER_NAME").value_or("");
     if (name.empty()) name = kNewRowName;
     m_RankingData.writeData(RankingData(name, result.Score, result.Playtime));
     SaveData();

@@ -34,7 +34,7 @@ void PuzzleRTutorialManager::Update() {
     if (input.getKeyDown(Key::Escape)) backFlag = true;
     if (!input.getKeyUp(Key::Escape)) return;
     if (backFlag) {
-        if (PreferenceStore::current().GetInt(GameSceneLoader::KEY_TUTORIAL, 0) != 0)
+        if (PreferenceStore::current().GetIntKeepingOthers(GameSceneLoader::KEY_TUTORIAL, 0) != 0)
             TutorialEndWork();
         else
             input.requestQuitDialog();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "leaderboard/DeviceToken.h"
+#include "leaderboard/RawConnection.h"
 #include "leaderboard/ServerRig.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/StoreBackendContract.h"
@@ -24,7 +24,7 @@ struct RawDevice {
 
 class LeaderboardServerTest : public ::testing::TestWithParam<ServerStore> {
 protected:
-    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20"}) {
+    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}) {
         rig = std::make_unique<ServerRig>(GetParam());
         const std::string why = rig->setUp(std::move(arguments));
         if (!why.empty()) {
@@ -32,28 +32,30 @@ protected:
             GTEST_SKIP() << why;
         }
     }
-    httplib::Client client() const {
-        httplib::Client c("127.0.0.1", rig->port());
-        c.set_read_timeout(5);
-        return c;
+    // One request on a fresh connection, with the device's credentials if given.
+    std::optional<RawConnection::Response> call(std::string_view method, std::string_view target,
+                                                const std::string& body = {}, const std::string& credentials = {}) {
+        RawConnection connection;
+        if (!connection.connect(rig->port())) return std::nullopt;
+        const std::string headers = credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
+        if (!connection.send(RawConnection::request(method, target, body, headers))) return std::nullopt;
+        return connection.readResponse();
     }
     RawDevice registerRaw(const std::string& name) {
-        auto reply = client().Post("/v1/devices", nlohmann::json{{"displayName", name}}.dump(), "application/json");
+        auto reply = call("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump());
         EXPECT_TRUE(reply);
         if (!reply) return {};
         EXPECT_EQ(reply->status, 201) << reply->body;
         auto body = nlohmann::json::parse(reply->body);
         return {body["userId"].get<std::string>(), body["token"].get<std::string>()};
     }
-    httplib::Result writeRaw(const std::string& credentials, std::int64_t score, const std::string& extra = "") {
-        httplib::Headers headers{{"Authorization", "Bearer " + credentials}};
-        return client().Post("/v1/leaderboards/MAINSCORE/entries", headers,
-                             nlohmann::json{{"score", score}, {"extraData", extra}, {"forceUpdate", true}}.dump(),
-                             "application/json");
+    std::optional<RawConnection::Response> writeRaw(const std::string& credentials, std::int64_t score,
+                                                    const std::string& extra = "") {
+        return call("POST", "/v1/leaderboards/MAINSCORE/entries",
+                    nlohmann::json{{"score", score}, {"extraData", extra}, {"forceUpdate", true}}.dump(), credentials);
     }
-    httplib::Result topRaw(const std::string& credentials) {
-        return client().Get("/v1/leaderboards/MAINSCORE/entries?start=top&count=10",
-                            httplib::Headers{{"Authorization", "Bearer " + credentials}});
+    std::optional<RawConnection::Response> topRaw(const std::string& credentials) {
+        return call("GET", "/v1/leaderboards/MAINSCORE/entries?start=top&count=10", {}, credentials);
     }
 
     std::unique_ptr<ServerRig> rig;
@@ -85,7 +87,7 @@ TEST_P(LeaderboardServerTest, AWriteUnderAnotherUsersIdIsRejected) {
         EXPECT_EQ(forged->status, 401) << forged->body;
         EXPECT_NE(forged->body.find("not accepted"), std::string::npos) << forged->body;
     }
-    auto anonymous = client().Post("/v1/leaderboards/MAINSCORE/entries", R"({"score":5})", "application/json");
+    auto anonymous = call("POST", "/v1/leaderboards/MAINSCORE/entries", R"({"score":5})");
     ASSERT_TRUE(anonymous);
     EXPECT_EQ(anonymous->status, 401);
 
@@ -106,9 +108,8 @@ TEST_P(LeaderboardServerTest, NoAnswerCarriesASecretOrItsHash) {
     const std::string asBen = ben.id + ":" + ben.token;
     std::vector<std::string> bodies;
     bodies.push_back(topRaw(asBen)->body);
-    bodies.push_back(client().Get("/v1/me", httplib::Headers{{"Authorization", "Bearer " + asBen}})->body);
-    bodies.push_back(client().Get("/v1/leaderboards/MAINSCORE/entries?start=viewer",
-                                  httplib::Headers{{"Authorization", "Bearer " + asBen}})->body);
+    bodies.push_back(call("GET", "/v1/me", {}, asBen)->body);
+    bodies.push_back(call("GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer", {}, asBen)->body);
     for (const std::string& body : bodies) {
         for (const RawDevice& device : {ann, ben}) {
             EXPECT_EQ(body.find(device.token), std::string::npos) << body;
@@ -176,7 +177,7 @@ TEST_P(LeaderboardServerTest, WritesAreRateLimitedPerUser) {
     auto refused = writeRaw(asBen, 9);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 429);
-    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    EXPECT_NE(refused->head.find("\r\nRetry-After: 1\r\n"), std::string::npos) << refused->head;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     auto later = await(*ann, ann->writeEntry(kBoard, 5, {}, true));
@@ -193,7 +194,7 @@ TEST_P(LeaderboardServerTest, WritesAreRateLimitedPerUser) {
 TEST_P(LeaderboardServerTest, MalformedAndOversizedRequestsGetAClearError) {
     start();
     const RawDevice ann = registerRaw("Ann");
-    const httplib::Headers auth{{"Authorization", "Bearer " + ann.id + ":" + ann.token}};
+    const std::string auth = ann.id + ":" + ann.token;
     struct Case {
         const char* name;
         std::string body;
@@ -211,22 +212,21 @@ TEST_P(LeaderboardServerTest, MalformedAndOversizedRequestsGetAClearError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto reply = client().Post("/v1/leaderboards/MAINSCORE/entries", auth, c.body, "application/json");
+        auto reply = call("POST", "/v1/leaderboards/MAINSCORE/entries", c.body, auth);
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, c.status);
         EXPECT_NE(reply->body.find(c.says), std::string::npos) << reply->body;
     }
-    auto longName = client().Post("/v1/devices", nlohmann::json{{"displayName", std::string(33, 'x')}}.dump(),
-                                  "application/json");
+    auto longName = call("POST", "/v1/devices", nlohmann::json{{"displayName", std::string(33, 'x')}}.dump());
     ASSERT_TRUE(longName);
     EXPECT_EQ(longName->status, 400);
     EXPECT_NE(longName->body.find("longer than 32 characters"), std::string::npos) << longName->body;
-    auto unknown = client().Get("/v1/leaderboards/OTHER/entries", auth);
+    auto unknown = call("GET", "/v1/leaderboards/OTHER/entries", {}, auth);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, 404);
-    auto badStart = client().Get("/v1/leaderboards/MAINSCORE/entries?start=bottom", auth);
+    auto badStart = call("GET", "/v1/leaderboards/MAINSCORE/entries?start=bottom", {}, auth);
     EXPECT_EQ(badStart->status, 400);
-    auto hugePage = client().Get("/v1/leaderboards/MAINSCORE/entries?count=5000", auth);
+    auto hugePage = call("GET", "/v1/leaderboards/MAINSCORE/entries?count=5000", {}, auth);
     EXPECT_EQ(hugePage->status, 400);
 }
 

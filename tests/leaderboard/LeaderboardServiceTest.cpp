@@ -61,21 +61,75 @@ TEST(LeaderboardService, AuthenticatesOnlyTheExactIdAndTokenPair) {
     }
 }
 
-TEST(LeaderboardService, LimitsRegistrationsPerSourceAddress) {
+TEST(LeaderboardService, LimitsRegistrationsPerNetworkAndInAll) {
     Fixture f;
     LeaderboardService::Options options;
     options.registrationsPerSecond = 1;
     options.registrationBurst = 2;
+    options.globalRegistrationsPerSecond = 1;
+    options.globalRegistrationBurst = 5;
     auto service = f.service(options);
+    // Neighbours in one /24 (or one IPv6 /64) share one allowance.
     EXPECT_TRUE(service.registerDevice("A", "10.0.0.1").ok());
-    EXPECT_TRUE(service.registerDevice("B", "10.0.0.1").ok());
-    auto third = service.registerDevice("C", "10.0.0.1");
+    EXPECT_TRUE(service.registerDevice("B", "10.0.0.2").ok());
+    auto third = service.registerDevice("C", "10.0.0.3");
     ASSERT_FALSE(third.ok());
     EXPECT_EQ(third.error().status, ApiStatus::tooManyRequests);
-    EXPECT_TRUE(service.registerDevice("D", "10.0.0.2").ok());
+    EXPECT_TRUE(service.registerDevice("D", "10.0.1.1").ok());
+    EXPECT_TRUE(service.registerDevice("E", "2001:db8::1").ok());
+    EXPECT_TRUE(service.registerDevice("F", "2001:db8::ffff:2").ok());
+    EXPECT_EQ(service.registerDevice("G", "2001:db8::3").error().status, ApiStatus::tooManyRequests);
+    // Five taken in all: a fresh network is refused by the global limit.
+    auto global = service.registerDevice("H", "172.16.0.1");
+    ASSERT_FALSE(global.ok());
+    EXPECT_NE(global.error().message.find("no more new devices"), std::string::npos) << global.error().message;
     f.steady += std::chrono::seconds(1);
     EXPECT_TRUE(service.registerDevice("C", "10.0.0.1").ok());
     EXPECT_EQ(service.registerDevice(std::string(40, 'x'), "10.0.0.3").error().status, ApiStatus::badRequest);
+}
+
+TEST(LeaderboardService, LimitsReadsPerAddress) {
+    Fixture f;
+    LeaderboardService::Options options;
+    options.readsPerSecond = 2;
+    options.readBurst = 3;
+    auto service = f.service(options);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(service.admitRead("10.0.0.1")) << i;
+    auto refused = service.admitRead("10.0.0.1");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, ApiStatus::tooManyRequests);
+    EXPECT_EQ(refused->retryAfterSeconds, 1);
+    EXPECT_FALSE(service.admitRead("10.0.0.2")) << "a neighbour has an allowance of its own";
+    f.steady += std::chrono::milliseconds(500);
+    EXPECT_FALSE(service.admitRead("10.0.0.1"));
+}
+
+TEST(LeaderboardService, ABannedDeviceCanReadButNotWrite) {
+    Fixture f;
+    auto service = f.service();
+    auto ann = service.registerDevice("Ann", "10.0.0.1");
+    ASSERT_TRUE(ann.ok());
+    const std::string credentials = std::to_string(ann->user.id) + ":" + ann->token;
+    ASSERT_TRUE(*service.writeEntry(*service.authenticate(credentials), "MAINSCORE", 10, {}, true));
+    ASSERT_TRUE(f.store.setBanned(ann->user.id, true));
+    const auto banned = service.authenticate(credentials);
+    ASSERT_TRUE(banned.ok());
+    const auto refused = service.writeEntry(*banned, "MAINSCORE", 99, {}, true);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().status, ApiStatus::forbidden);
+    EXPECT_EQ(service.renameUser(*banned, "Nice").error().status, ApiStatus::forbidden);
+    EXPECT_EQ(f.store.findUser(ann->user.id)->displayName, "Ann");
+    auto page = service.readPage(*banned, PageQuery{"MAINSCORE"});
+    ASSERT_TRUE(page.ok());
+    ASSERT_EQ(page->entries.size(), 1u);
+    EXPECT_EQ(page->entries[0].score, 10);
+
+    ASSERT_TRUE(f.store.setBanned(ann->user.id, false));
+    EXPECT_TRUE(*service.writeEntry(*service.authenticate(credentials), "MAINSCORE", 99, {}, true));
+    EXPECT_TRUE(f.store.removeEntry("MAINSCORE", ann->user.id));
+    EXPECT_FALSE(f.store.removeEntry("MAINSCORE", ann->user.id));
+    EXPECT_FALSE(f.store.setBanned(ann->user.id + 1, true)) << "no such user";
+    EXPECT_EQ(service.readPage(*banned, PageQuery{"MAINSCORE"})->total, 0);
 }
 
 TEST(LeaderboardService, EqualScoresRankByWhoReachedThemFirst) {
@@ -105,6 +159,9 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
                         std::int64_t) override {
             fail();
         }
+        bool removeEntry(std::string_view, std::uint64_t) override { fail(); }
+        bool setBanned(std::uint64_t, bool) override { fail(); }
+        void ping() override { fail(); }
         [[noreturn]] static void fail() { throw LeaderboardStoreError("disk I/O error at /srv/secret/path"); }
     } broken;
     std::vector<std::string> logged;
@@ -118,12 +175,13 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
         service.readPage(user, PageQuery{"MAINSCORE"}).error(),
         service.writeEntry(user, "MAINSCORE", 1, {}, true).error(),
         service.renameUser(user, "Bea").error(),
+        service.checkHealth().error(),
     };
     for (const ApiError& error : errors) {
         EXPECT_EQ(error.status, ApiStatus::unavailable);
         EXPECT_EQ(error.message.find("/srv/secret"), std::string::npos) << error.message;
     }
-    EXPECT_EQ(logged.size(), 5u);
+    EXPECT_EQ(logged.size(), 6u);
 }
 
 TEST(LeaderboardService, RenamesOnlyTheUserItselfUnderTheRegistrationRules) {

@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite
 // back at once; in the end the board holds each player exactly once with their last score.
 TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     ServerRig rig(GetParam());
-    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0"});
+    const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
+                                         "--max-connections-per-address", "1000"});
     if (!why.empty()) {
         if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
         GTEST_SKIP() << why;

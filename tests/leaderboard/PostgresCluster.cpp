@@ -146,24 +146,35 @@ void PostgresCluster::stop() {
     }
 }
 
-std::string PostgresCluster::createDatabase(const std::string& name, std::string& error) {
-    const std::string base = "host=127.0.0.1 port=" + std::to_string(port_) + " user=ringshot connect_timeout=10";
-    const std::string admin = base + " dbname=postgres password=" + password_;
+bool PostgresCluster::onDatabase(const char* statement, const std::string& name, std::string& error) {
+    const std::string admin = "host=127.0.0.1 port=" + std::to_string(port_) +
+                              " user=ringshot connect_timeout=10 dbname=postgres password=" + password_;
     PGconn* connection = PQconnectdb(admin.c_str());
     if (PQstatus(connection) != CONNECTION_OK) {
         error = PQerrorMessage(connection);
         PQfinish(connection);
-        return {};
+        return false;
     }
     // The name comes from the test itself; quoted as an identifier all the same.
     char* quoted = PQescapeIdentifier(connection, name.c_str(), name.size());
-    PGresult* result = PQexec(connection, ("CREATE DATABASE " + std::string(quoted)).c_str());
+    std::string sql = statement;
+    sql.replace(sql.find("%s"), 2, quoted);
     PQfreemem(quoted);
+    PGresult* result = PQexec(connection, sql.c_str());
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok) error = PQerrorMessage(connection);
     PQclear(result);
     PQfinish(connection);
-    return ok ? base + " dbname=" + name : std::string();
+    return ok;
+}
+
+std::string PostgresCluster::createDatabase(const std::string& name, std::string& error) {
+    if (!onDatabase("CREATE DATABASE %s", name, error)) return {};
+    return "host=127.0.0.1 port=" + std::to_string(port_) + " user=ringshot connect_timeout=10 dbname=" + name;
+}
+
+bool PostgresCluster::dropDatabase(const std::string& name, std::string& error) {
+    return onDatabase("DROP DATABASE %s WITH (FORCE)", name, error);
 }
 
 }  // namespace ringshot::test

@@ -23,10 +23,15 @@ public:
 
     // A fresh, empty database; its libpq conninfo (no password: that goes in PGPASSWORD).
     std::string createDatabase(const std::string& name, std::string& error);
+    // Drops it even while clients are connected (they are disconnected).
+    bool dropDatabase(const std::string& name, std::string& error);
     const std::string& password() const { return password_; }
     int port() const { return port_; }
 
 private:
+    // Runs the statement, its "%s" replaced by the quoted name, on the maintenance database.
+    bool onDatabase(const char* statement, const std::string& name, std::string& error);
+
     std::filesystem::path binaries_;
     std::filesystem::path folder_;
     std::string password_;

@@ -21,7 +21,7 @@ protected:
         rig = std::make_unique<ServerRig>(GetParam());
         // Short enough that a hung server costs the test little, long enough for any loaded machine.
         rig->limits.requestTimeout = std::chrono::seconds(3);
-        const std::string why = rig->setUp({"--registration-burst", "1000", "--write-burst", "20"});
+        const std::string why = rig->setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"});
         if (!why.empty()) {
             if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
             GTEST_SKIP() << why;

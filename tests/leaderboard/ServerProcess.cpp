@@ -35,7 +35,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const ServerProcess::Environment& environment, int outputFd,
-            bool mergeErrors, const std::string& workingDirectory, std::string& error) {
+            int errorFd, const std::string& workingDirectory, std::string& error) {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = environmentWith(environment);
     auto argp = pointers(args);
@@ -43,7 +43,7 @@ pid_t spawn(const std::vector<std::string>& argv, const ServerProcess::Environme
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    if (mergeErrors) posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
     if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
@@ -65,8 +65,10 @@ bool ServerProcess::start(const std::vector<std::string>& argv, const Environmen
         error = "pipe failed";
         return false;
     }
-    pid_ = spawn(argv, environment, pipeFds[1], false, {}, error);
+    const int logFd = logFile_.empty() ? -1 : open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    pid_ = spawn(argv, environment, pipeFds[1], logFd, {}, error);
     close(pipeFds[1]);
+    if (logFd >= 0) close(logFd);
     if (pid_ < 0) {
         close(pipeFds[0]);
         return false;
@@ -117,8 +119,9 @@ void ServerProcess::thaw() {
     if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
-int ServerProcess::stop() {
+int ServerProcess::stop(std::chrono::milliseconds* took) {
     if (pid_ <= 0) return 0;
+    const auto started = std::chrono::steady_clock::now();
     kill(pid_, SIGTERM);
     kill(pid_, SIGCONT);  // a frozen server must run to take the signal
     int status = 0;
@@ -131,6 +134,9 @@ int ServerProcess::stop() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (took) {
+        *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    }
     pid_ = -1;
     return status;
 }
@@ -140,7 +146,7 @@ int ServerProcess::run(const std::vector<std::string>& argv, const Environment& 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
     std::string error;
-    const pid_t pid = spawn(argv, environment, pipeFds[1], true, workingDirectory, error);
+    const pid_t pid = spawn(argv, environment, pipeFds[1], pipeFds[1], workingDirectory, error);
     close(pipeFds[1]);
     if (pid < 0) {
         close(pipeFds[0]);

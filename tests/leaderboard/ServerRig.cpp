@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
 
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/HttpStoreBackend.h"
@@ -33,13 +34,15 @@ PostgresCluster* ServerRig::postgres(std::string& error) {
     return postgresEnvironment->cluster.running() ? &postgresEnvironment->cluster : nullptr;
 }
 
+std::vector<std::string> ServerRig::storeArguments() const {
+    if (store_ == ServerStore::sqlite) return {"--sqlite", (folder_.path() / "server.sqlite").string()};
+    return {"--postgres", conninfo_};
+}
+
 std::vector<std::string> ServerRig::arguments(int port) const {
     std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY, "--port", std::to_string(port)};
-    if (store_ == ServerStore::sqlite) {
-        argv.insert(argv.end(), {"--sqlite", (folder_.path() / "server.sqlite").string()});
-    } else {
-        argv.insert(argv.end(), {"--postgres", conninfo_});
-    }
+    const auto store = storeArguments();
+    argv.insert(argv.end(), store.begin(), store.end());
     argv.insert(argv.end(), extra_.begin(), extra_.end());
     return argv;
 }
@@ -52,14 +55,23 @@ std::string ServerRig::setUp(std::vector<std::string> extraArguments) {
         if (!cluster) return error;
         static std::atomic<int> databases{0};
         const std::string name = "board_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
+        database_ = name;
         conninfo_ = cluster->createDatabase(name, error);
         if (conninfo_.empty()) return "cannot create a test database: " + error;
         environment_ = {{"PGPASSWORD", cluster->password()}};
     }
     std::string error;
-    if (!server_.start(arguments(0), environment_, error)) return "the leaderboard server did not start: " + error;
+    server_.logTo(logFile());
+    if (!server_.start(arguments(0), environment_, error)) {
+        return "the leaderboard server did not start: " + error + "\n" + log();
+    }
     port_ = server_.port();
     return {};
+}
+
+std::string ServerRig::log() const {
+    std::ifstream file(logFile(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool ServerRig::restartServer(std::string& error) {

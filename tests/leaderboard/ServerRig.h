@@ -32,10 +32,18 @@ public:
     void thawServer() { server_.thaw(); }
     // The limits of the players made from now on.
     HttpClient::Limits limits;
+    ServerProcess& process() { return server_; }
+    // The server's standard error, kept in the rig's folder.
+    std::filesystem::path logFile() const { return folder_.path() / "server.log"; }
+    std::string log() const;
     // Starts the server again on the same port over the same database.
     bool restartServer(std::string& error);
 
     int port() const { return port_; }
+    // What names the rig's database to ringshot-leaderboard, and the environment it needs.
+    std::vector<std::string> storeArguments() const;
+    const ServerProcess::Environment& environment() const { return environment_; }
+    const std::string& databaseName() const { return database_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& folder() const { return folder_.path(); }
     const std::filesystem::path& lastDevice() const { return lastDevice_; }
@@ -52,6 +60,7 @@ private:
     ServerProcess::Environment environment_;
     std::vector<std::string> extra_;
     std::string conninfo_;
+    std::string database_;
     int port_ = 0;
     int devices_ = 0;
     std::filesystem::path lastDevice_;
@@ -61,13 +70,13 @@ private:
 class HttpSqliteRig : public ServerRig {
 public:
     HttpSqliteRig() : ServerRig(ServerStore::sqlite) {}
-    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20"}); }
+    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}); }
 };
 
 class HttpPostgresRig : public ServerRig {
 public:
     HttpPostgresRig() : ServerRig(ServerStore::postgres) {}
-    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20"}); }
+    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}); }
 };
 
 }  // namespace ringshot::test

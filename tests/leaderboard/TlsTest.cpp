@@ -3,8 +3,14 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
-#include <cstdio>
+#include <openssl/ssl.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "leaderboard/RawConnection.h"
 #include "leaderboard/ServerProcess.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/HttpStoreBackend.h"
@@ -97,6 +103,84 @@ TEST(LeaderboardTls, ServesHttpsThatTheClientChecksAgainstItsAuthority) {
     EXPECT_TRUE(wrongHost.isError);
     EXPECT_FALSE(std::filesystem::exists(misnamedFolder / DeviceCredentials::kFileName))
         << "the device registered with a server of another name";
+}
+
+// Whether a TLS handshake limited to the given protocol versions completes on the connection.
+bool handshake(RawConnection& connection, int minVersion, int maxVersion) {
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    // Let the client offer old versions at all, so it is the server that refuses them.
+    SSL_CTX_set_security_level(context, 0);
+    SSL_CTX_set_min_proto_version(context, minVersion);
+    SSL_CTX_set_max_proto_version(context, maxVersion);
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, connection.fd());
+    const bool done = SSL_connect(ssl) == 1;
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+    return done;
+}
+
+class LeaderboardTlsServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeCertificate(folder.path() / "server.pem", folder.path() / "server.key"));
+        std::string error;
+        ASSERT_TRUE(server.start({RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
+                                  (folder.path() / "db.sqlite").string(), "--tls-cert",
+                                  (folder.path() / "server.pem").string(), "--tls-key",
+                                  (folder.path() / "server.key").string(), "--header-timeout", "1"},
+                                 {}, error))
+            << error;
+    }
+    ScratchFolder folder;
+    ServerProcess server;
+};
+
+TEST_F(LeaderboardTlsServer, OffersTls12And13Only) {
+    const struct {
+        const char* name;
+        int version;
+        bool accepted;
+    } cases[] = {{"TLS 1.0", TLS1_VERSION, false},
+                 {"TLS 1.1", TLS1_1_VERSION, false},
+                 {"TLS 1.2", TLS1_2_VERSION, true},
+                 {"TLS 1.3", TLS1_3_VERSION, true}};
+    for (const auto& c : cases) {
+        RawConnection connection;
+        ASSERT_TRUE(connection.connect(server.port()));
+        EXPECT_EQ(handshake(connection, c.version, c.version), c.accepted) << c.name;
+    }
+    RawConnection plain;
+    ASSERT_TRUE(plain.connect(server.port()));
+    ASSERT_TRUE(plain.send(RawConnection::request("GET", "/healthz")));
+    EXPECT_FALSE(plain.readResponse(std::chrono::milliseconds(2000))) << "plain HTTP on the TLS port";
+}
+
+TEST_F(LeaderboardTlsServer, SlowHandshakesHoldNobodyUpAndAreDropped) {
+    using namespace std::chrono_literals;
+    // Sixteen handshakes that send one byte of a ClientHello every 300 ms.
+    std::vector<RawConnection> slow(16);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(slow[i].connect(server.port(), "127.0.1." + std::to_string(1 + i % 4)));
+    const auto opened = std::chrono::steady_clock::now();
+    std::atomic<bool> trickling{true};
+    std::thread trickle([&] {
+        const char hello[] = "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03";
+        for (std::size_t at = 0; trickling && at < sizeof hello - 1; ++at) {
+            for (auto& connection : slow) connection.send(std::string_view(hello + at, 1));
+            std::this_thread::sleep_for(300ms);
+        }
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    auto trusting = device(folder.path() / "trusting", server.port(), (folder.path() / "server.pem").string());
+    auto written = await(*trusting, trusting->writeEntry("MAINSCORE", 77, {}, true));
+    EXPECT_FALSE(written.isError) << written.error.message;
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s) << "a normal device waited behind slow handshakes";
+    for (auto& connection : slow) {
+        EXPECT_TRUE(connection.closedWithin(std::chrono::duration_cast<std::chrono::milliseconds>(
+            opened + 2500ms - std::chrono::steady_clock::now())));
+    }
+    trickling = false;
+    trickle.join();
 }
 
 }  // namespace

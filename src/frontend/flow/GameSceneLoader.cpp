@@ -41,7 +41,7 @@ void GameSceneLoader::Start() {
 
 Routine GameSceneLoader::SceneLoadWork() {
     // The first start goes straight into the tutorial, without the backdrop.
-    const bool cleared = PreferenceStore::current().GetInt(KEY_TUTORIAL, 0) != 0;
+    const bool cleared = PreferenceStore::current().GetIntKeepingOthers(KEY_TUTORIAL, 0) != 0;
     Handle* field = &TutorialScene;
     if (cleared) {
         if (SceneManager* scenes = SceneManager::current()) scenes->LoadScene("Background", LoadSceneMode::Additive);

@@ -10,7 +10,7 @@ namespace ringshot {
 void LogoScene::Start() { StartCoroutine(Loading()); }
 
 Routine LogoScene::Loading() {
-    const bool cleared = PreferenceStore::current().GetInt(KEY_TUTORIAL, 0) == 1;
+    const bool cleared = PreferenceStore::current().GetIntKeepingOthers(KEY_TUTORIAL, 0) == 1;
     SceneManager* scenes = SceneManager::current();
     if (!scenes) co_return;
     std::shared_ptr<AsyncOperation> op =

@@ -28,6 +28,7 @@ constexpr std::string_view kText =
     "  (C) 2017-2021 The Khronos Group Inc.\n"
     "libcurl: curl licence. (C) 1996-2023 Daniel Stenberg\n"
     "nlohmann-json: MIT licence. (C) 2013-2022 Niels Lohmann\n"
+    "ICU: Unicode licence. (C) Unicode, Inc. and others\n"
     "libpq: PostgreSQL licence. (C) 1996-2019 PostgreSQL\n"
     "  Global Development Group, (C) 1994 The Regents of\n"
     "  the University of California\n"

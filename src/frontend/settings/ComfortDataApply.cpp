@@ -13,13 +13,14 @@
 namespace ringshot {
 
 void ComfortDataApply::LoadData() {
-    const std::string text = PreferenceStore::current().GetString(COMFORTDATA_KEY);
+    PreferenceStore& store = PreferenceStore::current();
     Data = ComfortData{};
-    if (text.empty()) return;
-    if (std::optional<ComfortData> record = ComfortData::fromJson(text))
+    const std::optional<std::string> text = store.GetRecordText(COMFORTDATA_KEY);
+    if (!text) return;
+    if (std::optional<ComfortData> record = ComfortData::fromJson(*text))
         Data = *record;
     else
-        Debug::Log("COMFORT_DATA could not be read, using the defaults");
+        store.keepAside(COMFORTDATA_KEY, "not a comfort record; using the defaults");
 }
 
 void ComfortDataApply::SaveData() { PreferenceStore::current().SetString(COMFORTDATA_KEY, Data.toJson()); }

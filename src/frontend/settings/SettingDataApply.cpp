@@ -33,16 +33,17 @@ AudioMixer* SettingDataApply::resolveMixer(AudioMixer* mixer) {
 }
 
 void SettingDataApply::LoadData() {
-    const std::string text = PreferenceStore::current().GetString(SETTINGDATA_KEY);
+    PreferenceStore& store = PreferenceStore::current();
     Data = SettingData{1.0f, 1.0f};
-    if (text.empty()) return;
-    Result<SettingData> record = decodeRecord<SettingData>(text);
+    const std::optional<std::string> text = store.GetRecordText(SETTINGDATA_KEY);
+    if (!text) return;
+    Result<SettingData> record = decodeRecord<SettingData>(*text);
     if (!record) {
-        Debug::Log("SETTING_DATA could not be read, using full volume: " + record.error().message);
+        store.keepAside(SETTINGDATA_KEY, record.error().message + "; using full volume");
         return;
     }
     if (!plausible(record->MusicVolume) || !plausible(record->SFXVolume)) {
-        Debug::Log("SETTING_DATA holds a volume outside 0 to 1, using full volume");
+        store.keepAside(SETTINGDATA_KEY, "a volume outside 0 to 1; using full volume");
         return;
     }
     Data = record.value();

@@ -1,5 +1,6 @@
 #include "frontend/settings/SettingsScene.h"
 
+#include <cctype>
 #include <string>
 
 #include "frontend/settings/ComfortDataApply.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
 
@@ -63,6 +65,16 @@ void SettingsScene::build(SceneBuildContext&) {
     MenuPieces::panel("Backing", root, vec2(1.1f, 0.92f), vec3(0.0f, -0.3f, 0.06f));
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
                       vec3(0.0f, 0.45f, -0.01f));
+    // A store that cannot save says so where the player looks after their progress, with what to do:
+    // above the panel, where nothing else is.
+    if (const std::string problem = PreferenceStore::current().saveProblem(); !problem.empty()) {
+        std::string detail = problem;
+        detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
+        MenuPieces::label("SaveWarning", root, "Progress is not being saved", MenuPieces::kBodyLine,
+                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.8f, -0.01f));
+        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kBodyLine * 0.55f, Color(1.0f, 0.8f, 0.7f, 1.0f),
+                          vec3(0.0f, 0.70f, -0.01f));
+    }
     auto* window = screen->AddComponent<SettingWindow>();
     window->MusicHandle = slider("MusicSlider", root, "Music", 0.22f, Color(0.45f, 0.75f, 1.0f, 1.0f));
     window->SFXHandle = slider("SFXSlider", root, "Effects", 0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));

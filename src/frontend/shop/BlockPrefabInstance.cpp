@@ -48,11 +48,12 @@ const BlockSetItem* BlockPrefabInstance::find(std::string_view name) {
 void BlockPrefabInstance::loadShopData() {
     loaded_ = true;
     m_ShopData = BlockSetData{};
-    const std::string text = PreferenceStore::current().GetString(KEY_SHOPDATA);
-    if (text.empty()) return;
-    Result<BlockSetData> record = decodeRecord<BlockSetData>(text);
+    PreferenceStore& store = PreferenceStore::current();
+    const std::optional<std::string> text = store.GetRecordText(KEY_SHOPDATA);
+    if (!text) return;
+    Result<BlockSetData> record = decodeRecord<BlockSetData>(*text);
     if (!record) {
-        Debug::Log("SHOPDATA could not be read, starting from a fresh record: " + record.error().message);
+        store.keepAside(KEY_SHOPDATA, record.error().message + "; starting from a fresh record");
         return;
     }
     m_ShopData = std::move(record).value();

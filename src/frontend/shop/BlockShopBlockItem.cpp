@@ -30,7 +30,12 @@ void BlockShopBlockItem::OnPush() {
             Debug::Log("buy failed");
         }
     }
-    if (data.SelectBlock(item) && !OnSelected.empty()) OnSelected.raise(transform());
+    const std::string selectedBefore = data._selectedBlockName;
+    const bool selected = data.SelectBlock(item);
+    // The chosen skin is saved as soon as it changes, not with the next purchase or coin: the record's
+    // bytes are those the next SaveData would write, a kill in between no longer loses the choice.
+    if (data._selectedBlockName != selectedBefore) BlockPrefabInstance::SaveData();
+    if (selected && !OnSelected.empty()) OnSelected.raise(transform());
     if (CommonEffector* effector = CommonEffector::Instance())
         effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 
 namespace ringshot {
 
 namespace {
 struct Sink {
+    std::mutex mutex;  // the preference store's writer thread logs too
     std::deque<std::string> lines;
     bool echo = true;
 };
@@ -19,6 +21,7 @@ Sink& sink() {
 
 void Debug::Log(std::string_view line) {
     Sink& s = sink();
+    std::lock_guard lock(s.mutex);
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
@@ -27,17 +30,27 @@ void Debug::Log(std::string_view line) {
     if (s.lines.size() > kKeptLines) s.lines.pop_front();
 }
 
-std::vector<std::string> Debug::lines() { return {sink().lines.begin(), sink().lines.end()}; }
+std::vector<std::string> Debug::lines() {
+    std::lock_guard lock(sink().mutex);
+    return {sink().lines.begin(), sink().lines.end()};
+}
 
 bool Debug::contains(std::string_view line) { return count(line) > 0; }
 
 int Debug::count(std::string_view line) {
+    std::lock_guard lock(sink().mutex);
     const auto& lines = sink().lines;
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-void Debug::clear() { sink().lines.clear(); }
+void Debug::clear() {
+    std::lock_guard lock(sink().mutex);
+    sink().lines.clear();
+}
 
-void Debug::setEcho(bool toStandardError) { sink().echo = toStandardError; }
+void Debug::setEcho(bool toStandardError) {
+    std::lock_guard lock(sink().mutex);
+    sink().echo = toStandardError;
+}
 
 }  // namespace ringshot

@@ -1,20 +1,17 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/FileAside.h"
+#include "platform/prefs/PreferenceFile.h"
+#include "platform/prefs/PreferenceWriter.h"
 
 namespace ringshot {
 
 namespace {
-
-constexpr int kSchemaVersion = 1;
 
 PreferenceStore*& installedStore() {
     static PreferenceStore* store = nullptr;
@@ -25,46 +22,14 @@ void closeInstalledStore() {
     if (PreferenceStore* store = installedStore()) store->close();
 }
 
-// Finalises on every path out of a function, so an early return leaves no statement open (an open
-// statement keeps the transaction and the file lock alive).
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    int prepareResult() const { return rc_; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_;
-};
-
-int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int bytes = sqlite3_column_bytes(stmt, column);
-    return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-bool sameFile(const std::filesystem::path& path, unsigned long long dev, unsigned long long ino) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    return static_cast<unsigned long long>(info.st_dev) == dev && static_cast<unsigned long long>(info.st_ino) == ino;
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
+const char* kindName(PreferenceStore::Kind kind) {
+    switch (kind) {
+    case PreferenceStore::Kind::integer: return "an integer";
+    case PreferenceStore::Kind::real: return "a number";
+    case PreferenceStore::Kind::text: return "text";
+    case PreferenceStore::Kind::bytes: return "raw bytes";
+    default: return "nothing";
+    }
 }
 
 }  // namespace
@@ -121,80 +86,127 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
     return std::string(defaultValue);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    markChanged(key);
+PreferenceStore::Kind PreferenceStore::kindOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return Kind::absent;
+    switch (it->second.index()) {
+    case 0: return Kind::integer;
+    case 1: return Kind::real;
+    case 2: return Kind::text;
+    default: return Kind::bytes;
+    }
 }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    markChanged(key);
-}
+void PreferenceStore::SetInt(std::string_view key, int value) { changed(key, PreferenceValue(value)); }
+
+void PreferenceStore::SetFloat(std::string_view key, float value) { changed(key, PreferenceValue(value)); }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    markChanged(key);
+    changed(key, PreferenceValue(std::string(value)));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
-    markChanged(key);
+    if (values_.find(key) == values_.end()) return;
+    changed(key, std::nullopt);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
-    dirty_.clear();
-    clearAll_ = true;
+    pending_ = {};
+    pending_.clearAll = true;
 }
 
-void PreferenceStore::markChanged(std::string_view key) {
-    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+void PreferenceStore::changed(std::string_view key, std::optional<PreferenceValue> value) {
+    if (value)
+        values_.insert_or_assign(std::string(key), *value);
+    else if (auto it = values_.find(key); it != values_.end())
+        values_.erase(it);
+    pending_.keys.insert_or_assign(std::string(key), std::move(value));
+}
+
+void PreferenceStore::handOver() {
+    if (writer_ && !closed_ && !pending_.empty()) writer_->submit(std::exchange(pending_, {}));
 }
 
 bool PreferenceStore::Save() {
-    if (folder_.empty()) {  // the in-memory form has nowhere to write, and nothing to lose by that
-        dirty_.clear();
-        clearAll_ = false;
+    if (path_.empty() && problem_.empty()) {  // the in-memory form has nowhere to write, and nothing to lose by that
+        pending_ = {};
         return true;
     }
-    if (!db_) return false;
-    if (loaded_ && !hasUnsavedChanges()) return true;
+    handOver();
+    return writer_ && !closed_ && writer_->problem().empty();
+}
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Outcome outcome = loaded_ ? Outcome::ok : loadAndPrepare(true);
-        if (outcome == Outcome::ok) {
-            loaded_ = true;
-            outcome = writePending();
-        }
-        if (outcome == Outcome::ok) {
-            dirty_.clear();
-            clearAll_ = false;
-            return true;
-        }
-        if (outcome == Outcome::unreadable && attempt == 0) {
-            // The file went bad under us: what we hold in memory is now the best copy, so all of it goes
-            // into the fresh file.
-            if (!recoverUnreadable(error_)) return false;
-            for (const auto& entry : values_) dirty_.insert(entry.first);
-            clearAll_ = false;
-            continue;
-        }
-        log("PreferenceStore: could not save to " + path_.string() + " (" + error_ +
-            "); the changes are kept in memory and saved with the next flush");
-        return false;
-    }
-    return false;
+bool PreferenceStore::flush() {
+    if (!writer_ || closed_) return Save();
+    handOver();
+    return writer_->flush();
 }
 
 void PreferenceStore::close() {
     if (closed_) return;
-    if (db_ && hasUnsavedChanges()) Save();
-    closeConnection();
+    handOver();
     closed_ = true;
+    if (writer_) writer_->drain();
+}
+
+bool PreferenceStore::isPersistent() const { return writer_ && !closed_; }
+
+bool PreferenceStore::hasUnsavedChanges() const { return !pending_.empty() || (writer_ && writer_->pending()); }
+
+std::string PreferenceStore::saveProblem() const {
+    if (!problem_.empty()) return problem_;
+    return writer_ ? writer_->problem() : std::string();
+}
+
+void PreferenceStore::reportSavedKeys(bool on) {
+    if (writer_) writer_->reportSaved(on);
+}
+
+std::vector<std::string> PreferenceStore::takeSavedKeys() {
+    return writer_ ? writer_->takeSaved() : std::vector<std::string>();
+}
+
+std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
+    auto it = values_.find(key);
+    if (it == values_.end() || !keptAside_.insert(std::string(key)).second) return {};
+    const std::string base = std::string(key) + ".unreadable-" + FileAside::utcStamp();
+    std::string aside = base;
+    for (int n = 1; values_.find(aside) != values_.end(); ++n) aside = base + "-" + std::to_string(n);
+    const PreferenceValue copy = it->second;
+    changed(aside, copy);
+    log("PreferenceStore: the saved " + std::string(key) + " could not be read (" + std::string(reason) +
+        "); kept it as " + aside + " and went on without it");
+    return aside;
+}
+
+std::optional<std::string> PreferenceStore::GetRecordText(std::string_view key) {
+    const Kind kind = kindOf(key);
+    if (kind == Kind::absent) return std::nullopt;
+    if (kind != Kind::text) {
+        keepAside(key, std::string(kindName(kind)) + " where a record belongs");
+        return std::nullopt;
+    }
+    std::string text = GetString(key);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+int PreferenceStore::GetIntKeepingOthers(std::string_view key, int defaultValue) {
+    const Kind kind = kindOf(key);
+    if (kind == Kind::absent) return defaultValue;
+    if (kind != Kind::integer) {
+        keepAside(key, std::string(kindName(kind)) + " where a whole number belongs");
+        return defaultValue;
+    }
+    return GetInt(key, defaultValue);
+}
+
+void PreferenceStore::notSaving(const std::string& line, std::string problem) {
+    log(line);
+    problem_ = std::move(problem);
 }
 
 void PreferenceStore::open() {
@@ -202,254 +214,73 @@ void PreferenceStore::open() {
     std::filesystem::create_directories(folder_, ec);
     path_ = folder_ / kFileName;
     if (ec) {
-        log("PreferenceStore: cannot create the folder " + folder_.string() + " (" + ec.message() +
-            "); starting from defaults, preferences are not saved");
+        notSaving("PreferenceStore: cannot create the folder " + folder_.string() + " (" + ec.message() +
+                      "); playing from defaults without saving. Give the game a folder it can write (--data-dir)",
+                  "its folder cannot be created. Start the game with a folder it can write");
         return;
     }
     const bool existed = std::filesystem::exists(path_, ec);
+    const bool wasEmpty = existed && std::filesystem::file_size(path_, ec) == 0 && !ec;
 
-    Outcome outcome = openConnection();
-    if (outcome == Outcome::ok) outcome = loadAndPrepare(false);
-    switch (outcome) {
-    case Outcome::ok:
-        loaded_ = true;
-        if (!existed) log("PreferenceStore: no preferences at " + path_.string() + " yet; starting from defaults");
-        break;
-    case Outcome::busy:
-        log("PreferenceStore: " + path_.string() + " is locked by another process (" + error_ +
-            "); starting from defaults, its values are read again at the next save");
-        break;
-    case Outcome::failed:
-        log("PreferenceStore: could not read " + path_.string() + " (" + error_ +
-            "); starting from defaults, its values are read again at the next save");
-        break;
-    case Outcome::unreadable:
-        recoverUnreadable(error_);
-        break;
-    }
-}
-
-PreferenceStore::Outcome PreferenceStore::openConnection() {
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) {
-        fileDev_ = static_cast<unsigned long long>(info.st_dev);
-        fileId_ = static_cast<unsigned long long>(info.st_ino);
-    } else {
-        fileDev_ = fileId_ = 0;
-    }
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {  // without a connection there is nothing to retry later
-        fail(rc);
-        closeConnection();
-        return Outcome::unreadable;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(options_.busyTimeout.count()));
-    // FULL syncs the journal and the file at every commit: a Save that returned survives a power cut.
-    if (int prc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); prc != SQLITE_OK)
-        return fail(prc);
-    if (::stat(path_.c_str(), &info) == 0) {  // sqlite may have just created it
-        fileDev_ = static_cast<unsigned long long>(info.st_dev);
-        fileId_ = static_cast<unsigned long long>(info.st_ino);
-    }
-    return Outcome::ok;
-}
-
-PreferenceStore::Outcome PreferenceStore::fail(int rc) {
-    error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Outcome::busy;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-    case SQLITE_FORMAT:
-        return Outcome::unreadable;
-    default:
-        return Outcome::failed;
-    }
-}
-
-// Checks the file, gives a new one its table and reads the rows. With merge, values changed here since
-// the open stay as they are: they are newer than the file's.
-PreferenceStore::Outcome PreferenceStore::loadAndPrepare(bool merge) {
-    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    auto abort = [this](int rc) {
-        Outcome outcome = fail(rc);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return outcome;
-    };
-    auto abortUnreadable = [this](std::string reason) {
-        error_ = std::move(reason);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Outcome::unreadable;
-    };
-
-    {
-        Statement check(db_, "PRAGMA quick_check");
-        if (check.prepareResult() != SQLITE_OK) return abort(check.prepareResult());
-        int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return abort(rc);
-        std::string verdict = columnText(check.get(), 0);
-        if (verdict != "ok") return abortUnreadable("damaged file: " + verdict);
-    }
-
-    int version = 0;
-    int objects = 0;
-    {
-        Statement read(db_, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
-        if (read.prepareResult() != SQLITE_OK) return abort(read.prepareResult());
-        int rc = sqlite3_step(read.get());
-        if (rc != SQLITE_ROW) return abort(rc);
-        version = sqlite3_column_int(read.get(), 0);
-        objects = sqlite3_column_int(read.get(), 1);
-    }
-    if (version == 0 && objects == 0) {
-        // A new (or empty) file. The version marks the file as ours, so a foreign database is never
-        // mistaken for a store and written into.
-        const char* create =
-            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-            "PRAGMA user_version = 1;";
-        if (int rc = sqlite3_exec(db_, create, nullptr, nullptr, nullptr); rc != SQLITE_OK) return abort(rc);
-        version = kSchemaVersion;
-    }
-    if (version != kSchemaVersion)
-        return abortUnreadable(version == 0 ? "not a preference store"
-                                            : "unknown preference store version " + std::to_string(version));
-
-    {
-        Statement rows(db_, "SELECT key, value FROM prefs");
-        if (rows.prepareResult() != SQLITE_OK) {
-            if ((rows.prepareResult() & 0xff) == SQLITE_ERROR) return abortUnreadable("not a preference store");
-            return abort(rows.prepareResult());
-        }
-        int rc;
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            std::string key = columnText(rows.get(), 0);
-            if (merge && (clearAll_ || dirty_.count(key) != 0)) continue;
-            switch (sqlite3_column_type(rows.get(), 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                if (number >= INT_MIN && number <= INT_MAX) values_.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
-                break;
-            }
-            case SQLITE_FLOAT:
-                values_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(rows.get(), 1))));
-                break;
-            case SQLITE_TEXT:
-                values_.insert_or_assign(std::move(key), Value(columnText(rows.get(), 1)));
-                break;
-            default:  // written by something else; not a value this store can hand out
-                break;
-            }
-        }
-        if (rc != SQLITE_DONE) return abort(rc);
-    }
-
-    if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abort(rc);
-    return Outcome::ok;
-}
-
-PreferenceStore::Outcome PreferenceStore::writePending() {
-    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
-    auto abort = [this](int rc) {
-        Outcome outcome = fail(rc);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return outcome;
-    };
-
-    if (clearAll_)
-        if (int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abort(rc);
-
-    Statement put(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
-    if (put.prepareResult() != SQLITE_OK) return abort(put.prepareResult());
-    Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (erase.prepareResult() != SQLITE_OK) return abort(erase.prepareResult());
-
-    for (const std::string& key : dirty_) {
-        auto it = values_.find(key);
-        sqlite3_stmt* stmt = it == values_.end() ? erase.get() : put.get();
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        int rc = bindText(stmt, 1, key);
-        if (rc == SQLITE_OK && it != values_.end()) {
-            if (const int* number = std::get_if<int>(&it->second))
-                rc = sqlite3_bind_int(stmt, 2, *number);
-            else if (const float* real = std::get_if<float>(&it->second))
-                rc = sqlite3_bind_double(stmt, 2, static_cast<double>(*real));
-            else
-                rc = bindText(stmt, 2, std::get<std::string>(it->second));
-        }
-        if (rc != SQLITE_OK) return abort(rc);
-        rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return abort(rc);
-    }
-    sqlite3_reset(put.get());
-    sqlite3_reset(erase.get());
-
-    if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abort(rc);
-    return Outcome::ok;
-}
-
-// Puts the unreadable file aside and continues with a fresh one. Returns false (one log line either way)
-// if no fresh file could be had; the store then works from memory only.
-bool PreferenceStore::recoverUnreadable(const std::string& reason) {
-    const bool replacedMeanwhile = fileId_ != 0 && !sameFile(path_, fileDev_, fileId_);
-    closeConnection();
-    std::filesystem::path aside;
-    if (!replacedMeanwhile) {
-        aside = moveAside();
+    auto file = std::make_unique<PreferenceFile>(path_, options_.busyTimeout);
+    PreferenceFile::Outcome outcome = file->open(values_);
+    std::string keptAs;
+    std::string damage;
+    if (outcome == PreferenceFile::Outcome::damaged) {
+        damage = file->error();
+        const std::filesystem::path aside = file->moveAside();
         if (aside.empty()) {
-            log("PreferenceStore: " + path_.string() + " is unreadable (" + reason + ") and could not be moved aside (" +
-                error_ + "); starting from defaults, preferences are not saved");
-            return false;
+            notSaving("PreferenceStore: " + path_.string() + " is damaged (" + damage + ") and cannot be moved aside (" +
+                          file->error() + "); playing from defaults without saving, so the file stays as it is. " +
+                          "Make its folder writable and restart the game",
+                      "the save file is damaged and its folder is read-only. Make the folder writable and restart");
+            return;
         }
+        keptAs = aside.string();
+        outcome = file->open(values_);
     }
-    Outcome outcome = openConnection();
-    if (outcome == Outcome::ok) outcome = loadAndPrepare(false);
-    if (outcome != Outcome::ok) {
-        log("PreferenceStore: " + path_.string() + " is unreadable (" + reason + ") and no fresh store could be made (" +
-            error_ + "); starting from defaults, preferences are not saved");
-        closeConnection();
-        return false;
+    switch (outcome) {
+    case PreferenceFile::Outcome::ok: break;
+    case PreferenceFile::Outcome::busy:
+        notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
+                      "); playing from defaults without saving, so nothing in it is overwritten. Close the other " +
+                      "program and restart the game",
+                  "the save file is in use by another program. Close it and restart the game");
+        return;
+    default:
+        notSaving("PreferenceStore: cannot read " + path_.string() + " (" + file->error() +
+                      "); playing from defaults without saving, so the file stays as it is. Check its permissions " +
+                      "and restart the game",
+                  "the save file cannot be read. Check its permissions and restart the game");
+        return;
     }
-    loaded_ = true;
-    if (replacedMeanwhile)
-        log("PreferenceStore: " + path_.string() + " was unreadable (" + reason +
-            ") and has been replaced by another process; continuing with the new file");
-    else
-        log("PreferenceStore: " + path_.string() + " was unreadable (" + reason + "); kept it as " + aside.string() +
+
+    outcome = file->prepareForWriting();
+    if (outcome == PreferenceFile::Outcome::busy) {
+        notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
+                      "); your progress was read but nothing is saved this time. Close the other program and " +
+                      "restart the game",
+                  "the save file is in use by another program. Close it and restart the game");
+        return;
+    }
+    if (outcome != PreferenceFile::Outcome::ok) {
+        notSaving("PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
+                      "); your progress was read but nothing is saved this time. Make the file and its folder " +
+                      "writable and restart the game",
+                  "the save file or its folder is read-only. Make them writable and restart the game");
+        return;
+    }
+
+    if (!keptAs.empty())
+        log("PreferenceStore: " + path_.string() + " was unreadable (" + damage + "); kept it as " + keptAs +
             " and started from defaults");
-    return true;
-}
-
-std::filesystem::path PreferenceStore::moveAside() {
-    const std::string base = path_.string() + ".corrupt-" + utcStamp();
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        error_ = ec.message();
-        return {};
-    }
-    // A journal left next to the file belongs to the old file; a fresh file must not pick it up.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path companion = path_.string() + suffix;
-        if (!std::filesystem::exists(companion, ec)) continue;
-        std::filesystem::rename(companion, aside.string() + suffix, ec);
-        if (ec) std::filesystem::remove(companion, ec);
-    }
-    return aside;
-}
-
-void PreferenceStore::closeConnection() {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+    else if (!existed)
+        log("PreferenceStore: no preferences at " + path_.string() + " yet; starting from defaults");
+    else if (wasEmpty)
+        log("PreferenceStore: " + path_.string() + " was empty (0 bytes, as after a crash while it was first made); " +
+            "starting from defaults");
+    writer_ = std::make_unique<PreferenceWriter>(
+        std::move(file), values_, [this](const std::string& line) { log(line); }, options_.retryPause);
 }
 
 void PreferenceStore::log(const std::string& line) const {

@@ -3,40 +3,51 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
-struct sqlite3;
+#include "platform/prefs/PreferenceChanges.h"
+#include "platform/prefs/PreferenceValue.h"
 
 namespace ringshot {
 
+class PreferenceWriter;
+
 // The persistent key/value store of integers, floats and strings.
 //
-// Values live in memory; Save() writes what changed since the last Save to the file in one transaction
-// that is synced to disk before it returns, so a flush is all-or-nothing even if the process or the
-// machine dies half-way. Changes not yet saved are written by close() and the destructor (a clean exit)
-// and are lost if the process is killed.
+// Values live in memory. Changes are handed to the store's writer thread by Save() and by handOver(),
+// which the runtime calls at the end of every frame, so whatever the game changed in a frame is on its
+// way to the disk when the frame ends; the writer writes it as one synced transaction a few
+// milliseconds later (in order, all-or-nothing even if the process or the machine dies half-way). The
+// frame thread never waits on the disk: flush() does, and close() and the destructor (a clean exit)
+// write what is still on its way.
 //
-// A store that cannot be read never stops the game: a locked file, an unreadable or corrupt one, or a
-// folder that cannot be created each give one log line and an empty store. A corrupt or foreign file is
-// renamed aside (prefs.sqlite.corrupt-<UTC time>) so nothing is deleted; a locked file is left alone and
-// picked up again at the next Save.
+// A store that cannot be read never stops the game, and a store that could not be read is never
+// written: each case gives one log line, saveProblem() says what is wrong, and the game plays on from
+// what could be read (or defaults). A corrupt or foreign file is renamed aside
+// (prefs.sqlite.corrupt-<UTC time>) so nothing is deleted. A value a reader cannot use can be kept
+// aside under another key (keepAside) before it is replaced.
 //
-// Only the keys changed here are written, so two processes sharing one file each keep the other's keys.
-// Not thread-safe: use it from the main thread.
+// Only the keys changed here are written, so two stores sharing one file each keep the other's keys.
+// Use it from one thread (the game's).
 class PreferenceStore {
 public:
     using LogFunction = std::function<void(std::string_view line)>;
 
     struct Options {
-        // How long an open or a flush waits for another process holding the file.
+        // How long opening and each write wait for another process holding the file's lock.
         std::chrono::milliseconds busyTimeout{2000};
+        // How long the writer waits before trying a failed write again.
+        std::chrono::milliseconds retryPause{500};
         // Where the store's log lines go; empty means the engine's developer log.
         LogFunction log;
     };
+
+    enum class Kind { absent, integer, real, text, bytes };
 
     static constexpr std::string_view kFileName = "prefs.sqlite";
 
@@ -54,6 +65,7 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    Kind kindOf(std::string_view key) const;
 
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
@@ -63,18 +75,40 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // The explicit flush. Returns false if the file could not be written; the changes then stay pending
-    // and the next Save (or close) tries again.
+    // The game's flush point: hands the changes to the writer without waiting for it. Returns false
+    // when the store is not saving (see saveProblem) or the last write failed.
     bool Save();
-    // Saves pending changes and releases the file. The store keeps its values in memory afterwards but
+    // Hands the changes so far to the writer (the end of a frame).
+    void handOver();
+    // Waits until every change so far is on disk; false if that did not work (the writer tries again).
+    bool flush();
+    // Writes what is left and releases the file. The store keeps its values in memory afterwards but
     // writes nothing more.
     void close();
 
-    // True while the store is backed by a file it can write.
-    bool isPersistent() const { return db_ != nullptr; }
-    bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+    // Copies the value under key to "<key>.unreadable-<UTC>" (saved like any value) and logs one line
+    // naming the copy, so a value the game cannot read survives being replaced. At most once per key
+    // and run; returns the copy's key (empty when key is absent).
+    std::string keepAside(std::string_view key, std::string_view reason);
+    // A record's text: the string under key, or nullopt when it is absent, empty (both mean "no record
+    // yet") or not a string (then kept aside first).
+    std::optional<std::string> GetRecordText(std::string_view key);
+    // A flag or counter: the integer under key; a value of another type is kept aside and gives the
+    // default.
+    int GetIntKeepingOthers(std::string_view key, int defaultValue = 0);
+
+    // True while the store is backed by a file it writes.
+    bool isPersistent() const;
+    bool hasUnsavedChanges() const;
+    // Empty while progress is saved (or the store is in memory on purpose); otherwise a short
+    // description for the player of why it is not.
+    std::string saveProblem() const;
     // The file the store uses (empty for the in-memory form).
     const std::filesystem::path& filePath() const { return path_; }
+
+    // Collecting keys whose write reached the disk, for the state trace.
+    void reportSavedKeys(bool on);
+    std::vector<std::string> takeSavedKeys();
 
     // The store the game uses. Until the app installs one, this is an in-memory store, so code that
     // reads preferences also runs in tests and tools without a data folder.
@@ -84,32 +118,20 @@ public:
     static PreferenceStore* setCurrent(PreferenceStore* store);
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    enum class Outcome { ok, busy, unreadable, failed };
-
     void open();
-    Outcome openConnection();
-    Outcome loadAndPrepare(bool merge);
-    Outcome writePending();
-    bool recoverUnreadable(const std::string& reason);
-    std::filesystem::path moveAside();
-    void closeConnection();
-    Outcome fail(int rc);
+    void notSaving(const std::string& line, std::string problem);
+    void changed(std::string_view key, std::optional<PreferenceValue> value);
     void log(const std::string& line) const;
-    void markChanged(std::string_view key);
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
     Options options_;
-    sqlite3* db_ = nullptr;
-    bool loaded_ = false;  // the file's rows have been read into values_
+    std::unique_ptr<PreferenceWriter> writer_;
     bool closed_ = false;
-    std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> dirty_;  // keys whose value (or absence) the file does not have yet
-    bool clearAll_ = false;                     // DeleteAll since the last Save
-    std::string error_;                         // what the last failed file operation reported
-    unsigned long long fileId_ = 0;             // device and inode of the file as opened, to tell a
-    unsigned long long fileDev_ = 0;            // replacement by another process from our own file
+    PreferenceChanges pending_;  // changes not yet handed to the writer (or, without one, never written)
+    std::string problem_;   // why a store with a folder does not save
+    PreferenceValues values_;
+    std::set<std::string, std::less<>> keptAside_;
 };
 
 }  // namespace ringshot

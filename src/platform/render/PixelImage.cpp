@@ -1,9 +1,12 @@
 #include "platform/render/PixelImage.h"
 
 #include <cstring>
+#include <string>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include "platform/engine/AtomicFile.h"
 
 namespace ringshot::render {
 
@@ -12,11 +15,16 @@ bool PixelImage::writePng(const std::string& path, std::string* error) const {
         if (error) *error = "nothing to write: the image is empty";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        if (error) *error = "cannot write " + path + ": check that its folder exists and is writable";
+    // Encoded in memory first, so the file is replaced only by a complete picture.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "cannot encode the picture for " + path;
         return false;
     }
-    return true;
+    return AtomicFile::write(path, png, error);
 }
 
 PixelImage PixelImage::readPng(const std::string& path) {

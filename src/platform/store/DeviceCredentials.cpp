@@ -1,5 +1,7 @@
 #include "platform/store/DeviceCredentials.h"
 
+#include "platform/engine/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,14 +78,16 @@ bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& er
     return true;
 }
 
-std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server,
-                                                                     std::string& error, std::string* notice) const {
+std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server, std::string& error,
+                                                                     std::string* notice, bool* damaged) const {
+    if (damaged) *damaged = false;
     std::string text;
     bool exists = false;
     if (!readAll(text, exists, error, notice) || !exists) return std::nullopt;
     const auto document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object()) {
         error = file_.string() + " is not a credentials file; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     const auto it = document.find(std::string(server));
@@ -91,6 +95,7 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     if (!it->is_object() || !it->contains("userId") || !it->contains("token") || !(*it)["userId"].is_string() ||
         !(*it)["token"].is_string()) {
         error = file_.string() + " holds a damaged entry; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     Credential credential;
@@ -98,6 +103,7 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     const auto [end, problem] = std::from_chars(id.data(), id.data() + id.size(), credential.userId);
     if (problem != std::errc() || end != id.data() + id.size()) {
         error = file_.string() + " holds a damaged entry; remove it to register the device again";
+        if (damaged) *damaged = true;
         return std::nullopt;
     }
     credential.token = (*it)["token"].get<std::string>();
@@ -131,29 +137,8 @@ bool DeviceCredentials::update(std::string_view server, const Credential* creden
 
     std::error_code ignored;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
-    const std::filesystem::path temporary = file_.string() + ".tmp";
-    ::unlink(temporary.c_str());
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (fd.get() < 0) {
-        error = "cannot write " + temporary.string() + ": " + systemError();
-        return false;
-    }
-    // The umask can only narrow the mode; this makes sure it is exactly owner read and write.
-    bool ok = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0;
-    std::size_t done = 0;
-    while (ok && done < body.size()) {
-        const ssize_t wrote = ::write(fd.get(), body.data() + done, body.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        ok = wrote > 0;
-        if (ok) done += static_cast<std::size_t>(wrote);
-    }
-    ok = ok && ::fsync(fd.get()) == 0;
-    if (!ok || ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        error = "cannot write " + file_.string() + ": " + systemError();
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Created 0600 under a temporary name, then renamed: the secret is never readable by others.
+    return AtomicFile::write(file_, body, &error, S_IRUSR | S_IWUSR);
 }
 
 }  // namespace ringshot

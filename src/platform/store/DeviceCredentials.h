@@ -26,7 +26,10 @@ public:
     // nullopt without error: nothing kept for this server yet. With error: the file exists but cannot be
     // used (the reason says what to do). notice, if given, receives a line for the developer log when
     // the file had to be made private again.
-    std::optional<Credential> load(std::string_view server, std::string& error, std::string* notice = nullptr) const;
+    // damaged, if given, is set when the error is the file's content (not its owner or permissions): a
+    // file the caller may set aside.
+    std::optional<Credential> load(std::string_view server, std::string& error, std::string* notice = nullptr,
+                                   bool* damaged = nullptr) const;
     bool save(std::string_view server, const Credential& credential, std::string& error) const;
     // Drops the identity kept for this server (one it no longer accepts), so the device registers anew.
     bool forget(std::string_view server, std::string& error) const;

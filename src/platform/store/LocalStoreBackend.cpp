@@ -1,6 +1,11 @@
 #include "platform/store/LocalStoreBackend.h"
 
+#include <sqlite3.h>
+
+#include <system_error>
+
 #include "leaderboard/InputRules.h"
+#include "platform/engine/FileAside.h"
 
 namespace ringshot {
 namespace {
@@ -38,9 +43,49 @@ LocalStoreBackend::Options LocalStoreBackend::inDataFolder(const std::filesystem
     return options;
 }
 
+// The reason a leaderboard file cannot be what it claims (not a database, or corrupt); empty for a
+// file that is sound or cannot be looked at (that is for the open to report).
+std::string LocalStoreBackend::damageOf(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string damage;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* check = nullptr;
+        const int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        const int step = rc == SQLITE_OK ? sqlite3_step(check) : rc;
+        const int kind = step & 0xff;
+        if (step == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            if (verdict && std::string_view(verdict) != "ok") damage = verdict;
+        } else if (kind == SQLITE_NOTADB || kind == SQLITE_CORRUPT) {
+            damage = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return damage;
+}
+
 ApiResult<UserProfile> LocalStoreBackend::user() {
     if (user_) return *user_;
     if (!service_) {
+        std::error_code ec;
+        const std::filesystem::path& file = options_.databaseFile;
+        databaseExisted_ = std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+        if (databaseExisted_)
+            if (const std::string damage = damageOf(file); !damage.empty()) {
+                std::string why;
+                const std::filesystem::path aside = FileAside::move(file, "corrupt", why);
+                if (aside.empty())
+                    return ApiError{ApiStatus::unavailable,
+                                    "the local leaderboard " + file.string() + " is damaged (" + damage +
+                                        ") and cannot be moved aside (" + why +
+                                        "); move it out of the data folder to use the leaderboard again"};
+                note("LocalStoreBackend: the local leaderboard " + file.string() + " was unreadable (" + damage +
+                     "); kept it as " + aside.string() + " and started a new one. The best score on this device " +
+                     "is kept by the game and is sent to the new leaderboard with the next game");
+                databaseExisted_ = false;
+            }
         try {
             store_ = std::make_unique<SqliteLeaderboardStore>(options_.databaseFile);
         } catch (const LeaderboardStoreError& failure) {
@@ -50,18 +95,33 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
         rules.boards = options_.boards;
         rules.writesPerSecond = 0;
         rules.registrationsPerSecond = 0;
+        rules.globalRegistrationsPerSecond = 0;
         service_ = std::make_unique<LeaderboardService>(*store_, rules);
     }
     std::string error;
     std::string notice;
-    auto kept = credentials_.load(kCredentialKey, error, &notice);
+    bool damaged = false;
+    auto kept = credentials_.load(kCredentialKey, error, &notice, &damaged);
     if (!notice.empty()) note(notice);
     if (kept) {
         auto known = service_->authenticate(std::to_string(kept->userId) + ":" + kept->token);
         if (known) return *(user_ = *known);
         // The leaderboard file was replaced or removed: this device starts over as a new player.
+        if (databaseExisted_)
+            note("LocalStoreBackend: the local leaderboard " + options_.databaseFile.string() +
+                 " does not know this device's player (the file was replaced); registering a new player, and " +
+                 "the old best stays under the old player");
     } else if (!error.empty()) {
-        return ApiError{ApiStatus::unavailable, error};
+        if (!damaged) return ApiError{ApiStatus::unavailable, error};
+        std::string why;
+        const std::filesystem::path aside = FileAside::move(options_.credentialsFile, "unreadable", why);
+        if (aside.empty()) return ApiError{ApiStatus::unavailable, error + " (it cannot be moved aside: " + why + ")"};
+        note("LocalStoreBackend: this device's leaderboard identity in " + options_.credentialsFile.string() +
+             " was unreadable; kept it as " + aside.string() + " and registered a new player, so the old best " +
+             "stays under the old player");
+    } else if (databaseExisted_) {
+        note("LocalStoreBackend: no leaderboard identity for this device in " + options_.credentialsFile.string() +
+             "; registering a new player (if this device played before, its old best stays under the old player)");
     }
     auto registration = service_->registerDevice(options_.displayName, "local");
     if (!registration) return registration.error();

@@ -16,7 +16,8 @@ namespace ringshot {
 // The embedded leaderboard: an SQLite file in the data folder, so the online screen works with no
 // network. It runs the server's own rules in process (validation, the force-update rule), without rate
 // limits. The device's local user is registered in the file on first use and kept like an online one,
-// so several profiles may share one file as separate players.
+// so several profiles may share one file as separate players. A damaged leaderboard file or identity
+// file is moved aside (one note saying so) and the device starts over as a new player.
 class LocalStoreBackend : public StoreBackend {
 public:
     static constexpr std::string_view kDatabaseFileName = "leaderboard.sqlite";
@@ -42,12 +43,14 @@ public:
 
 private:
     ApiResult<UserProfile> user();
+    static std::string damageOf(const std::filesystem::path& file);
 
     Options options_;
     DeviceCredentials credentials_;
     std::unique_ptr<SqliteLeaderboardStore> store_;
     std::unique_ptr<LeaderboardService> service_;
     std::optional<UserProfile> user_;
+    bool databaseExisted_ = false;  // the file held a leaderboard before this run opened it
 };
 
 }  // namespace ringshot

@@ -173,6 +173,7 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
         "SQLite: public domain",
         "OpenXR loader: Apache License 2.0",
         "libcurl: curl licence",
+        "ICU: Unicode licence",
         "nlohmann-json: MIT",
         "libpq: PostgreSQL licence",
         "OpenSSL: Apache License 2.0",

@@ -259,12 +259,13 @@ TEST_F(Shop, BuyingWithExactlyThePriceLeavesNoCoinsSavesWhitensAndSelects) {
     EXPECT_TRUE(data.isUnlocked("Gem"));
     EXPECT_EQ(data.SelectedBlock(), "Gem");
     EXPECT_EQ(Debug::lines(), (Lines{"Coin : " + std::to_string(gem->item.m_CoinPrice), "buy"}));
-    // The purchase is saved before the selection changes; the selection waits for the next save.
+    // The purchase is saved before the selection changes, then the selection is saved too.
     BlockSetData saved = data;
     saved._selectedBlockName = "Cube";
-    ASSERT_EQ(BlockPrefabInstance::savedRecords().size(), 1u);
+    ASSERT_EQ(BlockPrefabInstance::savedRecords().size(), 2u);
     EXPECT_EQ(BlockPrefabInstance::savedRecords()[0], saved);
-    EXPECT_EQ(prefs.GetString("SHOPDATA"), encodeRecord(saved));
+    EXPECT_EQ(BlockPrefabInstance::savedRecords()[1], data);
+    EXPECT_EQ(prefs.GetString("SHOPDATA"), encodeRecord(data));
     EXPECT_EQ(colourOf(gem), COLORTYPE::WHITE);
     EXPECT_EQ(marker(), gem->transform()->position());
     EXPECT_EQ(sounds() - before, 1);
@@ -291,7 +292,7 @@ TEST_F(Shop, AFailedPurchaseChangesNothingLogsAndStillSounds) {
     EXPECT_EQ(sounds() - before, 1) << "the button sound plays anyway";
 }
 
-TEST_F(Shop, SelectingAnUnlockedSkinReachesTheStoreOnlyWithTheNextSave) {
+TEST_F(Shop, SelectingAnUnlockedSkinIsSavedAtOnceWithTheBytesOfTheNextSave) {
     BlockSetData& data = BlockPrefabInstance::ShopData();
     data.UnlockBlockFree(skin("Round", 10));
     BlockPrefabInstance::SaveData();
@@ -308,10 +309,12 @@ TEST_F(Shop, SelectingAnUnlockedSkinReachesTheStoreOnlyWithTheNextSave) {
     EXPECT_EQ(data.SelectedBlock(), "Round");
     EXPECT_EQ(marker(), round->transform()->position());
     EXPECT_EQ(Debug::lines(), (Lines{"Coin : 0"}));
-    EXPECT_EQ(prefs.GetString("SHOPDATA"), stored) << "selection is in memory only";
+    EXPECT_NE(prefs.GetString("SHOPDATA"), stored);
+    EXPECT_EQ(prefs.GetString("SHOPDATA"), encodeRecord(data)) << "the record as the next save would write it";
+    const std::size_t saves = BlockPrefabInstance::savedRecords().size();
+    round->OnPush();
+    EXPECT_EQ(BlockPrefabInstance::savedRecords().size(), saves) << "choosing the skin already chosen saves nothing";
 
-    data.AddCoin();  // a coin block in the next game
-    BlockPrefabInstance::SaveData();
     BlockPrefabInstance::unloadForTests();
     EXPECT_EQ(BlockPrefabInstance::ShopData().SelectedBlock(), "Round");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,10 +129,10 @@ TEST_F(PreferenceFile, ValuesSurviveARestartAfterSave) {
         store.SetString("SHOPDATA", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
         store.SetString("nul", std::string("a\0b", 3));
         store.SetInt("gone", 5);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteKey("gone");
         store.SetInt("TUTORIAL_CLEARED", 2);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         EXPECT_FALSE(store.hasUnsavedChanges());
     }
     log.lines.clear();
@@ -150,10 +153,10 @@ TEST_F(PreferenceFile, DeleteAllReachesTheFileAndLaterSetsSurviveIt) {
         PreferenceStore store(folder.path(), quiet());
         store.SetInt("a", 1);
         store.SetInt("b", 2);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteAll();
         store.SetInt("c", 3);
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
     }
     PreferenceStore again(folder.path(), quiet());
     EXPECT_FALSE(again.HasKey("a"));
@@ -167,9 +170,9 @@ TEST_F(PreferenceFile, KeysAndValuesAreDataNotSql) {
         PreferenceStore store(folder.path(), quiet());
         store.SetInt("keep", 1);
         for (std::size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], keys[i] + "'; DELETE FROM prefs; --");
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
         store.DeleteKey("'");
-        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.flush());
     }
     EXPECT_EQ(integrityCheck(file()), "ok");
     PreferenceStore again(folder.path(), quiet());
@@ -192,7 +195,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
     };
     const Case cases[] = {
         {"killed before any save", End::killedUnsaved, false},
-        {"killed after Save", End::killedAfterSave, true},
+        {"killed once Save's write is synced", End::killedAfterSave, true},
         {"killed after close", End::killedAfterClose, true},
         {"store destroyed, then _exit", End::scopeEnd, true},
         {"std::exit with the store in static storage", End::stdExit, true},
@@ -204,7 +207,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
         {  // a value saved before, which an unsaved change must not disturb
             PreferenceStore seed(where.path(), quiet());
             seed.SetInt("score", 1);
-            ASSERT_TRUE(seed.Save());
+            ASSERT_TRUE(seed.flush());
         }
         const int status = inChild([&] {
             static std::optional<PreferenceStore> held;  // constructed in the child only
@@ -218,7 +221,10 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
                 PreferenceStore store(where.path(), quiet());
                 store.SetInt("score", 2);
                 store.SetString("name", "ABC");
-                if (c.end == End::killedAfterSave) store.Save();
+                if (c.end == End::killedAfterSave) {
+                    store.Save();
+                    store.flush();
+                }
                 if (c.end == End::killedAfterClose) store.close();
                 if (c.end == End::stdExitInstalled) {
                     PreferenceStore::setCurrent(&store);
@@ -299,7 +305,7 @@ TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
             for (int i = 0; i < kKeys; ++i) {
                 store->SetInt("p" + std::to_string(p) + "-" + std::to_string(i), i * 10 + p);
                 store->SetInt("shared", p);
-                if (!store->Save()) _exit(1);
+                if (!store->flush()) _exit(1);
                 if (i % 10 == 9) store = std::make_unique<PreferenceStore>(folder.path(), options);  // reopen while the other writes
             }
             _exit(store->isPersistent() ? 0 : 2);
@@ -329,10 +335,10 @@ TEST_F(PreferenceFile, TwoStoresOnOneFileWriteOnlyWhatTheyChanged) {
     a.SetInt("a", 1);
     a.SetInt("both", 1);
     b.SetInt("b", 2);
-    ASSERT_TRUE(a.Save());
-    ASSERT_TRUE(b.Save());
+    ASSERT_TRUE(a.flush());
+    ASSERT_TRUE(b.flush());
     a.DeleteKey("a");
-    ASSERT_TRUE(a.Save());
+    ASSERT_TRUE(a.flush());
 
     PreferenceStore c(folder.path(), quiet());
     EXPECT_FALSE(c.HasKey("a"));
@@ -418,12 +424,12 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
 TEST_F(PreferenceFile, FileThatTurnsBadWhileRunningIsReplacedWithWhatMemoryHolds) {
     PreferenceStore store(folder.path(), log.options());
     store.SetInt("a", 1);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.flush());
     log.lines.clear();
     writeBytes(file(), std::string(8192, 'z'));
 
     store.SetInt("b", 2);
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.flush());
     ASSERT_THAT(log.lines, SizeIs(1));
     EXPECT_THAT(log.lines[0], HasSubstr("kept it as"));
     EXPECT_THAT(asideFiles(folder.path()), SizeIs(1));
@@ -437,7 +443,8 @@ TEST_F(PreferenceFile, EmptyFileIsAFreshStoreAndMissingFileIsCreated) {
     writeBytes(file(), "");
     {
         PreferenceStore store(folder.path(), log.options());
-        EXPECT_THAT(log.lines, SizeIs(0));
+        ASSERT_THAT(log.lines, SizeIs(1)) << "an empty file is worth a line: a crash while it was first made leaves one";
+        EXPECT_THAT(log.lines[0], HasSubstr("0 bytes"));
         store.SetInt("a", 1);
     }
     EXPECT_THAT(asideFiles(folder.path()), SizeIs(0));
@@ -471,7 +478,7 @@ TEST_F(PreferenceFile, FolderThatCannotBeMadeLeavesAWorkingStoreInMemory) {
     EXPECT_FALSE(store.isPersistent());
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(store.Save()) << "nothing was written, so the flush must not report success";
+    EXPECT_FALSE(store.flush()) << "nothing was written, so the flush must not report success";
     EXPECT_TRUE(store.hasUnsavedChanges());
 }
 
@@ -494,34 +501,34 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-TEST_F(PreferenceFile, LockedAtOpenStartsFromDefaultsAndPicksTheFileUpLater) {
+TEST_F(PreferenceFile, LockedAtOpenPlaysWithoutSavingAndNeverWritesOverTheFile) {
     {
         PreferenceStore seed(folder.path(), quiet());
-        seed.SetInt("old", 1);
-        seed.SetInt("overwritten", 1);
-        ASSERT_TRUE(seed.Save());
+        seed.SetInt("coins", 64);
+        seed.SetString("skins", "Cube,Round");
+        ASSERT_TRUE(seed.flush());
     }
+    const std::string before = readBytes(file());
     FileLock lock(file());
-    PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
-    ASSERT_THAT(log.lines, SizeIs(1));
-    EXPECT_THAT(log.lines[0], HasSubstr("locked"));
-    EXPECT_THAT(asideFiles(folder.path()), SizeIs(0)) << "a locked file is in use, not broken";
-    EXPECT_FALSE(store.HasKey("old"));
-    store.SetInt("overwritten", 2);
-    store.SetInt("new", 3);
-
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(log.lines.size(), 2u);
-    EXPECT_TRUE(store.hasUnsavedChanges());
-
-    lock.release();
-    EXPECT_TRUE(store.Save());
-    EXPECT_EQ(store.GetInt("old"), 1) << "the file's values are read once it is free";
-    EXPECT_EQ(store.GetInt("overwritten"), 2) << "but a value set here meanwhile is newer";
+    {
+        PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
+        ASSERT_THAT(log.lines, SizeIs(1));
+        EXPECT_THAT(log.lines[0], HasSubstr("locked by another program"));
+        EXPECT_THAT(log.lines[0], HasSubstr("without saving"));
+        EXPECT_THAT(store.saveProblem(), HasSubstr("in use by another program"));
+        EXPECT_THAT(asideFiles(folder.path()), SizeIs(0)) << "a locked file is in use, not broken";
+        EXPECT_FALSE(store.isPersistent());
+        // The game rebuilds its records from defaults and saves them; none of that may reach the file.
+        store.SetInt("coins", 40);
+        store.SetString("skins", "Cube");
+        EXPECT_FALSE(store.Save());
+        lock.release();
+        EXPECT_FALSE(store.flush()) << "a store that could not read the file does not start writing later";
+    }
+    EXPECT_EQ(readBytes(file()), before);
     PreferenceStore again(folder.path(), quiet());
-    EXPECT_EQ(again.GetInt("old"), 1);
-    EXPECT_EQ(again.GetInt("overwritten"), 2);
-    EXPECT_EQ(again.GetInt("new"), 3);
+    EXPECT_EQ(again.GetInt("coins"), 64);
+    EXPECT_EQ(again.GetString("skins"), "Cube,Round");
 }
 
 TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
@@ -530,15 +537,182 @@ TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
     store.SetInt("a", 1);
     {
         FileLock lock(file());
-        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.flush());
         ASSERT_THAT(log.lines, SizeIs(1));
         EXPECT_THAT(log.lines[0], HasSubstr("could not save"));
         EXPECT_TRUE(store.hasUnsavedChanges());
     }
     EXPECT_EQ(integrityCheck(file()), "ok");
     EXPECT_FALSE(PreferenceStore(folder.path(), quiet()).HasKey("a")) << "a failed flush writes nothing";
-    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.flush());
     EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace ringshot
+
+namespace ringshot {
+namespace {
+
+// Runs body in a child that has given up root (if it had it), so file permissions apply to it as to a
+// player; returns the child's wait status.
+int asPlayer(const std::function<void()>& body) {
+    return inChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+        body();
+    });
+}
+
+TEST_F(PreferenceFile, AStoreThatCanBeReadButNotWrittenKeepsItsValuesAndSaysSo) {
+    enum class Locked { file, folder };
+    for (const Locked locked : {Locked::file, Locked::folder}) {
+        SCOPED_TRACE(locked == Locked::file ? "read-only file" : "read-only folder");
+        test::TempFolder where;
+        {
+            PreferenceStore seed(where.path(), quiet());
+            seed.SetInt("coins", 64);
+            ASSERT_TRUE(seed.flush());
+        }
+        const fs::path path = where.path() / "prefs.sqlite";
+        const std::string before = readBytes(path);
+        // The player owns the file; either it or its folder is read-only.
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534) == 0 || geteuid() != 0, true);
+        ASSERT_EQ(chown(where.path().c_str(), 65534, 65534) == 0 || geteuid() != 0, true);
+        fs::permissions(path, locked == Locked::file ? fs::perms(0444) : fs::perms(0644));
+        fs::permissions(where.path(), locked == Locked::folder ? fs::perms(0555) : fs::perms(0755));
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const int status = asPlayer([&] {
+            std::vector<std::string> lines;
+            PreferenceStore::Options options = quiet();
+            options.log = [&](std::string_view line) { lines.emplace_back(line); };
+            PreferenceStore store(where.path(), options);
+            std::string report = std::to_string(store.GetInt("coins")) + "|" + std::to_string(lines.size()) + "|" +
+                                 (lines.empty() ? "" : lines[0]) + "|" + store.saveProblem();
+            store.SetInt("coins", 40);
+            report += store.Save() ? "|saved" : "|not saved";
+            if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(4);
+        });
+        close(pipeEnds[1]);
+        std::string report;
+        char buffer[1024];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+        close(pipeEnds[0]);
+        fs::permissions(where.path(), fs::perms(0755));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_THAT(report, ::testing::StartsWith("64|1|")) << "the values are read, with one line";
+        EXPECT_THAT(report, HasSubstr("can be read but not written"));
+        EXPECT_THAT(report, ::testing::Not(HasSubstr("started from defaults")));
+        EXPECT_THAT(report, ::testing::Not(HasSubstr("could not be moved aside")));
+        EXPECT_THAT(report, HasSubstr("read-only. Make them writable and restart the game"));
+        EXPECT_THAT(report, ::testing::EndsWith("|not saved"));
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_THAT(asideFiles(where.path()), SizeIs(0));
+    }
+}
+
+TEST_F(PreferenceFile, AFullDiskIsLoggedOnceAndTheValuesAreWrittenOnceThereIsRoom) {
+    {
+        PreferenceStore seed(folder.path(), quiet());
+        seed.SetString("padding", std::string(2000, 'p'));
+        ASSERT_TRUE(seed.flush());
+    }
+    const auto fileSize = fs::file_size(file());
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const int status = inChild([&] {
+        PreferenceStore::Options options = quiet();
+        std::vector<std::string> lines;
+        std::mutex linesMutex;
+        options.log = [&](std::string_view line) {
+            std::lock_guard lock(linesMutex);
+            lines.emplace_back(line);
+        };
+        options.retryPause = std::chrono::milliseconds(5);
+        PreferenceStore store(folder.path(), options);
+        // The disk fills: no file may grow beyond its size now.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(fileSize), static_cast<rlim_t>(fileSize)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool anySaved = false;
+        for (int coin = 1; coin <= 30; ++coin) {
+            store.SetString("SHOPDATA", std::string(static_cast<std::size_t>(4000 + coin), 'c'));
+            store.Save();
+            anySaved = store.flush() || anySaved;
+        }
+        std::string report = std::string(anySaved ? "saved" : "none") + "|" + store.saveProblem() + "|";
+        {
+            std::lock_guard lock(linesMutex);
+            for (const std::string& line : lines) report += line + "\n";
+        }
+        if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(4);
+        _exit(0);  // the full disk stays: the store's exit cannot write either
+    });
+    close(pipeEnds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_THAT(report, ::testing::StartsWith("none|")) << report;
+    EXPECT_THAT(report, HasSubstr("disk full"));
+    int couldNotSave = 0;
+    for (std::size_t at = 0; (at = report.find("could not save", at)) != std::string::npos; ++at) ++couldNotSave;
+    EXPECT_EQ(couldNotSave, 1) << "thirty failed saves, one line\n" << report;
+    EXPECT_EQ(integrityCheck(file()), "ok");
+
+    // With room again, the next run writes (the values held then).
+    PreferenceStore again(folder.path(), quiet());
+    again.SetString("SHOPDATA", "after");
+    EXPECT_TRUE(again.flush());
+}
+
+TEST(PreferenceStoreKeepAside, AValueTheGameCannotUseSurvivesUnderItsOwnKey) {
+    test::TempFolder where;
+    {
+        PreferenceStore seed(where.path(), quiet());
+        seed.SetInt("SHOPDATA", 64);
+        seed.SetString("BEST_SCORE", "");
+        seed.SetString("TUTORIAL_CLEARED", "1");
+        ASSERT_TRUE(seed.flush());
+    }
+    execOn(where.path() / "prefs.sqlite", "INSERT INTO prefs VALUES ('RANKING_DATA', x'00ff10')");
+    LogCapture log;
+    {
+        PreferenceStore store(where.path(), log.options());
+        EXPECT_EQ(store.kindOf("RANKING_DATA"), PreferenceStore::Kind::bytes);
+        EXPECT_EQ(store.GetRecordText("RANKING_DATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("SHOPDATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("SHOPDATA"), std::nullopt);
+        EXPECT_EQ(store.GetRecordText("BEST_SCORE"), std::nullopt) << "an empty record is no record";
+        EXPECT_EQ(store.GetIntKeepingOthers("TUTORIAL_CLEARED", 0), 0);
+        EXPECT_EQ(store.keepAside("absent", "nothing there"), "");
+        // The game then writes fresh records over the old keys.
+        store.SetString("RANKING_DATA", "fresh");
+        store.SetString("SHOPDATA", "fresh");
+        store.SetInt("TUTORIAL_CLEARED", 1);
+    }
+    ASSERT_THAT(log.lines, SizeIs(3)) << "one line for each kept value, the second read of SHOPDATA adds none";
+    EXPECT_THAT(log.lines[0], HasSubstr("the saved RANKING_DATA could not be read (raw bytes where a record belongs)"));
+    EXPECT_THAT(log.lines[1], HasSubstr("the saved SHOPDATA could not be read (an integer where a record belongs)"));
+    EXPECT_THAT(log.lines[2], HasSubstr("the saved TUTORIAL_CLEARED could not be read (text where a whole number belongs)"));
+
+    std::map<std::string, std::string> kept;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, typeof(value), hex(value) FROM prefs WHERE key LIKE '%.unreadable-%'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        kept[key.substr(0, key.find('.'))] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))) +
+                                             ":" + reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("kept it as " + key)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, (std::map<std::string, std::string>{{"RANKING_DATA", "blob:00FF10"},
+                                                        {"SHOPDATA", "integer:3634"},
+                                                        {"TUTORIAL_CLEARED", "text:31"}}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/LocalStoreBackend.h"
@@ -80,6 +83,58 @@ TEST(LocalStoreBackend, AnUnusableDataFolderFailsTheRequestInsteadOfTheGame) {
     auto user = await(service, service.getLoggedInUser());
     EXPECT_TRUE(user.isError);
     EXPECT_FALSE(user.error.message.empty());
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    return found;
+}
+
+TEST(LocalStoreBackend, ADamagedFileIsKeptAsideWithOneNoteAndTheLeaderboardWorksAgain) {
+    const struct {
+        const char* name;
+        std::string file;  // which file is damaged
+        std::string asidePrefix;
+        const char* noteSays;
+    } cases[] = {
+        {"leaderboard", std::string(LocalStoreBackend::kDatabaseFileName), std::string(LocalStoreBackend::kDatabaseFileName) + ".corrupt-",
+         "started a new one"},
+        {"device identity", std::string(DeviceCredentials::kFileName), std::string(DeviceCredentials::kFileName) + ".unreadable-",
+         "the old best stays under the old player"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const LocalStoreBackend::Options options = LocalStoreBackend::inDataFolder(folder.path(), "Ann");
+        {
+            LocalStoreBackend first(options);
+            ASSERT_FALSE(first.writeEntry(kBoard, 5, {}, true).isError);
+        }
+        const std::string garbage = std::string(4096, 'x') + " not what it should be";
+        { std::ofstream(folder.path() / c.file, std::ios::binary | std::ios::trunc) << garbage; }
+
+        LocalStoreBackend again(options);
+        const auto written = again.writeEntry(kBoard, 7, {}, true);
+        EXPECT_FALSE(written.isError) << written.error.message;
+        const std::vector<std::string> notes = again.takeNotes();
+        ASSERT_EQ(notes.size(), 1u);
+        const auto aside = filesStartingWith(folder.path(), c.asidePrefix);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(notes[0].find(aside[0].string()), std::string::npos) << notes[0];
+        EXPECT_NE(notes[0].find(c.noteSays), std::string::npos) << notes[0];
+        EXPECT_EQ(readAll(aside[0]), garbage) << "the damaged file is kept as it was";
+
+        LocalStoreBackend third(options);
+        EXPECT_FALSE(third.writeEntry(kBoard, 8, {}, true).isError);
+        EXPECT_TRUE(third.takeNotes().empty()) << "the next run finds everything in order";
+    }
 }
 
 }  // namespace

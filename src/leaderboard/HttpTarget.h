@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ringshot {
+
+// A request target ("/path?name=value&...") split and percent-decoded. '+' in the query means a space,
+// as form encoding has it; in the path it stays a '+'.
+class HttpTarget {
+public:
+    std::string path;
+    std::map<std::string, std::string> query;
+
+    // nullopt when the target is not origin-form (no leading '/') or holds a broken %-escape.
+    static std::optional<HttpTarget> parse(std::string_view target);
+    static std::optional<std::string> decode(std::string_view text, bool plusIsSpace);
+};
+
+}  // namespace ringshot

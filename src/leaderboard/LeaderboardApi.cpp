@@ -1,0 +1,187 @@
+#include "leaderboard/LeaderboardApi.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "leaderboard/WireFormat.h"
+
+namespace ringshot {
+namespace {
+
+HttpResponse answer(ApiStatus status, std::string body) {
+    HttpResponse response;
+    response.status = static_cast<int>(status);
+    response.body = std::move(body);
+    return response;
+}
+
+HttpResponse answerError(const ApiError& error) {
+    HttpResponse response = answer(error.status, WireFormat::encodeError(error.message));
+    if (error.status == ApiStatus::tooManyRequests && error.retryAfterSeconds > 0) {
+        response.headers.emplace_back("Retry-After", std::to_string(error.retryAfterSeconds));
+    }
+    return response;
+}
+
+std::vector<std::string_view> split(std::string_view path) {
+    std::vector<std::string_view> segments;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        segments.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return segments;
+}
+
+bool isName(std::string_view segment) {
+    return !segment.empty() && segment.size() <= 64 && std::all_of(segment.begin(), segment.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+bool parseInteger(const std::string& text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log)
+    : service_(service), log_(std::move(log)) {
+    static const std::string kEntries = "/v1/leaderboards/{board}/entries";
+    add("POST", "/v1/devices", [this](const HttpRequest& request, const Captures&) { return registerDevice(request); });
+    add("GET", "/v1/me", [this](const HttpRequest& request, const Captures&) { return me(request); });
+    add("PATCH", "/v1/me", [this](const HttpRequest& request, const Captures&) { return rename(request); });
+    add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
+        return readEntries(request, captures[0]);
+    });
+    add("POST", kEntries, [this](const HttpRequest& request, const Captures& captures) {
+        return writeEntry(request, captures[0]);
+    });
+    add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
+}
+
+void LeaderboardApi::add(std::string method, const std::string& path, Handler handler) {
+    Route route{std::move(method), {}, std::move(handler)};
+    for (std::string_view segment : split(path)) route.segments.emplace_back(segment);
+    routes_.push_back(std::move(route));
+}
+
+bool LeaderboardApi::matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures) {
+    captures.clear();
+    if (segments.size() != route.segments.size()) return false;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const std::string& expected = route.segments[i];
+        if (expected.size() > 2 && expected.front() == '{' && expected.back() == '}') {
+            if (!isName(segments[i])) return false;
+            captures.emplace_back(segments[i]);
+        } else if (segments[i] != expected) {
+            return false;
+        }
+    }
+    return true;
+}
+
+HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
+    bool pathKnown = false;
+    const auto segments = split(request.path);
+    Captures captures;
+    for (const Route& route : routes_) {
+        if (!matches(route, segments, captures)) continue;
+        pathKnown = true;
+        if (route.method == request.method) return route.handler(request, captures);
+    }
+    if (pathKnown) {
+        return answer(static_cast<ApiStatus>(405), WireFormat::encodeError("the resource does not take " + request.method));
+    }
+    return answer(ApiStatus::notFound, WireFormat::encodeError("no such resource"));
+}
+
+ApiResult<UserProfile> LeaderboardApi::authenticated(const HttpRequest& request) const {
+    if (auto refused = service_.admitRead(request.clientAddress)) return *refused;
+    constexpr std::string_view kScheme = "Bearer ";
+    const std::string_view value = request.authorization;
+    if (value.substr(0, kScheme.size()) != kScheme) {
+        return ApiError{ApiStatus::unauthorized, "missing \"Authorization: Bearer <id>:<token>\""};
+    }
+    return service_.authenticate(value.substr(kScheme.size()));
+}
+
+HttpResponse LeaderboardApi::registerDevice(const HttpRequest& request) const {
+    auto name = WireFormat::decodeRegisterRequest(request.body);
+    if (!name) return answerError(name.error());
+    auto registration = service_.registerDevice(*name, request.clientAddress);
+    if (!registration) return answerError(registration.error());
+    if (log_) log_("registered user " + std::to_string(registration->user.id));
+    return answer(ApiStatus::created, WireFormat::encodeRegistration(registration->user, registration->token));
+}
+
+HttpResponse LeaderboardApi::me(const HttpRequest& request) const {
+    auto user = authenticated(request);
+    if (!user) return answerError(user.error());
+    return answer(ApiStatus::ok, WireFormat::encodeProfile(*user));
+}
+
+HttpResponse LeaderboardApi::rename(const HttpRequest& request) const {
+    auto user = authenticated(request);
+    if (!user) return answerError(user.error());
+    auto name = WireFormat::decodeRenameRequest(request.body);
+    if (!name) return answerError(name.error());
+    auto renamed = service_.renameUser(*user, *name);
+    if (!renamed) return answerError(renamed.error());
+    return answer(ApiStatus::ok, WireFormat::encodeProfile(*renamed));
+}
+
+HttpResponse LeaderboardApi::readEntries(const HttpRequest& request, const std::string& board) const {
+    auto user = authenticated(request);
+    if (!user) return answerError(user.error());
+    PageQuery query;
+    query.board = board;
+    std::int64_t count = 10;
+    if (const std::string* text = request.parameter("count"); text && !parseInteger(*text, count)) {
+        return answerError({ApiStatus::badRequest, "count must be an integer"});
+    }
+    if (count < 1 || count > 1000) count = 0;  // the service names the accepted range
+    query.count = static_cast<int>(count);
+    if (const std::string* fromRank = request.parameter("fromRank")) {
+        query.start = PageStart::fromRank;
+        if (!parseInteger(*fromRank, query.fromRank)) {
+            return answerError({ApiStatus::badRequest, "fromRank must be an integer"});
+        }
+    } else {
+        const std::string* given = request.parameter("start");
+        const std::string start = given ? *given : "top";
+        if (start == "top") {
+            query.start = PageStart::top;
+        } else if (start == "viewer") {
+            query.start = PageStart::centeredOnViewer;
+        } else if (start == "viewerOrTop") {
+            query.start = PageStart::centeredOnViewerOrTop;
+        } else {
+            return answerError({ApiStatus::badRequest, "start must be top, viewer or viewerOrTop"});
+        }
+    }
+    auto page = service_.readPage(*user, query);
+    if (!page) return answerError(page.error());
+    return answer(ApiStatus::ok, WireFormat::encodePage(*page));
+}
+
+HttpResponse LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board) const {
+    auto user = authenticated(request);
+    if (!user) return answerError(user.error());
+    auto write = WireFormat::decodeWriteRequest(request.body);
+    if (!write) return answerError(write.error());
+    auto written = service_.writeEntry(*user, board, write->score, write->extraData, write->forceUpdate);
+    if (!written) return answerError(written.error());
+    return answer(ApiStatus::ok, WireFormat::encodeWritten(*written));
+}
+
+HttpResponse LeaderboardApi::health(const HttpRequest& request) const {
+    if (auto refused = service_.admitRead(request.clientAddress)) return answerError(*refused);
+    auto healthy = service_.checkHealth();
+    if (!healthy) return answerError(healthy.error());
+    return answer(ApiStatus::ok, R"({"status":"ok"})");
+}
+
+}  // namespace ringshot

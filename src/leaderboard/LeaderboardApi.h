@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "leaderboard/HttpMessage.h"
+#include "leaderboard/LeaderboardService.h"
+
+namespace ringshot {
+
+// The leaderboard's HTTP routes over a LeaderboardService, apart from any transport:
+//   POST /v1/devices                       {"displayName"}            -> 201 {"userId","displayName","token"}
+//   GET  /v1/me                                                       -> {"userId","displayName"}
+//   PATCH /v1/me                           {"displayName"}            -> {"userId","displayName"}
+//   GET  /v1/leaderboards/NAME/entries?start=top|viewer|viewerOrTop&count=N, or ?fromRank=R&count=N
+//                                                                     -> {"entries":[...],"total"}
+//   POST /v1/leaderboards/NAME/entries     {"score","extraData","forceUpdate"} -> {"written"}
+//   GET  /healthz                                                     -> {"status":"ok"}, or 503
+// Every call but registration and the health check needs "Authorization: Bearer <user id>:<token>".
+// Errors are {"error": text}. Every call but registration (which has limits of its own) takes one
+// read from the client address's allowance first. The route table is the one list in the constructor.
+// Thread-safe as far as the service is.
+class LeaderboardApi {
+public:
+    explicit LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log = {});
+
+    HttpResponse handle(const HttpRequest& request) const;
+
+private:
+    // What the "{...}" segments of a route's path matched, in order.
+    using Captures = std::vector<std::string>;
+    using Handler = std::function<HttpResponse(const HttpRequest&, const Captures&)>;
+    struct Route {
+        std::string method;
+        std::vector<std::string> segments;  // of the path; "{name}" takes 1 to 64 letters, digits or '_'
+        Handler handler;
+    };
+
+    void add(std::string method, const std::string& path, Handler handler);
+    static bool matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures);
+    HttpResponse registerDevice(const HttpRequest& request) const;
+    HttpResponse me(const HttpRequest& request) const;
+    HttpResponse rename(const HttpRequest& request) const;
+    HttpResponse readEntries(const HttpRequest& request, const std::string& board) const;
+    HttpResponse writeEntry(const HttpRequest& request, const std::string& board) const;
+    HttpResponse health(const HttpRequest& request) const;
+    // The caller's profile, or the response that refuses the request.
+    ApiResult<UserProfile> authenticated(const HttpRequest& request) const;
+
+    LeaderboardService& service_;
+    std::function<void(std::string_view)> log_;
+    std::vector<Route> routes_;
+};
+
+}  // namespace ringshot

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace ringshot {
+
+// Replaces a file as a whole or not at all: the bytes go to a temporary file in the same folder, every
+// write is checked and synced, and only then is it renamed over the old file (and the folder synced),
+// so a full disk, a crash or a kill half-way leaves the old file as it was and no partial one.
+class AtomicFile {
+public:
+    // mode: the new file's permissions (exactly these, whatever the umask).
+    static bool write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                      mode_t mode = 0644);
+};
+
+}  // namespace ringshot
