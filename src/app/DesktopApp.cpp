@@ -25,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowPresenter.h"
 
 namespace ringshot {
 
@@ -36,8 +37,6 @@ constexpr const char* kGameScene = "GameStage";
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 constexpr int kMaxSide = 8192;
-// The window's own frame pacing (a window surface has no vertical sync to wait for).
-constexpr std::chrono::microseconds kFramePeriod{1000000 / 60};
 
 template <class T>
 bool parseNumber(const std::string& text, T* value) {
@@ -48,7 +47,7 @@ bool parseNumber(const std::string& text, T* value) {
 
 const char* usage() {
     return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] "
-           "[--seed N] [--frames N] [--trace-state] [--leaderboard URL]\n";
+           "[--seed N] [--frames N] [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped]\n";
 }
 
 }  // namespace
@@ -71,6 +70,14 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         }
         if (flag == "--prototypes") {
             options.scene = "PrototypeSelect";
+            continue;
+        }
+        if (flag == "--no-vsync") {
+            options.vsync = false;
+            continue;
+        }
+        if (flag == "--uncapped") {
+            options.capped = false;
             continue;
         }
         if (flag == "--trace-state") {
@@ -154,6 +161,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    Camera::setFlatScreen(true);
     Runtime::Options runtimeOptions;
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options_.mute;
@@ -183,17 +191,18 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         windowOptions.height = kDefaultHeight;
     }
     windowOptions.fullscreen = options_.fullscreen || preferences.GetInt(kFullscreenKey, 0) != 0;
+    windowOptions.openGl = true;
     std::unique_ptr<Window> window = Window::create(windowOptions, &error);
     if (!window) {
         if (!cannotStart) err << "ringshot: " << error << "\n";  // else the reason to end is said already
         return 1;
     }
-    // Frames are drawn off-screen and copied into the window (see Window).
-    std::unique_ptr<Renderer> renderer = Renderer::createHeadless(window->width(), window->height(), 1, &error);
-    if (!renderer) {
+    std::unique_ptr<WindowPresenter> presenter = WindowPresenter::create(*window, {options_.vsync, options_.capped}, &error);
+    if (!presenter) {
         if (!cannotStart) err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
         return 1;
     }
+    Renderer* renderer = &presenter->renderer();
 
     SdlInputBackend backend;
     backend.setViewportSize(window->pointWidth(), window->pointHeight());
@@ -219,7 +228,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     };
     const auto resized = [&] {
         backend.setViewportSize(window->pointWidth(), window->pointHeight());
-        if (!renderer->resize(window->width(), window->height(), 1))
+        if (!presenter->resize())
             err << "ringshot: cannot draw at " << window->width() << "x" << window->height() << "\n";
         rememberWindow();
     };
@@ -231,7 +240,6 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     std::int64_t frames = 0;
     auto last = std::chrono::steady_clock::now();
     while (!quit) {
-        const auto frameStart = std::chrono::steady_clock::now();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) {
@@ -298,13 +306,12 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         }
 
         renderer->renderFrame(runtime.world());
-        if (!window->present(renderer->readPixels(), &error)) err << "ringshot: " << error << "\n";
+        if (trace) trace->afterRender(runtime.world(), *renderer);
+        presenter->present();
         if (trace && !announced) {
             trace->note("ready", std::to_string(window->width()) + "x" + std::to_string(window->height()));
             announced = true;
         }
-        const auto spent = std::chrono::steady_clock::now() - frameStart;
-        if (spent < kFramePeriod) std::this_thread::sleep_for(kFramePeriod - spent);
     }
 
     overlay.close();

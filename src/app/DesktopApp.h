@@ -11,7 +11,7 @@ namespace ringshot {
 class SceneRegistry;
 
 // `ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N]
-// [--trace-state] [--leaderboard URL]`: the game in a desktop window, on the wall clock.
+// [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped]`: the game in a desktop window, on the wall clock.
 struct DesktopOptions {
     std::string scene;  // empty: the game from its start
     std::optional<std::string> dataDir;
@@ -24,6 +24,8 @@ struct DesktopOptions {
     bool traceState = false;
     bool classic = false;  // --mode classic: the classic mission mode's own scenes
     std::string leaderboardUrl;  // --leaderboard URL: the online leaderboard server to use
+    bool vsync = true;           // --no-vsync: swap at once (frames stay capped at the refresh rate)
+    bool capped = true;          // --uncapped: no cap either
 };
 
 // Empty (and `error` says why) when the arguments are not a valid windowed run.

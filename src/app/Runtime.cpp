@@ -1,5 +1,7 @@
 #include "app/Runtime.h"
 
+#include <cstdlib>
+
 #include "platform/engine/Debug.h"
 #include "platform/store/StoreSelection.h"
 
@@ -26,7 +28,16 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
     handOverHandle_ = world_->onFrameEnd().add([preferences] { preferences->handOver(); });
 
     World* world = world_.get();
-    audio_ = AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
+    if (options.soundDevice) {
+        // OpenAL Soft logs its failures to find a device as errors; for the game that is one plain
+        // line of its own below. A level the player set is kept.
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    }
+    if (options.audioBackend)
+        audio_ = std::make_unique<AudioEngine>(options.audioBackend());
+    else
+        audio_ = AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
+    if (options.soundDevice && !audio_->backend().audible()) Debug::Log("no audio device: playing silently");
     previousAudio_ = AudioEngine::current();
     AudioEngine::setCurrent(audio_.get());
 

@@ -28,6 +28,8 @@ public:
         double fixedFrame = 1.0 / 72.0;
         // Open the sound device when one exists (otherwise the headless backend plays silently).
         bool soundDevice = false;
+        // Plays through this backend instead (a loopback device that a test listens to), when set.
+        std::function<std::unique_ptr<AudioBackend>()> audioBackend;
         std::uint32_t seed = 0;
         // The leaderboard the result screens talk to, chosen by the store selection from the
         // preferences; a URL here (the command line's --leaderboard) takes precedence.

@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -119,11 +120,15 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
             << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]\n";
         return 2;
     }
+    // The picture is the one a desktop window shows.
+    Camera::setFlatScreen(true);
     return runScreenshotScene(*options, out, err);
 }
 
-int runScreenshotScene(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
+int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, std::ostream& err) {
+    ScreenshotOptions options = requested;
     if (isDemoScene(options.scene)) return runScreenshot(options, buildRenderDemoScene, out, err);
+    if (options.frames == 0) options.frames = ScreenshotOptions::kSceneFrames;
     SceneRegistry mainScenes;
     registerScreenshotScenes(mainScenes);
     std::vector<std::string> stack = screenshotSceneStack(mainScenes, options.scene);
@@ -159,7 +164,8 @@ int runScreenshotFrames(World& world, const std::function<void()>& step, const S
         return 1;
     }
     render::FrameStats stats;
-    for (int frame = 0; frame < options.frames; ++frame) {
+    const int frames = std::max(options.frames, 1);
+    for (int frame = 0; frame < frames; ++frame) {
         if (step)
             step();
         else
@@ -170,7 +176,7 @@ int runScreenshotFrames(World& world, const std::function<void()>& step, const S
         err << "ringshot: " << error << "\n";
         return 1;
     }
-    out << "wrote " << options.output << " (" << options.width << "x" << options.height << ", " << options.frames
+    out << "wrote " << options.output << " (" << options.width << "x" << options.height << ", " << frames
         << " frames, " << stats.drawCalls << " draw calls in the last)\n";
     return 0;
 }

@@ -13,10 +13,15 @@ class World;
 
 // `ringshot --screenshot FILE.png [--frames N] [--scene NAME] [--size WxH] [--msaa N]`: builds a scene
 // into a fresh world, runs N frames of it (fixed 1/72 s steps) drawing each one off-screen, and writes
-// the last picture as a PNG. No window is opened.
+// the last picture as a PNG. No window is opened. Without --frames a demo scene draws one frame and a
+// game scene ScreenshotOptions::kSceneFrames.
 struct ScreenshotOptions {
+    // A scene of the game is drawn as it looks once it has opened: its deferred pieces built, its
+    // first animations (a lesson's start, the result panels' switch in) played.
+    static constexpr int kSceneFrames = 45;
+
     std::string output;
-    int frames = 1;
+    int frames = 0;  // 0: one frame of a demo scene, kSceneFrames of a game scene
     std::string scene;  // empty: the builder's default scene
     int width = 1280;
     int height = 720;

@@ -1,5 +1,8 @@
 #include "app/StateTrace.h"
 
+#include "app/ScreenLayout.h"
+#include "platform/render/Renderer.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -104,6 +107,22 @@ void StateTrace::edges(const InputState& input) {
     for (const auto& [button, name] : kButtons) {
         if (input.getDown(button)) note("press", name);
         if (input.getUp(button)) note("release", name);
+    }
+}
+
+void StateTrace::afterRender(World& world, const Renderer& renderer) {
+    for (char32_t code : renderer.atlas().takeMissing())
+        note("missing-glyph", format("U+%04X", static_cast<unsigned>(code)));
+    const Camera* camera = Camera::main();
+    if (!camera || &world != &World::current()) return;
+    for (const LayoutItem& item :
+         ScreenLayout::collect(world, *camera, renderer.atlas(), renderer.width(), renderer.height(), Renderer::textScale())) {
+        const char* topic = item.kind == LayoutItem::Kind::Label ? "label" : "panel";
+        const std::string line = ScreenLayout::describe(item);
+        auto [it, inserted] = lastItems_.try_emplace(std::string(topic) + item.path, line);
+        if (!inserted && it->second == line) continue;
+        it->second = line;
+        note(topic, line);
     }
 }
 

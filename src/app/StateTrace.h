@@ -8,6 +8,7 @@
 namespace ringshot {
 
 class InputState;
+class Renderer;
 class SceneManager;
 class World;
 
@@ -21,6 +22,10 @@ class World;
 //   board blocks=214 score=0 hp=10 paused=0 hand=1 selected=3,0 fits=1
 //   overlay open QuitDialog / overlay Resume / overlay Quit
 //   saved RANKING_DATA                     (the key's write reached the disk)
+// and, after each drawn frame, where text and menu panels are in window pixels (x right, y down) and
+// every character no font could draw (once each):
+//   label Play 448,388,499,415             panel Backing 400,200,880,580
+//   missing-glyph U+4E00
 // Lines are flushed as they are written.
 class StateTrace {
 public:
@@ -29,6 +34,8 @@ public:
 
     // After every game frame.
     void afterFrame(World& world, const InputState& input, const SceneManager* scenes);
+    // After every drawn frame.
+    void afterRender(World& world, const Renderer& renderer);
     void window(int width, int height, bool fullscreen);
     // At the end of a run: waits for the preference store's writer and prints the keys it saved last.
     void finalSaves();
@@ -41,6 +48,7 @@ private:
 
     std::ostream& out_;
     std::map<std::string, std::string> last_;
+    std::map<std::string, std::string> lastItems_;  // by object, the last label or panel line
 };
 
 }  // namespace ringshot

@@ -15,8 +15,8 @@ struct HttpRequest {
     std::map<std::string, std::string> query;   // percent-decoded; the last of repeated names wins
     std::string authorization;                  // the Authorization header, empty if none
     std::string body;
-    // Who the request is from, for rate limits: the peer's address today. The one place a future
-    // trusted-proxy rule (X-Forwarded-For) would set it.
+    // Who the request is from, for rate limits: the peer's address, or behind a trusted proxy the
+    // client X-Forwarded-For names (set by the HTTP layer alone).
     std::string clientAddress;
 
     const std::string* parameter(const std::string& name) const {

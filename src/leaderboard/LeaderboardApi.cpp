@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "leaderboard/PublicPageAssets.h"
 #include "leaderboard/WireFormat.h"
 
 namespace ringshot {
@@ -60,6 +61,14 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
         return writeEntry(request, captures[0]);
     });
     add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
+    add("GET", "/v1/leaderboards/{board}/public", [this](const HttpRequest& request, const Captures& captures) {
+        return readPublicEntries(request, captures[0]);
+    });
+    for (const PublicPageAssets::Asset* asset = PublicPageAssets::begin(); asset != PublicPageAssets::end(); ++asset) {
+        add("GET", std::string(asset->path), [this, asset](const HttpRequest& request, const Captures&) {
+            return pageAsset(request, *asset);
+        });
+    }
 }
 
 void LeaderboardApi::add(std::string method, const std::string& path, Handler handler) {
@@ -165,6 +174,44 @@ HttpResponse LeaderboardApi::readEntries(const HttpRequest& request, const std::
     auto page = service_.readPage(*user, query);
     if (!page) return answerError(page.error());
     return answer(ApiStatus::ok, WireFormat::encodePage(*page));
+}
+
+HttpResponse LeaderboardApi::readPublicEntries(const HttpRequest& request, const std::string& board) const {
+    if (auto refused = service_.admitRead(request.clientAddress)) return answerError(*refused);
+    std::int64_t count = LeaderboardService::kPublicPageSize;
+    if (const std::string* text = request.parameter("count"); text && !parseInteger(*text, count)) {
+        return answerError({ApiStatus::badRequest, "count must be an integer"});
+    }
+    const int size = count < 1 || count > LeaderboardService::kPublicPageSize ? 0 : static_cast<int>(count);
+    ApiResult<EntryPage> page = ApiError{ApiStatus::internal, ""};
+    if (const std::string* name = request.parameter("name")) {
+        page = service_.readPublicPageAround(board, *name, size);
+    } else {
+        PageQuery query{board, PageStart::fromRank, 0, 1, size};
+        if (const std::string* fromRank = request.parameter("fromRank"); fromRank && !parseInteger(*fromRank, query.fromRank)) {
+            return answerError({ApiStatus::badRequest, "fromRank must be an integer"});
+        }
+        page = service_.readPublicPage(query);
+    }
+    if (!page) return answerError(page.error());
+    HttpResponse response = answer(ApiStatus::ok, WireFormat::encodePage(*page));
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+HttpResponse LeaderboardApi::pageAsset(const HttpRequest& request, const PublicPageAssets::Asset& asset) const {
+    if (auto refused = service_.admitRead(request.clientAddress)) return answerError(*refused);
+    HttpResponse response = answer(ApiStatus::ok, std::string(asset.body));
+    response.contentType = std::string(asset.contentType);
+    // Only the page's own files and its own API: no inline script or style, no other origin, no framing,
+    // so a name that slipped into the markup could still run nothing.
+    response.headers.emplace_back("Content-Security-Policy",
+                                  "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+                                  "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    response.headers.emplace_back("Referrer-Policy", "no-referrer");
+    response.headers.emplace_back("Cache-Control", "no-cache");
+    return response;
 }
 
 HttpResponse LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board) const {

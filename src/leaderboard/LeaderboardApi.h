@@ -7,6 +7,7 @@
 
 #include "leaderboard/HttpMessage.h"
 #include "leaderboard/LeaderboardService.h"
+#include "leaderboard/PublicPageAssets.h"
 
 namespace ringshot {
 
@@ -18,7 +19,10 @@ namespace ringshot {
 //                                                                     -> {"entries":[...],"total"}
 //   POST /v1/leaderboards/NAME/entries     {"score","extraData","forceUpdate"} -> {"written"}
 //   GET  /healthz                                                     -> {"status":"ok"}, or 503
-// Every call but registration and the health check needs "Authorization: Bearer <user id>:<token>".
+//   GET  /v1/leaderboards/NAME/public?fromRank=R&count=N, or ?name=DISPLAYNAME&count=N
+//                                                                     -> {"entries":[...],"total"}
+//   GET  /, /leaderboard.css, /leaderboard.js                         the public page
+// Every call but registration, the health check and the public page and its reads needs "Authorization: Bearer <user id>:<token>".
 // Errors are {"error": text}. Every call but registration (which has limits of its own) takes one
 // read from the client address's allowance first. The route table is the one list in the constructor.
 // Thread-safe as far as the service is.
@@ -46,6 +50,8 @@ private:
     HttpResponse readEntries(const HttpRequest& request, const std::string& board) const;
     HttpResponse writeEntry(const HttpRequest& request, const std::string& board) const;
     HttpResponse health(const HttpRequest& request) const;
+    HttpResponse readPublicEntries(const HttpRequest& request, const std::string& board) const;
+    HttpResponse pageAsset(const HttpRequest& request, const PublicPageAssets::Asset& asset) const;
     // The caller's profile, or the response that refuses the request.
     ApiResult<UserProfile> authenticated(const HttpRequest& request) const;
 

@@ -81,11 +81,13 @@ public:
     }
 
     // Counts a new connection in, unless it is over a limit or the server is stopping.
-    bool admit(const std::string& key) {
+    // A trusted proxy carries many clients' connections, so only the total caps it (the proxy caps
+    // each client's).
+    bool admit(const std::string& key, bool proxy) {
         std::lock_guard lock(mutex);
         if (stopping || open >= options.maxConnections) return false;
         std::size_t& fromAddress = perAddress[key];
-        if (fromAddress >= options.maxConnectionsPerAddress) {
+        if (!proxy && fromAddress >= options.maxConnectionsPerAddress) {
             if (fromAddress == 0) perAddress.erase(key);
             return false;
         }
@@ -286,7 +288,13 @@ private:
         request.query = std::move(target->query);
         request.authorization = std::string(message[http::field::authorization]);
         request.body = std::move(message.body());
-        request.clientAddress = address_;
+        std::string forwardedFor;
+        const auto [firstForwarded, endForwarded] = message.equal_range("X-Forwarded-For");
+        for (auto field = firstForwarded; field != endForwarded; ++field) {
+            if (!forwardedFor.empty()) forwardedFor += ',';
+            forwardedFor.append(field->value().data(), field->value().size());
+        }
+        request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor);
 
         auto executor = socket().get_executor();
         asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
@@ -424,15 +432,23 @@ void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
     }
     std::string text = address.to_string();
     std::string key = NetworkAddress::network(text, 32, 64);
-    if (!admit(key)) {
-        if (!tls) {
+    // Proxies speak plain HTTP to the server (they end TLS themselves); everyone else needs TLS where
+    // it is served, and when plain HTTP is served for proxies, nobody else may use it.
+    const bool proxy = options.trustedProxies.contains(text);
+    const bool plain = proxy || !tls;
+    if (!proxy && !tls && !options.trustedProxies.empty()) {
+        socket.close(error);
+        return;
+    }
+    if (!admit(key, proxy)) {
+        if (plain) {
             socket.non_blocking(true, error);
             socket.send(asio::buffer(kTooManyConnections.data(), kTooManyConnections.size()), 0, error);
         }
         socket.close(error);
         return;
     }
-    if (tls) {
+    if (!plain) {
         std::make_shared<Session<TlsStream>>(*this, TlsStream(std::move(socket), *tls), std::move(text), std::move(key))
             ->start();
     } else {
@@ -487,9 +503,9 @@ void LeaderboardHttpServer::log(std::string_view line) const {
 
 bool LeaderboardHttpServer::bind(std::string& error) {
     const bool tls = !options_.certificateFile.empty() || !options_.privateKeyFile.empty();
-    if (!tls && !NetworkAddress::isLoopback(options_.host)) {
+    if (!tls && options_.trustedProxies.empty() && !NetworkAddress::isLoopback(options_.host)) {
         error = "refusing to serve plain HTTP on " + options_.host +
-                ", which is not a loopback address: give --tls-cert and --tls-key";
+                ", which is not a loopback address: give --tls-cert and --tls-key, or --trusted-proxy";
         return false;
     }
     if (tls) {

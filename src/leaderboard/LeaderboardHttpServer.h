@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "leaderboard/LeaderboardApi.h"
+#include "leaderboard/TrustedProxies.h"
 
 namespace ringshot {
 
@@ -17,7 +18,8 @@ namespace ringshot {
 // clients are dropped rather than waited for; the headers and the body are capped however the body is
 // framed; requests with a Content-Encoding, a second Content-Length or an unknown Transfer-Encoding are
 // refused. Open connections are capped per client address and in all. Plain HTTP is served on loopback
-// only; any other address needs a certificate and key (TLS 1.2 or 1.3).
+// only, or to trusted proxies alone; anyone else needs a certificate and key (TLS 1.2 or 1.3). Behind
+// trusted proxies the client is the one X-Forwarded-For names (see TrustedProxies).
 class LeaderboardHttpServer {
 public:
     using Seconds = std::chrono::duration<double>;
@@ -41,6 +43,8 @@ public:
         std::size_t maxConnections = 1024;
         std::size_t maxConnectionsPerAddress = 64;  // an IPv6 /64 counts as one address
         bool accessLog = false;
+        // Connections from these are plain HTTP and their X-Forwarded-For names the client.
+        TrustedProxies trustedProxies;
         std::function<void(std::string_view)> log;  // standard error if empty; lines arrive escaped
     };
 

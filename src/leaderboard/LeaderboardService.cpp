@@ -145,6 +145,48 @@ ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, Pag
     }
 }
 
+std::optional<ApiError> LeaderboardService::checkPublicPage(std::string_view board, int count) const {
+    if (auto problem = checkBoard(board)) return *problem;
+    if (count < 1 || count > kPublicPageSize) {
+        return invalid("a public page holds 1 to " + std::to_string(kPublicPageSize) + " entries");
+    }
+    return std::nullopt;
+}
+
+EntryPage LeaderboardService::readWithoutExtraData(const PageQuery& query) {
+    EntryPage page = store_.readPage(query);
+    for (EntryRecord& entry : page.entries) entry.extraData.clear();
+    return page;
+}
+
+ApiResult<EntryPage> LeaderboardService::readPublicPage(PageQuery query) {
+    if (auto problem = checkPublicPage(query.board, query.count)) return *problem;
+    if (query.start != PageStart::fromRank) {
+        query.start = PageStart::fromRank;
+        query.fromRank = 1;
+    }
+    if (query.fromRank < 1) return invalid("page start rank must be 1 or more");
+    query.viewer = 0;
+    try {
+        return readWithoutExtraData(query);
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
+ApiResult<EntryPage> LeaderboardService::readPublicPageAround(std::string_view board, std::string_view displayName,
+                                                              int count) {
+    if (auto problem = checkPublicPage(board, count)) return *problem;
+    if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
+    try {
+        const auto player = store_.findRankedUserByName(board, displayName);
+        if (!player) return ApiError{ApiStatus::notFound, "no player of that name is on the leaderboard"};
+        return readWithoutExtraData(PageQuery{std::string(board), PageStart::centeredOnViewer, *player, 1, count});
+    } catch (const LeaderboardStoreError& failure) {
+        return storeFailed(failure);
+    }
+}
+
 ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
                                                std::span<const std::uint8_t> extraData, bool forceUpdate) {
     if (writer.banned) return bannedWriter();

@@ -59,6 +59,12 @@ public:
     // A banned device may not rename itself.
     ApiResult<UserProfile> renameUser(const UserProfile& user, std::string_view displayName);
     ApiResult<EntryPage> readPage(const UserProfile& viewer, PageQuery query);
+    // For readers without a device (the public web page): a page from the top or from a rank, or the
+    // page around the best placed player of a name, at most kPublicPageSize rows, without the entries'
+    // extra data (the game's own, not the public's).
+    static constexpr int kPublicPageSize = 100;
+    ApiResult<EntryPage> readPublicPage(PageQuery query);
+    ApiResult<EntryPage> readPublicPageAround(std::string_view board, std::string_view displayName, int count);
     // The entry is always the authenticated user's own: there is no way to name another. A banned
     // device's writes are refused.
     ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
@@ -71,6 +77,8 @@ public:
 
 private:
     std::optional<ApiError> checkBoard(std::string_view board) const;
+    std::optional<ApiError> checkPublicPage(std::string_view board, int count) const;
+    EntryPage readWithoutExtraData(const PageQuery& query);
     ApiError storeFailed(const LeaderboardStoreError& failure) const;
     std::int64_t nowMs() const;
     RateLimiter::Clock::time_point steadyNow() const;

@@ -30,6 +30,9 @@ public:
     virtual std::optional<UserRecord> findUser(std::uint64_t id) = 0;
     // Returns whether the user exists (and now has the name).
     virtual bool renameUser(std::uint64_t id, std::string_view displayName) = 0;
+    // The best placed of the users called exactly displayName who have an entry on the board, if any
+    // (names are not unique).
+    virtual std::optional<std::uint64_t> findRankedUserByName(std::string_view board, std::string_view displayName) = 0;
     virtual EntryPage readPage(const PageQuery& query) = 0;
     // Stores the score unless the user already has an entry on the board that it does not beat and
     // forceUpdate is false. Returns whether the entry was written.

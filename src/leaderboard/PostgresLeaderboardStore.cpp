@@ -73,6 +73,7 @@ CREATE TABLE IF NOT EXISTS entries(
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
 ALTER TABLE users ADD COLUMN IF NOT EXISTS banned BOOLEAN NOT NULL DEFAULT false;
+CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
 )sql";
 
 }  // namespace
@@ -172,6 +173,17 @@ bool PostgresLeaderboardStore::renameUser(std::uint64_t id, std::string_view dis
     ResultPtr result = run(lease.get(), "UPDATE users SET display_name = $1 WHERE id = $2",
                            {std::string(displayName), std::to_string(id)});
     return std::string_view(PQcmdTuples(result.get())) == "1";
+}
+
+std::optional<std::uint64_t> PostgresLeaderboardStore::findRankedUserByName(std::string_view board,
+                                                                           std::string_view displayName) {
+    Lease lease(*this);
+    ResultPtr result = run(lease.get(), R"sql(
+SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = $1
+WHERE u.display_name = $2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql",
+                           {std::string(board), std::string(displayName)});
+    if (PQntuples(result.get()) == 0) return std::nullopt;
+    return static_cast<std::uint64_t>(integerAt(result.get(), 0, 0));
 }
 
 EntryPage PostgresLeaderboardStore::readPage(const PageQuery& query) {

@@ -79,6 +79,7 @@ CREATE TABLE IF NOT EXISTS entries(
   updated_ms INTEGER NOT NULL,
   PRIMARY KEY(board, user_id));
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
+CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
 )sql";
 
 }  // namespace
@@ -146,6 +147,17 @@ bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displ
     Statement update(db_, "UPDATE users SET display_name = ?1 WHERE id = ?2");
     update.bind(1, displayName).bind(2, static_cast<std::int64_t>(id)).step();
     return sqlite3_changes(db_) == 1;
+}
+
+std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::string_view board,
+                                                                         std::string_view displayName) {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, R"sql(
+SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = ?1
+WHERE u.display_name = ?2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql");
+    select.bind(1, board).bind(2, displayName);
+    if (!select.step()) return std::nullopt;
+    return static_cast<std::uint64_t>(select.integer(0));
 }
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {

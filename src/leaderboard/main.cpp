@@ -34,6 +34,12 @@ serving:
   --tls-cert FILE        PEM certificate chain (with --tls-key: serve HTTPS, TLS 1.2 or 1.3)
   --tls-key FILE         PEM private key
   --board NAME           a leaderboard to serve (repeatable; default MAINSCORE)
+  --trusted-proxy NET    a proxy address or network (repeatable, "10.0.0.5", "10.0.0.0/8", "fd00::/8"):
+                         its connections are plain HTTP and X-Forwarded-For names their clients; once
+                         one is given, nobody else may use plain HTTP
+  --servers N            this server is one of N behind a proxy that spreads requests evenly over them:
+                         each rate and burst below is divided by N, so a client's allowance over all of
+                         them is the one given (default 1)
   --write-rate R         writes per second per user (default 1; 0 = no limit)
   --write-burst N        writes a user may make at once (default 5)
   --read-rate R          requests per second per address, registration aside (default 10; 0 = no limit)
@@ -114,6 +120,8 @@ int main(int argc, char** argv) {
     http.port = 8750;
     LeaderboardService::Options rules;
     std::vector<std::string> boards;
+    std::vector<std::string> proxies;
+    int servers = 1;
     std::string sqliteFile = "leaderboard.sqlite";
     std::string postgres;
     if (const char* fromEnvironment = std::getenv("RINGSHOT_LEADERBOARD_POSTGRES")) postgres = fromEnvironment;
@@ -154,6 +162,10 @@ int main(int argc, char** argv) {
             http.privateKeyFile = value;
         } else if (flag == "--board") {
             boards.emplace_back(value);
+        } else if (flag == "--trusted-proxy") {
+            proxies.emplace_back(value);
+        } else if (flag == "--servers") {
+            ok = ok && integer(value, servers) && servers > 0;
         } else if (flag == "--write-rate") {
             ok = ok && number(value, rules.writesPerSecond);
         } else if (flag == "--write-burst") {
@@ -199,6 +211,20 @@ int main(int argc, char** argv) {
         ++i;
     }
     if (!boards.empty()) rules.boards = boards;
+    std::string badProxy;
+    if (auto trusted = TrustedProxies::parse(proxies, badProxy)) {
+        http.trustedProxies = std::move(*trusted);
+    } else {
+        std::cerr << "ringshot-leaderboard: --trusted-proxy " << badProxy << " is no address or network\n";
+        return 2;
+    }
+    // The limits live in each server's memory, not in the database: a share each keeps them off the
+    // database's write path (every read would otherwise be a write) and working while it is away.
+    for (double* limit : {&rules.writesPerSecond, &rules.writeBurst, &rules.readsPerSecond, &rules.readBurst,
+                          &rules.registrationsPerSecond, &rules.registrationBurst,
+                          &rules.globalRegistrationsPerSecond, &rules.globalRegistrationBurst}) {
+        *limit /= servers;
+    }
     rules.log = logLine;
 
     // Termination signals are taken by one thread that stops the server, so requests in flight finish.

@@ -5,8 +5,6 @@
 #include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "results/KeyController.h"
 
 namespace ringshot {
@@ -45,9 +43,6 @@ void KeyButton::Update() {
         if (scale.x < 1.0f) scale = vec3(1.0f);
     }
     cap->setLocalScale(scale);
-
-    if (auto* renderer = cap->GetComponent<MeshRenderer>())
-        renderer->material()->setColor(inside ? Color(1.0f, 0.8f, 0.8f, 1.0f) : Color(1.0f));
 
     const vec3 f = cap->rotation() * vec3(0.0f, 0.0f, 1.0f);
     if (pushed) {

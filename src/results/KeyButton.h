@@ -10,7 +10,7 @@ class KeyController;
 class Transform;
 
 // One key of the VR keyboard. The name of its object is the text it types. Its cap (KeyLayer) grows
-// and tints while pointed and sinks in while pushed; the key keeps its pushed mark when the ray leaves,
+// while pointed and sinks in while pushed (its plate's look colours it by the same marks); the key keeps its pushed mark when the ray leaves,
 // so a cap stays pressed in until a release lands on it.
 class KeyButton : public Component {
 public:

@@ -22,13 +22,20 @@ void PuzzleRankingController::UpdateController() {
             button = hit.collider->GetComponent<MenuButton>();
     }
     if (!button) {
-        if (MenuButton* previous = prvButton.get()) previous->OutPoint();
+        if (MenuButton* previous = prvButton.get()) {
+            previous->pointedNow = false;
+            previous->OutPoint();
+        }
         prvButton = nullptr;
         return;
     }
     if (button != prvButton.get()) {
-        if (MenuButton* previous = prvButton.get()) previous->OutPoint();
+        if (MenuButton* previous = prvButton.get()) {
+            previous->pointedNow = false;
+            previous->OutPoint();
+        }
         prvButton = button;
+        button->pointedNow = true;
         button->OverPoint();
     }
     InputState& input = InputState::current();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -33,8 +34,13 @@ using namespace resultpieces;
 // the eyes, which puts the ranking table's centre at eye level.
 constexpr float kMenuDistance = 2.5f;
 constexpr float kMenuFloor = -1.45f;
-const Color kKeyColor{0.85f, 0.87f, 0.95f, 1.0f};
-const vec3 kKeyHalf{0.065f, 0.065f, 0.015f};
+// The keyboard is nearer than the screens (about 1.8 units): its text can be that much smaller.
+constexpr float kKeyLine = MenuStyle::kBodyLine * 1.8f / 2.5f + 0.012f;
+const vec3 kKeyHalf{0.064f, 0.064f, 0.015f};
+constexpr float kKeyPitch = 0.17f;
+constexpr float kKeyGap = 0.012f;
+// The list's page buttons: room between them for one to grow by its pointed scale.
+const vec3 kListButtonHalf{0.22f, 0.1f, 0.02f};
 
 AudioSource* keySound(Transform* parent, const char* clip) {
     GameObject* object = GameObject::Create(clip, parent);
@@ -44,7 +50,7 @@ AudioSource* keySound(Transform* parent, const char* clip) {
     return source;
 }
 
-// Rows of the keyboard; "←" deletes (its cap reads DEL: the text font has no arrow) and "Done" ends.
+// Rows of the keyboard; "←" deletes (its cap shows the back-arrow icon) and "Done" ends.
 const std::vector<std::vector<std::string>>& keyRows() {
     static const std::vector<std::vector<std::string>> rows = [] {
         std::vector<std::vector<std::string>> made;
@@ -64,16 +70,26 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     GameObject* object = GameObject::Create(text, parent);
     object->setLayer(Layers::KeyButton);
     object->transform()->setLocalPosition(position);
-    const vec3 half(kKeyHalf.x * width, kKeyHalf.y, kKeyHalf.z);
+    // A pointed cap grows by the key's own scale: the caps leave room for that within the pitch.
+    const vec3 half(kKeyPitch * width * 0.5f / KeyButton::kPointedScale - kKeyGap, kKeyHalf.y, kKeyHalf.z);
     object->AddComponent<BoxCollider>()->size = half * 2.0f;
-    GameObject* cap = MenuPieces::shape("Cap", object->transform(), MenuPieces::box(half, "KeyCap"),
-                            MenuPieces::material(MaterialKind::Lit, kKeyColor, "KeyCap"));
-    const std::string shown = text == KeyController::kDeleteKey ? std::string("DEL") : text;
-    MenuPieces::label("Label", cap->transform(), shown, kKeyHalf.y * 1.1f, Color(0.08f, 0.08f, 0.2f, 1.0f),
-          vec3(0.0f, 0.0f, -half.z - 0.003f));
+    GameObject* cap = GameObject::Create("Cap", object->transform());
     auto* button = object->AddComponent<KeyButton>();
     button->Keyboard = keyboard;
     button->KeyLayer = cap->transform();
+    ButtonLook* look = MenuPieces::buttonPlate(object, cap->transform(), half, nullptr);
+    Ref<KeyButton> source(button);
+    look->state = [source] {
+        if (!source) return ButtonLook::Visual::Normal;
+        return source->pushed ? ButtonLook::Visual::Pressed
+               : source->inside ? ButtonLook::Visual::Pointed
+                                : ButtonLook::Visual::Normal;
+    };
+    const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
+    if (text == KeyController::kDeleteKey)
+        MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText, front);
+    else
+        look->labels.emplace_back(MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front));
 }
 
 }  // namespace
@@ -81,19 +97,18 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
 KeyController* buildNameKeyboard(Transform* parent) {
     GameObject* root = GameObject::Create("Keyboard", parent);
     auto* controller = root->AddComponent<KeyController>();
-    MenuPieces::shape("Board", root->transform(), MenuPieces::box(vec3(0.85f, 0.42f, 0.015f), "KeyboardBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "KeyboardBoard"), vec3(0.0f, -0.03f, 0.03f));
-    controller->RankText = MenuPieces::label("RankText", root->transform(), "", kBodyLine, kHeadingColor,
-                                 vec3(-0.45f, 0.3f, -0.01f));
-    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kBodyLine * 1.2f, Color(1.0f),
-                                   vec3(0.15f, 0.3f, -0.01f));
+    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(1.0f, 0.48f), vec3(0.0f, 0.0f, 0.015f), kPanelColor);
+    controller->RankText = MenuPieces::label("RankText", root->transform(), "", kKeyLine, kHeadingColor,
+                                 vec3(-0.45f, 0.37f, -0.01f));
+    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kKeyLine * 1.2f, MenuStyle::kText,
+                                   vec3(0.2f, 0.37f, -0.01f));
     controller->Type1 = keySound(root->transform(), "KEY_TYPE1");
     controller->Type2 = keySound(root->transform(), "KEY_TYPE2");
 
-    constexpr float pitch = 0.15f;
+    constexpr float pitch = kKeyPitch;
     const auto& rows = keyRows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const float y = 0.15f - pitch * static_cast<float>(r);
+        const float y = 0.2f - pitch * static_cast<float>(r);
         float x = -pitch * 4.5f + pitch * 0.25f * static_cast<float>(r);
         for (const std::string& text : rows[r]) {
             const float width = text.size() > 3 ? 2.0f : 1.0f;
@@ -127,14 +142,14 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         Ref<GameObject> cursor;
         result->m_RankingView = rankingPanel(node->transform(), "RANKING", cursor,
                                              {hidden(vec3(0.0f, 1.4f, 0.3f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
-                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.75f, 0.25f), 0.8f)});
+                                              pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 2.2f, 0.0f))});
         result->RankCursor = cursor;
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;
         KeyController* keyboard = buildNameKeyboard(node->transform());
         // Below the table and nearer, tilted up towards the player like a desk.
-        keyboard->transform()->setLocalPosition(vec3(0.0f, 0.9f, -0.5f));
+        keyboard->transform()->setLocalPosition(vec3(0.0f, 0.83f, -0.7f));
         keyboard->transform()->setLocalEulerAngles(vec3(30.0f, 0.0f, 0.0f));
         target->m_Keyboard = keyboard;
     });
@@ -143,8 +158,8 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.8f, 0.3f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
-                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.3f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
+                        hidden(vec3(0.0f, 0.25f, 0.3f))});
         groupPanels(node.get());
     });
 }
@@ -183,7 +198,7 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* noSignal = GameObject::Create("NoSignalButton", ranking);
         noSignal->SetActive(false);
         MenuPieces::label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
-        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine * 0.8f, kCaptionColor,
+        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine, kCaptionColor,
               vec3(0.0f, 0.0f, -0.01f));
         GameObject* retry = button("RetryButton", noSignal->transform(), "Retry", [target] {
             if (target) target->Reflash();
@@ -196,8 +211,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.85f, 0.0f)), pose(vec3(0.0f, 0.55f, 0.0f)),
-                        hidden(vec3(0.0f, 0.55f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
+                        hidden(vec3(0.0f, 0.25f, 0.3f))});
         // Mode 3's own controls: the pages of the list, and the way out its Next does not offer.
         struct ListControl {
             const char* name;
@@ -218,8 +233,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
             auto act = control.act;
             GameObject* made = button(control.name, node->transform(), control.text, [target, act] {
                 if (target) act(*target);
-            }, vec3(0.26f, 0.1f, 0.02f));
-            const vec3 at(control.x, 0.55f, 0.0f);
+            }, kListButtonHalf);
+            const vec3 at(control.x, 0.25f, 0.0f);
             switched(made, {hidden(at), hidden(at), hidden(at), pose(at)});
         }
         groupPanels(node.get());

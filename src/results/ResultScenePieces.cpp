@@ -1,5 +1,6 @@
 #include "results/ResultScenePieces.h"
 
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/ResultMenuButton.h"
 #include "frontend/menu/UIStateSwitch.h"
@@ -33,10 +34,10 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
     object->setLayer(Layers::UI);
     object->AddComponent<BoxCollider>()->size = halfExtents * 2.0f;
     GameObject* move = GameObject::Create("Move", object->transform());
-    MenuPieces::shape("Panel", move->transform(), MenuPieces::box(halfExtents, "ButtonPanel"),
-          MenuPieces::material(MaterialKind::Lit, kButtonColor, "ResultButton"));
-    MenuPieces::label("Label", move->transform(), text, kBodyLine, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* pushed = object->AddComponent<ResultMenuButton>();
+    ButtonLook* look = MenuPieces::buttonPlate(object, move->transform(), halfExtents, pushed);
+    look->labels.emplace_back(MenuPieces::label("Label", move->transform(), text, kBodyLine, MenuStyle::kText,
+                                                vec3(0.0f, 0.0f, -halfExtents.z - 0.005f)));
     pushed->m_MoveTransform = move->transform();
     pushed->m_Action.add(std::move(action));
     return object;
@@ -44,23 +45,26 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
 
 PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("ResultPanel", parent);
-    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(0.8f, 0.42f, 0.02f), "ResultBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "ResultBoard"), vec3(0.0f, 0.0f, 0.05f));
-    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.27f, -0.01f));
-    MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.6f, 0.04f, -0.01f),
+    // Wide enough for the longest heading ("ONLINE RANKING") with the panel's padding on both sides.
+    MenuPieces::panel("ResultBoard", panel->transform(), vec2(1.15f, 0.5f), vec3(0.0f, 0.0f, 0.03f), kPanelColor);
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.28f, -0.01f));
+    MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.95f, 0.0f, -0.01f),
           TextAlignment::Left);
-    MenuPieces::label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor, vec3(-0.6f, -0.2f, -0.01f),
+    MenuPieces::label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor, vec3(-0.95f, -0.26f, -0.01f),
           TextAlignment::Left);
     auto* view = panel->AddComponent<PuzzleResultTextView>();
-    view->Score = MenuPieces::label("Score", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f), vec3(0.6f, 0.04f, -0.01f),
-                        TextAlignment::Right);
-    view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, Color(1.0f),
-                           vec3(0.6f, -0.2f, -0.01f), TextAlignment::Right);
+    view->Score = MenuPieces::label("Score", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
+                                    vec3(0.95f, 0.0f, -0.01f), TextAlignment::Right);
+    view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
+                                       vec3(0.95f, -0.26f, -0.01f), TextAlignment::Right);
     switched(panel, std::move(poses));
     return view;
 }
 
 namespace {
+
+// The table's board: ten rows at the body size under the heading and the column captions.
+const vec2 kRankingHalf{1.4f, 1.0f};
 
 // Columns of a row, from the left: rank, name, score, play time, date.
 struct Column {
@@ -69,9 +73,9 @@ struct Column {
     TextAlignment alignment;
 };
 constexpr Column kColumns[] = {
-    {"Rank", -0.86f, TextAlignment::Right}, {"Name", -0.74f, TextAlignment::Left},
-    {"Score", 0.02f, TextAlignment::Right}, {"Time", 0.4f, TextAlignment::Right},
-    {"Date", 0.95f, TextAlignment::Right},
+    {"Rank", -1.12f, TextAlignment::Right}, {"Name", -0.98f, TextAlignment::Left},
+    {"Score", 0.1f, TextAlignment::Right}, {"Time", 0.6f, TextAlignment::Right},
+    {"Date", 1.28f, TextAlignment::Right},
 };
 
 }  // namespace
@@ -79,20 +83,20 @@ constexpr Column kColumns[] = {
 PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,
                                 std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("RankingPanel", parent);
-    MenuPieces::shape("Board", panel->transform(), MenuPieces::box(vec3(1.0f, 0.72f, 0.02f), "RankingBoard"),
-          MenuPieces::material(MaterialKind::Lit, kPanelColor, "RankingBoard"), vec3(0.0f, 0.0f, 0.05f));
-    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.6f, -0.01f));
+    MenuPieces::panel("RankingBoard", panel->transform(), vec2(kRankingHalf.x, kRankingHalf.y), vec3(0.0f, 0.0f, 0.03f),
+                      kPanelColor);
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.8f, -0.01f));
 
     GameObject* rows = GameObject::Create("Rows", panel->transform());
     rows->transform()->setLocalPosition(vec3(0.0f, 0.0f, -0.01f));
     const char* captions[] = {"", "NAME", "SCORE", "TIME", "DATE"};
     for (int c = 0; c < 5; ++c)
-        MenuPieces::label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine * 0.8f, kCaptionColor,
-              vec3(kColumns[c].x, 0.45f, 0.0f), kColumns[c].alignment);
+        MenuPieces::label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine, kCaptionColor,
+              vec3(kColumns[c].x, 0.6f, 0.0f), kColumns[c].alignment);
     auto* view = rows->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < kRows; ++i) {
         GameObject* row = GameObject::Create("Row" + std::to_string(i + 1), rows->transform());
-        row->transform()->setLocalPosition(vec3(0.0f, 0.35f - kRowPitch * static_cast<float>(i), 0.0f));
+        row->transform()->setLocalPosition(vec3(0.0f, 0.45f - kRowPitch * static_cast<float>(i), 0.0f));
         auto* rowView = row->AddComponent<PuzzleRankingRowTextMeshView>();
         TextMesh* labels[5];
         for (int c = 0; c < 5; ++c)
@@ -106,9 +110,10 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
         view->Rows.push_back(rowView);
     }
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
-    MenuPieces::shape("Bar", marker->transform(), MenuPieces::box(vec3(0.97f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
+    MenuPieces::shape("Bar", marker->transform(), MenuPieces::box(vec3(kRankingHalf.x - 0.03f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
           MenuPieces::material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
-    MenuPieces::label("Arrow", marker->transform(), ">", kRowLine, kCursorColor, vec3(-0.95f, 0.0f, 0.0f));
+    MenuPieces::icon("Arrow", marker->transform(), MenuIcons::arrow(MenuIcons::Direction::Right), kRowLine * 0.8f,
+                     MenuStyle::kAccent, vec3(-kRankingHalf.x + 0.09f, 0.0f, 0.0f));
     cursor = marker;
 
     switched(panel, std::move(poses));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menu/MenuStyle.h"
 #include "frontend/menu/TransformRecord.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -23,15 +24,15 @@ namespace resultpieces {
 
 inline constexpr float kBodyLine = 0.12f;
 inline constexpr float kHeadingLine = 0.24f;
-inline constexpr float kRowLine = 0.085f;
-inline constexpr float kRowPitch = 0.105f;
+inline constexpr float kRowLine = MenuStyle::kBodyLine;
+inline constexpr float kRowPitch = 0.135f;
 inline constexpr int kRows = 10;
 
-inline const Color kPanelColor{0.1f, 0.12f, 0.3f, 1.0f};
-inline const Color kButtonColor{0.2f, 0.26f, 0.5f, 1.0f};
-inline const Color kHeadingColor{1.0f, 0.93f, 0.7f, 1.0f};
-inline const Color kCaptionColor{0.8f, 0.85f, 1.0f, 1.0f};
-inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.45f};
+inline const Color kPanelColor = MenuStyle::kPanelFill;
+inline const Color kButtonColor = MenuStyle::kButtonFill;
+inline const Color kHeadingColor = MenuStyle::kHeadingText;
+inline const Color kCaptionColor = MenuStyle::kCaptionText;
+inline const Color kCursorColor{1.0f, 0.75f, 0.3f, 0.22f};
 inline const vec3 kButtonHalf{0.34f, 0.12f, 0.02f};
 
 TransformRecord pose(const vec3& position, float scale = 1.0f, const vec3& euler = vec3(0.0f));

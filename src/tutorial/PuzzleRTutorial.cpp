@@ -238,6 +238,8 @@ void PuzzleRTutorial::EndShots() {
     if (PuzzleRTutorialSystem* system = board()) {
         system->VisibleTabAnimation(false);
         system->RemoveTarget();
+        // The board is done: its aimed cells must not stay lit through the fanfare.
+        system->clearPreview();
     }
 }
 

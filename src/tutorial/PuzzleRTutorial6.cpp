@@ -90,6 +90,7 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
 
     if (!button) {
         if (MenuButton* previous = prvButton.get()) {
+            previous->pointedNow = false;
             if (previous->gameObject()->activeInHierarchy()) previous->OutPoint();
             prvButton = nullptr;
             if (!keepPress) _pushFlag = false;
@@ -97,9 +98,11 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
         return;
     }
     if (button != prvButton.get()) {
+        if (MenuButton* previous = prvButton.get()) previous->pointedNow = false;
         if (MenuButton* previous = prvButton.get(); previous && previous->gameObject()->activeInHierarchy())
             previous->OutPoint();
         prvButton = button;
+        button->pointedNow = true;
         button->OverPoint();
         if (!keepPress) _pushFlag = false;
     }

@@ -12,7 +12,9 @@
 #include "frontend/shop/ShopPriceTag.h"
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/display/TrackGaugeView.h"
+#include "platform/render/Canvas.h"
 #include "game/scenes/StagePieces.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -126,13 +128,13 @@ GameObject* tabAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("TabAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.42f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
     MenuPieces::shape("Ring", root->transform(), disc(0.13f, "HintRing"),
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
                       vec3(0.0f, 0.08f, -0.02f));
-    MenuPieces::label("Label", root->transform(), "PULL THE TRIGGER", MenuPieces::kBodyLine * 0.7f,
-                      Color(1.0f), vec3(0.0f, -0.17f, -0.02f));
+    MenuPieces::label("Label", root->transform(), "PULL THE TRIGGER", MenuPieces::kCaptionLine, MenuStyle::kText,
+                      vec3(0.0f, -0.17f, -0.02f));
     root->AddComponent<Animator>(loopController(pressClip("Dot", "Ring")));
     return root;
 }
@@ -142,14 +144,14 @@ GameObject* slideAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("SlideAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.42f, 0.3f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
     GameObject* track = GameObject::Create("Track", root->transform());
     track->transform()->setLocalPosition(vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Bar", track->transform(), MenuPieces::box(vec3(0.26f, 0.03f, 0.01f), "HintTrack"),
                       hintMaterial("HintTrack", Color(0.3f, 0.5f, 0.8f, 1.0f)));
     MenuPieces::shape("Dot", track->transform(), disc(0.06f, "HintDot"), hintMaterial("HintDot"),
                       vec3(-0.22f, 0.0f, -0.03f));
-    MenuPieces::label("Label", root->transform(), "SWIPE TO TURN", MenuPieces::kBodyLine * 0.7f, Color(1.0f),
+    MenuPieces::label("Label", root->transform(), "SWIPE TO TURN", MenuPieces::kCaptionLine, MenuStyle::kText,
                       vec3(0.0f, -0.17f, -0.02f));
     root->AddComponent<Animator>(loopController(swipeClip("Track/Dot", 0.22f)));
     return root;
@@ -210,6 +212,12 @@ PuzzleRTutorialUI* gauges() {
     auto* ui = canvasObject->AddComponent<PuzzleRTutorialUI>();
     ui->TimeBar = StagePieces::gauge<TrackGaugeView>("TimeBar", canvas, {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
     ui->HPBar = StagePieces::gauge<TrackGaugeView>("HPBar", canvas, {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
+    // On a flat screen they go to the screen's corner: the world's gauges hang over the lesson board,
+    // and the life gauge, grown for its animation, crossed the blocks of lessons 3 to 5.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay");
+    screen->addGauge("TIME", ui->TimeBar, {0.35f, 0.85f, 1.0f, 1.0f});
+    screen->addGauge("LIFE", ui->HPBar, {1.0f, 0.35f, 0.4f, 1.0f});
+    screen->standsInFor(canvasObject->GetComponent<Canvas>());
     return ui;
 }
 
@@ -271,11 +279,11 @@ Lesson* lesson(int number, Transform* parent) {
     words->transform()->setLocalPosition(number == 6 ? kMenuInstructionPlace : kInstructionPlace);
     faceAway(words->transform());
     const Words& text = kInstructions[static_cast<std::size_t>(number - 1)];
-    MenuPieces::panel("Backing", words->transform(), vec2(0.72f, 0.4f), vec3(0.0f, -0.05f, 0.05f));
+    MenuPieces::panel("Backing", words->transform(), vec2(0.84f, 0.46f), vec3(0.0f, -0.05f, 0.05f));
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
-                      vec3(0.0f, 0.21f, -0.02f));
-    MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kBodyLine * 0.8f, kBodyText,
-                      vec3(0.0f, -0.1f, -0.02f));
+                      vec3(0.0f, 0.22f, -0.02f));
+    MenuPieces::label("Body", words->transform(), text.body, MenuPieces::kCaptionLine, kBodyText,
+                      vec3(0.0f, -0.11f, -0.02f));
     object->SetActive(false);
     return made;
 }
@@ -292,7 +300,8 @@ GameObject* fakeTitle(PuzzleRTutorial6* lesson) {
     GameObject* root = GameObject::Create("FakeTitleRoot");
     root->transform()->setLocalPosition(vec3(0.0f, -0.2f, kMenuDistance));
     MenuPieces::label("Heading", root->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
-                      Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.75f, 0.0f));
+                      MenuStyle::kHeadingText, vec3(0.0f, 0.75f, 0.0f));
+    MenuPieces::panel("ButtonPanel", root->transform(), vec2(1.3f, 0.44f), vec3(0.0f, 0.0f, 0.06f));
     constexpr std::array<std::pair<const char*, const char*>, 6> kButtons{{{"FakeGameButton", "Play"},
                                                                            {"FakeRankingButton", "Ranking"},
                                                                            {"FakeTutorialButton", "Tutorial"},
@@ -308,8 +317,8 @@ GameObject* fakeTitle(PuzzleRTutorial6* lesson) {
                                shop ? endPhase(lesson) : std::function<void()>([] {}));
         if (shop) {
             // Only the shop entry leads on; an arrow above it says so.
-            MenuPieces::label("ShopArrow", button->transform(), "v", MenuPieces::kHeadingLine, kGold,
-                              vec3(0.0f, 0.24f, -0.03f));
+            MenuPieces::icon("ShopArrow", button->transform(), MenuIcons::arrow(MenuIcons::Direction::Down),
+                             MenuPieces::kHeadingLine * 0.8f, kGold, vec3(0.0f, 0.3f, -0.03f));
         }
     }
     root->SetActive(false);
@@ -322,10 +331,12 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     GameObject* root = GameObject::Create("FakeShopRoot");
     root->transform()->setLocalPosition(vec3(0.0f, -0.2f, kMenuDistance));
     Transform* node = root->transform();
-    MenuPieces::panel("Backing", node, vec2(1.0f, 0.75f), vec3(0.0f, -0.02f, 0.3f));
-    MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 0.6f, 0.0f));
-    MenuPieces::label("CoinCaption", node, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.16f, 0.42f, 0.0f));
+    MenuPieces::panel("Backing", node, vec2(1.0f, 0.85f), vec3(0.0f, -0.02f, 0.3f));
+    MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 0.62f, 0.0f));
+    MenuPieces::icon("CoinIcon", node, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.26f, 0.42f, 0.0f));
+    MenuPieces::label("CoinCaption", node, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.18f, 0.42f, 0.0f),
+                      TextAlignment::Left);
 
     GameObject* previewObject = GameObject::Create("BlockPreviewSample", node);
     previewObject->transform()->setLocalPosition(vec3(0.0f, -0.45f, 0.05f));
@@ -362,19 +373,18 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         slot->selectable = offered;
         slot->m_Action.add(endPhase(lesson));
         if (!offered) continue;
-        lesson->Arrow =
-            MenuPieces::label("Arrow", node, "v", MenuPieces::kHeadingLine, kGold, vec3(x, 0.32f, -0.02f))
-                ->gameObject();
+        lesson->Arrow = MenuPieces::icon("Arrow", node, MenuIcons::arrow(MenuIcons::Direction::Down),
+                                         MenuPieces::kHeadingLine * 0.8f, kGold, vec3(x, 0.32f, -0.02f));
         GameObject* check = MenuPieces::shape(
             "CheckMark", node, frameMesh(0.2f, 0.015f, "FakeShopCheck"),
             MenuPieces::material(MaterialKind::Unlit, kGold, "FakeShopCheck"), vec3(x, 0.08f, -0.05f));
         check->SetActive(false);
         lesson->CheckMark = check;
     }
-    lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f, Color(1.0f),
-                                         vec3(0.16f, 0.42f, 0.0f));
-    MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kBodyLine * 0.6f,
-                      kBodyText, vec3(0.0f, -0.25f, 0.0f));
+    lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
+                                         vec3(0.18f, 0.42f, 0.0f), TextAlignment::Left);
+    MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kCaptionLine, kBodyText,
+                      vec3(0.0f, -0.25f, 0.0f));
     root->SetActive(false);
     return root;
 }

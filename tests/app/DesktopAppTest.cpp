@@ -54,6 +54,14 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
     EXPECT_EQ(full->seed, 9u);
     EXPECT_EQ(full->frames, 5);
     EXPECT_EQ(full->leaderboardUrl, "https://scores.example:8443");
+    EXPECT_TRUE(full->vsync && full->capped) << "frames are paced unless asked otherwise";
+    const auto noSync = parseDesktopArguments({"--no-vsync"}, nullptr);
+    ASSERT_TRUE(noSync);
+    EXPECT_FALSE(noSync->vsync);
+    EXPECT_TRUE(noSync->capped) << "--no-vsync keeps the cap";
+    const auto unpaced = parseDesktopArguments({"--no-vsync", "--uncapped"}, nullptr);
+    ASSERT_TRUE(unpaced);
+    EXPECT_FALSE(unpaced->vsync || unpaced->capped);
     const auto selector = parseDesktopArguments({"--prototypes", "--mute"}, nullptr);
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->scene, "PrototypeSelect");

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -64,15 +65,17 @@ std::vector<std::string> environmentWith(const std::string& display) {
     return env;
 }
 
-// A child process with its standard output read line by line on a thread.
+// A child process with its standard output (and, if asked, its standard error) read line by line on a
+// thread.
 class Child {
 public:
-    Child(std::vector<std::string> args, std::vector<std::string> env) {
+    Child(std::vector<std::string> args, std::vector<std::string> env, bool withErrors = false) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (withErrors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> argv = argvOf(args);
         std::vector<char*> envp = argvOf(env);
@@ -237,11 +240,15 @@ protected:
         if (!number.empty()) display = ":" + number;
     }
 
-    std::unique_ptr<Child> launch(std::vector<std::string> extra) {
-        std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(), "--trace-state", "--mute",
-                                         "--seed", "7"};
+    // With `sound`, the run opens the sound device (no --mute), `extraEnv` is added to its environment
+    // and its standard error is read with the output.
+    std::unique_ptr<Child> launch(std::vector<std::string> extra, bool sound = false,
+                                  const std::vector<std::string>& extraEnv = {}) {
+        std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(), "--trace-state", "--seed", "7"};
+        if (!sound) args.push_back("--mute");
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<std::string> env = environmentWith(display);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         // Under the leak checker: libdbus (which SDL opens for the session bus) keeps a buffer that only
         // its dbus_shutdown frees, and this SDL does not call it. Not ours; everything else is checked.
         const fs::path suppressions = dataDir.parent_path() / (dataDir.filename().string() + ".lsan");
@@ -260,7 +267,7 @@ protected:
                 break;
             }
         env.push_back(lsan);
-        return std::make_unique<Child>(args, env);
+        return std::make_unique<Child>(args, env, sound);
     }
 
     // Runs xdotool to the end; its standard output.
@@ -439,6 +446,35 @@ TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsTh
     PreferenceStore saved(dataDir);
     EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
     EXPECT_EQ(saved.GetInt(kWindowHeightKey), 400);
+}
+
+TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
+    // OpenAL Soft is pointed at an ALSA device that does not exist, as on a machine without a sound card
+    // (where ALSA and OpenAL used to print ten error lines between them).
+    const fs::path conf = dataDir.parent_path() / (dataDir.filename().string() + ".alsoftrc");
+    {
+        std::FILE* file = std::fopen(conf.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("[general]\ndrivers = alsa\n[alsa]\ndevice = ringshot_no_such_device\n", file);
+        std::fclose(file);
+    }
+    auto game = launch({"--scene", "GameStage", "--size", "640x360", "--frames", "120"}, true,
+                       {"ALSOFT_CONF=" + conf.string(), "ALSOFT_DRIVERS=alsa"});
+    ASSERT_TRUE(game->started());
+    EXPECT_EQ(game->wait(milliseconds(30000)), 0);
+    fs::remove(conf);
+    int said = 0;
+    std::string noise;
+    const std::vector<std::string> lines = game->lines();
+    for (const std::string& line : lines) {
+        if (line == "no audio device: playing silently") ++said;
+        if (startsWith(line, "ALSA lib") || startsWith(line, "AL lib")) noise += line + "\n";
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(noise, "");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l == "quit 120 frames"; }))
+        << "the game did not run its frames";
 }
 
 }  // namespace

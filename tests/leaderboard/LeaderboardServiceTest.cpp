@@ -154,6 +154,7 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
         std::uint64_t createUser(std::string_view, std::string_view, std::int64_t) override { fail(); }
         std::optional<UserRecord> findUser(std::uint64_t) override { fail(); }
         bool renameUser(std::uint64_t, std::string_view) override { fail(); }
+        std::optional<std::uint64_t> findRankedUserByName(std::string_view, std::string_view) override { fail(); }
         EntryPage readPage(const PageQuery&) override { fail(); }
         bool writeEntry(std::string_view, std::uint64_t, std::int64_t, std::span<const std::uint8_t>, bool,
                         std::int64_t) override {
@@ -239,6 +240,71 @@ TEST(LeaderboardStore, FirstRankOfAPage) {
         EXPECT_EQ(LeaderboardStore::firstRank(query, c.viewer, c.total), c.first)
             << "viewer " << c.viewer.value_or(-1) << " of " << c.total;
     }
+}
+
+}  // namespace
+}  // namespace ringshot
+
+namespace ringshot {
+namespace {
+
+TEST(LeaderboardService, PublicReadsNeedNoDeviceShowNoExtraDataAndFindTheBestPlacedOfAName) {
+    Fixture f;
+    auto service = f.service(LeaderboardService::Options{.writesPerSecond = 0});
+    const std::vector<std::uint8_t> extra{1, 2, 3};
+    // Two players share a name; the better placed is the one a search finds.
+    const std::pair<const char*, int> players[] = {{"Ann", 50}, {"Sam", 40}, {"Ann", 30}, {"Sam", 70}, {"Ben", 10}};
+    for (const auto& [name, score] : players) {
+        auto device = service.registerDevice(name, "10.0.0.1");
+        ASSERT_TRUE(device.ok());
+        ASSERT_TRUE(*service.writeEntry(device->user, "MAINSCORE", score, extra, false));
+    }
+    ASSERT_TRUE(service.registerDevice("Idle", "10.0.0.1").ok());  // registered, never on the board
+
+    auto top = service.readPublicPage(PageQuery{"MAINSCORE", PageStart::top, 0, 1, 100});
+    ASSERT_TRUE(top.ok());
+    ASSERT_EQ(top->entries.size(), 5u);
+    EXPECT_EQ(top->entries[0].displayName, "Sam");
+    for (const EntryRecord& entry : top->entries) EXPECT_TRUE(entry.extraData.empty()) << entry.rank;
+
+    auto fromThird = service.readPublicPage(PageQuery{"MAINSCORE", PageStart::fromRank, 0, 3, 2});
+    ASSERT_TRUE(fromThird.ok());
+    ASSERT_EQ(fromThird->entries.size(), 2u);
+    EXPECT_EQ(fromThird->entries[0].rank, 3);
+
+    auto sam = service.readPublicPageAround("MAINSCORE", "Sam", 3);
+    ASSERT_TRUE(sam.ok());
+    ASSERT_EQ(sam->entries.size(), 3u);
+    EXPECT_EQ(sam->entries[0].score, 70);  // the best Sam is first: the page stays full below it
+    auto ann = service.readPublicPageAround("MAINSCORE", "Ann", 1);
+    ASSERT_TRUE(ann.ok());
+    ASSERT_EQ(ann->entries.size(), 1u);
+    EXPECT_EQ(ann->entries[0].rank, 2);
+    EXPECT_TRUE(ann->entries[0].extraData.empty());
+
+    const struct {
+        const char* board;
+        const char* name;
+        int count;
+        ApiStatus status;
+    } refused[] = {
+        {"MAINSCORE", "Idle", 10, ApiStatus::notFound},    // no entry
+        {"MAINSCORE", "ann", 10, ApiStatus::notFound},     // names match exactly
+        {"MAINSCORE", "Nobody", 10, ApiStatus::notFound},
+        {"MAINSCORE", "Ann", 101, ApiStatus::badRequest},  // more than a public page holds
+        {"MAINSCORE", "Ann", 0, ApiStatus::badRequest},
+        {"MAINSCORE", "", 10, ApiStatus::badRequest},
+        {"OTHER", "Ann", 10, ApiStatus::notFound},
+    };
+    for (const auto& item : refused) {
+        auto page = service.readPublicPageAround(item.board, item.name, item.count);
+        ASSERT_FALSE(page.ok()) << item.name << " " << item.count;
+        EXPECT_EQ(page.error().status, item.status) << item.name << " " << item.count;
+    }
+    EXPECT_EQ(service.readPublicPage(PageQuery{"MAINSCORE", PageStart::fromRank, 0, 1, 101}).error().status,
+              ApiStatus::badRequest);
+    EXPECT_EQ(service.readPublicPage(PageQuery{"MAINSCORE", PageStart::fromRank, 0, 0, 10}).error().status,
+              ApiStatus::badRequest);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "leaderboard/RawConnection.h"
 #include "leaderboard/ServerProcess.h"
@@ -120,18 +121,21 @@ bool handshake(RawConnection& connection, int minVersion, int maxVersion) {
     return done;
 }
 
-class LeaderboardTlsServer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(writeCertificate(folder.path() / "server.pem", folder.path() / "server.key"));
-        std::string error;
-        ASSERT_TRUE(server.start({RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
+// A server over SQLite with a fresh self-signed certificate, and more options.
+void startTlsServer(const ScratchFolder& folder, ServerProcess& server, const std::vector<std::string>& extra) {
+    ASSERT_TRUE(writeCertificate(folder.path() / "server.pem", folder.path() / "server.key"));
+    std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
                                   (folder.path() / "db.sqlite").string(), "--tls-cert",
                                   (folder.path() / "server.pem").string(), "--tls-key",
-                                  (folder.path() / "server.key").string(), "--header-timeout", "1"},
-                                 {}, error))
-            << error;
-    }
+                                  (folder.path() / "server.key").string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    std::string error;
+    ASSERT_TRUE(server.start(argv, {}, error)) << error;
+}
+
+class LeaderboardTlsServer : public ::testing::Test {
+protected:
+    void SetUp() override { startTlsServer(folder, server, {"--header-timeout", "1"}); }
     ScratchFolder folder;
     ServerProcess server;
 };
@@ -181,6 +185,28 @@ TEST_F(LeaderboardTlsServer, SlowHandshakesHoldNobodyUpAndAreDropped) {
     }
     trickling = false;
     trickle.join();
+}
+
+// With a trusted proxy, the proxy alone may speak plain HTTP; everyone else still needs TLS.
+TEST(LeaderboardTls, PlainHttpOnlyFromTheTrustedProxyAndTlsFromEveryoneElse) {
+    ScratchFolder folder;
+    ServerProcess server;
+    ASSERT_NO_FATAL_FAILURE(startTlsServer(folder, server, {"--trusted-proxy", "127.0.0.1"}));
+    RawConnection proxy;
+    ASSERT_TRUE(proxy.connect(server.port(), "127.0.0.1"));
+    ASSERT_TRUE(proxy.send(RawConnection::request("GET", "/healthz", {}, "X-Forwarded-For: 198.51.100.1\r\n")));
+    auto answer = proxy.readResponse();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    RawConnection plain;
+    ASSERT_TRUE(plain.connect(server.port(), "127.0.0.2"));
+    ASSERT_TRUE(plain.send(RawConnection::request("GET", "/healthz")));
+    EXPECT_FALSE(plain.readResponse(std::chrono::milliseconds(2000))) << "plain HTTP from a client";
+
+    RawConnection secure;
+    ASSERT_TRUE(secure.connect(server.port(), "127.0.0.2"));
+    EXPECT_TRUE(handshake(secure, TLS1_2_VERSION, TLS1_3_VERSION));
 }
 
 }  // namespace

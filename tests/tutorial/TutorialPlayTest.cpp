@@ -231,7 +231,8 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
     EXPECT_TRUE(rig.scenes->isLoaded("Background"));
     EXPECT_EQ(board(), nullptr);
 
-    // What reached the file, read back by a store of its own.
+    // What reached the file, read back by a store of its own once the writer has synced it.
+    ASSERT_TRUE(rig.prefs->flush());
     PreferenceStore reread(rig.folder.path());
     EXPECT_EQ(reread.GetInt("TUTORIAL_CLEARED"), 1);
     PreferenceStore::setCurrent(&reread);

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Runtime.h"
+#include "platform/ProcessTime.h"
 #include "app/ScreenshotCommand.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/engine/World.h"
@@ -26,11 +27,7 @@
 namespace ringshot {
 namespace {
 
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::processSeconds;
 
 // Times `state`'s iterations of step-and-draw and reports the median and the last frame's figures.
 void timeFrames(benchmark::State& state, Renderer& renderer, World& world, const std::function<void()>& step,

@@ -52,6 +52,13 @@ void BM_VrFrame(benchmark::State& state) {
             state.SkipWithError("no VR session");
             return;
         }
+        const bool onePass = state.range(1) != 0;
+        if (onePass && !eyes->onePassAvailable()) {
+            state.SkipWithError("no one-pass stereo on this driver");
+            return;
+        }
+        eyes->setStereoMode(onePass ? VrEyeRenderer::StereoMode::OnePassWherePossible
+                                    : VrEyeRenderer::StereoMode::TwoPasses);
         auto controllers = VrInput::create(*session);
         input.setBackend(controllers.get());
         VrFrameLoop loop(*session, *eyes, controllers.get(), world, input);
@@ -65,6 +72,7 @@ void BM_VrFrame(benchmark::State& state) {
             render += loop.stats().renderSeconds;
         }
         state.counters["views_ms"] = 1000.0 * render / static_cast<double>(state.iterations());
+        if (eyes->lastFrameOnePass() != onePass) state.SkipWithError("the frames were not drawn as asked");
         state.counters["period_ms"] = static_cast<double>(loop.stats().period) / 1e6;
         input.setBackend(nullptr);
         controllers.reset();
@@ -76,7 +84,11 @@ void BM_VrFrame(benchmark::State& state) {
         InputState::setCurrent(previous);
     }
 }
-BENCHMARK(BM_VrFrame)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+// Main-thread CPU per frame with both eyes in one pass (one_pass:1) and one pass per eye (one_pass:0).
+BENCHMARK(BM_VrFrame)
+    ->ArgNames({"size", "one_pass"})
+    ->ArgsProduct({{256, 512, 1024}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ringshot

@@ -26,13 +26,20 @@ MenuButton* GazePointer::pointedButton() {
 void GazePointer::update(Ref<MenuButton>& prvButton) {
     MenuButton* b = pointedButton();
     if (!b) {
-        if (prvButton) prvButton->OutPoint();
+        if (prvButton) {
+            prvButton->pointedNow = false;
+            prvButton->OutPoint();
+        }
         prvButton = nullptr;
         return;
     }
     if (b != prvButton.get()) {
-        if (prvButton) prvButton->OutPoint();
+        if (prvButton) {
+            prvButton->pointedNow = false;
+            prvButton->OutPoint();
+        }
         prvButton = b;
+        b->pointedNow = true;
         b->OverPoint();
     }
     const InputState& input = InputState::current();

@@ -1,6 +1,8 @@
 #include "classic/scenes/ClassicSceneContent.h"
 
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
@@ -52,18 +54,11 @@ MenuButton* ClassicSceneContent::button(const std::string& name, Transform* pare
     root->transform()->setLocalPosition(localPosition);
     root->AddComponent<BoxCollider>()->size = kButtonHalfExtents * 2.0f;
 
-    GameObject* panel = GameObject::Create(name + "Panel", root->transform());
-    panel->transform()->setLocalPosition(vec3(0.0f, 0.0f, 0.03f));
-    auto* renderer = panel->AddComponent<MeshRenderer>();
-    render::MeshBuilder builder;
-    builder.box(vec3(0.0f), kButtonHalfExtents);
-    renderer->setMesh(builder.build(name + "Panel"));
-    auto look = std::make_shared<Material>(MaterialKind::Lit, name + "Panel");
-    look->setColor(Color(0.16f, 0.22f, 0.45f, 1.0f));
-    renderer->setSharedMaterial(look);
-    label(name + "Label", root->transform(), text, kBodyLine, vec3(0.0f), Color(1.0f, 0.95f, 0.8f, 1.0f));
-
     auto* button = root->AddComponent<MenuButton>();
+    ButtonLook* look = MenuPieces::buttonPlate(root, root->transform(), kButtonHalfExtents, button);
+    look->labels.emplace_back(label(name + "Label", root->transform(), text, kBodyLine,
+                                    vec3(0.0f, 0.0f, -kButtonHalfExtents.z - 0.005f), MenuStyle::kText));
+
     if (action) button->m_Action.add(std::move(action));
     return button;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "classic/front/CanvasTextUI.h"
+#include "game/display/DesktopDisplay.h"
 #include "classic/front/MenuWork.h"
 #include "classic/front/ModeExit.h"
 #include "classic/front/PuzzleResult.h"
@@ -24,6 +25,7 @@
 #include "frontend/flow/ModeSwitch.h"
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
+#include "frontend/menu/MenuPieces.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/GameObject.h"
@@ -99,6 +101,14 @@ CanvasTextUI* buildDisplay(GameObject* owner) {
     ui->ComboTimeLabel = Content::canvasText("ComboTime", display->transform(), vec3(-0.35f, -0.08f, 0.0f), 20, combo);
     ui->ComboCountLabel = Content::canvasText("ComboCount", display->transform(), vec3(0.35f, -0.08f, 0.0f), 20, combo);
     ui->ScoreLabel = Content::canvasText("Score", display->transform(), vec3(0.35f, 0.08f, 0.0f), 28, Color(1.0f));
+    // The same on the screen, for a player at a desktop window.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay", owner->transform());
+    screen->addNumber("TIME", ui->LeftTimeLabel.get());
+    screen->addNumber("SCORE", ui->ScoreLabel.get());
+    screen->addNumber("COMBO", ui->ComboCountLabel.get(), false);
+    screen->addNumber("COMBO TIME", ui->ComboTimeLabel.get(), false);
+    for (Text* text : {ui->LeftTimeLabel.get(), ui->ComboTimeLabel.get(), ui->ComboCountLabel.get(), ui->ScoreLabel.get()})
+        screen->standsInFor(text);
     return ui;
 }
 
@@ -125,12 +135,18 @@ GameObject* screenRoot(const char* name) {
 
 void buildTitle(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Title");
-    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
-                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    const vec2 half(1.58f, 1.02f);
+    MenuPieces::panel("Backing", root->transform(), half, vec3(0.0f, -0.1f, 0.06f));
+    // At the largest text size the words are drawn smaller rather than past the panel's sides.
+    const float room = (half.x - MenuStyle::kPanelPadding * 2.0f) * 2.0f;
+    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.68f, 0.0f),
+                   MenuStyle::kHeadingText)
+        ->setMaxWidth(room);
     Content::label("Help", root->transform(),
                    "Look at a block and press to grab it.\nPress again to throw it at a block of the same colour.\n"
                    "Back (Escape) pauses a game.",
-                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+                   Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f))
+        ->setMaxWidth(room);
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
         if (machine) machine->StartGame();
@@ -149,8 +165,9 @@ void buildTitle(GameStateMachine* gsm) {
 
 void buildResult(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Result");
+    MenuPieces::panel("Backing", root->transform(), vec2(1.0f, 0.7f), vec3(0.0f, 0.1f, 0.06f));
     Content::label("Heading", root->transform(), "RESULT", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
-                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+                   MenuStyle::kHeadingText);
     auto* view = root->AddComponent<PuzzleResultTextView>();
     view->Score = Content::label("Score", root->transform(), "0", Content::kHeadingLine, vec3(0.0f, 0.3f, 0.0f));
     view->PlayTime = Content::label("PlayTime", root->transform(), "0'0\"0", Content::kBodyLine, vec3(0.0f, 0.05f, 0.0f));
@@ -169,8 +186,9 @@ void buildResult(GameStateMachine* gsm) {
 
 void buildPause(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Pause");
+    MenuPieces::panel("Backing", root->transform(), vec2(0.6f, 0.55f), vec3(0.0f, 0.1f, 0.06f));
     Content::label("Heading", root->transform(), "PAUSED", Content::kHeadingLine, vec3(0.0f, 0.45f, 0.0f),
-                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+                   MenuStyle::kHeadingText);
     Ref<GameStateMachine> machine(gsm);
     Content::button("ResumeButton", root->transform(), vec3(0.0f, 0.1f, 0.0f), "RESUME", [machine] {
         if (machine) machine->ResumeGame();
@@ -185,14 +203,15 @@ void buildPause(GameStateMachine* gsm) {
 
 void buildRanking(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Ranking");
+    MenuPieces::panel("Backing", root->transform(), vec2(1.2f, 1.06f), vec3(0.0f, 0.02f, 0.06f));
     Content::label("Heading", root->transform(), "RANKING", Content::kHeadingLine, vec3(0.0f, 0.85f, 0.0f),
-                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+                   MenuStyle::kHeadingText);
     auto* view = GameObject::Create("RankingView", root->transform())->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < 10; ++i) {
         GameObject* rowObject = GameObject::Create("Row" + std::to_string(i), view->transform());
         rowObject->transform()->setLocalPosition(vec3(0.0f, 0.6f - 0.13f * static_cast<float>(i), 0.0f));
         auto* row = rowObject->AddComponent<PuzzleRankingRowTextMeshView>();
-        const float line = Content::kBodyLine * 0.8f;
+        const float line = Content::kBodyLine;
         row->RankLabel = Content::label("Rank", rowObject->transform(), "", line, vec3(-0.9f, 0.0f, 0.0f));
         row->NameLabel = Content::label("Name", rowObject->transform(), "", line, vec3(-0.55f, 0.0f, 0.0f));
         row->ScoreLabel = Content::label("Score", rowObject->transform(), "", line, vec3(-0.1f, 0.0f, 0.0f));

@@ -3,8 +3,10 @@
 #include "frontend/info/BackgroundColorTrigger.h"
 #include "frontend/info/Information.h"
 #include "frontend/info/LicenseLoader.h"
+#include "frontend/info/LicensePager.h"
 #include "frontend/info/LicenseText.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Text.h"
@@ -20,10 +22,14 @@ constexpr const char* kHowToPlay =
     "Shoot the piece in your hand into the turning ring.\n"
     "A full column clears for points and extra time;\n"
     "a piece that does not fit costs one life.\n"
-    "Trigger: shoot.  Touchpad: turn the piece.  Back: pause.\n"
-    "Coin blocks pay coins: spend them on skins in the shop.";
+    "Trigger: shoot.  Touchpad: turn the piece.\n"
+    "Back: pause.  Coin blocks pay coins:\n"
+    "spend them on skins in the shop.";
 
 constexpr float kCanvasScale = 0.002f;
+constexpr float kHalfWidth = 1.7f;
+constexpr float kTextInset = 0.1f;
+constexpr int kLicenceLines = 7;
 
 }  // namespace
 
@@ -35,28 +41,56 @@ void InfoScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
     Transform* root = screen->transform();
     auto* page = screen->AddComponent<Information>();
-    MenuPieces::panel("Backing", root, vec2(1.0f, 1.1f), vec3(0.0f, 0.04f, 0.06f));
-    MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 1.0f, -0.01f));
-    MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kBodyLine * 0.5f, Color(1.0f),
-                      vec3(0.0f, 0.72f, -0.01f));
+    MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
+    auto* opening = screen->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 1.1f, -0.01f));
+    MenuPieces::label("HowToPlay", root, kHowToPlay, MenuPieces::kCaptionLine, MenuStyle::kText,
+                      vec3(-kHalfWidth + kTextInset, 0.6f, -0.01f), TextAlignment::Left);
 
+    // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
-    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.12f, -0.01f));
+    canvasObject->transform()->setLocalPosition(vec3(0.0f, -0.28f, -0.01f));
     canvasObject->transform()->setLocalScale(vec3(kCanvasScale));
     canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
     auto* view = GameObject::Create("LicenseText", canvasObject->transform())->AddComponent<Text>();
-    view->setSize(vec2(740.0f, 640.0f));
-    view->setFontSize(28);
-    view->setColor(Color(0.85f, 0.87f, 0.95f, 1.0f));
-    view->setAlignment(TextAnchor::MiddleLeft);
+    view->setSize(vec2((kHalfWidth - kTextInset) * 2.0f, 0.9f) / kCanvasScale);
+    view->setFontSize(static_cast<int>(MenuPieces::kCaptionLine / kCanvasScale + 0.5f));
+    view->setColor(MenuStyle::kCaptionText);
+    view->setAlignment(TextAnchor::UpperLeft);
     auto* loader = canvasObject->AddComponent<LicenseLoader>();
     loader->lisence = Resources::Load<TextAsset>(LicenseText::kResourceName);
     loader->View = view;
+    auto* pager = canvasObject->AddComponent<LicensePager>();
+    pager->View = view;
+    pager->linesPerPage = kLicenceLines;
 
+    // The way through the pages on the left, the way back on the right.
+    const float row = -1.1f;
+    const vec3 pageButton(0.12f, 0.1f, 0.02f);
+    Ref<LicensePager> pages(pager);
+    MenuPieces::iconButton("PreviousPageButton", root, vec3(-1.45f, row, -0.02f),
+                           MenuIcons::arrow(MenuIcons::Direction::Left), [pages] {
+                               if (pages) pages->Previous();
+                           }, pageButton);
+    pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                                         vec3(-1.1f, row, -0.01f));
+    MenuPieces::iconButton("NextPageButton", root, vec3(-0.75f, row, -0.02f),
+                           MenuIcons::arrow(MenuIcons::Direction::Right), [pages] {
+                               if (pages) pages->Next();
+                           }, pageButton);
+
+    // The button lets the page ease out first; the back key returns at once.
     Ref<Information> target(page);
-    MenuPieces::button("BackButton", root, vec3(0.0f, -0.9f, -0.02f), "Back", [target] {
-        if (Information* info = target.get()) info->ReturnToTitle();
+    Ref<PanelTransition> transition(opening);
+    MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
+        auto leave = [target] {
+            if (Information* info = target.get()) info->ReturnToTitle();
+        };
+        if (PanelTransition* easing = transition.get())
+            easing->close(leave);
+        else
+            leave();
     });
 }
 

@@ -9,8 +9,14 @@ namespace ringshot {
 // the button under it. A screen adds only what its back action does.
 class ButtonMenu : public InputInterface<MenuButton> {
 protected:
-    void onPoint(MenuButton* obj) override { obj->OverPoint(); }
-    void outPoint(MenuButton* obj) override { obj->OutPoint(); }
+    void onPoint(MenuButton* obj) override {
+        obj->pointedNow = true;
+        obj->OverPoint();
+    }
+    void outPoint(MenuButton* obj) override {
+        obj->pointedNow = false;
+        obj->OutPoint();
+    }
     void onPush(MenuButton* obj) override { obj->OnPush(); }
     void onRelease(MenuButton* obj) override { obj->OnRelease(); }
 };

@@ -14,6 +14,15 @@ public:
     bool sound = true;
 
     bool pushed = false;
+    // Pointed by a menu's ray now (kept by whoever calls OverPoint and OutPoint), and whether the
+    // button takes presses at all; both only change how it looks.
+    bool pointedNow = false;
+    bool disabled = false;
+
+    enum class Visual { Normal, Pointed, Pressed, Disabled };
+    Visual visual() const {
+        return disabled ? Visual::Disabled : pushed ? Visual::Pressed : pointedNow ? Visual::Pointed : Visual::Normal;
+    }
 
     virtual void OnPush();
     virtual void OnRelease();

@@ -1,6 +1,9 @@
 #include "frontend/menu/MenuPieces.h"
 
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/MenuPanel.h"
+#include "frontend/menu/PanelMesh.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -35,9 +38,51 @@ GameObject* MenuPieces::shape(const std::string& name, Transform* parent, MeshPt
 
 GameObject* MenuPieces::panel(const std::string& name, Transform* parent, const vec2& halfSize,
                               const vec3& localPosition, const Color& color) {
-    constexpr float kDepth = 0.02f;
-    return shape(name, parent, box(vec3(halfSize, kDepth), name), material(MaterialKind::Lit, color, name),
-                 localPosition + vec3(0.0f, 0.0f, kDepth));
+    GameObject* root = GameObject::Create(name, parent);
+    root->transform()->setLocalPosition(localPosition);
+    auto* marker = root->AddComponent<MenuPanel>();
+    marker->panelName = name;
+    marker->halfSize = halfSize;
+    plate("Plate", root->transform(), halfSize, MenuStyle::kPanelDepth, color, MenuStyle::kPanelRadius,
+          MenuStyle::kPanelBorder, true);
+    return root;
+}
+
+GameObject* MenuPieces::plate(const std::string& name, Transform* parent, const vec2& halfSize, float depth,
+                              const Color& color, float radius, float border, bool shadow) {
+    GameObject* made = shape(name, parent, PanelMesh::plate(halfSize, radius, border, depth),
+                             material(MaterialKind::Unlit, color, name));
+    if (shadow) {
+        // Behind the plate and a little lower, as if lit from above the player.
+        shape("Shadow", made->transform(),
+              PanelMesh::halo(halfSize, radius, MenuStyle::kShadowSpread, Color(0.0f, 0.0f, 0.0f, MenuStyle::kShadowAlpha)),
+              material(MaterialKind::Transparent, Color(1.0f), "PanelShadow"),
+              vec3(MenuStyle::kShadowOffset, depth + 0.02f));
+    }
+    return made;
+}
+
+ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button) {
+    // The panel is the part that moves and grows, so the trace shows the plate as it is drawn.
+    auto* marker = parent->gameObject()->AddComponent<MenuPanel>();
+    marker->panelName = root->name();
+    marker->halfSize = vec2(halfExtents);
+    marker->button = true;
+    GameObject* made = plate("Panel", parent, vec2(halfExtents), halfExtents.z * 2.0f, MenuStyle::kButtonFill,
+                             MenuStyle::kButtonRadius, MenuStyle::kButtonBorder, false);
+    made->transform()->setLocalPosition(vec3(0.0f, 0.0f, -halfExtents.z));
+    auto* look = root->AddComponent<ButtonLook>();
+    look->plate = made->GetComponent<MeshRenderer>()->sharedMaterialPtr();
+    Ref<MenuButton> source(button);
+    look->state = [source] { return source ? source->visual() : MenuButton::Visual::Normal; };
+    return look;
+}
+
+GameObject* MenuPieces::icon(const std::string& name, Transform* parent, MeshPtr mesh, float size, const Color& color,
+                             const vec3& localPosition) {
+    GameObject* made = shape(name, parent, std::move(mesh), material(MaterialKind::Unlit, color, name), localPosition);
+    made->transform()->setLocalScale(vec3(size));
+    return made;
 }
 
 TextMesh* MenuPieces::label(const std::string& name, Transform* parent, const std::string& text,
@@ -74,10 +119,21 @@ MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const
                                const std::string& text, std::function<void()> action, const vec3& halfExtents,
                                float lineHeight) {
     GameObject* root = pointable(name, parent, localPosition, halfExtents);
-    shape("Panel", root->transform(), box(halfExtents, "ButtonPanel"),
-          material(MaterialKind::Lit, kButtonColor, "ButtonPanel"));
-    label("Label", root->transform(), text, lineHeight, Color(1.0f), vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     auto* button = root->AddComponent<MenuButton>();
+    ButtonLook* look = buttonPlate(root, root->transform(), halfExtents, button);
+    look->labels.emplace_back(label("Label", root->transform(), text, lineHeight, MenuStyle::kText,
+                                    vec3(0.0f, 0.0f, -halfExtents.z - 0.005f)));
+    button->m_Action.add(std::move(action));
+    return button;
+}
+
+MenuButton* MenuPieces::iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr mesh,
+                                   std::function<void()> action, const vec3& halfExtents) {
+    GameObject* root = pointable(name, parent, localPosition, halfExtents);
+    auto* button = root->AddComponent<MenuButton>();
+    buttonPlate(root, root->transform(), halfExtents, button);
+    icon("Icon", root->transform(), std::move(mesh), halfExtents.y * 1.1f, MenuStyle::kText,
+         vec3(0.0f, 0.0f, -halfExtents.z - 0.005f));
     button->m_Action.add(std::move(action));
     return button;
 }

@@ -5,6 +5,7 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/flow/SimpleLogoScene.h"
 #include "frontend/info/BackgroundColorChanger.h"
+#include "frontend/title/TitleWindSound.h"
 #include "frontend/info/InfoScene.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/modes/ModeScene.h"
@@ -59,16 +60,23 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     // The camera scene of the flow also carries what every screen relies on from the first frame: the
     // stored volumes applied to the mixer, the comfort choices, and the fader of the camera's background colour.
     registry.add("MainCamera", [](SceneBuildContext& context) {
-        buildMainCamera(context);
+        // The rig's own camera: Camera::main() knows only enabled cameras, and this one is enabled
+        // when the scene activates, after it is built.
+        Camera* camera = buildMainCamera(context);
         GameObject::Create("SettingDataApply")->AddComponent<SettingDataApply>();
         GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
-        if (Camera* camera = Camera::main()) camera->gameObject()->AddComponent<BackgroundColorChanger>();
+        camera->gameObject()->AddComponent<BackgroundColorChanger>();
     });
     TutorialScene::registerIn(registry);
     SettingsScene::registerIn(registry);
     InfoScene::registerIn(registry);
     ShopScene::registerIn(registry);
-    registerResultScene(registry);
+    // The result and ranking screens keep the title's ambience: without it the room falls silent
+    // between the game's music and the title's wind.
+    registry.add(std::string(kResultScene), [](SceneBuildContext& context) {
+        buildResultScene(context);
+        TitleWindSound::create(GameObject::Create("Ambience")->transform());
+    });
     ModeScene::registerIn(registry);
 }
 

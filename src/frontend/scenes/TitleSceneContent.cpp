@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "frontend/menu/TitleMenuButton.h"
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelMesh.h"
+#include "frontend/menu/TitleMenuButton.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
 #include "frontend/title/TitleWindSound.h"
@@ -21,7 +23,6 @@ namespace ringshot {
 namespace {
 
 constexpr float kMenuDistance = 2.5f;
-const Color kPanelColor{0.18f, 0.24f, 0.52f, 1.0f};
 const Color kGlowColor{0.45f, 0.7f, 1.0f, 0.5f};
 
 // Idle keeps the glow hidden; "Active" makes it breathe behind the grown button.
@@ -60,15 +61,15 @@ void titleButton(Transform* parent, const Entry& entry, const vec3& position, Pu
     GameObject* root = MenuPieces::pointable(entry.name, parent, position);
     GameObject* move = GameObject::Create("Move", root->transform());
     const vec3 half = MenuPieces::kButtonHalfExtents;
-    MenuPieces::shape("Glow", move->transform(), MenuPieces::box(half, "ButtonGlow"),
-                       MenuPieces::material(MaterialKind::Additive, kGlowColor, "ButtonGlow"), vec3(0, 0, 0.01f));
-    MenuPieces::shape("Panel", move->transform(), MenuPieces::box(half, "ButtonPanel"),
-                       MenuPieces::material(MaterialKind::Lit, kPanelColor, "TitleButton"));
-    MenuPieces::label("Label", move->transform(), entry.text, MenuPieces::kBodyLine, Color(1.0f),
-                       vec3(0.0f, 0.0f, -half.z - 0.005f));
+    MenuPieces::shape("Glow", move->transform(),
+                      PanelMesh::halo(vec2(half), MenuStyle::kButtonRadius, 0.05f, kGlowColor),
+                      MenuPieces::material(MaterialKind::Additive, Color(1.0f), "ButtonGlow"), vec3(0, 0, 0.01f));
+    auto* button = root->AddComponent<TitleMenuButton>();
+    ButtonLook* look = MenuPieces::buttonPlate(root, move->transform(), half, button);
+    look->labels.emplace_back(MenuPieces::label("Label", move->transform(), entry.text, MenuPieces::kBodyLine,
+                                                MenuStyle::kText, vec3(0.0f, 0.0f, -half.z - 0.005f)));
     auto* animator = move->AddComponent<Animator>(buttonController());
 
-    auto* button = root->AddComponent<TitleMenuButton>();
     button->m_MoveTransform = move->transform();
     button->m_ActiveAnimator = animator;
     Ref<PuzzleRTitle> target(title);
@@ -84,20 +85,6 @@ MeshPtr stand() {
     return builder.build("TitleStand");
 }
 
-void windSound(Transform* parent) {
-    GameObject* wind = GameObject::Create("WindSound", parent);
-    auto* source = wind->AddComponent<AudioSource>();
-    source->setClip(SoundLibrary::clip("WIND"));
-    source->setLoop(true);
-    source->setSpatialBlend(1.0f);
-    // The path runs 30 to 45 units out: keep it audible but clearly placed.
-    source->setMinDistance(25.0f);
-    source->setMaxDistance(120.0f);
-    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
-    source->setPlayOnAwake(true);
-    wind->AddComponent<TitleWindSound>();
-}
-
 }  // namespace
 
 void buildTitleScene(SceneBuildContext& context) {
@@ -109,7 +96,9 @@ void buildTitleScene(SceneBuildContext& context) {
     Ref<Transform> menuNode(menu->transform());
 
     MenuPieces::label("Heading", menu->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
-                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 2.15f, 0.0f));
+                       MenuStyle::kHeadingText, vec3(0.0f, 2.15f, 0.0f));
+    // One panel behind the buttons, with room for them to grow when pointed.
+    MenuPieces::panel("ButtonPanel", menu->transform(), vec2(1.3f, 0.64f), vec3(0.0f, 1.0f, 0.06f));
     // Scene content that the title removes when it wakes.
     GameObject* exitMenu = GameObject::Create("ExitMenu", menu->transform());
     MenuPieces::label("Label", exitMenu->transform(), "Exit", MenuPieces::kBodyLine);
@@ -142,7 +131,7 @@ void buildTitleScene(SceneBuildContext& context) {
         holder->AddComponent<TitleBlockMenu>();
 
         GameObject* ambience = GameObject::Create("Ambience");
-        windSound(ambience->transform());
+        TitleWindSound::create(ambience->transform());
     });
 }
 

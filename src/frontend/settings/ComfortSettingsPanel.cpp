@@ -16,10 +16,10 @@ namespace ringshot {
 namespace {
 
 // Two columns that fill the settings panel's width, with a gap between them.
-constexpr float kColumn = 0.535f;
-constexpr float kRow = 0.2f;
-const vec3 kHalfExtents{0.5f, 0.085f, 0.02f};
-constexpr float kLine = 0.075f;
+constexpr float kColumn = 0.62f;
+constexpr float kRow = 0.24f;
+const vec3 kHalfExtents{0.58f, 0.1f, 0.02f};
+constexpr float kLine = MenuStyle::kBodyLine;
 
 std::string onOff(bool on) { return on ? "On" : "Off"; }
 

@@ -10,6 +10,7 @@
 #include "frontend/settings/SettingTrackHandle.h"
 #include "frontend/settings/SettingWindow.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,29 +23,32 @@ namespace ringshot {
 namespace {
 
 constexpr float kHalfLength = 0.6f;
-const Color kTrackColor{0.08f, 0.09f, 0.2f, 1.0f};
+// The tracks sit in the middle, right of the captions' column, which starts a padding in from the edge.
+constexpr float kTrackCentre = 0.0f;
+constexpr float kPanelHalfWidth = 1.35f;
+const Color kTrackColor{0.5f, 0.52f, 0.62f, 1.0f};
 
 // A slider along the menu's x axis (the menu has identity rotation, so that is world x).
 SettingTrackHandle* slider(const std::string& name, Transform* parent, const std::string& caption, float y,
                            const Color& handleColor) {
     GameObject* root = GameObject::Create(name, parent);
-    root->transform()->setLocalPosition(vec3(0.0f, y, 0.0f));
-    MenuPieces::label("Caption", root->transform(), caption, MenuPieces::kBodyLine, Color(1.0f),
-                      vec3(-kHalfLength - 0.3f, 0.0f, -0.01f));
+    root->transform()->setLocalPosition(vec3(kTrackCentre, y, 0.0f));
+    MenuPieces::label("Caption", root->transform(), caption, MenuPieces::kBodyLine, MenuStyle::kText,
+                      vec3(-kTrackCentre - kPanelHalfWidth + MenuStyle::kPanelPadding * 1.5f, 0.0f, -0.01f),
+                      TextAlignment::Left);
 
     GameObject* bar =
         MenuPieces::pointable("Bar", root->transform(), vec3(0.0f), vec3(kHalfLength + 0.05f, 0.07f, 0.03f));
-    MenuPieces::shape("Track", bar->transform(),
-                      MenuPieces::box(vec3(kHalfLength, 0.02f, 0.01f), "SliderTrack"),
-                      MenuPieces::material(MaterialKind::Lit, kTrackColor, "SliderTrack"));
+    MenuPieces::plate("Track", bar->transform(), vec2(kHalfLength, 0.022f), 0.01f, kTrackColor, 0.022f, 0.006f, false);
     Transform* minEnd = GameObject::Create("Min", root->transform())->transform();
     minEnd->setLocalPosition(vec3(-kHalfLength, 0.0f, -0.02f));
     Transform* maxEnd = GameObject::Create("Max", root->transform())->transform();
     maxEnd->setLocalPosition(vec3(kHalfLength, 0.0f, -0.02f));
 
-    GameObject* handleObject = MenuPieces::shape(
-        "Handle", root->transform(), MenuPieces::box(vec3(0.035f, 0.07f, 0.02f), "SliderHandle"),
-        MenuPieces::material(MaterialKind::Lit, handleColor, name + "Handle"));
+    GameObject* handleObject = GameObject::Create("Handle", root->transform());
+    MenuPieces::plate("Knob", handleObject->transform(), vec2(0.04f, 0.075f), 0.03f, handleColor, 0.035f, 0.01f, false)
+        ->transform()
+        ->setLocalPosition(vec3(0.0f, 0.0f, -0.02f));
     auto* handle = handleObject->AddComponent<SettingTrackHandle>();
     handle->MinTransform = minEnd;
     handle->MaxTransform = maxEnd;
@@ -62,26 +66,28 @@ void SettingsScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("SettingWindow");
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(1.1f, 0.92f), vec3(0.0f, -0.3f, 0.06f));
-    MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 0.45f, -0.01f));
+    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.04f), vec3(0.0f, -0.4f, 0.06f));
+    // Eases in; closing saves at once (the button's action), so it does not wait for an ease out.
+    screen->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 0.4f, -0.01f));
     // A store that cannot save says so where the player looks after their progress, with what to do:
     // above the panel, where nothing else is.
     if (const std::string problem = PreferenceStore::current().saveProblem(); !problem.empty()) {
         std::string detail = problem;
         detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
         MenuPieces::label("SaveWarning", root, "Progress is not being saved", MenuPieces::kBodyLine,
-                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.8f, -0.01f));
-        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kBodyLine * 0.55f, Color(1.0f, 0.8f, 0.7f, 1.0f),
-                          vec3(0.0f, 0.70f, -0.01f));
+                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.94f, -0.01f));
+        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kCaptionLine, Color(1.0f, 0.8f, 0.7f, 1.0f),
+                          vec3(0.0f, 0.79f, -0.01f));
     }
     auto* window = screen->AddComponent<SettingWindow>();
-    window->MusicHandle = slider("MusicSlider", root, "Music", 0.22f, Color(0.45f, 0.75f, 1.0f, 1.0f));
-    window->SFXHandle = slider("SFXSlider", root, "Effects", 0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
-    ComfortSettingsPanel::build(root, -0.24f);
+    window->MusicHandle = slider("MusicSlider", root, "Music", 0.18f, Color(0.45f, 0.75f, 1.0f, 1.0f));
+    window->SFXHandle = slider("SFXSlider", root, "Effects", -0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    ComfortSettingsPanel::build(root, -0.28f);
 
     Ref<SettingWindow> target(window);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -1.06f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -1.26f, -0.02f), "Back", [target] {
         if (SettingWindow* settings = target.get()) settings->CloseSettingWindow();
     });
 }

@@ -30,9 +30,13 @@ ShopPriceTag* priceTagTemplate() {
     GameObject* root = GameObject::CreateTemplate("PriceTag");
     auto* tag = root->AddComponent<ShopPriceTag>();
     TextMesh* label =
-        MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, 0.0f, 0.62f));
+        MenuPieces::label("PriceLabel", root->transform(), "0", 0.42f, kGold, vec3(0.0f, -0.1f, 0.62f));
     label->transform()->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     tag->PriceLabel = label;
+    // Locked until bought: a lock over the price.
+    MenuPieces::icon("Lock", root->transform(), MenuIcons::lock(), 0.3f, kGold, vec3(0.0f, 0.28f, 0.62f))
+        ->transform()
+        ->setLocalEulerAngles(vec3(0.0f, 180.0f, 0.0f));
     return tag;
 }
 
@@ -47,6 +51,8 @@ GameObject* marker() {
     builder.box(vec3(-outer, 0.0f, 0.0f), vec3(bar, outer, bar));
     GameObject* check = MenuPieces::shape("Check", nullptr, builder.build("ShopCheck"),
                                           MenuPieces::material(MaterialKind::Unlit, kGold, "ShopCheck"));
+    // The skin in use: a tick on the frame's corner.
+    MenuPieces::icon("Tick", check->transform(), MenuIcons::check(), 0.16f, kGold, vec3(outer + 0.04f, outer + 0.04f, -0.05f));
     return check;
 }
 
@@ -58,15 +64,18 @@ void ShopScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("ShopScreen");
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, kDistance));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(1.15f, 0.86f), vec3(0.0f, -0.02f, 0.3f));
-    MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 0.7f, 0.0f));
-    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.1f, 0.55f, 0.0f));
+    // Room above the heading and below the way back: nothing on the panel comes near its edge.
+    MenuPieces::panel("Backing", root, vec2(1.3f, 1.12f), vec3(0.0f, 0.0f, 0.3f));
+    MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 0.84f, 0.0f));
+    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.22f, 0.6f, 0.0f));
+    MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.14f, 0.6f, 0.0f),
+                      TextAlignment::Left);
     auto* coins = GameObject::Create("CoinView", root)->AddComponent<CoinView>();
-    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f,
-                                             Color(1.0f), vec3(0.14f, 0.55f, 0.0f));
-    MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kBodyLine * 0.6f,
-                      Color(0.8f, 0.82f, 0.95f, 1.0f), vec3(0.0f, -0.28f, 0.0f));
+    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
+                                             vec3(0.24f, 0.6f, 0.0f), TextAlignment::Left);
+    MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kCaptionLine,
+                      MenuStyle::kCaptionText, vec3(0.0f, -0.3f, 0.0f));
 
     GameObject* previewObject = GameObject::Create("BlockPreviewSample", root);
     previewObject->transform()->setLocalPosition(vec3(0.0f, -0.45f, 0.05f));
@@ -88,7 +97,7 @@ void ShopScene::build(SceneBuildContext&) {
     GameObject::Create("BlockApply", root)->AddComponent<BlockApply>();
 
     Ref<BlockShop> target(shop);
-    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.7f, -0.02f), "Back", [target] {
+    MenuPieces::button("CloseButton", root, vec3(0.0f, -0.84f, -0.02f), "Back", [target] {
         if (BlockShop* screenShop = target.get()) screenShop->CloseShop();
     });
 }

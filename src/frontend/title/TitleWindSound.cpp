@@ -2,11 +2,28 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 namespace ringshot {
+
+TitleWindSound* TitleWindSound::create(Transform* parent) {
+    GameObject* wind = GameObject::Create("WindSound", parent);
+    auto* source = wind->AddComponent<AudioSource>();
+    source->setClip(SoundLibrary::clip("WIND"));
+    source->setLoop(true);
+    source->setSpatialBlend(1.0f);
+    // The path runs 30 to 45 units out: keep it audible but clearly placed.
+    source->setMinDistance(25.0f);
+    source->setMaxDistance(120.0f);
+    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+    source->setPlayOnAwake(true);
+    return wind->AddComponent<TitleWindSound>();
+}
 
 void TitleWindSound::Awake() { source = GetComponent<AudioSource>(); }
 

@@ -199,6 +199,15 @@ void PuzzleRBaseSystem::changeMaterial() {
     _litCells = std::move(lit);
 }
 
+void PuzzleRBaseSystem::clearPreview() {
+    for (const Ref<MeshRenderer>& renderer : _litCells) {
+        if (!renderer) continue;
+        renderer->setSharedMaterial(m_ControllerNormalMaterial);
+        renderer->setEnabled(false);
+    }
+    _litCells.clear();
+}
+
 // --- the shot ---------------------------------------------------------------------------------------
 
 void PuzzleRBaseSystem::Merge() {
@@ -390,6 +399,22 @@ void PuzzleRBaseSystem::setIsPaused(bool value) {
         for (BaseRenderer* renderer : root->gameObject()->GetComponentsInChildren<BaseRenderer>())
             renderer->setEnabled(!value);
         for (Image* image : root->gameObject()->GetComponentsInChildren<Image>()) image->setEnabled(!value);
+    }
+    // The held set and the landing preview stand apart from the graphics; nothing of the game may
+    // show over the pause menu. Only what was shown comes back (unlit cells stay off).
+    if (value && !_paused) {
+        _hiddenByPause.clear();
+        for (Transform* other : {m_HandTransform.get(), ControllerRoot.get()})
+            if (other)
+                for (BaseRenderer* renderer : other->gameObject()->GetComponentsInChildren<BaseRenderer>())
+                    if (renderer->enabled()) {
+                        renderer->setEnabled(false);
+                        _hiddenByPause.emplace_back(renderer);
+                    }
+    } else if (!value) {
+        for (const Ref<BaseRenderer>& renderer : _hiddenByPause)
+            if (renderer) renderer->setEnabled(true);
+        _hiddenByPause.clear();
     }
     if (m_PauseMenu) m_PauseMenu->SetActive(value);
     _paused = value;

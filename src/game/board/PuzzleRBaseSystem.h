@@ -20,6 +20,7 @@ class MeshRenderer;
 class PuzzleControlButton;
 class PuzzleRBlock;
 class PuzzleRBlockSet;
+class BaseRenderer;
 class Transform;
 
 // The board engine of the main mode: the cylinder of m_XCount columns by m_YCount rows around the
@@ -104,7 +105,8 @@ public:
 
     bool isPaused() const { return _paused; }
     // Hides (true) or shows (false) every renderer and image below m_GraphicRoot and shows the pause
-    // menu while paused. Showing enables all of them, also those that were off before the pause.
+    // menu while paused. Showing enables all of them, also those that were off before the pause. The
+    // held set and the lit cells of the landing preview are hidden too, and only they come back.
     void setIsPaused(bool value);
 
     // --- hooks, in slot order ---
@@ -139,6 +141,8 @@ public:
     PuzzleRBlockSet* _makeBlockSet(ShapeRef shape, COLORTYPE color = COLORTYPE::NONE);
     void _rayCast();
     void changeMaterial();
+    // Puts out the landing preview (until the next aim lights it again), as when a lesson's board is done.
+    void clearPreview();
     bool _mergeSet(int mx, int my);
     void _moveEnded(PuzzleRBlock* block);
     void GameOver();
@@ -166,6 +170,7 @@ private:
     void placeHandSet();
 
     std::vector<Ref<MeshRenderer>> _litCells;  // the landing preview's cells now lit
+    std::vector<Ref<BaseRenderer>> _hiddenByPause;  // the held set's and the preview's, during a pause
 };
 
 }  // namespace ringshot

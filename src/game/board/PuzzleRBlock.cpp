@@ -33,6 +33,51 @@ Camera* mainCameraThisFrame() {
     return cached.get();
 }
 
+// The eye in a parent's frame, shared by all the blocks of one board in a frame: one inverse per board
+// instead of a world position per block. Only usable while the parent turns about the vertical alone
+// and scales both horizontal axes alike, so that a turn about the parent's vertical is one about the
+// world's.
+struct ParentEye {
+    const World* world = nullptr;
+    std::int64_t frame = -1;
+    const Transform* parent = nullptr;
+    std::uint64_t parentVersion = 0;
+    const Transform* eye = nullptr;
+    std::uint64_t eyeVersion = 0;
+    bool usable = false;
+    vec3 position{0.0f};
+};
+
+const ParentEye& eyeInParent(const Transform* parent, const Transform* eye) {
+    static ParentEye cached;
+    const World* world = &World::current();
+    if (cached.world == world && cached.frame == Time::frameCount() && cached.parent == parent &&
+        cached.parentVersion == parent->version() && cached.eye == eye && cached.eyeVersion == eye->version())
+        return cached;
+    cached = {world, Time::frameCount(), parent, parent->version(), eye, eye->version(), false, vec3(0.0f)};
+    const quat turn = parent->rotation();
+    const vec3 scale = parent->lossyScale();
+    cached.usable = std::fabs(turn.x) < 1e-6f && std::fabs(turn.z) < 1e-6f &&
+                    std::fabs(std::fabs(scale.x) - std::fabs(scale.z)) <= 1e-6f * std::fabs(scale.x) && scale.x != 0.0f;
+    if (cached.usable) cached.position = parent->InverseTransformPoint(eye->position());
+    return cached;
+}
+
+// Upright toward (dx, dz) from the block, without trigonometry: the half-angle turn of the direction.
+bool facingToward(float dx, float dz, quat& facing) {
+    const float length2 = dx * dx + dz * dz;
+    if (length2 < 1e-10f) return false;
+    const float w = std::sqrt(length2) + dz;  // 2 cos^2(half) * length
+    const float norm2 = w * w + dx * dx;
+    if (norm2 <= 1e-20f * length2) {
+        facing = quat(0.0f, 0.0f, 1.0f, 0.0f);  // straight behind: a half turn
+        return true;
+    }
+    const float inv = 1.0f / std::sqrt(norm2);
+    facing = quat(w * inv, 0.0f, dx * inv, 0.0f);
+    return true;
+}
+
 }  // namespace
 
 bool PuzzleRBlock::paused() const { return System && System->isPaused(); }
@@ -43,11 +88,31 @@ void PuzzleRBlock::Update() {
     // Upright, facing the player: a turn about the vertical axis only. While the board turns about the
     // player, that turn stays the same relative to the board, so most frames change nothing.
     Transform* node = transform();
-    const vec3 toEye = camera->transform()->position() - node->position();
-    if (toEye.x * toEye.x + toEye.z * toEye.z < 1e-10f) return;
-    const float half = 0.5f * std::atan2(toEye.x, toEye.z);
-    const quat facing(std::cos(half), 0.0f, std::sin(half), 0.0f);
+    const Transform* eye = camera->transform();
     const Transform* parent = node->parent();
+    if (parent) {
+        const ParentEye& view = eyeInParent(parent, eye);
+        if (view.usable) {
+            // Nothing to do while neither the block nor the eye moved in the board's frame.
+            if (facedNode_ == node && facedParent_ == parent && facedVersion_ == node->localVersion() &&
+                facedEye_ == view.position)
+                return;
+            const vec3 at = node->localPosition();
+            quat local;
+            if (facingToward(view.position.x - at.x, view.position.z - at.z, local) &&
+                std::fabs(glm::dot(local, node->localRotation())) < 1.0f - 1e-7f)
+                node->setLocalRotation(local);
+            facedNode_ = node;
+            facedParent_ = parent;
+            facedVersion_ = node->localVersion();
+            facedEye_ = view.position;
+            return;
+        }
+    }
+    facedNode_ = nullptr;
+    const vec3 toEye = eye->position() - node->position();
+    quat facing;
+    if (!facingToward(toEye.x, toEye.z, facing)) return;
     const quat local = parent ? glm::inverse(parent->rotation()) * facing : facing;
     if (std::fabs(glm::dot(local, node->localRotation())) < 1.0f - 1e-7f) node->setLocalRotation(local);
 }

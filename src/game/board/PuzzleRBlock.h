@@ -12,6 +12,7 @@
 namespace ringshot {
 
 class MeshRenderer;
+class Transform;
 
 // One block of the main mode, built from a skin's block template. It shows the mesh of its colour,
 // faces the player, and runs its own animations as step routines. Positions and scales given to the
@@ -71,6 +72,12 @@ public:
 
 private:
     bool paused() const;
+
+    // What the facing was last computed from: the node and its own pose, the eye in the parent's frame.
+    const Transform* facedNode_ = nullptr;
+    const Transform* facedParent_ = nullptr;
+    std::uint64_t facedVersion_ = 0;
+    vec3 facedEye_{0.0f};
 };
 
 }  // namespace ringshot

@@ -2,7 +2,9 @@
 
 #include "game/board/PuzzleRBaseSystem.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "game/pause/PuzzleRPause.h"
+#include "game/pause/PauseMenuFacing.h"
 #include "game/pointer/FollowRotation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextMesh.h"
@@ -15,14 +17,16 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     menu->System = system;
     // The menu turns to the player's level gaze when it opens, so a pause is never behind them.
     pauseMenu->AddComponent<FollowRotation>();
+    pauseMenu->AddComponent<PauseMenuFacing>();
 
     GameObject* panelRoot = GameObject::Create("PausePanel", pauseMenu->transform());
     // In front of the game's display and queue (about 2.1 to 2.2 out), so they cannot cover the buttons.
     panelRoot->transform()->setLocalPosition(vec3(0.0f, 0.08f, 1.9f));
     panelRoot->transform()->setLocalScale(vec3(0.8f));
     Transform* root = panelRoot->transform();
-    MenuPieces::panel("Panel", root, vec2(0.62f, 0.62f), vec3(0.0f, 0.0f, 0.03f));
-    MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
+    MenuPieces::panel("Panel", root, vec2(0.62f, 0.66f), vec3(0.0f, -0.02f, 0.03f));
+    panelRoot->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.42f, -0.01f));
 
     Ref<PuzzleRPause> target(menu);

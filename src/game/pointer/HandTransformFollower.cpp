@@ -2,8 +2,11 @@
 
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "game/pointer/Handedness.h"
+#include "game/pointer/HeldPiecePlacement.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
 
 namespace ringshot {
 
@@ -15,6 +18,16 @@ void HandTransformFollower::Start() {
 
 void HandTransformFollower::Update() {
     Transform* self = transform();
+    // On a flat screen the line to the aim starts at the eye: the piece goes aside (see HeldPiecePlacement).
+    if (Camera* camera = Camera::flatScreen() ? Camera::main() : nullptr) {
+        const Transform* eye = camera->transform();
+        const HeldPiecePlacement::View view{eye->position(), eye->rotation(), camera->fieldOfView(), camera->aspect()};
+        const vec3 aim = TargetedPosition == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : TargetedPosition;
+        const HeldPiecePlacement::Pose pose = HeldPiecePlacement().place(view, aim, Handedness::side(1.0f));
+        self->SetPositionAndRotation(pose.position - pose.rotation * (PuzzleRBlockSet::BlockOffset() * self->lossyScale().x),
+                                     pose.rotation);
+        return;
+    }
     if (InputState::current().isTrackedRemoteActive()) {
         vec3 d = math::normalize(TargetedPosition);
         // Before the first aimed point there is no direction: keep the last placement.

@@ -6,6 +6,7 @@ namespace ringshot {
 
 class GameObject;
 class PuzzleR;
+class Camera;
 class SceneBuildContext;
 class SceneRegistry;
 
@@ -13,7 +14,7 @@ class SceneRegistry;
 // sound player, loaded once for the whole run) and "GameStage" (one game).
 void registerGameScenes(SceneRegistry& registry);
 
-void buildMainCamera(SceneBuildContext& context);
+Camera* buildMainCamera(SceneBuildContext& context);
 void buildGameStage(SceneBuildContext& context);
 // The same scene with the game component made by addGame on the board object (tests give a subclass).
 void buildGameStage(SceneBuildContext& context, const std::function<PuzzleR*(GameObject*)>& addGame);

@@ -1,9 +1,11 @@
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PresetHolder.h"
 #include "game/board/PuzzleRBlock.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeInGame.h"
 #include "game/effects/BGMPlayer.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 
@@ -58,12 +61,15 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     auto* holder = holderObject->AddComponent<PresetHolder>();
     Transform* uiNode = GameObject::Create("UINode", holderObject->transform())->transform();
     holder->m_UINode = uiNode;
+    // A window shows the queue much smaller than a headset does: there it is spread wider and drawn
+    // larger, so that the coming pieces can be told apart.
+    const float spread = Camera::flatScreen() ? 1.5f : 1.0f;
     for (int i = 0; i < kPresetSlots; ++i) {
         Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
         // Next first, nearest the hand holding the remote (the right one unless the player chose the
         // left), the rest trailing off to the other side.
-        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)), -0.95f, 2.1f});
-        slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f));
+        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)) * spread, -0.95f, 2.1f});
+        slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f) * spread);
         holder->Holder.emplace_back(slot);
     }
 
@@ -75,10 +81,22 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     scoreObject->transform()->setLocalPosition({0.0f, -0.45f, 2.2f});
     auto* score = scoreObject->AddComponent<TextMesh>();
     score->setAnchor(TextAnchor::MiddleCenter);
-    score->setCharacterSize(0.012f);
+    // A line of 0.11 units at 2.2: capitals over 14 pixels high in a 1280 x 720 window.
+    score->setCharacterSize(0.056f);
     score->setFontSize(20);
     score->setText("0");
     gui->ScoreView = score;
+
+    // The same values on the screen, for a player at a desktop window.
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay");
+    screen->addNumber("SCORE", score);
+    screen->addGauge("TIME", gui->TimeGauge, {0.35f, 0.85f, 1.0f, 1.0f}, [gui = Ref<PuzzleGUI>(gui)] {
+        const TrackGaugeView* time = gui ? gui->TimeGauge.get() : nullptr;
+        return time ? std::to_string(static_cast<int>(std::ceil(time->value() * gui->TotalTime()))) : std::string();
+    });
+    screen->addGauge("LIFE", gui->ComboTimeGauge, {1.0f, 0.35f, 0.4f, 1.0f});
+    screen->standsInFor(canvasObject->GetComponent<Canvas>());
+    screen->standsInFor(score);
 
     GameObject* pauseMenu = GameObject::Create("PauseMenu");
     pauseMenu->SetActive(false);

@@ -41,7 +41,7 @@ AudioMixerGroup* sfxGroup() {
 
 }  // namespace
 
-void buildMainCamera(SceneBuildContext&) {
+Camera* buildMainCamera(SceneBuildContext&) {
     const Color cursorColor{0.55f, 0.9f, 1.0f, 1.0f};
     MaterialPtr markerMaterial = SceneContent::material(MaterialKind::Additive, cursorColor, "TargetMarker");
     MeshPtr markerMesh = SceneContent::disc(0.035f, "TargetMarker");
@@ -84,6 +84,7 @@ void buildMainCamera(SceneBuildContext&) {
     auto* effector = menuSounds->AddComponent<CommonEffector>();
     effector->mEffect = EffectSounds::commonEffector();
     effector->group = sfxGroup();
+    return camera;
 }
 
 }  // namespace ringshot

@@ -48,6 +48,8 @@ VoiceId AudioEngine::createVoice() {
 
 void AudioEngine::destroyVoice(VoiceId voice) {
     if (voices_.erase(voice) == 0) return;
+    clips_.erase(voice);
+    echoes_.erase(voice);
     backend_->destroyVoice(voice);
 }
 
@@ -59,7 +61,27 @@ void AudioEngine::configure(VoiceId voice, const VoiceSettings& settings) {
 }
 
 void AudioEngine::play(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
-    if (voices_.count(voice) == 0) return;
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    bool echo = false;
+    if (clip) {
+        for (const auto& [other, played] : clips_) {
+            if (other == voice || played != clip || echoes_.count(other) != 0) continue;
+            const VoiceSettings& first = voices_.at(other);
+            if (std::abs(first.pitch - it->second.pitch) < 1e-3f && backend_->isPlaying(other) &&
+                backend_->time(other) < kEchoSeconds) {
+                echo = true;
+                break;
+            }
+        }
+    }
+    const bool wasEcho = echoes_.count(voice) != 0;
+    if (echo)
+        echoes_.insert(voice);
+    else
+        echoes_.erase(voice);
+    if (echo != wasEcho) push(voice, it->second);
+    clips_[voice] = clip;
     backend_->play(voice, std::move(clip));
 }
 
@@ -112,6 +134,7 @@ VoiceMix AudioEngine::resolve(const VoiceSettings& s, const glm::vec3& listenerP
 
 void AudioEngine::push(VoiceId voice, const VoiceSettings& settings) {
     VoiceMix mix = resolve(settings, listenerPosition_, listenerRotation_);
+    if (echoes_.count(voice) != 0) mix.gain = 0.0f;
     // Mono keeps the distance in the gain and drops only the direction, so both ears hear the same.
     if (mono_) mix.spatial = false;
     backend_->setMix(voice, mix);

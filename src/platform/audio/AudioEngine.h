@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
@@ -54,6 +55,12 @@ public:
     AudioMixer& mixer() { return *mixer_; }
     AudioBackend& backend() { return *backend_; }
 
+    // A clip started on a voice while another voice began the same clip at the same pitch less than
+    // kEchoSeconds ago is played silently: the two would add up sample for sample (ten blocks breaking
+    // in one frame would be one sound at ten times the level, far past full scale) and sound no
+    // different from one.
+    static constexpr float kEchoSeconds = 0.03f;
+
     VoiceId createVoice();
     void destroyVoice(VoiceId voice);
     void configure(VoiceId voice, const VoiceSettings& settings);
@@ -84,6 +91,10 @@ private:
     glm::vec3 listenerPosition_{0.0f};
     glm::quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     std::unordered_map<VoiceId, VoiceSettings> voices_;
+    std::unordered_map<VoiceId, std::shared_ptr<const AudioClip>> clips_;  // what each voice played last
+    // Voices that started the clip another voice had just started at the same pitch: they play (their
+    // sources keep their state) but silently, see play().
+    std::unordered_set<VoiceId> echoes_;
     bool mono_ = false;
 };
 

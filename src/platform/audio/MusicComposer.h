@@ -12,7 +12,7 @@ namespace ringshot {
 // samples are rendered when the clip is first played.
 class MusicComposer {
 public:
-    static std::shared_ptr<const AudioClip> compose(std::uint64_t seed, float targetSeconds = 150.0f,
+    static std::shared_ptr<const AudioClip> compose(std::uint64_t seed, float targetSeconds = 250.0f,
                                                     int sampleRate = 44100);
 };
 

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <alsa/error.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -21,6 +23,16 @@ namespace {
 
 // One-shot effects overlap without a limit, so ask for more sources than OpenAL's default.
 constexpr ALCint monoSources = 512;
+// The master bus: the effects peak near full scale each and the music at 0.55, and the busiest moments
+// of a game (a line, a combo and the shot's sounds over the music) add up to about +3.6 dB; 6 dB down
+// keeps a whole game below -1 dBFS. On a real device OpenAL Soft's output limiter stays on behind it,
+// so nothing clips even when more fires at once than a game does; the loopback device goes without
+// (the limiter looks ahead, which delays the output), so what it renders is the mix itself.
+constexpr ALfloat masterGain = 0.5f;
+
+// ALSA reports every device it fails to find on standard error, ten lines on a machine without a sound
+// card; a missing device is no error to the game (it plays silently and says so once).
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
 
@@ -31,13 +43,15 @@ OpenALAudioBackend::OpenALAudioBackend(std::unique_ptr<Native> native, bool loop
     alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
     alListenerfv(AL_ORIENTATION, orientation);
+    alListenerf(AL_GAIN, masterGain);
     native_->floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
 }
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openDevice() {
+    snd_lib_error_set_handler(ignoreAlsaError);
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) return nullptr;
-    const ALCint attributes[] = {ALC_MONO_SOURCES, monoSources, 0};
+    const ALCint attributes[] = {ALC_MONO_SOURCES, monoSources, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);
@@ -67,7 +81,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openLoopback(int sampleR
     // Plain stereo panning: HRTF would colour the measurements and differ between machines.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_MONO_SOURCES, monoSources, 0};
+                                 ALC_MONO_SOURCES, monoSources, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);

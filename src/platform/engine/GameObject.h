@@ -30,7 +30,12 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        layer_ = layer;
+        if (layerObserver_) layerObserver_(*this);
+    }
+    // Told of every layer change (the ray casts keep each collider's layer beside it); one observer.
+    static void observeLayers(void (*observer)(GameObject&)) { layerObserver_ = observer; }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -74,9 +79,10 @@ private:
     void visitSubtree(bool includeInactive, Visit&& visit) const;
 
     World* world_;
+    int layer_ = 0;
+    static inline void (*layerObserver_)(GameObject&) = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
     int scene_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

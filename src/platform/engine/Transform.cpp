@@ -17,9 +17,15 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() = default;
 
 void Transform::markDirty() {
+    ++localVersion_;
+    markWorldDirty();
+}
+
+void Transform::markWorldDirty() {
     ++version_;
     dirty_ = true;
-    for (Transform* child : children_) child->markDirty();
+    inverseValid_ = false;
+    for (Transform* child : children_) child->markWorldDirty();
 }
 
 void Transform::refresh() const {
@@ -40,7 +46,13 @@ const mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const mat4& Transform::worldToLocalMatrix() const {
+    if (dirty_ || !inverseValid_) {
+        inverseWorld_ = glm::inverse(localToWorldMatrix());
+        inverseValid_ = true;
+    }
+    return inverseWorld_;
+}
 
 void Transform::detachFromParent() {
     if (!parent_) return;

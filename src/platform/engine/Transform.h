@@ -70,16 +70,21 @@ public:
     vec3 InverseTransformVector(const vec3& worldVector) const;
 
     const mat4& localToWorldMatrix() const;
-    mat4 worldToLocalMatrix() const;
+    // Kept until the world pose changes: ray casts and point conversions ask for it many times a frame.
+    const mat4& worldToLocalMatrix() const;
 
     // Incremented whenever the world pose of this node may have changed; renderers may cache on it.
     std::uint64_t version() const { return version_; }
+    // Incremented only when this node's own pose relative to its parent (or the parent itself) changed:
+    // what a cache kept in the parent's frame depends on.
+    std::uint64_t localVersion() const { return localVersion_; }
 
 private:
     friend class GameObject;
     friend class World;
 
-    void markDirty();
+    void markDirty();  // the node's own pose changed
+    void markWorldDirty();  // the node's own pose or one above it changed
     void refresh() const;
     void detachFromParent();
 
@@ -90,9 +95,12 @@ private:
     vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
     mutable mat4 world_{1.0f};
+    mutable mat4 inverseWorld_{1.0f};
     mutable quat worldRotation_ = math::kIdentity;
     std::uint64_t version_ = 0;
+    std::uint64_t localVersion_ = 0;
 };
 
 }  // namespace ringshot

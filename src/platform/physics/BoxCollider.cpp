@@ -5,16 +5,15 @@
 
 namespace ringshot {
 
-float BoxCollider::localBoundsRadius() const { return 0.5f * math::magnitude(size); }
+namespace {
 
-bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
-                            vec3& normal) const {
-    const mat4& toLocal = worldToLocal();
-    // Slab test in the box's own frame. The local direction keeps the world parameter t, so t is the
-    // world distance along the normalised world direction.
-    vec3 o = vec3(toLocal * vec4(origin, 1.0f)) - center;
-    vec3 d = vec3(toLocal * vec4(direction, 0.0f));
-    vec3 half = 0.5f * size;
+// Slab test against the box of half extents `half` around the origin of the frame `toBox` leads into.
+// The box frame's direction keeps the caller's parameter t, so t is the distance along the caller's
+// ray. The normal comes back in the caller's frame (normals transform with the inverse transpose).
+bool slabTest(const mat4& toBox, const vec3& center, const vec3& half, const vec3& origin, const vec3& direction,
+              float maxDistance, float& distance, vec3& normal) {
+    vec3 o = vec3(toBox * vec4(origin, 1.0f)) - center;
+    vec3 d = vec3(toBox * vec4(direction, 0.0f));
     float tNear = -std::numeric_limits<float>::infinity();
     float tFar = std::numeric_limits<float>::infinity();
     int nearAxis = -1;
@@ -43,11 +42,24 @@ bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float max
     // A ray that starts inside the box does not hit it.
     if (nearAxis < 0 || tNear < 0.0f || tNear > maxDistance) return false;
     distance = tNear;
-    vec3 localNormal(0.0f);
-    localNormal[nearAxis] = nearSign;
-    // Normals transform with the inverse transpose.
-    normal = math::normalize(vec3(glm::transpose(toLocal) * vec4(localNormal, 0.0f)));
+    vec3 boxNormal(0.0f);
+    boxNormal[nearAxis] = nearSign;
+    normal = math::normalize(vec3(glm::transpose(toBox) * vec4(boxNormal, 0.0f)));
     return true;
+}
+
+}  // namespace
+
+float BoxCollider::localBoundsRadius() const { return 0.5f * math::magnitude(size); }
+
+bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
+                            vec3& normal) const {
+    return slabTest(worldToLocal(), center, 0.5f * size, origin, direction, maxDistance, distance, normal);
+}
+
+bool BoxCollider::intersectInParent(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
+                                    vec3& normal) const {
+    return slabTest(parentToLocal(), center, 0.5f * size, origin, direction, maxDistance, distance, normal);
 }
 
 }  // namespace ringshot

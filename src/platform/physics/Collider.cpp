@@ -43,6 +43,28 @@ const mat4& Collider::worldToLocal() const {
     return cache_.worldToLocal;
 }
 
+const Collider::ParentCache& Collider::refreshParentCache() const {
+    const Transform* node = transform();
+    parentCache_.transform = node;
+    parentCache_.version = node->localVersion();
+    parentCache_.localToParent = math::trs(node->localPosition(), node->localRotation(), node->localScale());
+    parentCache_.inverseValid = false;
+    parentCache_.boundsCenter = vec3(parentCache_.localToParent * vec4(center, 1.0f));
+    const vec3 scale = node->localScale();
+    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    parentCache_.boundsRadius = localBoundsRadius() * largest;
+    return parentCache_;
+}
+
+const mat4& Collider::parentToLocal() const {
+    const ParentCache& c = parentCache();
+    if (!c.inverseValid) {
+        parentCache_.parentToLocal = glm::inverse(c.localToParent);
+        parentCache_.inverseValid = true;
+    }
+    return parentCache_.parentToLocal;
+}
+
 bool Collider::mayHit(const vec3& origin, const vec3& direction, float maxDistance) const {
     const Cache& c = cache();
     vec3 toCenter = c.boundsCenter - origin;

@@ -9,9 +9,52 @@
 namespace ringshot {
 
 namespace {
-std::vector<Collider*>& registry() {
-    static std::vector<Collider*> colliders;
+// Each collider with what a cast tests first: its object's world and layer (kept up to date through
+// the objects' layer observer) and its transform, so that colliders on other layers cost a cast no
+// look-up at all.
+struct Entry {
+    Collider* collider;
+    const World* world;
+    std::uint32_t layerBit;
+    const Transform* node;
+};
+
+std::vector<Entry>& registry() {
+    static std::vector<Entry> colliders;
     return colliders;
+}
+
+// The ray in one parent's frame. `exact` is false for a frame with shear or unequal scales, where the
+// colliders below it are tested in the world instead.
+struct ParentFrame {
+    const Transform* parent = nullptr;
+    bool exact = true;
+    float worldPerUnit = 1.0f;
+    vec3 origin{0.0f};
+    vec3 direction{0.0f};
+};
+
+ParentFrame frameOf(const Transform* parent, const vec3& origin, const vec3& direction) {
+    ParentFrame frame;
+    frame.parent = parent;
+    if (!parent) {
+        frame.origin = origin;
+        frame.direction = direction;
+        return frame;
+    }
+    const mat4& toWorld = parent->localToWorldMatrix();
+    const vec3 x(toWorld[0]), y(toWorld[1]), z(toWorld[2]);
+    const float xx = glm::dot(x, x), yy = glm::dot(y, y), zz = glm::dot(z, z);
+    const float tolerance = 1e-5f * xx;
+    frame.exact = xx > 0.0f && std::fabs(yy - xx) <= tolerance && std::fabs(zz - xx) <= tolerance &&
+                  std::fabs(glm::dot(x, y)) <= tolerance && std::fabs(glm::dot(y, z)) <= tolerance &&
+                  std::fabs(glm::dot(z, x)) <= tolerance;
+    if (!frame.exact) return frame;
+    frame.worldPerUnit = std::sqrt(xx);
+    const mat4& toParent = parent->worldToLocalMatrix();
+    frame.origin = vec3(toParent * vec4(origin, 1.0f));
+    frame.direction = vec3(toParent * vec4(direction, 0.0f));
+    return frame;
 }
 
 // Calls visit(collider, distance, normal) for each collider the ray hits.
@@ -20,24 +63,55 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
     vec3 dir = math::normalize(direction);
     if (dir == vec3(0.0f) || !(maxDistance >= 0.0f)) return;
     World* world = World::hasCurrent() ? &World::current() : nullptr;
-    for (Collider* collider : registry()) {
-        GameObject* object = collider->gameObject();
-        if (!(layerMask & Layers::maskOf(object->layer()))) continue;
-        if (&object->world() != world) continue;
-        if (!collider->mayHit(origin, dir, maxDistance)) continue;
+    // Colliders mostly share a few parents (a board's cells, a menu's buttons), so the frames converted
+    // during this cast are kept in a short list.
+    constexpr std::size_t kFrames = 8;
+    ParentFrame frames[kFrames];
+    std::size_t frameCount = 0;
+    std::size_t last = 0;
+    for (const Entry& entry : registry()) {
+        if (!(layerMask & entry.layerBit) || entry.world != world) continue;
+        Collider* collider = entry.collider;
+        const Transform* parent = entry.node->parent();
+        if (frameCount == 0 || frames[last].parent != parent) {
+            std::size_t found = 0;
+            while (found < frameCount && frames[found].parent != parent) ++found;
+            if (found == frameCount) {
+                found = frameCount < kFrames ? frameCount++ : (last + 1) % kFrames;
+                frames[found] = frameOf(parent, origin, dir);
+            }
+            last = found;
+        }
+        const ParentFrame& frame = frames[last];
         float distance = 0.0f;
         vec3 normal(0.0f);
-        if (collider->intersect(origin, dir, maxDistance, distance, normal)) visit(collider, distance, normal, dir);
+        if (frame.exact) {
+            if (!collider->mayHitInParent(frame.origin, frame.direction, frame.worldPerUnit, maxDistance)) continue;
+            if (!collider->intersectInParent(frame.origin, frame.direction, maxDistance, distance, normal)) continue;
+            if (parent) normal = math::normalize(vec3(glm::transpose(parent->worldToLocalMatrix()) * vec4(normal, 0.0f)));
+        } else {
+            if (!collider->mayHit(origin, dir, maxDistance)) continue;
+            if (!collider->intersect(origin, dir, maxDistance, distance, normal)) continue;
+        }
+        visit(collider, distance, normal, dir);
     }
 }
 }  // namespace
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
+void Physics::layerChanged(GameObject& object) {
+    for (const auto& component : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->slot_ >= 0)
+            registry()[static_cast<std::size_t>(collider->slot_)].layerBit = Layers::maskOf(object.layer());
+}
+
 void Physics::add(Collider* collider) {
     if (collider->slot_ >= 0) return;
+    GameObject::observeLayers(&Physics::layerChanged);
+    GameObject* object = collider->gameObject();
     collider->slot_ = static_cast<int>(registry().size());
-    registry().push_back(collider);
+    registry().push_back({collider, &object->world(), Layers::maskOf(object->layer()), collider->transform()});
 }
 
 void Physics::remove(Collider* collider) {
@@ -45,7 +119,7 @@ void Physics::remove(Collider* collider) {
     auto& colliders = registry();
     auto slot = static_cast<std::size_t>(collider->slot_);
     colliders[slot] = colliders.back();
-    colliders[slot]->slot_ = static_cast<int>(slot);
+    colliders[slot].collider->slot_ = static_cast<int>(slot);
     colliders.pop_back();
     collider->slot_ = -1;
 }

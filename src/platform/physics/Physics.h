@@ -10,6 +10,7 @@
 namespace ringshot {
 
 class Collider;
+class GameObject;
 class Transform;
 
 struct RaycastHit {
@@ -39,6 +40,7 @@ public:
 private:
     friend class Collider;
     static void add(Collider* collider);
+    static void layerChanged(GameObject& object);
     static void remove(Collider* collider);
 };
 

@@ -11,6 +11,8 @@ public:
 
     bool intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
                    vec3& normal) const override;
+    bool intersectInParent(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
+                           vec3& normal) const override;
 
 protected:
     float localBoundsRadius() const override;

@@ -13,6 +13,12 @@ public:
     // enabled camera; null when there is none.
     static Camera* main();
 
+    // Whether the picture is shown flat (a desktop window, a screenshot) rather than in a headset: the
+    // game then adds screen-space layers and keeps the held piece out of the aim. Set by the app's
+    // window and screenshot commands; off by default, as the game is made for the headset.
+    static bool flatScreen() { return flatScreen_; }
+    static void setFlatScreen(bool flat) { flatScreen_ = flat; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,6 +50,7 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
+    static inline bool flatScreen_ = false;
 };
 
 }  // namespace ringshot

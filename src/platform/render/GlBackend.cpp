@@ -42,7 +42,7 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     std::unique_ptr<GlBackend> backend(new GlBackend);
     backend->atlas_ = GlyphAtlas::load();
     if (!backend->atlas_) {
-        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kDefaultFont + ": install fonts-dejavu-core";
+        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kUiFont + ": install fonts-inter";
         return nullptr;
     }
     std::string log;
@@ -68,7 +68,8 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, backend->atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.coverage().data());
+                 atlas.pixels().data());
+    backend->atlasVersion_ = atlas.version();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -181,9 +182,22 @@ void GlBackend::evictUnused() {
 }
 
 FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
+    target.bindForDrawing();
+    return drawBound(list, target.width(), target.height(), target.samples(), nullptr);
+}
+
+FrameStats GlBackend::drawStereo(const DrawList& list, LayeredRenderTarget& target, const StereoViews& views) {
+    if (stereoPrograms_.empty() || target.layers() < 2) return {};
+    target.bindForDrawing();
+    stereo_ = &views;
+    const FrameStats stats = drawBound(list, target.width(), target.height(), 1, &views.cullViewProjection);
+    stereo_ = nullptr;
+    return stats;
+}
+
+FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int samples, const glm::mat4* cull) {
     ++frame_;
     FrameStats stats;
-    target.bindForDrawing();
     const DrawView& view = list.view;
     glClearColor(view.background.x, view.background.y, view.background.z, view.background.w);
     glClearDepth(1.0);
@@ -193,15 +207,20 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     // Depth and stencil share one buffer: clearing both at once is a plain fill, clearing depth alone
     // makes a software rasteriser keep every stencil byte (several milliseconds at 720p).
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The picture stays opaque: blending would otherwise carry the sprites' and shadows' coverage into
+    // its alpha, and a saved picture would show the page behind it through every soft edge.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    if (target.samples() > 1) glEnable(GL_MULTISAMPLE);
+    if (samples > 1) glEnable(GL_MULTISAMPLE);
     GlConventions::applyFaceCulling();
 
-    const float aspect = static_cast<float>(target.width()) / static_cast<float>(target.height());
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    // With two eyes the shaders take each eye's matrix; this one then only culls.
     const glm::mat4 viewProjection =
-        GlConventions::projectionMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
-        GlConventions::viewMatrix(view.cameraWorld);
+        cull ? *cull
+             : GlConventions::projectionMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane) *
+                   GlConventions::viewMatrix(view.cameraWorld);
 
     drawMeshes(list, viewProjection, stats);
     glDepthMask(GL_FALSE);
@@ -212,9 +231,87 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     drawSprites(list, viewProjection, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     if (frame_ % 60 == 0) evictUnused();
     return stats;
+}
+
+bool GlBackend::layeredStereoSupported() {
+    return epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array") ||
+           epoxy_has_gl_extension("GL_AMD_vertex_shader_layer");
+}
+
+namespace {
+
+// A mono vertex shader turned into one that draws each instance pair into both eyes: instance 2k is
+// the left eye's copy of instance k (instanced attributes advance every two instances), 2k + 1 the
+// right's. The shader's own main runs as it is, with its view-projection matrix being the eye's.
+std::string stereoVertexSource(const std::string& mono, const char* extension) {
+    const std::string versionLine = "#version 330 core\n";
+    std::string body = mono.compare(0, versionLine.size(), versionLine) == 0 ? mono.substr(versionLine.size()) : mono;
+    const std::string uniform = "uniform mat4 uViewProjection;";
+    const std::size_t at = body.find(uniform);
+    if (at == std::string::npos) return {};
+    body.replace(at, uniform.size(),
+                 "uniform mat4 uViewProjections[2];\n#define uViewProjection uViewProjections[gl_InstanceID & 1]");
+    return versionLine + "#extension " + extension + " : require\n#define main eyeMain\n" + body +
+           "\n#undef main\nvoid main() {\n    eyeMain();\n    gl_Layer = gl_InstanceID & 1;\n}\n";
+}
+
+}  // namespace
+
+bool GlBackend::enableStereo(std::string* error) {
+    if (!stereoPrograms_.empty()) return true;
+    if (!layeredStereoSupported()) {
+        if (error) *error = "the driver cannot choose layers in a vertex shader";
+        return false;
+    }
+    const char* extension = epoxy_has_gl_extension("GL_ARB_shader_viewport_layer_array")
+                                ? "GL_ARB_shader_viewport_layer_array"
+                                : "GL_AMD_vertex_shader_layer";
+    const std::string lighting = std::string("#version 330 core\n") + shaders::kLighting;
+    const std::string litVertex = lighting + shaders::kLitVertexMain;
+    const std::string litPixel = lighting + shaders::kLitFragmentMain;
+    const std::string litSpot =
+        std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    const struct {
+        const ShaderProgram* mono;
+        std::string vertex;
+        std::string fragment;
+    } programs[] = {
+        {&litVertex_, litVertex, shaders::kColorFragment},
+        {&litPixel_, shaders::kMeshVertex, litPixel},
+        {&litSpot_, shaders::kMeshVertex, litSpot},
+        {&unlit_, shaders::kMeshVertex, shaders::kUnlitFragment},
+        {&sprite_, shaders::kSpriteVertex, shaders::kSpriteFragment},
+        {&ribbon_, shaders::kRibbonVertex, shaders::kRibbonFragment},
+        {&billboard_, shaders::kBillboardVertex, shaders::kBillboardFragment},
+    };
+    std::string log;
+    for (const auto& program : programs) {
+        const std::string vertex = stereoVertexSource(program.vertex, extension);
+        if (vertex.empty() || !stereoPrograms_[program.mono].build(vertex.c_str(), program.fragment.c_str(), &log)) {
+            stereoPrograms_.clear();
+            if (error) *error = "stereo shader program failed: " + log;
+            return false;
+        }
+    }
+    return true;
+}
+
+const ShaderProgram& GlBackend::pick(const ShaderProgram& mono) const {
+    if (!stereo_) return mono;
+    const auto it = stereoPrograms_.find(&mono);
+    return it != stereoPrograms_.end() ? it->second : mono;
+}
+
+void GlBackend::setViewProjection(const ShaderProgram& program, const glm::mat4& viewProjection) const {
+    if (!stereo_) {
+        program.set("uViewProjection", viewProjection);
+        return;
+    }
+    glUniformMatrix4fv(program.location("uViewProjections[0]"), 2, GL_FALSE, &stereo_->viewProjection[0][0][0]);
 }
 
 void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
@@ -280,33 +377,35 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
                  instanceScratch_.data(), GL_STREAM_DRAW);
 
     const KeyLight& light = list.light;
-    unlit_.use();
-    unlit_.set("uViewProjection", viewProjection);
-    for (ShaderProgram* program : {&litVertex_, &litPixel_, &litSpot_}) {
-        if (program == &litSpot_ ? !spot.enabled : spot.enabled) continue;
+    pick(unlit_).use();
+    setViewProjection(pick(unlit_), viewProjection);
+    for (const ShaderProgram* mono : {&litVertex_, &litPixel_, &litSpot_}) {
+        if (mono == &litSpot_ ? !spot.enabled : spot.enabled) continue;
+        const ShaderProgram* program = &pick(*mono);
         program->use();
-        program->set("uViewProjection", viewProjection);
+        setViewProjection(*program, viewProjection);
         program->set("uCameraPosition", cameraPosition);
         program->set("uLightDirection", glm::normalize(light.direction));
         program->set("uLightColor", light.color);
         program->set("uAmbient", light.ambient);
     }
     if (spot.enabled) {
-        litSpot_.set("uSpotPosition", spot.position);
-        litSpot_.set("uSpotDirection", glm::normalize(spot.direction));
-        litSpot_.set("uSpotColor", spot.color);
-        litSpot_.set("uSpotRange", std::max(spot.range, 1e-3f));
+        const ShaderProgram& litSpot = pick(litSpot_);
+        litSpot.set("uSpotPosition", spot.position);
+        litSpot.set("uSpotDirection", glm::normalize(spot.direction));
+        litSpot.set("uSpotColor", spot.color);
+        litSpot.set("uSpotRange", std::max(spot.range, 1e-3f));
         const float halfAngle = glm::radians(std::clamp(spot.spotAngle, 1.0f, 179.0f) * 0.5f);
-        litSpot_.set("uSpotCosOuter", std::cos(halfAngle));
-        litSpot_.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
+        litSpot.set("uSpotCosOuter", std::cos(halfAngle));
+        litSpot.set("uSpotCosInner", std::cos(halfAngle * 0.8f));
     }
 
     std::size_t batchIndex = 0;
     for (const auto& [key, draws] : batches) {
         const MaterialKind kind = std::get<0>(key);
         const bool lit = kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
-        ShaderProgram& litProgram = spot.enabled ? litSpot_ : std::get<1>(key) ? litPixel_ : litVertex_;
-        ShaderProgram& program = lit ? litProgram : unlit_;
+        const ShaderProgram& litProgram = pick(spot.enabled ? litSpot_ : std::get<1>(key) ? litPixel_ : litVertex_);
+        const ShaderProgram& program = lit ? litProgram : pick(unlit_);
         program.use();
         if (lit) {
             const KindLook look = lookOf(kind);
@@ -337,8 +436,10 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
         for (int column = 0; column < 3; ++column)
             glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(base + offsetof(Instance, normal) + column * sizeof(glm::vec3)));
+        // With two eyes each instance is drawn twice, its attributes held for both.
+        for (int attribute = 3; attribute <= 10; ++attribute) glVertexAttribDivisor(attribute, eyes());
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(draws.size()));
+                                static_cast<GLsizei>(draws.size()) * eyes());
         ++stats.drawCalls;
         ++stats.batches;
         stats.meshInstances += static_cast<int>(draws.size());
@@ -347,40 +448,52 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
 
 void GlBackend::drawRibbons(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
     if (list.ribbons.empty()) return;
-    ribbon_.use();
-    ribbon_.set("uViewProjection", viewProjection);
+    const ShaderProgram& ribbon = pick(ribbon_);
+    ribbon.use();
+    setViewProjection(ribbon, viewProjection);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(ribbonArray_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.ribbons.size() * sizeof(RibbonVertex)),
                  list.ribbons.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.ribbons.size()));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(list.ribbons.size()), eyes());
     ++stats.drawCalls;
 }
 
 void GlBackend::drawBillboards(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
     if (list.billboards.empty()) return;
-    billboard_.use();
-    billboard_.set("uViewProjection", viewProjection);
-    billboard_.set("uCameraRight", glm::normalize(glm::vec3(list.view.cameraWorld[0])));
-    billboard_.set("uCameraUp", glm::normalize(glm::vec3(list.view.cameraWorld[1])));
+    const ShaderProgram& billboard = pick(billboard_);
+    billboard.use();
+    setViewProjection(billboard, viewProjection);
+    billboard.set("uCameraRight", glm::normalize(glm::vec3(list.view.cameraWorld[0])));
+    billboard.set("uCameraUp", glm::normalize(glm::vec3(list.view.cameraWorld[1])));
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBindVertexArray(billboardArray_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardInstances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.billboards.size() * sizeof(Billboard)),
                  list.billboards.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.billboards.size()));
+    glVertexAttribDivisor(1, eyes());
+    glVertexAttribDivisor(2, eyes());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.billboards.size()) * eyes());
     ++stats.drawCalls;
 }
 
 void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
     const std::size_t quads = list.sprites.size() / 4;
     if (quads == 0) return;
-    sprite_.use();
-    sprite_.set("uViewProjection", viewProjection);
-    sprite_.set("uAtlas", 0);
+    const ShaderProgram& sprite = pick(sprite_);
+    sprite.use();
+    setViewProjection(sprite, viewProjection);
+    sprite.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (atlasVersion_ != atlas_->version()) {
+        // Glyphs met for the first time were rendered into the atlas while the list was made.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_->width(), atlas_->height(), GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_->pixels().data());
+        atlasVersion_ = atlas_->version();
+    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(spriteArray_);
     if (quads > spriteIndexQuads_) {
@@ -396,7 +509,7 @@ void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjectio
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(SpriteVertex)), list.sprites.data(),
                  GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr, eyes());
     ++stats.drawCalls;
 }
 

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace ringshot::render {
@@ -26,6 +29,17 @@ void GlConventions::applyFaceCulling() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
+}
+
+PixelImage GlConventions::readBoundPixels(int width, int height) {
+    PixelImage image(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bottomUp(image.rgba.size());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.rgba.data() + row * y, bottomUp.data() + row * (height - 1 - y), row);
+    return image;
 }
 
 }  // namespace ringshot::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Math.h"
+#include "platform/render/PixelImage.h"
 
 namespace ringshot::render {
 
@@ -14,6 +15,9 @@ struct GlConventions {
     static glm::mat4 projectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
     // Sets the front-face winding and back-face culling for engine-space meshes on the current context.
     static void applyFaceCulling();
+    // The bound read framebuffer's picture, top row first (OpenGL's rows run bottom-up; files and
+    // people read top-down).
+    static PixelImage readBoundPixels(int width, int height);
 };
 
 }  // namespace ringshot::render

@@ -1,20 +1,27 @@
 #include "platform/render/GlyphAtlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
-#include <stb/stb_rect_pack.h>
-#include <stb/stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+#include <hb.h>
+
+#include "platform/render/FontFace.h"
 
 namespace ringshot::render {
 
 namespace {
-constexpr int kAtlasWidth = 1024;
-constexpr int kPackHeight = 512;
-constexpr int kSolidRows = 4;
-constexpr int kFirstCode = 32;
-constexpr int kLastCode = 255;
+constexpr int kAtlasSide = 2048;
+constexpr int kSolidSide = 4;
+constexpr int kGap = 1;  // texels between glyphs, so that filtering never mixes two fields
+constexpr int kSpread = 8;
+
+std::uint64_t glyphKey(std::size_t face, unsigned index) { return (static_cast<std::uint64_t>(face) << 32) | index; }
+
+// Characters that shape with whatever font their neighbours use.
+bool isNeutral(char32_t code) { return code < 0x21 || code == 0xA0 || (code >= 0x2000 && code <= 0x200F); }
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view text) {
@@ -47,93 +54,155 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::load(const std::string& fontPath, float bakedPixels) {
-    std::ifstream file(fontPath, std::ios::binary);
-    if (!file) return nullptr;
-    std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
-        return nullptr;
-
+std::unique_ptr<GlyphAtlas> GlyphAtlas::load(const std::vector<std::string>& chain, float bakedPixels) {
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas);
-    atlas->width_ = kAtlasWidth;
-    atlas->height_ = kPackHeight + kSolidRows;
-    atlas->bakedPixels_ = bakedPixels;
-    atlas->pixels_.assign(static_cast<std::size_t>(atlas->width_) * atlas->height_, 0);
-
-    stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas->pixels_.data(), kAtlasWidth, kPackHeight, kAtlasWidth, 1, nullptr))
-        return nullptr;
-    std::vector<stbtt_packedchar> packed(kLastCode - kFirstCode + 1);
-    const int ok = stbtt_PackFontRange(&pack, font.data(), 0, bakedPixels, kFirstCode,
-                                       static_cast<int>(packed.size()), packed.data());
-    stbtt_PackEnd(&pack);
-    if (!ok) return nullptr;
-
-    // The solid patch sits below the packed area; sample its middle so filtering never reaches a glyph.
-    std::fill(atlas->pixels_.begin() + static_cast<std::ptrdiff_t>(kPackHeight) * kAtlasWidth, atlas->pixels_.end(),
-              std::uint8_t{255});
-    atlas->solidUv_ = {2.0f / kAtlasWidth, (kPackHeight + kSolidRows * 0.5f) / atlas->height_};
-
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    const float scale = stbtt_ScaleForPixelHeight(&info, bakedPixels);
-    atlas->ascent_ = ascent * scale;
-    atlas->descent_ = descent * scale;
-    atlas->lineAdvance_ = (ascent - descent + lineGap) * scale;
-
-    atlas->glyphs_.resize(kLastCode + 1);
-    for (int code = kFirstCode; code <= kLastCode; ++code) {
-        const stbtt_packedchar& p = packed[code - kFirstCode];
-        Glyph& g = atlas->glyphs_[code];
-        g.offsetMin = {p.xoff, p.yoff};
-        g.offsetMax = {p.xoff2, p.yoff2};
-        g.uvMin = {static_cast<float>(p.x0) / kAtlasWidth, static_cast<float>(p.y0) / atlas->height_};
-        g.uvMax = {static_cast<float>(p.x1) / kAtlasWidth, static_cast<float>(p.y1) / atlas->height_};
-        g.advance = p.xadvance;
-        g.present = stbtt_FindGlyphIndex(&info, code) != 0 || code == ' ';
+    if (chain.empty() || FT_Init_FreeType(&atlas->library_) != 0) return nullptr;
+    FT_Int spread = kSpread;
+    FT_Property_Set(atlas->library_, "sdf", "spread", &spread);
+    const int pixelSize = std::max(8, static_cast<int>(bakedPixels + 0.5f));
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        std::unique_ptr<FontFace> face = FontFace::open(atlas->library_, chain[i], pixelSize);
+        if (!face && i == 0) return nullptr;
+        if (face) atlas->faces_.push_back(std::move(face));
     }
+    atlas->buffer_ = hb_buffer_create();
+    if (!hb_buffer_allocation_successful(atlas->buffer_)) return nullptr;
+
+    atlas->width_ = kAtlasSide;
+    atlas->height_ = kAtlasSide;
+    atlas->bakedPixels_ = static_cast<float>(pixelSize);
+    atlas->spread_ = static_cast<float>(spread);
+    atlas->pixels_.assign(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0);
+    // The solid patch is the first shelf's first cell; its middle is sampled, so filtering never reaches
+    // a glyph.
+    for (int y = 0; y < kSolidSide; ++y)
+        std::fill_n(atlas->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSide, kSolidSide, std::uint8_t{255});
+    atlas->solidUv_ = {kSolidSide * 0.5f / kAtlasSide, kSolidSide * 0.5f / kAtlasSide};
+    atlas->shelfX_ = kSolidSide + kGap;
+    atlas->shelfHeight_ = kSolidSide;
+
+    const FontFace& main = *atlas->faces_.front();
+    atlas->ascent_ = main.ascent();
+    atlas->descent_ = main.descent();
+    atlas->lineAdvance_ = main.lineAdvance();
     return atlas;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::glyph(char32_t codepoint) const {
-    if (codepoint < glyphs_.size() && glyphs_[codepoint].present) return &glyphs_[codepoint];
-    return &glyphs_['?'];
+GlyphAtlas::~GlyphAtlas() {
+    if (buffer_) hb_buffer_destroy(buffer_);
+    faces_.clear();  // before the library that owns their FreeType state
+    if (library_) FT_Done_FreeType(library_);
+}
+
+bool GlyphAtlas::place(int w, int h, int* x, int* y) const {
+    if (w + kGap > width_ || h + kGap > height_) return false;
+    if (shelfX_ + w + kGap > width_) {
+        shelfY_ += shelfHeight_ + kGap;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h + kGap > height_) return false;
+    *x = shelfX_;
+    *y = shelfY_;
+    shelfX_ += w + kGap;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::glyph(std::size_t faceIndex, unsigned index) const {
+    auto [it, fresh] = glyphs_.try_emplace(glyphKey(faceIndex, index));
+    Glyph& g = it->second;
+    if (!fresh) return g;
+    FT_Face face = faces_[faceIndex]->face();
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return g;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    g.inkMin = {static_cast<float>(box.xMin) / 64.0f, static_cast<float>(box.yMin) / 64.0f};
+    g.inkMax = {static_cast<float>(box.xMax) / 64.0f, static_cast<float>(box.yMax) / 64.0f};
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return g;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+    int x = 0, y = 0;
+    if (w <= 0 || h <= 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !place(w, h, &x, &y)) return g;
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy_n(source, w, pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
+    }
+    g.offsetMin = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h)};
+    g.offsetMax = {static_cast<float>(slot->bitmap_left + w), static_cast<float>(slot->bitmap_top)};
+    g.uvMin = {static_cast<float>(x) / width_, static_cast<float>(y) / height_};
+    g.uvMax = {static_cast<float>(x + w) / width_, static_cast<float>(y + h) / height_};
+    g.drawn = true;
+    ++version_;
+    return g;
+}
+
+std::size_t GlyphAtlas::faceFor(char32_t codepoint, std::size_t previous) const {
+    if (isNeutral(codepoint) && faces_[previous]->has(codepoint)) return previous;
+    for (std::size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i]->has(codepoint)) return i;
+    if (missedEver_.insert(codepoint).second) missedNew_.push_back(codepoint);
+    return 0;
+}
+
+std::vector<char32_t> GlyphAtlas::takeMissing() const {
+    std::vector<char32_t> out;
+    out.swap(missedNew_);
+    return out;
 }
 
 TextLayout GlyphAtlas::layout(std::string_view utf8, TextAlignment alignment, float lineSpacing) const {
     TextLayout result;
-    const std::u32string text = decodeUtf8(utf8);
+    std::u32string text = decodeUtf8(utf8);
+    std::erase(text, U'\r');
 
     struct Line {
         std::size_t firstQuad;
         float width;
     };
-    std::vector<Line> lines{{0, 0.0f}};
-    float penX = 0.0f;
-    float baseline = -ascent_;
+    std::vector<Line> lines;
+    std::vector<std::pair<glm::vec2, glm::vec2>> inks;  // per quad, moved with it by the alignment
     const float advanceY = lineAdvance_ * lineSpacing;
-    for (char32_t code : text) {
-        if (code == U'\n') {
-            lines.back().width = penX;
-            lines.push_back({result.quads.size(), 0.0f});
-            penX = 0.0f;
-            baseline -= advanceY;
-            continue;
+    float baseline = -ascent_;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find(U'\n', lineStart);
+        if (lineEnd == std::u32string::npos) lineEnd = text.size();
+        lines.push_back({result.quads.size(), 0.0f});
+        float penX = 0.0f;
+        std::size_t runStart = lineStart;
+        std::size_t runFace = 0;
+        while (runStart < lineEnd) {
+            runFace = faceFor(text[runStart], runFace);
+            std::size_t runEnd = runStart + 1;
+            while (runEnd < lineEnd && faceFor(text[runEnd], runFace) == runFace) ++runEnd;
+            hb_buffer_clear_contents(buffer_);
+            hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data() + lineStart),
+                                static_cast<int>(lineEnd - lineStart), static_cast<unsigned>(runStart - lineStart),
+                                static_cast<int>(runEnd - runStart));
+            hb_buffer_guess_segment_properties(buffer_);
+            hb_shape(faces_[runFace]->shaper(), buffer_, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
+            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+            for (unsigned i = 0; i < count; ++i) {
+                const Glyph& g = glyph(runFace, infos[i].codepoint);
+                const glm::vec2 pen(penX + static_cast<float>(positions[i].x_offset) / 64.0f,
+                                    baseline + static_cast<float>(positions[i].y_offset) / 64.0f);
+                if (g.drawn) {
+                    result.quads.push_back({pen + g.offsetMin, pen + g.offsetMax, g.uvMin, g.uvMax});
+                    inks.emplace_back(pen + g.inkMin, pen + g.inkMax);
+                }
+                penX += static_cast<float>(positions[i].x_advance) / 64.0f;
+            }
+            runStart = runEnd;
         }
-        if (code == U'\r') continue;
-        const Glyph* g = glyph(code);
-        if (g->offsetMax.x > g->offsetMin.x) {
-            GlyphQuad quad;
-            quad.min = {penX + g->offsetMin.x, baseline - g->offsetMax.y};
-            quad.max = {penX + g->offsetMax.x, baseline - g->offsetMin.y};
-            quad.uvMin = g->uvMin;
-            quad.uvMax = g->uvMax;
-            result.quads.push_back(quad);
-        }
-        penX += g->advance;
+        lines.back().width = penX;
+        baseline -= advanceY;
+        lineStart = lineEnd + 1;
     }
-    lines.back().width = penX;
 
     float widest = 0.0f;
     for (const Line& line : lines) widest = std::max(widest, line.width);
@@ -146,10 +215,21 @@ TextLayout GlyphAtlas::layout(std::string_view utf8, TextAlignment alignment, fl
         for (std::size_t q = lines[l].firstQuad; q < end; ++q) {
             result.quads[q].min.x += shift;
             result.quads[q].max.x += shift;
+            inks[q].first.x += shift;
+            inks[q].second.x += shift;
         }
     }
+    result.lines = static_cast<int>(lines.size());
     result.boxMin = {0.0f, -(ascent_ - descent_) - advanceY * static_cast<float>(lines.size() - 1)};
     result.boxMax = {widest, 0.0f};
+    if (!inks.empty()) {
+        result.inkMin = inks.front().first;
+        result.inkMax = inks.front().second;
+        for (const auto& [lo, hi] : inks) {
+            result.inkMin = glm::min(result.inkMin, lo);
+            result.inkMax = glm::max(result.inkMax, hi);
+        }
+    }
     return result;
 }
 

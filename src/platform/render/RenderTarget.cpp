@@ -3,7 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/render/GlConventions.h"
 
 namespace ringshot::render {
 
@@ -16,6 +17,15 @@ void RenderTarget::release() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
     drawFramebuffer_ = resolveFramebuffer_ = colorBuffer_ = depthBuffer_ = resolveColor_ = 0;
+    onScreen_ = false;
+}
+
+void RenderTarget::useDefaultFramebuffer(int width, int height) {
+    release();
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    samples_ = 1;
+    onScreen_ = true;
 }
 
 bool RenderTarget::create(int width, int height, int samples) {
@@ -66,8 +76,7 @@ void RenderTarget::bindForDrawing() const {
 }
 
 PixelImage RenderTarget::read() const {
-    PixelImage image(width_, height_);
-    if (!drawFramebuffer_) return {};
+    if (!drawFramebuffer_ && !onScreen_) return {};
     GLuint source = drawFramebuffer_;
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
@@ -76,14 +85,9 @@ PixelImage RenderTarget::read() const {
         source = resolveFramebuffer_;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> bottomUp(image.rgba.size());
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (onScreen_) glReadBuffer(GL_BACK);
+    PixelImage image = GlConventions::readBoundPixels(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // OpenGL's rows run bottom-up; files and people read top-down.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(image.rgba.data() + row * y, bottomUp.data() + row * (height_ - 1 - y), row);
     return image;
 }
 

@@ -15,6 +15,10 @@ public:
 
     // False when the driver cannot make this framebuffer (too large, or too many samples).
     bool create(int width, int height, int samples);
+    // Draws into the current context's own framebuffer (a window's back buffer) of this size instead:
+    // nothing to make, and the picture goes to the screen with the context's swap.
+    void useDefaultFramebuffer(int width, int height);
+    bool isDefaultFramebuffer() const { return onScreen_; }
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
@@ -29,6 +33,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int samples_ = 1;
+    bool onScreen_ = false;
     unsigned drawFramebuffer_ = 0;
     unsigned resolveFramebuffer_ = 0;
     unsigned colorBuffer_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Text.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/TextPlacement.h"
 #include "platform/render/TrailRenderer.h"
 #if RINGSHOT_HAS_PARTICLES
 #include "platform/particles/ParticleSystem.h"
@@ -119,25 +120,17 @@ void appendImage(DrawList& list, const Image& image, const GlyphAtlas& atlas) {
     list.addSprite(corners, atlas.solidUv(), atlas.solidUv(), image.color());
 }
 
-void appendUiText(DrawList& list, const Text& text, const GlyphAtlas& atlas) {
-    if (text.text().empty() || text.fontSize() <= 0) return;
-    const render::TextLayout layout = atlas.layout(text.text(), alignmentOf(text.alignment()), text.lineSpacing());
-    const float unit = static_cast<float>(text.fontSize()) * Renderer::textScale() / (atlas.ascent() - atlas.descent());
-    const Rect rect = rectOf(text.size(), text.pivot());
-    const vec2 anchor = anchorFraction(text.alignment());
-    const vec2 boxSize = (layout.boxMax - layout.boxMin) * unit;
-    // The text box sits in the rectangle at the anchor: its top-left corner, in canvas units.
-    const vec2 topLeft(rect.min.x + (rect.max.x - rect.min.x - boxSize.x) * anchor.x,
-                       rect.min.y + (rect.max.y - rect.min.y - boxSize.y) * anchor.y + boxSize.y);
-    appendText(list, layout, text.transform()->localToWorldMatrix(), unit, topLeft, text.color());
+void appendPlaced(DrawList& list, const TextPlacement& placed, const Color& color) {
+    appendText(list, placed.layout, placed.toWorld, placed.unit, placed.origin, color);
 }
 
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int samples, std::string* error) {
     std::unique_ptr<Renderer> renderer(new Renderer);
-    renderer->context_ = render::GlContext::createHeadless(error);
-    if (!renderer->context_) return nullptr;
+    renderer->ownContext_ = render::GlContext::createHeadless(error);
+    if (!renderer->ownContext_) return nullptr;
+    renderer->context_ = renderer->ownContext_.get();
     renderer->backend_ = render::GlBackend::create(error);
     if (!renderer->backend_) return nullptr;
     if (!renderer->resize(width, height, samples)) {
@@ -147,8 +140,26 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int sa
     return renderer;
 }
 
+std::unique_ptr<Renderer> Renderer::createOnScreen(render::GraphicsContext& context, int width, int height,
+                                                   std::string* error) {
+    std::unique_ptr<Renderer> renderer(new Renderer);
+    renderer->context_ = &context;
+    if (!context.makeCurrent()) {
+        if (error) *error = "cannot make the window's OpenGL context current";
+        return nullptr;
+    }
+    renderer->backend_ = render::GlBackend::create(error);
+    if (!renderer->backend_) return nullptr;
+    renderer->target_.useDefaultFramebuffer(width, height);
+    return renderer;
+}
+
 bool Renderer::resize(int width, int height, int samples) {
     context_->makeCurrent();
+    if (target_.isDefaultFramebuffer()) {
+        target_.useDefaultFramebuffer(width, height);
+        return true;
+    }
     return target_.create(width, height, samples);
 }
 
@@ -175,6 +186,26 @@ render::FrameStats Renderer::renderFrame(World& world) {
         collect(world, *camera, list_);
     }
     return backend_->draw(list_, target_);
+}
+
+bool Renderer::enableStereo(std::string* error) {
+    context_->makeCurrent();
+    return backend_->enableStereo(error);
+}
+
+render::FrameStats Renderer::renderStereoFrame(World& world, render::LayeredRenderTarget& target,
+                                               const render::StereoViews& views) {
+    context_->makeCurrent();
+    list_.clear();
+    list_.view = render::DrawView{};
+    list_.light = render::KeyLight{};
+    list_.spot = render::SpotLight{};
+    Camera* camera = &world == &World::current() ? Camera::main() : nullptr;
+    if (camera) {
+        camera->setAspect(static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1)));
+        collect(world, *camera, list_);
+    }
+    return backend_->drawStereo(list_, target, views);
 }
 
 namespace {
@@ -298,12 +329,8 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
 
     for (TextMesh* text : parts.texts) {
         if (!text->isActiveAndEnabled() || text->text().empty()) continue;
-        const render::TextLayout layout = glyphs.layout(text->text(), text->alignment(), text->lineSpacing());
-        const float unit = text->lineHeight() * textScale() / (glyphs.ascent() - glyphs.descent());
-        const vec2 anchor = anchorFraction(text->anchor());
-        const vec2 origin = -(layout.boxMin + (layout.boxMax - layout.boxMin) * anchor) * unit;
         beginGroup(text->transform()->position());
-        appendText(list, layout, text->transform()->localToWorldMatrix(), unit, origin, text->color() * tintOf(*text));
+        appendPlaced(list, TextPlacement::of(*text, glyphs, textScale()), text->color() * tintOf(*text));
         endGroup();
     }
 
@@ -320,7 +347,7 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
             if (const Image* image = object->GetComponent<Image>(); image && image->isActiveAndEnabled())
                 appendImage(list, *image, glyphs);
             if (const Text* text = object->GetComponent<Text>(); text && text->isActiveAndEnabled())
-                appendUiText(list, *text, glyphs);
+                appendPlaced(list, TextPlacement::of(*text, glyphs, textScale()), text->color());
             for (Transform* child : node->children()) visit(child);
         };
         visit(canvas->transform());

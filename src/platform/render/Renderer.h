@@ -6,6 +6,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/GraphicsContext.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 
@@ -22,7 +23,12 @@ public:
     // A renderer with its own headless context drawing into an off-screen picture; empty (and `error`
     // set) when there is no OpenGL 3.3 or the picture size is not possible.
     static std::unique_ptr<Renderer> createHeadless(int width, int height, int samples, std::string* error = nullptr);
+    // A renderer drawing straight into the framebuffer of `context` (a window's), which must outlive it
+    // and which its owner swaps; `width` x `height` is that framebuffer's size in pixels.
+    static std::unique_ptr<Renderer> createOnScreen(render::GraphicsContext& context, int width, int height,
+                                                    std::string* error = nullptr);
 
+    // On screen, `samples` is ignored: the window's framebuffer has what it was made with.
     bool resize(int width, int height, int samples);
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }
@@ -30,6 +36,13 @@ public:
 
     // Draws one frame; with no main camera the picture is cleared to black.
     render::FrameStats renderFrame(World& world);
+
+    // One-pass stereo (GlBackend::drawStereo): false when the driver cannot.
+    bool enableStereo(std::string* error = nullptr);
+    // What the main camera sees, collected once and drawn into both layers of `target` with each eye's
+    // matrix; the camera's pose and field of view are the ones the list is collected (and lit) with.
+    render::FrameStats renderStereoFrame(World& world, render::LayeredRenderTarget& target,
+                                         const render::StereoViews& views);
     render::PixelImage readPixels() const;
     // Waits until the GPU has finished the frames drawn so far (for timing).
     void finish() const;
@@ -48,7 +61,8 @@ private:
     Renderer() = default;
     static inline float textScale_ = 1.0f;
 
-    std::unique_ptr<render::GlContext> context_;
+    std::unique_ptr<render::GlContext> ownContext_;
+    render::GraphicsContext* context_ = nullptr;
     std::unique_ptr<render::GlBackend> backend_;
     render::RenderTarget target_;
     render::DrawList list_;

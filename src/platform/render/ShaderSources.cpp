@@ -145,7 +145,11 @@ in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    float coverage = texture(uAtlas, vUv).r;
+    // The atlas holds distance fields (0.5 on the outline): the edge is ramped over one screen pixel
+    // whatever the size the glyph is drawn at. The solid patch (1.0) is inside everywhere.
+    float field = texture(uAtlas, vUv).r;
+    float ramp = max(fwidth(field), 1e-4);
+    float coverage = clamp((field - 0.5) / ramp + 0.5, 0.0, 1.0);
     if (coverage * vColor.a < 0.004) discard;
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }

@@ -29,6 +29,10 @@ public:
     void setColor(const Color& color) { color_ = color; }
     float lineSpacing() const { return lineSpacing_; }
     void setLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    // The widest the text may be drawn, in its own units (0: no limit): a larger text size or a longer
+    // text than its place was made for is drawn smaller instead of running out of it.
+    float maxWidth() const { return maxWidth_; }
+    void setMaxWidth(float width) { maxWidth_ = width; }
 
     // World units of one line's glyph box.
     float lineHeight() const { return characterSize_ * static_cast<float>(fontSize_ > 0 ? fontSize_ : kDefaultFontSize) / 10.0f; }
@@ -41,6 +45,7 @@ private:
     int fontSize_ = 0;
     Color color_{1.0f};
     float lineSpacing_ = 1.0f;
+    float maxWidth_ = 0.0f;
 };
 
 }  // namespace ringshot

@@ -29,6 +29,21 @@ std::unique_ptr<Window> Window::create(const Options& options, std::string* erro
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<Window> window(new Window);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.openGl) {
+        // The attributes apply to the window's framebuffer and to contexts made for it afterwards.
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        flags |= SDL_WINDOW_OPENGL;
+        window->openGl_ = true;
+    }
     window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
     if (!window->window_) {
@@ -81,8 +96,10 @@ void Window::refreshSize() {
     SDL_GetWindowSize(window_, &w, &h);
     pointWidth_ = w > 0 ? w : 1;
     pointHeight_ = h > 0 ? h : 1;
-    // The surface is what present() fills, so its size is the picture's size (pixels, not points).
-    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+    // The drawable (OpenGL) or the surface (present() fills it) is the picture's size: pixels, not points.
+    if (openGl_) {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
         w = surface->w;
         h = surface->h;
     } else {
@@ -93,7 +110,7 @@ void Window::refreshSize() {
 }
 
 bool Window::present(const render::PixelImage& picture, std::string* error) {
-    if (picture.empty()) return false;
+    if (picture.empty() || openGl_) return false;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) {
         fail(error, "the window has no surface");

@@ -12,10 +12,10 @@ namespace ringshot {
 
 // The desktop window: an SDL window the frames are shown in, resizable, with a fullscreen toggle.
 //
-// Pictures arrive as finished frames (present) and are copied into the window's own surface, so the
-// window needs no OpenGL context of its own and works alike on a GPU desktop, on a remote display and
-// on a virtual X server. Make at most one at a time: SDL starts with it and shuts down with it, so close
-// game controllers before it goes.
+// An OpenGL window (Options::openGl) is drawn into by a renderer on its own context (WindowGlContext)
+// and shown by swapping. Otherwise pictures arrive as finished frames (present) and are copied into the
+// window's own surface, which needs no OpenGL of the window at all. Make at most one at a time: SDL
+// starts with it and shuts down with it, so close game controllers before it goes.
 class Window {
 public:
     struct Options {
@@ -25,6 +25,8 @@ public:
         bool fullscreen = false;
         // Keep the pointer inside the window and report only its motion (mouse look).
         bool relativeMouse = false;
+        // A window with an OpenGL 3.3 core framebuffer of its own (see WindowGlContext).
+        bool openGl = false;
     };
 
     // Empty (and `error` says why) when there is no display to open a window on.
@@ -55,7 +57,9 @@ public:
     // changed, so the caller resizes what it draws.
     bool handleEvent(const SDL_Event& event);
 
-    // Shows a frame. A picture of another size than the window (a resize in flight) is stretched to fit.
+    bool isOpenGl() const { return openGl_; }
+
+    // Shows a frame on a window without OpenGL. A picture of another size than the window (a resize in flight) is stretched to fit.
     bool present(const render::PixelImage& picture, std::string* error = nullptr);
 
 private:
@@ -69,6 +73,7 @@ private:
     int pointHeight_ = 0;
     bool fullscreen_ = false;
     bool relativeMouse_ = false;
+    bool openGl_ = false;
 };
 
 }  // namespace ringshot

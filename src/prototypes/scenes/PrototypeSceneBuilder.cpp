@@ -7,6 +7,7 @@
 #include "classic/view/ClassicMeshes.h"
 #include "classic/view/HeadFollower.h"
 #include "game/board/PuzzleControlButton.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeView.h"
 #include "platform/engine/GameObject.h"
@@ -304,8 +305,9 @@ TrackGaugeView* gauge(const std::string& name, Transform* canvas, const vec3& po
 }
 
 // The display of the column-filling and small-piece modes: time (or HP) and the second gauge, with
-// the score above them, low on the left of the view.
-PuzzleGUI* display(Transform* root) {
+// the score above them, low on the left of the view; on a flat screen also in the screen's corner,
+// the first gauge under `firstLabel`.
+PuzzleGUI* display(Transform* root, const std::string& firstLabel) {
     GameObject* follower = GameObject::Create("Display", root);
     follower->AddComponent<classic::HeadFollower>()->offset = vec3(-0.85f, -0.75f, 2.4f);
     GameObject* canvasObject = GameObject::Create("GameDisplay", follower->transform());
@@ -315,6 +317,12 @@ PuzzleGUI* display(Transform* root) {
     gui->TimeGauge = gauge("TimeGauge", canvasObject->transform(), {0, 14, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
     gui->ComboTimeGauge = gauge("ComboGauge", canvasObject->transform(), {0, -14, 0}, {1.0f, 0.75f, 0.3f, 1.0f});
     gui->ScoreView = caption("Score", follower->transform(), "0", vec3(0.0f, 0.12f, 0.0f), 0.012f);
+    DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay", root);
+    screen->addNumber("SCORE", gui->ScoreView.get());
+    screen->addGauge(firstLabel, gui->TimeGauge.get(), {0.35f, 0.85f, 1.0f, 1.0f});
+    screen->addGauge("SHOT", gui->ComboTimeGauge.get(), {1.0f, 0.75f, 0.3f, 1.0f});
+    screen->standsInFor(canvasObject->GetComponent<Canvas>());
+    screen->standsInFor(gui->ScoreView.get());
     return gui;
 }
 
@@ -368,7 +376,7 @@ GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
 
     auto* mode = addRoot<Root>(rootObject, board, view, controller, shapePreview);
-    mode->GUI = display(root);
+    mode->GUI = display(root, "TIME");
     mode->Timer = GameObject::Create("Timer", root)->AddComponent<classic::PuzzleTimer>();
     return activate(rootObject, view->BlockBases);
 }
@@ -394,7 +402,7 @@ GameObject* smallMode() {
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
     controller->GridSelectMaterial = selectMaterial();
 
-    addRoot<PuzzleG>(rootObject, board, view, controller, shapePreview)->GUI = display(root);
+    addRoot<PuzzleG>(rootObject, board, view, controller, shapePreview)->GUI = display(root, "HP");
     return activate(rootObject, view->BlockBases);
 }
 

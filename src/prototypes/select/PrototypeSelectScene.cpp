@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "frontend/menu/TransformMenuButton.h"
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
+#include "frontend/menu/TransformMenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
@@ -15,18 +17,16 @@ namespace {
 
 constexpr float kMenuDistance = 2.5f;
 constexpr int kRows = 4;
-const Color kPanelColor{0.2f, 0.3f, 0.45f, 1.0f};
 // Wide enough for the longest scene name.
 const vec3 kButtonHalfExtents{0.5f, 0.12f, 0.02f};
 
 void modeButton(Transform* menu, const std::string& scene, const vec3& position, PrototypeSelect* select) {
     GameObject* root = MenuPieces::pointable(scene, menu, position, kButtonHalfExtents);
     const vec3 half = kButtonHalfExtents;
-    MenuPieces::shape("Panel", root->transform(), MenuPieces::box(half, "ButtonPanel"),
-                       MenuPieces::material(MaterialKind::Lit, kPanelColor, "PrototypeButton"));
-    MenuPieces::label("Label", root->transform(), scene, MenuPieces::kBodyLine, Color(1.0f),
-                       vec3(0.0f, 0.0f, -half.z - 0.005f));
     auto* button = root->AddComponent<TransformMenuButton>();
+    ButtonLook* look = MenuPieces::buttonPlate(root, root->transform(), half, button);
+    look->labels.emplace_back(MenuPieces::label("Label", root->transform(), scene, MenuPieces::kBodyLine, MenuStyle::kText,
+                                                vec3(0.0f, 0.0f, -half.z - 0.005f)));
     Ref<PrototypeSelect> target(select);
     button->m_Action.add([target, scene] {
         if (PrototypeSelect* screen = target.get()) screen->Open(scene);
@@ -43,8 +43,10 @@ GameObject* PrototypeSelectScene::build() {
     menu->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance));
     select->Menu = menu;
 
-    MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine,
-                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.85f, 0.0f));
+    MenuPieces::panel("Backing", menu->transform(), vec2(1.3f, 1.16f), vec3(0.0f, -0.12f, 0.08f));
+    menu->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
+                      vec3(0.0f, 0.8f, 0.0f));
     int k = 0;
     for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
         const float column = k / kRows == 0 ? -0.56f : 0.56f;
@@ -53,17 +55,20 @@ GameObject* PrototypeSelectScene::build() {
                    select);
         ++k;
     }
-    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes) or returns here",
-                      MenuPieces::kBodyLine * 0.55f, Color(0.75f, 0.8f, 0.9f, 1.0f), vec3(0.0f, -0.75f, 0.0f));
+    MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                     vec3(-1.12f, -0.66f, 0.0f));
+    MenuPieces::label("Hint", menu->transform(), "in a mode, back pauses (timed modes)\nor returns here",
+                      MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(-1.02f, -0.73f, 0.0f), TextAlignment::Left);
     Ref<PrototypeSelect> target(select);
-    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.02f, 0.0f), "Back", [target] {
+    MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.04f, 0.0f), "Back", [target] {
         if (target) target->LeaveToTitle();
     });
 
     GameObject* pause = GameObject::Create("PrototypePause", object->transform());
     pause->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance - 0.4f));
-    MenuPieces::panel("Backing", pause->transform(), vec2(0.6f, 0.5f), vec3(0.0f, 0.0f, 0.06f));
-    MenuPieces::label("Heading", pause->transform(), "PAUSED", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
+    MenuPieces::panel("Backing", pause->transform(), vec2(0.6f, 0.52f), vec3(0.0f, 0.0f, 0.06f));
+    pause->AddComponent<PanelTransition>();
+    MenuPieces::label("Heading", pause->transform(), "PAUSED", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.3f, -0.01f));
     MenuPieces::button("ResumeButton", pause->transform(), vec3(0.0f, 0.0f, 0.0f), "Resume", [target] {
         if (target) target->Resume();

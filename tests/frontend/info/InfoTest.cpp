@@ -12,6 +12,7 @@
 #include "frontend/info/InfoScene.h"
 #include "frontend/info/Information.h"
 #include "frontend/info/LicenseLoader.h"
+#include "frontend/info/LicensePager.h"
 #include "frontend/info/LicenseText.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/render/Camera.h"
@@ -169,6 +170,9 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
         "glm: MIT",
         "stb: public domain or MIT",
         "DejaVu fonts: DejaVu fonts licence",
+        "Inter font: SIL Open Font License",
+        "FreeType: FreeType License",
+        "HarfBuzz: MIT",
         "OpenAL Soft: GNU LGPL",
         "SQLite: public domain",
         "OpenXR loader: Apache License 2.0",
@@ -179,6 +183,15 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
         "OpenSSL: Apache License 2.0",
     };
     for (const char* entry : required) EXPECT_NE(text.find(entry), std::string::npos) << entry;
+}
+
+// Pages hold at most the asked number of lines, and an entry's indented lines stay with it.
+TEST(LicensePages, CutOnlyBeforeAnEntry) {
+    const std::string text = "A\n  a1\n  a2\nB\n  b1\nC\n\nD\n  d1\n  d2\n  d3\n  d4\n";
+    const std::vector<std::string> pages = LicensePager::paginate(text, 4);
+    const std::vector<std::string> expected = {"A\n  a1\n  a2", "B\n  b1\nC\n", "D\n  d1\n  d2\n  d3", "  d4"};
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(LicensePager::paginate("", 4).size(), 0u);
 }
 
 class InfoPage : public ::testing::Test, public FlowHarness {
@@ -202,7 +215,19 @@ TEST_F(InfoPage, ShowsTheLicenceAndBackReturnsToTheTitle) {
     ASSERT_TRUE(scenes->isLoaded("InfoScene"));
     auto* loader = world.findObjectOfType<LicenseLoader>();
     ASSERT_NE(loader, nullptr);
-    EXPECT_EQ(loader->View->text(), LicenseText::text());
+    // The licences are shown a page at a time; the pages together are the whole text.
+    auto* pager = world.findObjectOfType<LicensePager>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_GT(pager->pageCount(), 1);
+    EXPECT_EQ(loader->View->text(), pager->pages().front());
+    std::string joined;
+    for (const std::string& page : pager->pages()) joined += page + "\n";
+    std::string whole(LicenseText::text());
+    std::erase(whole, '\n');
+    std::erase(joined, '\n');
+    EXPECT_EQ(joined, whole);
+    pager->Next();
+    EXPECT_EQ(loader->View->text(), pager->pages()[1]);
     EXPECT_TRUE(tracker->isCursorShow());
     EXPECT_NE(world.findObjectOfType<BackgroundColorTrigger>(), nullptr);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frontend/menu/MenuStyle.h"
+
 #include <cmath>
 #include <string>
 
@@ -55,9 +57,10 @@ protected:
     }
 
     float level(const char* parameter) const { return audio->mixer().getFloat(parameter).value_or(NAN); }
+    // Opens the screen and lets its panel finish easing in, so the sliders stand where they stay.
     void open() {
         scenes->LoadScene("Settings", LoadSceneMode::Additive);
-        world.runFrames(2);
+        world.runFor(MenuStyle::kPanelOpenTime + 0.05);
     }
     SettingWindow* window() const { return world.findObjectOfType<SettingWindow>(); }
     // The world point of a slider's bar at the given value.
@@ -93,8 +96,10 @@ TEST_F(Settings, TheStoredVolumesAreLoadedAppliedAndShownOrFullVolumeWithout) {
         ASSERT_NE(window(), nullptr);
         EXPECT_FLOAT_EQ(window()->MusicHandle->Value(), c.expected.MusicVolume);
         EXPECT_FLOAT_EQ(window()->SFXHandle->Value(), c.expected.SFXVolume);
-        EXPECT_EQ(window()->SFXHandle->transform()->position(),
-                  barPoint(window()->SFXHandle.get(), c.expected.SFXVolume));
+        // Within float noise: the menu eases in by scale, so the handle's place went through a scaled parent.
+        EXPECT_LT(math::distance(window()->SFXHandle->transform()->position(),
+                                 barPoint(window()->SFXHandle.get(), c.expected.SFXVolume)),
+                  1e-5f);
         scenes->UnloadScene("Settings");
         world.runFrame();
     }
@@ -117,7 +122,8 @@ TEST_F(Settings, DraggingPastEitherEndPinsTheValueAndTheLeftEndIsSilence) {
         music->SetPosition(at);
         EXPECT_FLOAT_EQ(music->Value(), c.value);
         EXPECT_FLOAT_EQ(seen.back(), c.value);
-        EXPECT_EQ(music->transform()->position(), c.value == 0.0f ? left : right) << "held on the slider";
+        EXPECT_LT(math::distance(music->transform()->position(), c.value == 0.0f ? left : right), 1e-5f)
+            << "held on the slider";
         EXPECT_FLOAT_EQ(level("MusicVol"), c.decibels);
         EXPECT_FLOAT_EQ(SettingDataApply::Data.MusicVolume, c.value);
     }
@@ -125,7 +131,7 @@ TEST_F(Settings, DraggingPastEitherEndPinsTheValueAndTheLeftEndIsSilence) {
     EXPECT_FLOAT_EQ(music->Value(), 0.0f);
     music->SetValue(7.0f);
     EXPECT_FLOAT_EQ(music->Value(), 1.0f);
-    EXPECT_EQ(music->transform()->position(), right);
+    EXPECT_LT(math::distance(music->transform()->position(), right), 1e-5f);
 }
 
 TEST_F(Settings, BackSavesLikeTheCloseButtonAndLeadsToTheTitle) {

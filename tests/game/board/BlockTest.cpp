@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "BoardScene.h"
 #include "platform/render/Image.h"
@@ -130,6 +131,32 @@ TEST_F(BlockTest, BlocksFaceThePlayerUprightWhereverTheyAre) {
         const vec3 at = b->transform()->position();
         EXPECT_NEAR(math::dot(b->transform()->forward(), math::normalize(vec3(-at.x, 0.0f, -at.z))), 1.0f, 1e-4f);
         EXPECT_NEAR(b->transform()->up().y, 1.0f, 1e-4f);
+    }
+}
+
+// Facings are kept from frame to frame and redone only when something moved: each of the block, its
+// board and the eye moving alone must turn the block again.
+TEST_F(BlockTest, BlocksTurnAgainWhenTheyTheirBoardOrTheEyeMove) {
+    block->transform()->setLocalPosition(board->_getGridPosition(13, 4));
+    const auto facesTheEye = [&] {
+        const vec3 to = camera->transform()->position() - block->transform()->position();
+        return math::dot(block->transform()->forward(), math::normalize(vec3(to.x, 0.0f, to.z)));
+    };
+    frames(1);
+    EXPECT_NEAR(facesTheEye(), 1.0f, 1e-4f);
+    const std::function<void()> moves[] = {
+        [&] { camera->transform()->setPosition({1.5f, 1.6f, -0.5f}); },
+        [&] { blockRoot->parent()->Rotate(math::kUp, 25.0f); },
+        [&] { block->transform()->setLocalPosition(board->_getGridPosition(27, 2)); },
+        [&] { blockRoot->Rotate(math::kUp, -40.0f); },
+        [&] { blockRoot->parent()->setLocalScale(vec3(1.0f, 1.0f, 0.5f)); },  // the board's frame no longer will do
+        [&] { camera->transform()->setPosition({-1.0f, 1.6f, 0.5f}); },
+    };
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        moves[i]();
+        frames(1);
+        EXPECT_NEAR(facesTheEye(), 1.0f, 1e-4f) << "after move " << i;
+        EXPECT_NEAR(block->transform()->up().y, 1.0f, 1e-4f) << "after move " << i;
     }
 }
 

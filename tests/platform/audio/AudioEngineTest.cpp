@@ -96,5 +96,33 @@ TEST(AudioEngine, CurrentIsClearedWhenTheEngineGoes) {
     EXPECT_EQ(AudioEngine::current(), nullptr);
 }
 
+TEST(AudioEngine, AClipStartedTwiceAtOnceIsHeardOnce) {
+    double now = 0.0;
+    auto backend = std::make_unique<HeadlessAudioBackend>([&now] { return now; });
+    HeadlessAudioBackend* headless = backend.get();
+    AudioEngine engine(std::move(backend));
+    auto clip = std::make_shared<AudioClip>("click", 44100, std::vector<float>(44100, 0.5f));
+    auto other = std::make_shared<AudioClip>("clack", 44100, std::vector<float>(44100, 0.5f));
+    VoiceId first = engine.createVoice(), same = engine.createVoice(), later = engine.createVoice(),
+            higher = engine.createVoice(), different = engine.createVoice();
+    VoiceSettings up;
+    up.pitch = 1.5f;
+    engine.configure(higher, up);
+    for (VoiceId v : {first, same, higher, different}) engine.play(v, v == different ? other : clip);
+    // Ten blocks breaking in one frame would add up sample for sample; a copy at another pitch or
+    // another clip does not, and neither does the same clip once the first has moved on.
+    EXPECT_FLOAT_EQ(headless->mix(first)->gain, 1.0f);
+    EXPECT_FLOAT_EQ(headless->mix(same)->gain, 0.0f);
+    EXPECT_TRUE(engine.isPlaying(same)) << "the silent copy still plays, so its owner sees it playing";
+    EXPECT_FLOAT_EQ(headless->mix(higher)->gain, 1.0f);
+    EXPECT_FLOAT_EQ(headless->mix(different)->gain, 1.0f);
+    now = 0.2;
+    engine.play(later, clip);
+    EXPECT_FLOAT_EQ(headless->mix(later)->gain, 1.0f);
+    now = 0.5;
+    engine.play(same, clip);  // played again, alone now: heard
+    EXPECT_FLOAT_EQ(headless->mix(same)->gain, 1.0f);
+}
+
 } // namespace
 } // namespace ringshot

@@ -195,7 +195,7 @@ TEST_F(OpenALLoopbackTest, LongClipsPlayLikeShortOnes) {
     const double gain = dot / norm;
     double residual = 0.0;
     for (std::size_t i = 0; i < left.size(); ++i) residual += std::pow(left[i] - gain * source[i], 2.0);
-    EXPECT_GT(gain, 0.5);
+    EXPECT_GT(gain, 0.25);  // the master bus's 6 dB of headroom and the centre pan
     EXPECT_LT(std::sqrt(residual / norm), 0.01);
 }
 

@@ -76,8 +76,10 @@ TEST(MusicComposer, TracksAreLongPlannedWithoutRenderingAndDeterministic) {
         auto clip = SoundLibrary::music(track);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(SoundLibrary::music(track), clip);
-        EXPECT_GE(clip->length(), 140.0f);
-        EXPECT_LE(clip->length(), 170.0f);
+        // Longer than a strong player's game with the music's pitch raised near the end (215 s of play
+        // take about 237 s of a track).
+        EXPECT_GE(clip->length(), 240.0f);
+        EXPECT_LE(clip->length(), 265.0f);
     }
     EXPECT_FALSE(MusicComposer::compose(1)->isGenerated()) << "planning a track must not render it";
     EXPECT_EQ(SoundLibrary::music(SoundLibrary::musicTrackCount), nullptr);

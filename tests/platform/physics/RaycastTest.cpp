@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -149,6 +150,23 @@ TEST(RaycastMoves, HitsFollowTheObjectAfterItMoves) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+TEST(RaycastMoves, AnObjectMovedToAnotherLayerIsCastAgainstOnThatLayer) {
+    Scene scene;
+    BoxCollider* target = scene.box("target", {0, 0, 5});
+    const std::uint32_t ui = Layers::maskOf(Layers::UI);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    target->gameObject()->setLayer(Layers::UI);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::maskOf(Layers::Default)));
+    // A layer set while the collider is off counts once it is back on.
+    target->setEnabled(false);
+    target->gameObject()->setLayer(Layers::Default);
+    target->setEnabled(true);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, ui));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Layers::maskOf(Layers::Default)));
+}
+
 TEST(RaycastMoves, DestroyedCollidersLeaveTheRegistry) {
     Scene scene;
     BoxCollider* target = scene.box("target", {0, 0, 5});
@@ -170,6 +188,74 @@ TEST(RaycastMoves, RaycastAllIsSortedByDistance) {
     EXPECT_EQ(hits[0].collider->name(), "a");
     EXPECT_EQ(hits[1].collider->name(), "b");
     EXPECT_EQ(hits[2].collider->name(), "c");
+}
+
+// Casts are made in each parent's frame; every hit must be the one the world-frame test of every collider
+// gives, also after parents turn and scale (uniformly, unevenly, with shear) and children move between
+// casts.
+TEST(RaycastFrames, ParentFrameHitsMatchTheWorldFrameTest) {
+    Scene scene;
+    Random random(11);
+    GameObject* ring = GameObject::Create("ring");
+    GameObject* uneven = GameObject::Create("uneven");
+    uneven->transform()->setLocalScale({1.0f, 2.0f, 0.5f});
+    GameObject* sheared = GameObject::Create("sheared", uneven->transform());
+    sheared->transform()->setLocalEulerAngles({0, 30, 20});
+    std::vector<Collider*> colliders;
+    Transform* parents[] = {ring->transform(), uneven->transform(), sheared->transform(), nullptr};
+    for (int i = 0; i < 60; ++i) {
+        Transform* parent = parents[i % 4];
+        const float angle = static_cast<float>(i) * 6.0f;
+        GameObject* object = GameObject::Create("target", parent);
+        object->transform()->setLocalPosition(math::euler(0, angle, 0) * vec3(0, random.Range(-1.0f, 1.0f), 4));
+        object->transform()->setLocalEulerAngles({random.Range(-30.0f, 30.0f), angle, 0});
+        object->transform()->setLocalScale(vec3(random.Range(0.5f, 1.5f), random.Range(0.5f, 1.5f), 1.0f));
+        if (i % 3 == 0) {
+            auto* ball = object->AddComponent<SphereCollider>();
+            ball->radius = 0.4f;
+            colliders.push_back(ball);
+        } else {
+            auto* box = object->AddComponent<BoxCollider>();
+            box->size = vec3(0.8f, 0.6f, 0.3f);
+            box->center = vec3(0.0f, 0.1f, 0.0f);
+            colliders.push_back(box);
+        }
+    }
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        ring->transform()->setLocalEulerAngles({0, 7.0f * static_cast<float>(round), 0});
+        ring->transform()->setLocalScale(vec3(1.0f + 0.05f * static_cast<float>(round % 5)));
+        ring->transform()->setPosition({0, 0.1f * static_cast<float>(round % 3), 0});
+        uneven->transform()->setLocalEulerAngles({0, -3.0f * static_cast<float>(round), 0});
+        colliders[static_cast<std::size_t>(round) % colliders.size()]->transform()->Translate({0.0f, 0.0f, 0.3f});
+        for (int ray = 0; ray < 25; ++ray) {
+            const vec3 origin(random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f));
+            const vec3 direction = math::euler(random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f), 0) * math::kForward;
+            Collider* expected = nullptr;
+            float expectedDistance = 0.0f;
+            vec3 expectedNormal(0.0f);
+            for (Collider* collider : colliders) {
+                float distance = 0.0f;
+                vec3 normal(0.0f);
+                if (collider->mayHit(origin, direction, 10.0f) &&
+                    collider->intersect(origin, direction, 10.0f, distance, normal) &&
+                    (!expected || distance < expectedDistance)) {
+                    expected = collider;
+                    expectedDistance = distance;
+                    expectedNormal = normal;
+                }
+            }
+            RaycastHit hit;
+            const bool found = Physics::Raycast(origin, direction, hit, 10.0f);
+            ASSERT_EQ(found, expected != nullptr) << "round " << round << " ray " << ray;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(hit.collider, expected) << "round " << round << " ray " << ray;
+            EXPECT_NEAR(hit.distance, expectedDistance, 1e-4f);
+            EXPECT_NEAR(glm::dot(hit.normal, expectedNormal), 1.0f, 1e-4f);
+        }
+    }
+    EXPECT_GT(hits, 100);  // the rays do reach the targets
 }
 
 }  // namespace

@@ -535,15 +535,18 @@ TEST_F(PreferenceFile, SaveWhileLockedFailsAndKeepsTheChangesForTheNextSave) {
     PreferenceStore store(folder.path(), log.options(std::chrono::milliseconds(50)));
     log.lines.clear();
     store.SetInt("a", 1);
+    const std::string before = readBytes(file());
     {
         FileLock lock(file());
         EXPECT_FALSE(store.flush());
         ASSERT_THAT(log.lines, SizeIs(1));
         EXPECT_THAT(log.lines[0], HasSubstr("could not save"));
         EXPECT_TRUE(store.hasUnsavedChanges());
+        // Read while the lock still holds off the writer's retries (once it is released, the next retry may
+        // rightly write the value at any moment).
+        EXPECT_EQ(readBytes(file()), before) << "a failed flush writes nothing";
     }
     EXPECT_EQ(integrityCheck(file()), "ok");
-    EXPECT_FALSE(PreferenceStore(folder.path(), quiet()).HasKey("a")) << "a failed flush writes nothing";
     EXPECT_TRUE(store.flush());
     EXPECT_EQ(PreferenceStore(folder.path(), quiet()).GetInt("a"), 1);
 }

@@ -10,15 +10,83 @@ const GlyphAtlas& atlas() {
     return *shared;
 }
 
-TEST(GlyphAtlasTest, LoadsTheDefaultFontAndRefusesAMissingOne) {
-    ASSERT_NE(GlyphAtlas::load(), nullptr) << "install fonts-dejavu-core";
-    EXPECT_EQ(GlyphAtlas::load("/no/such/font.ttf"), nullptr);
+TEST(GlyphAtlasTest, LoadsTheChainAndRefusesAMissingMainFont) {
+    ASSERT_NE(GlyphAtlas::load(), nullptr) << "install fonts-inter and fonts-dejavu-core";
+    EXPECT_EQ(atlas().fontCount(), 2u);
+    EXPECT_EQ(GlyphAtlas::load({"/no/such/font.ttf"}), nullptr);
+    const auto partial = GlyphAtlas::load({GlyphAtlas::kUiFont, "/no/such/fallback.ttf"});
+    ASSERT_NE(partial, nullptr) << "a missing fallback is left out";
+    EXPECT_EQ(partial->fontCount(), 1u);
     EXPECT_GT(atlas().ascent(), 0.0f);
     EXPECT_LT(atlas().descent(), 0.0f);
     const glm::vec2 solid = atlas().solidUv();
     const int sx = static_cast<int>(solid.x * atlas().width());
     const int sy = static_cast<int>(solid.y * atlas().height());
-    EXPECT_EQ(atlas().coverage()[static_cast<std::size_t>(sy) * atlas().width() + sx], 255);
+    EXPECT_EQ(atlas().pixels()[static_cast<std::size_t>(sy) * atlas().width() + sx], 255);
+}
+
+// The field is high inside the outline and low outside: the middle of an "I" stem is inside, the
+// quad's corner (in the margin the field spreads into) outside.
+TEST(GlyphAtlasTest, GlyphsAreDistanceFieldsAroundTheirOutline) {
+    const TextLayout layout = atlas().layout("I", TextAlignment::Left);
+    ASSERT_EQ(layout.quads.size(), 1u);
+    const GlyphQuad& q = layout.quads[0];
+    auto texel = [&](glm::vec2 uv) {
+        const int x = std::min(static_cast<int>(uv.x * atlas().width()), atlas().width() - 1);
+        const int y = std::min(static_cast<int>(uv.y * atlas().height()), atlas().height() - 1);
+        return atlas().pixels()[static_cast<std::size_t>(y) * atlas().width() + x];
+    };
+    EXPECT_GT(texel((q.uvMin + q.uvMax) * 0.5f), 128);
+    EXPECT_LT(texel(q.uvMin), 16);
+    // The quad reaches the spread beyond the outline on each side.
+    EXPECT_NEAR(layout.inkMin.x - q.min.x, atlas().spread(), 1.5f);
+    EXPECT_NEAR(q.max.y - layout.inkMax.y, atlas().spread(), 1.5f);
+}
+
+TEST(GlyphAtlasTest, ShapingAppliesTheFontsKerning) {
+    const float a = atlas().layout("A", TextAlignment::Left).boxMax.x;
+    const float v = atlas().layout("V", TextAlignment::Left).boxMax.x;
+    const float pair = atlas().layout("AV", TextAlignment::Left).boxMax.x;
+    EXPECT_LT(pair, a + v - 1.0f) << "A and V are kerned closer together than their advances";
+}
+
+// An em dash is the UI font's own; a smiley only the fallback has; a CJK ideograph no font of the
+// chain has: it shows as the missing-glyph box and is reported once.
+TEST(GlyphAtlasTest, FallbackChainAndMissingCharacters) {
+    auto fresh = GlyphAtlas::load();
+    ASSERT_NE(fresh, nullptr);
+    const auto only = GlyphAtlas::load({GlyphAtlas::kUiFont});
+    ASSERT_NE(only, nullptr);
+    struct Case {
+        const char* text;
+        bool inChain;
+        bool inUiFont;
+    };
+    const Case cases[] = {{"\xe2\x80\x94", true, true}, {"\xe2\x98\xba", true, false}, {"\xe4\xb8\x80", false, false}};
+    for (const Case& c : cases) {
+        const TextLayout layout = fresh->layout(c.text, TextAlignment::Left);
+        EXPECT_EQ(layout.quads.size(), 1u) << c.text;
+        const std::vector<char32_t> missing = fresh->takeMissing();
+        EXPECT_EQ(missing.empty(), c.inChain) << c.text;
+        only->layout(c.text, TextAlignment::Left);
+        EXPECT_EQ(only->takeMissing().empty(), c.inUiFont) << c.text;
+    }
+    fresh->layout("\xe4\xb8\x80 again", TextAlignment::Left);
+    EXPECT_TRUE(fresh->takeMissing().empty()) << "each missing character is reported once";
+    EXPECT_TRUE(fresh->everMissed(U'\u4e00'));
+    EXPECT_FALSE(fresh->everMissed(U'\u263a'));
+    EXPECT_TRUE(atlas().layout(" ", TextAlignment::Left).quads.empty());
+}
+
+TEST(GlyphAtlasTest, NewGlyphsBumpTheVersionAndKnownOnesDoNot) {
+    auto fresh = GlyphAtlas::load();
+    ASSERT_NE(fresh, nullptr);
+    const std::uint64_t before = fresh->version();
+    fresh->layout("Ring", TextAlignment::Left);
+    const std::uint64_t after = fresh->version();
+    EXPECT_GT(after, before);
+    fresh->layout("gRin", TextAlignment::Left);
+    EXPECT_EQ(fresh->version(), after);
 }
 
 TEST(GlyphAtlasTest, AlignmentShiftsShorterLinesWithinTheWidestOne) {
@@ -48,20 +116,11 @@ TEST(GlyphAtlasTest, BoxSpansAllLinesAndLinesGoDown) {
     ASSERT_EQ(three.quads.size(), 3u);
     EXPECT_GT(three.quads[0].min.y, three.quads[1].min.y);
     EXPECT_GT(three.quads[1].min.y, three.quads[2].min.y);
-    // Glyph tops stay within the box (capital letters reach almost to the ascent).
-    EXPECT_LE(one.quads[0].max.y, 0.5f);
-    EXPECT_GT(one.quads[0].max.y, -atlas().ascent() * 0.4f);
-}
-
-TEST(GlyphAtlasTest, MissingCharactersShowAsQuestionMarks) {
-    const TextLayout question = atlas().layout("?", TextAlignment::Left);
-    const TextLayout missing = atlas().layout("\xe2\x82\xac", TextAlignment::Left);  // U+20AC is outside Latin-1
-    ASSERT_EQ(missing.quads.size(), 1u);
-    EXPECT_EQ(missing.quads[0].uvMin, question.quads[0].uvMin);
-    const TextLayout accented = atlas().layout("\xc3\xa9", TextAlignment::Left);  // U+00E9
-    ASSERT_EQ(accented.quads.size(), 1u);
-    EXPECT_NE(accented.quads[0].uvMin, question.quads[0].uvMin);
-    EXPECT_TRUE(atlas().layout(" ", TextAlignment::Left).quads.empty());
+    // Outlines stay within the box (capital letters reach most of the way up to the ascent).
+    EXPECT_LE(one.inkMax.y, 0.5f);
+    EXPECT_GT(one.inkMax.y, -atlas().ascent() * 0.4f);
+    EXPECT_GE(one.inkMin.y, one.boxMin.y);
+    EXPECT_EQ(three.lines, 3);
 }
 
 TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {

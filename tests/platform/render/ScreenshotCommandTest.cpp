@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/ScreenshotCommand.h"
 #include "platform/engine/World.h"
@@ -18,7 +19,8 @@ using render::testing::meanColor;
 std::string tempPng(const std::string& name) {
     const char* folder = std::getenv("RINGSHOT_TEST_TMP");
     const std::filesystem::path base = folder ? folder : std::filesystem::temp_directory_path();
-    return (base / ("ringshot_" + name + ".png")).string();
+    // The process id keeps copies of this test that run at once (and other tests' pictures) apart.
+    return (base / ("ringshot_" + name + "_" + std::to_string(::getpid()) + ".png")).string();
 }
 
 TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
@@ -34,7 +36,7 @@ TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
     EXPECT_EQ(all->samples, 4);
     const auto defaults = parseScreenshotArguments({"--screenshot", "b.png"}, &error);
     ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->frames, 1);
+    EXPECT_EQ(defaults->frames, 0) << "the scene's own default";
     EXPECT_EQ(defaults->width, 1280);
     EXPECT_EQ(defaults->height, 720);
     EXPECT_TRUE(defaults->scene.empty());
@@ -146,6 +148,29 @@ TEST(ScreenshotSceneTest, DrawsTheGameStageAndStillTheDemo) {
                 colourful += std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 80;
             }
         EXPECT_GT(colourful, 2000) << scene;
+        std::remove(path.c_str());
+    }
+}
+
+// Both scenes open over their first frames (the result panels switch in, the first lesson starts after
+// a moment): without --frames they are drawn once they have opened, not as an empty sky.
+TEST(ScreenshotSceneTest, ScenesThatOpenOverFramesShowTheirContentByDefault) {
+    for (const std::string scene : {"ResultScene", "Tutorial"}) {
+        const std::string path = tempPng("opened");
+        std::ostringstream out, err;
+        ASSERT_EQ(runScreenshotSceneCommand({"--screenshot", path, "--scene", scene, "--size", "320x180"}, out, err), 0)
+            << scene << ": " << err.str();
+        EXPECT_NE(out.str().find(std::to_string(ScreenshotOptions::kSceneFrames) + " frames"), std::string::npos) << out.str();
+        const PixelImage image = PixelImage::readPng(path);
+        ASSERT_EQ(image.width, 320);
+        const glm::ivec3 sky(glm::u8vec3(image.at(2, 2)));
+        int drawn = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - sky);
+                drawn += std::max({d.x, d.y, d.z}) > 24;
+            }
+        EXPECT_GT(drawn, image.width * image.height / 20) << scene << ": a panel's worth of the picture";
         std::remove(path.c_str());
     }
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "game/board/PuzzleRBlock.h"
@@ -48,6 +50,54 @@ struct VrGame : VrFixture {
     std::unique_ptr<SceneManager> scenes;
     PuzzleR* game = nullptr;
 };
+
+// Both eyes drawn in one pass show what one pass per eye shows: the same picture in the first eye
+// (lighting then comes from between the eyes, so highlights may move by a shade) and the same centres.
+TEST_F(VrGame, OnePassStereoShowsWhatTwoPassesShow) {
+    ASSERT_TRUE(game);
+    control->viewWidth = control->viewHeight = 160;
+    ASSERT_TRUE(start());
+    if (!eyes->onePassAvailable()) GTEST_SKIP() << "this driver cannot choose layers in a vertex shader";
+    ASSERT_TRUE(runUntilFocused());
+    passes(30);
+    eyes->setCaptureMirror(true);
+    struct Shot {
+        render::PixelImage mirror;
+        std::vector<std::uint32_t> centres;
+        bool onePass = false;
+    };
+    const auto shoot = [&](VrEyeRenderer::StereoMode mode) {
+        eyes->setStereoMode(mode);
+        loop->frame([] {});  // the world held still: only the drawing differs
+        return Shot{eyes->mirrorPicture(), control->frames.back().centreColors, eyes->lastFrameOnePass()};
+    };
+    const Shot two = shoot(VrEyeRenderer::StereoMode::TwoPasses);
+    const Shot one = shoot(VrEyeRenderer::StereoMode::OnePassWherePossible);
+    EXPECT_FALSE(two.onePass);
+    EXPECT_TRUE(one.onePass);
+    ASSERT_EQ(one.centres.size(), 2u);
+    ASSERT_EQ(two.centres.size(), 2u);
+    for (std::size_t eye = 0; eye < 2; ++eye)
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(static_cast<int>((one.centres[eye] >> (8 * channel)) & 0xFF),
+                        static_cast<int>((two.centres[eye] >> (8 * channel)) & 0xFF), 6)
+                << "eye " << eye << " channel " << channel;
+    ASSERT_EQ(one.mirror.width, two.mirror.width);
+    ASSERT_EQ(one.mirror.height, two.mirror.height);
+    ASSERT_FALSE(one.mirror.rgba.empty());
+    std::size_t differing = 0;
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < one.mirror.rgba.size(); i += 4) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(static_cast<int>(one.mirror.rgba[i + c]) - static_cast<int>(two.mirror.rgba[i + c])));
+        differing += worst > 24 ? 1 : 0;
+        lit += (two.mirror.rgba[i] | two.mirror.rgba[i + 1] | two.mirror.rgba[i + 2]) != 0 ? 1 : 0;
+    }
+    const std::size_t pixels = one.mirror.rgba.size() / 4;
+    EXPECT_GT(lit, pixels / 2);  // the scene is there to compare
+    EXPECT_LT(differing, pixels / 100) << differing << " of " << pixels << " pixels differ";
+}
 
 TEST_F(VrGame, RemoteAimAndTriggerShootAPieceIntoTheRing) {
     ASSERT_TRUE(game);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace ringshot {
+
+// Eases a menu's root in when it is enabled (growing from a little smaller to its own scale with an
+// ease-out) and out on close() before running what the close leads to. The root's own scale is the
+// size it settles at.
+class PanelTransition final : public Component {
+public:
+    static float easeOut(float t);  // cubic, 0..1 -> 0..1
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    // Shrinks the root away, then runs `then` (at once when the object is inactive).
+    void close(std::function<void()> then);
+    bool moving() const { return elapsed_ < duration_; }
+
+private:
+    void show(float t);
+    vec3 rest_{1.0f};
+    float elapsed_ = 0.0f;
+    float duration_ = 0.0f;
+    bool closing_ = false;
+    std::function<void()> then_;
+};
+
+}  // namespace ringshot

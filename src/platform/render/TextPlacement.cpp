@@ -1,0 +1,45 @@
+#include "platform/render/TextPlacement.h"
+
+#include "platform/engine/Transform.h"
+#include "platform/render/Text.h"
+#include "platform/render/TextMesh.h"
+
+namespace ringshot {
+
+TextPlacement TextPlacement::of(const TextMesh& text, const render::GlyphAtlas& atlas, float scale) {
+    TextPlacement placed;
+    if (text.text().empty()) return placed;
+    placed.layout = atlas.layout(text.text(), text.alignment(), text.lineSpacing());
+    placed.unit = text.lineHeight() * scale / (atlas.ascent() - atlas.descent());
+    const float inkWidth = (placed.layout.inkMax.x - placed.layout.inkMin.x) * placed.unit;
+    if (text.maxWidth() > 0.0f && inkWidth > text.maxWidth()) placed.unit *= text.maxWidth() / inkWidth;
+    const vec2 anchor = anchorFraction(text.anchor());
+    placed.origin = -(placed.layout.boxMin + (placed.layout.boxMax - placed.layout.boxMin) * anchor) * placed.unit;
+    placed.toWorld = text.transform()->localToWorldMatrix();
+    return placed;
+}
+
+TextPlacement TextPlacement::of(const Text& text, const render::GlyphAtlas& atlas, float scale) {
+    TextPlacement placed;
+    if (text.text().empty() || text.fontSize() <= 0) return placed;
+    placed.layout = atlas.layout(text.text(), alignmentOf(text.alignment()), text.lineSpacing());
+    placed.unit = static_cast<float>(text.fontSize()) * scale / (atlas.ascent() - atlas.descent());
+    const vec2 rectMin = -text.size() * text.pivot();
+    const vec2 rectMax = text.size() * (vec2(1.0f) - text.pivot());
+    const vec2 anchor = anchorFraction(text.alignment());
+    const vec2 boxSize = (placed.layout.boxMax - placed.layout.boxMin) * placed.unit;
+    // The text box sits in the rectangle at the anchor: its top-left corner, in canvas units.
+    placed.origin = vec2(rectMin.x + (rectMax.x - rectMin.x - boxSize.x) * anchor.x,
+                         rectMin.y + (rectMax.y - rectMin.y - boxSize.y) * anchor.y + boxSize.y);
+    placed.toWorld = text.transform()->localToWorldMatrix();
+    return placed;
+}
+
+std::array<vec3, 4> TextPlacement::worldBox() const {
+    const vec2 lo = origin + vec2(layout.inkMin.x, layout.boxMin.y) * unit;
+    const vec2 hi = origin + vec2(layout.inkMax.x, layout.boxMax.y) * unit;
+    auto world = [&](float x, float y) { return vec3(toWorld * vec4(x, y, 0.0f, 1.0f)); };
+    return {world(lo.x, hi.y), world(hi.x, hi.y), world(hi.x, lo.y), world(lo.x, lo.y)};
+}
+
+}  // namespace ringshot

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/Runtime.h"
+#include "app/ScreenLayout.h"
+#include "app/ScreenshotCommand.h"
+#include "classic/scenes/ClassicScenes.h"
+#include "frontend/info/LicensePager.h"
+#include "frontend/menu/GrowingMenuButton.h"
+#include "frontend/menu/MenuPanel.h"
+#include "game/loop/PuzzleR.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneRegistry.h"
+#include "results/KeyButton.h"
+#include "results/PlatformResult.h"
+#include "results/PuzzleRResult.h"
+
+namespace ringshot {
+namespace {
+
+// Every menu screen, brought to the state it shows, as a player sees it at two window sizes: no text
+// leaves the panel or button it sits on (or comes nearer its edge than a margin), no two texts overlap,
+// every line's capitals are at least 14 pixels high at 1280 x 720 (in proportion at other sizes), text
+// stands out from what is behind it by at least 4.5:1, and no character is missing from the fonts.
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    // Run after the scene has opened; may bring it into another state.
+    std::function<void(Runtime&)> into;
+};
+
+void runFrames(Runtime& runtime, int frames) {
+    for (int i = 0; i < frames; ++i) runtime.step();
+}
+
+template <class T>
+T* find(Runtime& runtime) {
+    return runtime.world().findObjectOfType<T>();
+}
+
+// The local result screen's advance (its Next button), and the frames the next mode takes to show.
+void advanceLocalScreen(Runtime& runtime, int frames = 60) {
+    auto* result = find<PuzzleRResult>(runtime);
+    ASSERT_NE(result, nullptr);
+    result->Next();
+    runFrames(runtime, frames);
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all = {
+        {"title", "TitleScene", {}},
+        {"settings", "Settings", {}},
+        {"information", "InfoScene", {}},
+        {"information-last-page", "InfoScene",
+         [](Runtime& r) {
+             auto* pager = find<LicensePager>(r);
+             ASSERT_NE(pager, nullptr);
+             for (int i = 0; i < pager->pageCount(); ++i) pager->Next();
+         }},
+        {"shop", "ShopScene", {}},
+        {"ranking", "ResultScene", {}},
+        {"result", "ResultScene", {}},
+        {"keyboard", "ResultScene",
+         [](Runtime& r) { advanceLocalScreen(r); }},
+        {"online-result", "ResultScene",
+         [](Runtime& r) { advanceLocalScreen(r); }},
+        {"online-list", "ResultScene",
+         [](Runtime& r) {
+             advanceLocalScreen(r);
+             auto* online = find<PlatformResult>(r);
+             ASSERT_NE(online, nullptr);
+             online->Next();
+             // The leaderboard answers on its own thread; the screen moves on a frame after it has.
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+             StoreService* store = r.store();
+             ASSERT_NE(store, nullptr);
+             while (store->pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+                 store->waitForCompletion(std::chrono::milliseconds(20));
+                 r.step();
+             }
+             runFrames(r, 60);
+             ASSERT_EQ(PlatformResult::mode, 3) << "the list after a result";
+         }},
+        {"online-ranking", "ResultScene",
+         [](Runtime& r) { advanceLocalScreen(r, 150); }},
+        {"tutorial", "Tutorial", {}},
+        {"prototype-selector", "PrototypeSelect", {}},
+        {"classic-title", "VRPuzzleScene", {}},
+        {"pause", "GameStage",
+         [](Runtime& r) {
+             auto* game = find<PuzzleR>(r);
+             ASSERT_NE(game, nullptr);
+             game->setIsPaused(true);
+             runFrames(r, 30);
+         }},
+    };
+    return all;
+}
+
+// The result screens keep their mode across scene loads, as the game hands them over.
+void prepare(const Screen& screen) {
+    PuzzleRResult::mode = 2;
+    PlatformResult::mode = 2;
+    const std::string name = screen.name;
+    if (name == "result" || name == "keyboard") PuzzleRResult::SetResult(PuzzleResultData(98765, 100.0f));
+    if (name == "online-result" || name == "online-list") PlatformResult::SetResult(PuzzleResultData(98765, 100.0f));
+}
+
+float luminance(const vec3& colour) {
+    auto channel = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(colour.x) + 0.7152f * channel(colour.y) + 0.0722f * channel(colour.z);
+}
+
+float contrast(const vec3& a, const vec3& b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// What is behind a text: the middle value of each channel over its box (the glyphs cover far less than
+// half of it).
+vec3 backgroundUnder(const render::PixelImage& image, const PixelRect& rect) {
+    std::vector<int> channels[3];
+    const int x0 = std::clamp(static_cast<int>(rect.x0), 0, image.width - 1), x1 = std::clamp(static_cast<int>(rect.x1), 0, image.width - 1);
+    const int y0 = std::clamp(static_cast<int>(rect.y0), 0, image.height - 1), y1 = std::clamp(static_cast<int>(rect.y1), 0, image.height - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const glm::u8vec4 p = image.at(x, y);
+            for (int c = 0; c < 3; ++c) channels[c].push_back(p[c]);
+        }
+    vec3 out(0.0f);
+    for (int c = 0; c < 3; ++c) {
+        auto& v = channels[c];
+        if (v.empty()) return out;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        out[c] = static_cast<float>(v[v.size() / 2]) / 255.0f;
+    }
+    return out;
+}
+
+// The smallest panel or plate whose box holds the text's middle.
+const LayoutItem* panelUnder(const std::vector<LayoutItem>& items, const LayoutItem& label) {
+    const float cx = (label.rect.x0 + label.rect.x1) * 0.5f, cy = (label.rect.y0 + label.rect.y1) * 0.5f;
+    const LayoutItem* best = nullptr;
+    for (const LayoutItem& item : items)
+        if (item.kind == LayoutItem::Kind::Panel && item.rect.containsPoint(cx, cy) &&
+            (!best || item.rect.width() * item.rect.height() < best->rect.width() * best->rect.height()))
+            best = &item;
+    return best;
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<std::tuple<Screen, glm::ivec2, float>> {
+protected:
+    static void SetUpTestSuite() { Debug::setEcho(false); }
+
+    // Opens the screen and draws it; the renderer and the runtime stay for the checks.
+    void open(const Screen& screen, glm::ivec2 size, float textScale) {
+        prepare(screen);
+        previousTextScale_ = Renderer::textScale();
+        Renderer::setTextScale(textScale);
+        // The classic mode's scenes come from its own registry and bring their own camera.
+        const bool classic = std::string(screen.scene).rfind("VR", 0) == 0;
+        if (classic)
+            classic::registerClassicScenes(registry_);
+        else
+            registerScreenshotScenes(registry_);
+        // A data folder of its own: the online screens then reach the leaderboard kept in it.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ringshot_layout_" + std::to_string(::getpid()) + "_" + screen.name + "_" + std::to_string(size.y));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Runtime::Options options;
+        options.dataFolder = folder_;
+        runtime_ = std::make_unique<Runtime>(options, registry_);
+        if (!classic) {
+            ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
+            ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
+        }
+        ASSERT_TRUE(runtime_->scenes().LoadScene(screen.scene, LoadSceneMode::Additive).IsValid());
+        runFrames(*runtime_, ScreenshotOptions::kSceneFrames);
+        if (screen.into) screen.into(*runtime_);
+        std::string error;
+        renderer_ = Renderer::createHeadless(size.x, size.y, 1, &error);
+        ASSERT_TRUE(renderer_) << error;
+    }
+
+    std::vector<LayoutItem> draw(render::PixelImage* image) {
+        renderer_->renderFrame(runtime_->world());
+        if (image) *image = renderer_->readPixels();
+        const Camera* camera = Camera::main();
+        if (!camera) return {};
+        return ScreenLayout::collect(runtime_->world(), *camera, renderer_->atlas(), renderer_->width(),
+                                     renderer_->height(), Renderer::textScale());
+    }
+
+    void TearDown() override {
+        Renderer::setTextScale(previousTextScale_);
+        renderer_.reset();
+        runtime_.reset();
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+
+    float previousTextScale_ = 1.0f;
+    std::filesystem::path folder_;
+    SceneRegistry registry_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
+    const auto& [screen, size, textScale] = GetParam();
+    open(screen, size, textScale);
+    ASSERT_TRUE(renderer_);
+    render::PixelImage image;
+    const std::vector<LayoutItem> items = draw(&image);
+    const std::string picture = std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) + ".png";
+    if (const char* folder = std::getenv("RINGSHOT_TEST_TMP")) image.writePng(std::string(folder) + "/" + picture, nullptr);
+
+    const float pixel = static_cast<float>(size.y) / 720.0f;  // one 1280 x 720 pixel
+    const render::GlyphAtlas& atlas = renderer_->atlas();
+    const render::TextLayout capital = atlas.layout("H", render::TextAlignment::Left);
+    const float capShare = (capital.inkMax.y - capital.inkMin.y) / (atlas.ascent() - atlas.descent());
+
+    std::vector<const LayoutItem*> labels;
+    // A text shrunk to nothing is one the screen has put away.
+    for (const LayoutItem& item : items)
+        if (item.kind == LayoutItem::Kind::Label && item.rect.width() >= 1.0f && item.rect.height() >= 1.0f)
+            labels.push_back(&item);
+    ASSERT_FALSE(labels.empty()) << screen.name << " shows no text";
+
+    for (const LayoutItem* label : labels) {
+        const std::string what = std::string(screen.name) + " \"" + ScreenLayout::describe(*label) + "\" (" + label->path + ")";
+        if (const LayoutItem* panel = panelUnder(items, *label)) {
+            const float margin = (panel->button ? 2.0f : 6.0f) * pixel;
+            EXPECT_TRUE(panel->rect.contains(label->rect, margin))
+                << what << " leaves (or crowds the edge of) " << ScreenLayout::describe(*panel);
+        }
+        // Lines of one text are one box: its height over the lines it has, as a line's glyph box.
+        const float lineBox = label->rect.height() /
+                              (1.0f + static_cast<float>(label->lines - 1) * atlas.lineAdvance() / (atlas.ascent() - atlas.descent()));
+        EXPECT_GE(lineBox * capShare, 14.0f * pixel) << what << ": capitals too small";
+        const vec3 behind = backgroundUnder(image, label->rect);
+        const vec3 ink = math::lerp(behind, vec3(label->color), label->color.w);
+        EXPECT_GE(contrast(ink, behind), 4.5f) << what << " against (" << behind.x << ", " << behind.y << ", " << behind.z << ")";
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_LE(labels[i]->rect.overlap(labels[j]->rect), 1.0f * pixel * pixel)
+                << screen.name << ": \"" << ScreenLayout::describe(*labels[i]) << "\" overlaps \""
+                << ScreenLayout::describe(*labels[j]) << "\"";
+    for (char32_t code : atlas.takeMissing()) ADD_FAILURE() << screen.name << ": no font has U+" << std::hex << static_cast<unsigned>(code);
+}
+
+// A pointed button grows by its own scale; it must not cover a neighbour when it does.
+TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
+    const auto& [screen, size, textScale] = GetParam();
+    if (size.y != 720 || textScale != 1.0f) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
+    open(screen, size, textScale);
+    ASSERT_TRUE(renderer_);
+    struct Pointable {
+        std::function<void(bool)> point;
+        Transform* root;
+    };
+    std::vector<Pointable> pointables;
+    for (GrowingMenuButton* button : runtime_->world().findObjectsOfType<GrowingMenuButton>())
+        pointables.push_back({[button](bool on) {
+                                  button->pointedNow = on;
+                                  on ? button->OverPoint() : button->OutPoint();
+                              },
+                              button->transform()});
+    for (KeyButton* key : runtime_->world().findObjectsOfType<KeyButton>())
+        pointables.push_back({[key](bool on) { key->inside = on; }, key->transform()});
+    if (pointables.empty()) GTEST_SKIP() << screen.name << " has no growing buttons";
+
+    auto pathOf = [](const Transform* node) {
+        std::string path;
+        for (; node; node = node->parent()) path = "/" + node->gameObject()->name() + path;
+        return path;
+    };
+    const std::vector<LayoutItem> before = draw(nullptr);
+    for (const Pointable& pointable : pointables) {
+        const std::string path = pathOf(pointable.root);
+        // The button's plate: its root or the moving part below it.
+        auto under = [&](const LayoutItem& item) { return item.path == path || item.path.rfind(path + "/", 0) == 0; };
+        auto plate = [&](const LayoutItem& item) { return item.kind == LayoutItem::Kind::Panel && item.button && under(item); };
+        if (std::none_of(before.begin(), before.end(), plate)) continue;  // put away in this state
+        pointable.point(true);
+        runFrames(*runtime_, 60);
+        const std::vector<LayoutItem> items = draw(nullptr);
+        const auto rest = std::find_if(before.begin(), before.end(), plate);
+        const auto grown = std::find_if(items.begin(), items.end(), plate);
+        EXPECT_NE(grown, items.end()) << screen.name << ": no plate traced for " << path;
+        if (grown != items.end()) {
+            for (const LayoutItem& other : items) {
+                if (other.kind != LayoutItem::Kind::Panel || under(other)) continue;
+                // The panel the button stands on holds it grown too; any other it must not touch.
+                if (other.rect.contains(rest->rect)) {
+                    EXPECT_TRUE(other.rect.contains(grown->rect))
+                        << screen.name << ": pointed " << ScreenLayout::describe(*grown) << " grows out of "
+                        << ScreenLayout::describe(other);
+                } else {
+                    EXPECT_LE(grown->rect.overlap(other.rect), 0.5f)
+                        << screen.name << ": pointed " << ScreenLayout::describe(*grown) << " covers "
+                        << ScreenLayout::describe(other);
+                }
+            }
+        }
+        pointable.point(false);
+        runFrames(*runtime_, 60);
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Screen, glm::ivec2, float>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    const float textScale = std::get<2>(info.param);
+    return name + "_" + std::to_string(std::get<1>(info.param).y) +
+           (textScale != 1.0f ? "_text" + std::to_string(static_cast<int>(textScale * 100.0f)) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(screens()),
+                                            ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
+                                            ::testing::Values(1.0f)),
+                         caseName);
+// The player's largest text size: text grows, and still keeps to its panels and buttons.
+INSTANTIATE_TEST_SUITE_P(LargestText, ScreenLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(screens()), ::testing::Values(glm::ivec2(1280, 720)),
+                                            ::testing::Values(1.5f)),
+                         caseName);
+
+}  // namespace
+}  // namespace ringshot
