@@ -5,6 +5,11 @@ target_compile_options(ringshot_options INTERFACE -Wall -Wextra -Wpedantic -Wno-
 if(RINGSHOT_WERROR)
   target_compile_options(ringshot_options INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports -Wrestrict inside libstdc++'s std::string for `"literal" + std::string` (GCC bug
+# 105651, mended in GCC 13): nothing in our code can avoid it, so that one check is off for GCC 12 only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(ringshot_options INTERFACE -Wno-restrict)
+endif()
 if(RINGSHOT_SANITIZE)
   target_compile_options(ringshot_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(ringshot_options INTERFACE -fsanitize=address,undefined)
@@ -21,6 +26,28 @@ function(ringshot_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ringshot_options ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY RINGSHOT_LIBRARIES ${name})
+  ringshot_checked_target(${name})
+endfunction()
+
+# ringshot_checked_target(NAME): the include check (tools/checks/includes.py) knows the target's sources
+# and links. Every library and executable built from src/ is one.
+function(ringshot_checked_target name)
+  set_property(GLOBAL APPEND PROPERTY RINGSHOT_CHECKED_TARGETS ${name})
+endfunction()
+
+# Writes ringshot_libraries.json into the build tree: for each checked target its folder, sources and
+# linked targets, as the generator sees them. Called once, after every target is defined.
+function(ringshot_describe_targets)
+  get_property(targets GLOBAL PROPERTY RINGSHOT_CHECKED_TARGETS)
+  set(entries "")
+  foreach(target ${targets})
+    get_target_property(dir ${target} SOURCE_DIR)
+    set(sources "$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\", \">")
+    set(links "$<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>,\", \">")
+    list(APPEND entries "  {\"name\": \"${target}\", \"dir\": \"${dir}\", \"sources\": [\"${sources}\"], \"links\": [\"${links}\"]}")
+  endforeach()
+  list(JOIN entries ",\n" body)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/ringshot_libraries.json CONTENT "[\n${body}\n]\n")
 endfunction()
 
 # ringshot_test(NAME SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...]): one GoogleTest executable, one CTest entry.

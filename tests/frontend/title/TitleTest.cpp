@@ -167,7 +167,10 @@ TEST_F(Title, ForwardsThePointerProtocolToItsButtons) {
     makeTitle();
     script.setActive(ControllerKind::Gamepad);
     script.frame().press(VirtualButton::A, ControllerKind::Gamepad);
-    script.frame();
+    script.frames(3);
+    // Played to the end: the button is pointed at and A is held, and a press acts only on its release.
+    world.runFrames(static_cast<int>(script.frameCount()));
+    ASSERT_TRUE(script.finished());
     EXPECT_EQ(fired, 0);
     script.frame().release(VirtualButton::A, ControllerKind::Gamepad);
     world.runFrames(5);

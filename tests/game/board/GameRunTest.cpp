@@ -14,16 +14,25 @@ TEST_F(GameRunTest, AHundredSecondGameKeepsTheGridConsistent) {
     board->generatedRows = 4;
     for (int x = 0; x < 40; ++x)
         for (int y = 0; y < random.Range(0, 6); ++y) board->place(x, y, static_cast<COLORTYPE>(random.Range(1, 8)));
+    // Every fifth column one block short of full, so that some shot completes a column whatever the draws.
+    for (int x = 0; x < 40; x += 5)
+        for (int y = 0; y < 5; ++y)
+            if (!board->m_Blocks(x, y)) board->place(x, y, static_cast<COLORTYPE>(random.Range(1, 8)));
     board->setHP(1000);
     board->setTimer(PuzzleRBaseSystem::MAX_PLAYTIME);
     board->driving = true;
 
     int shots = 0;
     int checks = 0;
-    while (board->endWorkCalls == 0 && world.time().time < 101.0) {
+    // Cleared columns add time: the game runs past 100 s, but not without end.
+    while (board->endWorkCalls == 0 && world.time().time < 400.0) {
         if (!board->m_HandSet && random.Range(0, 20) == 0) {
             board->MakeHandSet();
-            board->Selected = POSITION(random.Range(0, 40), random.Range(-1, 6));
+            // Two statements: the order of a call's arguments is the compiler's choice, and the run must be
+            // the same under every compiler.
+            const int column = random.Range(0, 40);
+            const int row = random.Range(-1, 6);
+            board->Selected = POSITION(column, row);
             board->m_HandSet->RumbleHandSet([this, &shots] {
                 ++shots;
                 board->Merge();
@@ -46,7 +55,8 @@ TEST_F(GameRunTest, AHundredSecondGameKeepsTheGridConsistent) {
     }
     EXPECT_EQ(board->endWorkCalls, 1);
     EXPECT_EQ(board->HP(), 0);
-    EXPECT_NEAR(board->PlayTime(), 100.0f, 2.0f) << "line bonuses may have added a little time";
+    EXPECT_GE(board->PlayTime(), 99.9f) << "the time ran out; line bonuses only add to it";
+    EXPECT_LT(board->PlayTime(), 400.0f);
     EXPECT_GT(shots, 50);
     EXPECT_GT(checks, 100);
     EXPECT_GT(board->Score(), 0);

@@ -14,6 +14,7 @@
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/BlockPalette.h"
+#include "platform/engine/Recorder.h"
 
 namespace ringshot {
 namespace {
@@ -41,9 +42,19 @@ TEST(EffectSounds, ClipsAreInEventOrderAndDistinct) {
     }
 }
 
-TEST(EffectParticles, EveryEventHasAShortBurstInTheGivenFrame) {
-    Debug::setEcho(false);
-    World world;
+// Keeps the log quiet and puts the palette and the reduced-effects choice back however a test ends, so a
+// failed assertion cannot leave them changed for the tests after it.
+class EffectParticlesTest : public ::testing::Test {
+protected:
+    ~EffectParticlesTest() override {
+        EffectComfort::setReduced(false);
+        BlockPalette::select(PaletteKind::Standard);
+    }
+    test::QuietWorld quiet;
+    World& world = quiet.world;
+};
+
+TEST_F(EffectParticlesTest, EveryEventHasAShortBurstInTheGivenFrame) {
     Transform* board = GameObject::Create("board")->transform();
     auto* manager = GameObject::Create("effects")->AddComponent<EffectManager>();
     EffectParticles::build(*manager, board);
@@ -61,14 +72,11 @@ TEST(EffectParticles, EveryEventHasAShortBurstInTheGivenFrame) {
     EXPECT_GT(red.x, 2.0f * red.y);
     world.runFor(1.1);
     for (const auto& ps : manager->ps) EXPECT_FALSE(ps->IsAlive());
-    Debug::setEcho(true);
 }
 
 // The six colour bursts take the palette's colours (the standard palette's being the game's own), and
 // reduced effects make every burst a quarter of its particles.
-TEST(EffectParticles, ThePaletteColoursTheColourBurstsAndReducedEffectsThinThemOut) {
-    Debug::setEcho(false);
-    World world;
+TEST_F(EffectParticlesTest, ThePaletteColoursTheColourBurstsAndReducedEffectsThinThemOut) {
     Transform* board = GameObject::Create("board")->transform();
     auto* full = GameObject::Create("full")->AddComponent<EffectManager>();
     EffectParticles::build(*full, board);
@@ -98,7 +106,6 @@ TEST(EffectParticles, ThePaletteColoursTheColourBurstsAndReducedEffectsThinThemO
         EffectComfort::setReduced(false);
         BlockPalette::select(PaletteKind::Standard);
     }
-    Debug::setEcho(true);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ using Journal = std::vector<std::string>;
 class Runner : public Component {
 public:
     Journal journal;
-    void mark(const std::string& label) { journal.push_back(label + "@" + std::to_string(Time::frameCount())); }
+    // Where marks go; a test points it outside when it must read them after the runner is destroyed.
+    Journal* sink = &journal;
+    void mark(const std::string& label) { sink->push_back(label + "@" + std::to_string(Time::frameCount())); }
 
     Routine waitGame(float seconds, std::string label) {
         mark(label + ":begin");
@@ -139,31 +141,32 @@ TEST_F(RoutineFixture, AwaitingARoutineRunsItNested) {
 struct EndCase {
     const char* name;
     void (*end)(Runner*);
+    bool endsAtOnce;            // the handle reports done right after the call
+    std::size_t stepsAfterEnd;  // steps the routine still takes afterwards
 };
 
 class RoutineEnds : public RoutineFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(RoutineEnds, NoStepRunsAfterwards) {
+    Journal seen;
+    runner->sink = &seen;
     Coroutine handle = runner->StartCoroutine(runner->forever("f"));
     world().runFrames(2);
     GetParam().end(runner);
-    EXPECT_TRUE(handle.isDone() || std::string(GetParam().name) == "Destroy");
-    Journal before = runner->journal;
-    // Destroy takes effect at the end of the frame; the routine still runs in that frame.
+    EXPECT_EQ(handle.isDone(), GetParam().endsAtOnce);
+    const std::size_t before = seen.size();
     world().runFrames(3);
-    if (std::string(GetParam().name) == "Destroy") {
-        EXPECT_TRUE(handle.isDone());
-        EXPECT_EQ(world().routineCount(), 0u);
-    } else {
-        EXPECT_EQ(runner->journal, before);
-    }
+    EXPECT_TRUE(handle.isDone());
+    EXPECT_EQ(seen.size(), before + GetParam().stepsAfterEnd) << ::testing::PrintToString(seen);
+    EXPECT_EQ(world().routineCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutineEnds,
-                         ::testing::Values(EndCase{"Stop", [](Runner* r) { r->StopAllCoroutines(); }},
-                                           EndCase{"Disable", [](Runner* r) { r->setEnabled(false); }},
-                                           EndCase{"Deactivate", [](Runner* r) { r->gameObject()->SetActive(false); }},
-                                           EndCase{"Destroy", [](Runner* r) { Destroy(r->gameObject()); }}),
+                         ::testing::Values(EndCase{"Stop", [](Runner* r) { r->StopAllCoroutines(); }, true, 0},
+                                           EndCase{"Disable", [](Runner* r) { r->setEnabled(false); }, true, 0},
+                                           EndCase{"Deactivate", [](Runner* r) { r->gameObject()->SetActive(false); }, true, 0},
+                                           // Destroy takes effect at the end of the frame: the routine takes that frame's step, then no more.
+                                           EndCase{"Destroy", [](Runner* r) { Destroy(r->gameObject()); }, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineFixture, ReenablingDoesNotRevive) {

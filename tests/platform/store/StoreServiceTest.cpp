@@ -95,11 +95,21 @@ TEST(StoreService, CompletesOnlyInPumpOnTheMainThreadInRequestOrder) {
     Rig rig;
     std::vector<std::int64_t> order;
     std::vector<std::thread::id> threads;
+    // Set only around pump(): a completion that runs anywhere else (on the worker, or on this thread in a
+    // wait) sees it false, whenever it happens to run.
+    std::atomic<bool> pumping{false};
+    std::atomic<int> outsidePump{0};
+    const auto pump = [&] {
+        pumping = true;
+        rig.service->pump();
+        pumping = false;
+    };
     for (int score : {3, 1, 2}) {
         auto request = rig.service->writeEntry("MAINSCORE", score, {}, true);
         ASSERT_TRUE(request);
         request->onComplete([&, score](const StoreMessage<bool>& message) {
             EXPECT_TRUE(message.data);
+            if (!pumping) ++outsidePump;
             order.push_back(score);
             threads.push_back(std::this_thread::get_id());
         });
@@ -110,12 +120,12 @@ TEST(StoreService, CompletesOnlyInPumpOnTheMainThreadInRequestOrder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(rig.service->waitForCompletion(std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(order.empty()) << "a completion ran outside pump()";
-    while (order.size() < 3) {
+    const auto pumpDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (order.size() < 3 && std::chrono::steady_clock::now() < pumpDeadline) {
         rig.service->waitForCompletion(std::chrono::milliseconds(50));
-        rig.service->pump();
+        pump();
     }
+    EXPECT_EQ(outsidePump.load(), 0) << "a completion ran outside pump()";
     EXPECT_EQ(order, (std::vector<std::int64_t>{3, 1, 2}));
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_EQ(rig.service->pending(), 0u);
