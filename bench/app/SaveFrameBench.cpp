@@ -47,8 +47,9 @@ void playOneGame(const char* resultFile) {
     for (std::size_t i = 1; i < frames.size() && i < coins.size(); ++i)
         if (coins[i] != coins[i - 1]) worstCoinFrame = std::max(worstCoinFrame, frames[i]);
     std::ofstream out(resultFile);
-    out << worstCoinFrame << ' ' << (frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end())) << ' '
-        << (results.empty() ? 0 : results[0].coins) << ' ' << frames.size() << ' ' << (error.empty() ? 0 : 1) << '\n';
+    out << worstCoinFrame << ' ' << (frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()))
+        << ' ' << (results.empty() ? 0 : results[0].coins) << ' ' << frames.size() << ' '
+        << (error.empty() ? 0 : 1) << '\n';
     out.close();  // std::exit runs no destructors of this frame
     std::exit(0);
 }
@@ -62,13 +63,15 @@ struct ChildResult {
 };
 
 ChildResult runChild(bool slowDisk) {
-    const std::string resultFile = std::filesystem::temp_directory_path() / ("save-frame-" + std::to_string(getpid()));
+    const std::string resultFile =
+        std::filesystem::temp_directory_path() / ("save-frame-" + std::to_string(getpid()));
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         setenv(kChildVariable, resultFile.c_str(), 1);
         if (slowDisk) setenv("LD_PRELOAD", RINGSHOT_FSYNC_SHIM, 1);
-        execl("/proc/self/exe", "save_frame_bench", "--benchmark_filter=ChildGame", static_cast<char*>(nullptr));
+        execl("/proc/self/exe", "save_frame_bench", "--benchmark_filter=ChildGame",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -85,7 +88,8 @@ void BM_WorstFrameWhileCoinsAreSaved(benchmark::State& state) {
     double worstFrames = 0, worstCoinFrames = 0, coins = 0, frames = 0;
     for (auto _ : state) {
         const ChildResult result = runChild(slowDisk);
-        if (result.frames == 0 || result.failed) state.SkipWithError("the child game did not run or did not save");
+        if (result.frames == 0 || result.failed)
+            state.SkipWithError("the child game did not run or did not save");
         state.SetIterationTime(result.worstFrame);
         worstFrames += result.worstFrame * 1000.0;
         worstCoinFrames += result.worstCoinFrame * 1000.0;
@@ -94,12 +98,18 @@ void BM_WorstFrameWhileCoinsAreSaved(benchmark::State& state) {
     }
     // Each an average over the iterations (one child game each).
     state.counters["worst_frame_ms"] = benchmark::Counter(worstFrames, benchmark::Counter::kAvgIterations);
-    state.counters["worst_coin_frame_ms"] = benchmark::Counter(worstCoinFrames, benchmark::Counter::kAvgIterations);
+    state.counters["worst_coin_frame_ms"] =
+        benchmark::Counter(worstCoinFrames, benchmark::Counter::kAvgIterations);
     state.counters["coins_saved"] = benchmark::Counter(coins, benchmark::Counter::kAvgIterations);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.SetLabel(slowDisk ? "every sync +50 ms" : "disk as it is");
 }
-BENCHMARK(BM_WorstFrameWhileCoinsAreSaved)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstFrameWhileCoinsAreSaved)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A child run has one benchmark of its own: the game.
 const bool childRun = [] {

@@ -17,7 +17,8 @@ struct Bench {
         options.columns = columns;
         options.rows = rows;
         options.withEffects = false;
-        if (oneColour) options.preColors.assign(static_cast<std::size_t>(columns * rows), PuzzleBoard::COLORTYPE::RED);
+        if (oneColour)
+            options.preColors.assign(static_cast<std::size_t>(columns * rows), PuzzleBoard::COLORTYPE::RED);
         ring = ClassicRing::build(options);
         GameObject* systemObject = GameObject::Create("System");
         systemObject->SetActive(false);

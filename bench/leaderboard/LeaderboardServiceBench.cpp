@@ -55,8 +55,8 @@ void pageAroundViewer(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         const auto& user = board.users[next++ % board.users.size()];
-        benchmark::DoNotOptimize(
-            board.service->readPage(user, PageQuery{"MAINSCORE", PageStart::centeredOnViewerOrTop, 0, 1, 10}));
+        benchmark::DoNotOptimize(board.service->readPage(
+            user, PageQuery{"MAINSCORE", PageStart::centeredOnViewerOrTop, 0, 1, 10}));
     }
 }
 BENCHMARK(pageAroundViewer)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);

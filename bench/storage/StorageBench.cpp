@@ -28,7 +28,8 @@ Record benchRecord();
 template <>
 BlockSetData benchRecord() {
     BlockSetData shop{1234, {}, "Neko"};
-    for (const char* name : {"Cube", "Neko", "Stone", "Gold", "Candy", "Glass"}) shop.UnlockedBlockList.add(name);
+    for (const char* name : {"Cube", "Neko", "Stone", "Gold", "Candy", "Glass"})
+        shop.UnlockedBlockList.add(name);
     return shop;
 }
 template <>
@@ -44,8 +45,8 @@ PuzzleRankingData benchRecord() {
     const char* pool[] = {"AAA", "BBB", "CCC"};
     PuzzleRankingData table;
     for (int i = 0; i < 10; ++i) {
-        table.Datas.add({pool[i % 3] + std::to_string(i), 1000 - i * 37, 30.0f + static_cast<float>(i) * 1.25f,
-                         "2017/3/" + std::to_string(5 + i)});
+        table.Datas.add({pool[i % 3] + std::to_string(i), 1000 - i * 37,
+                         30.0f + static_cast<float>(i) * 1.25f, "2017/3/" + std::to_string(5 + i)});
     }
     return table;
 }
@@ -123,7 +124,8 @@ double nsPerRoundTrip(const std::string& text) {
     for (double& batch : batches) {
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kBatch; ++i) benchmark::DoNotOptimize(roundTrip<Record>(text).data());
-        batch = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kBatch;
+        batch = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+                kBatch;
     }
     std::sort(std::begin(batches), std::end(batches));
     return batches[2];
@@ -151,11 +153,11 @@ void BM_VersusMono(benchmark::State& state) {
         state.counters["text_bytes"] = static_cast<double>(mono.text.size());
     }
 }
-#define RINGSHOT_VERSUS_MONO(Record)                                                                  \
-    BENCHMARK(BM_VersusMono<Record>)                                                                  \
-        ->Name("BM_VersusMono/" #Record)                                                              \
-        ->UseManualTime()                                                                             \
-        ->Iterations(1)                                                                               \
+#define RINGSHOT_VERSUS_MONO(Record)     \
+    BENCHMARK(BM_VersusMono<Record>)     \
+        ->Name("BM_VersusMono/" #Record) \
+        ->UseManualTime()                \
+        ->Iterations(1)                  \
         ->Unit(benchmark::kMicrosecond);
 RINGSHOT_VERSUS_MONO(BlockSetData)
 RINGSHOT_VERSUS_MONO(SettingData)

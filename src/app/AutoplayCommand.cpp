@@ -33,14 +33,15 @@ bool parseInt(const std::string& text, long long lo, long long hi, long long& va
 }  // namespace
 
 std::string AutoplayResult::json() const {
-    return "{\"seed\":" + std::to_string(seed) + ",\"score\":" + std::to_string(score) + ",\"playtime\":" +
-           shortest(playtime) + ",\"lines\":" + std::to_string(lines) + ",\"same_colour_lines\":" +
-           std::to_string(sameColourLines) + ",\"shots\":" + std::to_string(shots) + ",\"failed_shots\":" +
-           std::to_string(failedShots) + ",\"coins\":" + std::to_string(coins) + ",\"frames\":" +
-           std::to_string(frames) + "}";
+    return "{\"seed\":" + std::to_string(seed) + ",\"score\":" + std::to_string(score) +
+           ",\"playtime\":" + shortest(playtime) + ",\"lines\":" + std::to_string(lines) +
+           ",\"same_colour_lines\":" + std::to_string(sameColourLines) +
+           ",\"shots\":" + std::to_string(shots) + ",\"failed_shots\":" + std::to_string(failedShots) +
+           ",\"coins\":" + std::to_string(coins) + ",\"frames\":" + std::to_string(frames) + "}";
 }
 
-bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series, std::string& error) {
+bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series,
+                      std::string& error) {
     long long number = 0;
     if (flag == "--seed") {
         if (!parseInt(value, 0, 0xFFFFFFFFll, number))
@@ -60,7 +61,8 @@ bool readSeriesOption(const std::string& flag, const std::string& value, Autopla
     return true;
 }
 
-std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error) {
+std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args,
+                                                      std::string* error) {
     AutoplayOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
@@ -95,12 +97,13 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
     return options;
 }
 
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error) {
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out,
+                                        std::string* error) {
     Runtime::Options settings;
     settings.seed = options.seed;
     std::string problem;
-    const std::optional<DataFolderClaim> claim =
-        DataFolderClaim::make(options.dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), problem);
+    const std::optional<DataFolderClaim> claim = DataFolderClaim::make(
+        options.dataDir, DataFolderClaim::Default::none, DataFolder::processEnvironment(), problem);
     if (!claim) {
         if (error) *error = problem;
         return {};
@@ -114,7 +117,8 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
     if (options.frameSeconds) {
         world.onFrameBegin().add([&frameStart] { frameStart = std::chrono::steady_clock::now(); });
         world.onFrameEnd().add([&frameStart, times = options.frameSeconds, coins = options.frameCoins] {
-            times->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+            times->push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
             if (coins) coins->push_back(BlockPrefabInstance::ShopData()._coinCount);
         });
     }
@@ -156,8 +160,8 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
         world.runFrame();  // the unloaded game's memory goes at the end of a frame
     }
     if (error && !runtime.preferences().flush())
-        *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() + ": " +
-                 runtime.preferences().saveProblem();
+        *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() +
+                 ": " + runtime.preferences().saveProblem();
     return results;
 }
 

@@ -19,7 +19,8 @@ struct AutoplaySeries {
 
 // Reads one of --seed N, --games K, --data-dir DIR into `series`. False when `flag` is none of them;
 // true with `error` set when its value is out of range.
-bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series, std::string& error);
+bool readSeriesOption(const std::string& flag, const std::string& value, AutoplaySeries& series,
+                      std::string& error);
 
 // `ringshot --headless --autoplay [--seed N] [--games K] [--data-dir DIR] [--bot planner|random]`:
 // plays K games of the main mode in "GameStage" alone with the built-in player, at a fixed 72 frames
@@ -49,13 +50,15 @@ struct AutoplayResult {
 };
 
 // Empty (and `error` says why) for arguments that are not a valid autoplay command.
-std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args, std::string* error);
+std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::string>& args,
+                                                      std::string* error);
 
 // Plays the games; each result is also written to `out` as it finishes.
 // Plays the games on the folder of --data-dir (locked against a second copy), or in memory without one.
 // A --data-dir that cannot be used, or saves that could not be written, end the run with the reason in
 // *error (the results played so far are returned).
-std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out, std::string* error = nullptr);
+std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out,
+                                        std::string* error = nullptr);
 
 int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -18,7 +18,8 @@ bool has(const std::vector<std::string>& args, const char* flag) {
 
 }  // namespace
 
-std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::string>& args, std::string* error) {
+std::optional<ClassicOptions> parseClassicArguments(const std::vector<std::string>& args,
+                                                    std::string* error) {
     ClassicOptions options;
     if (!has(args, "--headless") || !has(args, "--autoplay")) {
         *error = "the classic mode's built-in player runs with --headless --autoplay";
@@ -71,7 +72,8 @@ int runClassicCommand(const std::vector<std::string>& args, std::ostream& out, s
     classic::ClassicAutoplay autoplay(runtime.world(), runtime.input(), runtime.scenes());
     int unfinished = 0;
     for (int game = 0; game < options->games; ++game) {
-        const classic::ClassicGameResult result = autoplay.playGame(options->seed + static_cast<std::uint32_t>(game));
+        const classic::ClassicGameResult result =
+            autoplay.playGame(options->seed + static_cast<std::uint32_t>(game));
         if (!result.finished) ++unfinished;
         out << result.json() << '\n' << std::flush;
     }

@@ -29,7 +29,8 @@ DataFolder::Environment DataFolder::processEnvironment() {
     };
 }
 
-std::filesystem::path DataFolder::resolve(const std::optional<std::string>& commandLineValue, const Environment& env) {
+std::filesystem::path DataFolder::resolve(const std::optional<std::string>& commandLineValue,
+                                          const Environment& env) {
     if (commandLineValue && !commandLineValue->empty()) return absoluteFolder(*commandLineValue);
     if (auto value = nonEmpty(env, "RINGSHOT_DATA_DIR")) return absoluteFolder(*value);
     if (auto value = nonEmpty(env, "XDG_DATA_HOME"); value && std::filesystem::path(*value).is_absolute())
@@ -39,8 +40,8 @@ std::filesystem::path DataFolder::resolve(const std::optional<std::string>& comm
     return {};
 }
 
-std::filesystem::path DataFolder::prepare(const std::optional<std::string>& commandLineValue, const Environment& env,
-                                          std::string& error) {
+std::filesystem::path DataFolder::prepare(const std::optional<std::string>& commandLineValue,
+                                          const Environment& env, std::string& error) {
     error.clear();
     std::filesystem::path folder = resolve(commandLineValue, env);
     if (folder.empty()) {
@@ -51,7 +52,8 @@ std::filesystem::path DataFolder::prepare(const std::optional<std::string>& comm
     // already exist keep their permissions.
     std::vector<std::filesystem::path> missing;
     std::error_code ec;
-    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec);
+         p = p.parent_path()) {
         missing.push_back(p);
         if (p == p.parent_path()) break;
     }
@@ -60,7 +62,8 @@ std::filesystem::path DataFolder::prepare(const std::optional<std::string>& comm
             error = "cannot create " + it->string() + ": " + ec.message();
             return {};
         }
-        std::filesystem::permissions(*it, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+        std::filesystem::permissions(*it, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     }
     if (!std::filesystem::is_directory(folder, ec)) {
         error = folder.string() + " is not a folder";

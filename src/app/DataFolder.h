@@ -19,12 +19,13 @@ public:
     // Picks the folder without touching the disk. Empty values count as unset, and a relative
     // XDG_DATA_HOME is ignored (the XDG base-directory rules say so); a relative --data-dir or
     // RINGSHOT_DATA_DIR is taken from the working directory. Empty when nothing applies (no HOME).
-    static std::filesystem::path resolve(const std::optional<std::string>& commandLineValue, const Environment& env);
+    static std::filesystem::path resolve(const std::optional<std::string>& commandLineValue,
+                                         const Environment& env);
 
     // resolve(), then creates the folder and any missing parents, readable by the owner only. Returns an
     // empty path and the reason in error when there is no usable folder.
-    static std::filesystem::path prepare(const std::optional<std::string>& commandLineValue, const Environment& env,
-                                         std::string& error);
+    static std::filesystem::path prepare(const std::optional<std::string>& commandLineValue,
+                                         const Environment& env, std::string& error);
 };
 
 }  // namespace ringshot

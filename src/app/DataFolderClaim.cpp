@@ -2,8 +2,9 @@
 
 namespace ringshot {
 
-std::optional<DataFolderClaim> DataFolderClaim::make(const std::optional<std::string>& commandLineValue, Default fallback,
-                                                     const DataFolder::Environment& env, std::string& error) {
+std::optional<DataFolderClaim> DataFolderClaim::make(const std::optional<std::string>& commandLineValue,
+                                                     Default fallback, const DataFolder::Environment& env,
+                                                     std::string& error) {
     error.clear();
     DataFolderClaim claim;
     if (commandLineValue && commandLineValue->empty()) {
@@ -35,9 +36,11 @@ std::optional<DataFolderClaim> DataFolderClaim::make(const std::optional<std::st
 }
 
 std::optional<DataFolderClaim> DataFolderClaim::forCommand(const std::optional<std::string>& commandLineValue,
-                                                           Default fallback, std::ostream& err, std::string* error) {
+                                                           Default fallback, std::ostream& err,
+                                                           std::string* error) {
     std::string problem;
-    std::optional<DataFolderClaim> claim = make(commandLineValue, fallback, DataFolder::processEnvironment(), problem);
+    std::optional<DataFolderClaim> claim =
+        make(commandLineValue, fallback, DataFolder::processEnvironment(), problem);
     if (!claim)
         err << "ringshot: " << problem << '\n';
     else if (!claim->note().empty())

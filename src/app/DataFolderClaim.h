@@ -20,13 +20,15 @@ public:
     // reason in error): the command must say so and end, never play on without it. Without
     // --data-dir the player's folder is used when asked for; if it cannot be had, the claim is empty
     // and note says why (the game then plays without saving).
-    static std::optional<DataFolderClaim> make(const std::optional<std::string>& commandLineValue, Default fallback,
-                                               const DataFolder::Environment& env, std::string& error);
+    static std::optional<DataFolderClaim> make(const std::optional<std::string>& commandLineValue,
+                                               Default fallback, const DataFolder::Environment& env,
+                                               std::string& error);
 
     // make() with the process's environment for a command: the error (then nullopt) or the note goes
     // to err as one "ringshot: ..." line; error, if given, receives the error too.
     static std::optional<DataFolderClaim> forCommand(const std::optional<std::string>& commandLineValue,
-                                                     Default fallback, std::ostream& err, std::string* error = nullptr);
+                                                     Default fallback, std::ostream& err,
+                                                     std::string* error = nullptr);
 
     // Empty: nothing is saved this run.
     const std::filesystem::path& folder() const { return folder_; }

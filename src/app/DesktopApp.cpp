@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "app/DataFolderClaim.h"
-#include "app/StartFailureScene.h"
-#include "app/Runtime.h"
 #include "app/DesktopDemoScene.h"
 #include "app/ModeRegistries.h"
 #include "app/PrototypeScenes.h"
+#include "app/Runtime.h"
+#include "app/StartFailureScene.h"
 #include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
 #include "app/VirtualGamepad.h"
@@ -47,14 +47,16 @@ bool parseNumber(const std::string& text, T* value) {
 }
 
 const char* usage() {
-    return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] "
+    return "usage: ringshot [--scene NAME | --prototypes] [--data-dir DIR] [--size WxH] [--fullscreen] "
+           "[--mute] "
            "[--seed N] [--frames N] [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped] "
            "[--virtual-gamepad N]\n";
 }
 
 }  // namespace
 
-std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::string>& args, std::string* error) {
+std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::string>& args,
+                                                    std::string* error) {
     auto fail = [&](const std::string& text) -> std::optional<DesktopOptions> {
         if (error) *error = text;
         return std::nullopt;
@@ -91,8 +93,9 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
             ++i;
             continue;
         }
-        const bool takesValue = flag == "--scene" || flag == "--data-dir" || flag == "--size" || flag == "--seed" ||
-                                flag == "--frames" || flag == "--leaderboard" || flag == "--virtual-gamepad";
+        const bool takesValue = flag == "--scene" || flag == "--data-dir" || flag == "--size" ||
+                                flag == "--seed" || flag == "--frames" || flag == "--leaderboard" ||
+                                flag == "--virtual-gamepad";
         if (!takesValue) return fail("unknown option '" + flag + "' (see --help)");
         if (i + 1 >= args.size()) return fail(flag + " needs a value");
         const std::string& value = args[++i];
@@ -104,12 +107,14 @@ std::optional<DesktopOptions> parseDesktopArguments(const std::vector<std::strin
         } else if (flag == "--size") {
             const std::size_t x = value.find('x');
             if (x == std::string::npos || !parseNumber(value.substr(0, x), &options.width) ||
-                !parseNumber(value.substr(x + 1), &options.height) || options.width < 1 || options.height < 1 ||
-                options.width > kMaxSide || options.height > kMaxSide)
-                return fail("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + "), not '" + value + "'");
+                !parseNumber(value.substr(x + 1), &options.height) || options.width < 1 ||
+                options.height < 1 || options.width > kMaxSide || options.height > kMaxSide)
+                return fail("--size takes WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + "), not '" +
+                            value + "'");
         } else if (flag == "--seed") {
             std::uint32_t seed = 0;
-            if (!parseNumber(value, &seed)) return fail("--seed takes a whole number from 0 to 4294967295, not '" + value + "'");
+            if (!parseNumber(value, &seed))
+                return fail("--seed takes a whole number from 0 to 4294967295, not '" + value + "'");
             options.seed = seed;
         } else if (flag == "--leaderboard") {
             if (value.empty()) return fail("--leaderboard needs the server's URL");
@@ -188,8 +193,10 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     PreferenceStore& preferences = runtime.preferences();
 
     Window::Options windowOptions;
-    windowOptions.width = options_.width ? options_.width : preferences.GetInt(kWindowWidthKey, kDefaultWidth);
-    windowOptions.height = options_.height ? options_.height : preferences.GetInt(kWindowHeightKey, kDefaultHeight);
+    windowOptions.width =
+        options_.width ? options_.width : preferences.GetInt(kWindowWidthKey, kDefaultWidth);
+    windowOptions.height =
+        options_.height ? options_.height : preferences.GetInt(kWindowHeightKey, kDefaultHeight);
     if (windowOptions.width < 1 || windowOptions.width > kMaxSide || windowOptions.height < 1 ||
         windowOptions.height > kMaxSide) {
         windowOptions.width = kDefaultWidth;
@@ -202,7 +209,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         if (!cannotStart) err << "ringshot: " << error << "\n";  // else the reason to end is said already
         return 1;
     }
-    std::unique_ptr<WindowPresenter> presenter = WindowPresenter::create(*window, {options_.vsync, options_.capped}, &error);
+    std::unique_ptr<WindowPresenter> presenter =
+        WindowPresenter::create(*window, {options_.vsync, options_.capped}, &error);
     if (!presenter) {
         if (!cannotStart) err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
         return 1;
@@ -216,7 +224,9 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     if (options_.traceState) trace.emplace(out);
 
     for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (!runtime.scenes().LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+        if (!runtime.scenes()
+                 .LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                 .IsValid()) {
             err << "ringshot: the scene '" << scenes[i] << "' could not be built\n";
             runtime.input().setBackend(nullptr);
             return 1;
@@ -258,17 +268,20 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
                 resized();
                 continue;
             }
-            if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                event.key.keysym.scancode == SDL_SCANCODE_F11) {
                 if (window->toggleFullscreen()) resized();
                 continue;
             }
             // While a name is typed, R is a letter of it.
-            if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_R &&
-                !overlay.isOpen() && !runtime.input().textEntryWanted()) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                event.key.keysym.scancode == SDL_SCANCODE_R && !overlay.isOpen() &&
+                !runtime.input().textEntryWanted()) {
                 runtime.input().requestRecentre();
                 continue;
             }
-            if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.scancode == SDL_SCANCODE_TAB) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+                event.key.keysym.scancode == SDL_SCANCODE_TAB) {
                 window->setRelativeMouse(!window->relativeMouse());
                 backend.setRelativeMode(window->relativeMouse());
                 continue;
@@ -278,7 +291,8 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
                 continue;
             }
             switch (overlay.handleEvent(event, window->pointWidth(), window->pointHeight())) {
-                case SystemOverlay::Choice::None: break;
+                case SystemOverlay::Choice::None:
+                    break;
                 case SystemOverlay::Choice::Resume:
                     if (trace) trace->note("overlay", "Resume");
                     overlay.close();

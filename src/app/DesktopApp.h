@@ -11,7 +11,8 @@ namespace ringshot {
 class SceneRegistry;
 
 // `ringshot [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--mute] [--seed N] [--frames N]
-// [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped]`: the game in a desktop window, on the wall clock.
+// [--trace-state] [--leaderboard URL] [--no-vsync] [--uncapped]`: the game in a desktop window, on the wall
+// clock.
 struct DesktopOptions {
     std::string scene;  // empty: the game from its start
     std::optional<std::string> dataDir;
@@ -22,7 +23,7 @@ struct DesktopOptions {
     std::optional<std::uint32_t> seed;  // unset: a fresh one per run
     std::int64_t frames = 0;            // quit after this many game frames (0: no limit)
     bool traceState = false;
-    bool classic = false;  // --mode classic: the classic mission mode's own scenes
+    bool classic = false;        // --mode classic: the classic mission mode's own scenes
     std::string leaderboardUrl;  // --leaderboard URL: the online leaderboard server to use
     bool vsync = true;           // --no-vsync: swap at once (frames stay capped at the refresh rate)
     bool capped = true;          // --uncapped: no cap either

@@ -4,6 +4,8 @@
 
 namespace ringshot {
 
-void buildDesktopDemoScene(World& world) { buildRenderDemoScene(world, ""); }
+void buildDesktopDemoScene(World& world) {
+    buildRenderDemoScene(world, "");
+}
 
 }  // namespace ringshot

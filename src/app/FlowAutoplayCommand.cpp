@@ -57,7 +57,8 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
         std::string line = result.json();
         line.pop_back();  // the closing brace: the screens follow
         line += ",\"screens\":[";
-        for (std::size_t i = 0; i < record.screens.size(); ++i) line += (i ? ",\"" : "\"") + record.screens[i] + "\"";
+        for (std::size_t i = 0; i < record.screens.size(); ++i)
+            line += (i ? ",\"" : "\"") + record.screens[i] + "\"";
         line += "]}";
         out << line << '\n' << std::flush;
     };

@@ -9,10 +9,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
+#include "platform/store/StoreService.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
 #include "results/PlatformResult.h"
 #include "results/PuzzleRResult.h"
-#include "platform/store/StoreService.h"
 #include "tutorial/PuzzleRTutorial.h"
 #include "tutorial/PuzzleRTutorialManager.h"
 #include "tutorial/TutorialPlayer.h"
@@ -119,12 +119,18 @@ std::vector<GalleryScreen> makeScreens() {
     };
     std::vector<GalleryScreen> screens = {
         {"title", on("TitleScene"), false, {}, {}},
-        {"game", {"MainCamera", "GameStage"}, false, {},
+        {"game",
+         {"MainCamera", "GameStage"},
+         false,
+         {},
          [](Runtime& r, std::string&) {
              runFrames(r, kFramesPerSecond * 2);
              return true;
          }},
-        {"pause", {"MainCamera", "GameStage"}, false, {},
+        {"pause",
+         {"MainCamera", "GameStage"},
+         false,
+         {},
          [](Runtime& r, std::string& error) {
              auto* game = find<PuzzleR>(r);
              if (!game) {
@@ -150,21 +156,28 @@ std::vector<GalleryScreen> makeScreens() {
         {"information", on("InfoScene"), false, {}, {}},
     };
     for (std::size_t lesson = 1; lesson <= 6; ++lesson)
-        screens.push_back({"tutorial-" + std::to_string(lesson), on("Tutorial"), false, {},
-                           [lesson](Runtime& r, std::string& error) { return playTutorialTo(r, lesson, error); }});
+        screens.push_back(
+            {"tutorial-" + std::to_string(lesson),
+             on("Tutorial"),
+             false,
+             {},
+             [lesson](Runtime& r, std::string& error) { return playTutorialTo(r, lesson, error); }});
     screens.push_back({"selector", on("PrototypeSelect"), false, {}, {}});
     for (prototypes::PrototypeSceneBuilder::Mode mode : prototypes::PrototypeSceneBuilder::kModes) {
         const std::string scene(prototypes::PrototypeSceneBuilder::sceneName(mode));
-        screens.push_back({"prototype-" + scene, {"MainCamera", scene}, false, {}, [](Runtime& r, std::string&) {
-                               runFrames(r, kFramesPerSecond * 2);
-                               return true;
-                           }});
+        screens.push_back(
+            {"prototype-" + scene, {"MainCamera", scene}, false, {}, [](Runtime& r, std::string&) {
+                 runFrames(r, kFramesPerSecond * 2);
+                 return true;
+             }});
     }
     screens.push_back({"classic-title", {"VRPuzzleScene"}, true, {}, {}});
-    screens.push_back({"classic-game", {"VRPuzzleScene"}, true, {},
-                       [](Runtime& r, std::string& error) { return classicState(r, error, false); }});
-    screens.push_back({"classic-ranking", {"VRPuzzleScene"}, true, {},
-                       [](Runtime& r, std::string& error) { return classicState(r, error, true); }});
+    screens.push_back({"classic-game", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
+                           return classicState(r, error, false);
+                       }});
+    screens.push_back({"classic-ranking", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
+                           return classicState(r, error, true);
+                       }});
     return screens;
 }
 

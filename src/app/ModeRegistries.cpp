@@ -18,7 +18,8 @@ ModeRegistries::Start ModeRegistries::start(const std::string& scene, bool class
         return plan;
     }
     // The classic tutorial's own name is the main tutorial's: by name, "Tutorial" is always the main one.
-    if (!scene.empty() && !main_.contains(scene) && classic_.contains(scene) && scene != classic::kClassicTutorialScene) {
+    if (!scene.empty() && !main_.contains(scene) && classic_.contains(scene) &&
+        scene != classic::kClassicTutorialScene) {
         plan.registry = &classic_;
         plan.scenes = {scene};
         return plan;

@@ -44,11 +44,14 @@ void collect(World& world, const Camera& camera, int width, int height, std::vec
 }  // namespace
 
 PointableTrace::PointableTrace(std::ostream& out) : out_(out) {
-    acted_ = PointableElement::acted().add(
-        [this](const PointableElement& element) { out_ << "pressed " << element.displayLabel() << std::endl; });
+    acted_ = PointableElement::acted().add([this](const PointableElement& element) {
+        out_ << "pressed " << element.displayLabel() << std::endl;
+    });
 }
 
-PointableTrace::~PointableTrace() { PointableElement::acted().remove(acted_); }
+PointableTrace::~PointableTrace() {
+    PointableElement::acted().remove(acted_);
+}
 
 void PointableTrace::afterFrame(World& world, int width, int height) {
     std::vector<Entry> entries;
@@ -81,7 +84,8 @@ void PointableTrace::afterFrame(World& world, int width, int height) {
     for (const Entry& entry : entries) {
         std::string rect = entry.rect.text();
         if (entry.element == pointed)
-            if (auto kept = printedRects_.find(entry.element); kept != printedRects_.end()) rect = kept->second;
+            if (auto kept = printedRects_.find(entry.element); kept != printedRects_.end())
+                rect = kept->second;
         rects[entry.element] = rect;
         list += "button " + entry.label + " " + rect + "\n";
     }

@@ -8,7 +8,8 @@ namespace ringshot {
 void PromptTrace::afterFrame(World& world) {
     std::map<std::string, std::string> shown;
     for (const ControlPrompt* prompt : world.findObjectsOfType<ControlPrompt>())
-        for (const auto& [action, words] : prompt->shownActions()) shown[ControlPrompts::name(action)] = words;
+        for (const auto& [action, words] : prompt->shownActions())
+            shown[ControlPrompts::name(action)] = words;
     for (const auto& [action, words] : printed_)
         if (!shown.count(action)) out_ << "prompt " << action << " -\n";
     for (const auto& [action, words] : shown) {

@@ -36,22 +36,24 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
     if (options.audioBackend)
         audio_ = std::make_unique<AudioEngine>(options.audioBackend());
     else
-        audio_ = AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
+        audio_ =
+            AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
     if (options.soundDevice && !audio_->backend().audible()) Debug::Log("no audio device: playing silently");
     previousAudio_ = AudioEngine::current();
     AudioEngine::setCurrent(audio_.get());
 
     if (options.storeService) {
         std::string name = preferences_->GetString("PLAYER_NAME");
-        StoreSelection::Settings store =
-            StoreSelection::fromPreferences(*preferences_, options.dataFolder, name.empty() ? "Player" : name);
+        StoreSelection::Settings store = StoreSelection::fromPreferences(*preferences_, options.dataFolder,
+                                                                         name.empty() ? "Player" : name);
         if (!options.leaderboardUrl.empty()) {
             store.leaderboardUrl = options.leaderboardUrl;
             store.onlinePlay = true;
         }
         std::string note;
         store_ = std::make_unique<StoreService>(StoreSelection::makeBackend(store, note));
-        // A run without saves is offline by design; the reason is worth a line only when a server was asked for.
+        // A run without saves is offline by design; the reason is worth a line only when a server was asked
+        // for.
         if (!note.empty() && (!options.dataFolder.empty() || !store.leaderboardUrl.empty())) Debug::Log(note);
         store_->attach(*world_);
         previousStore_ = StoreService::current();
@@ -89,7 +91,8 @@ bool Runtime::step() {
 
 std::int64_t Runtime::run(const std::function<bool()>& keepGoing, std::int64_t maxFrames) {
     std::int64_t frames = 0;
-    while (!world_->quitRequested() && (maxFrames == 0 || frames < maxFrames) && (!keepGoing || keepGoing())) {
+    while (!world_->quitRequested() && (maxFrames == 0 || frames < maxFrames) &&
+           (!keepGoing || keepGoing())) {
         world_->runFrame();
         ++frames;
     }

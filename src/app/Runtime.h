@@ -18,7 +18,8 @@ namespace ringshot {
 
 // Everything a running game needs, made in one place and installed as the process-wide current
 // services: the world and its clock, the input state, the preference store, the audio engine, the
-// store service and the scene manager. Tests and tools make one with the headless options; the app with the real ones.
+// store service and the scene manager. Tests and tools make one with the headless options; the app with the
+// real ones.
 class Runtime {
 public:
     struct Options {

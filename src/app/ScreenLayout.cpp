@@ -27,16 +27,19 @@ std::string pathOf(const Transform* node) {
 }
 
 bool inWindow(const PixelRect& rect, int width, int height) {
-    return rect.x1 > 0.0f && rect.y1 > 0.0f && rect.x0 < static_cast<float>(width) && rect.y0 < static_cast<float>(height);
+    return rect.x1 > 0.0f && rect.y1 > 0.0f && rect.x0 < static_cast<float>(width) &&
+           rect.y0 < static_cast<float>(height);
 }
 
 }  // namespace
 
-std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera, const render::GlyphAtlas& atlas,
-                                              int width, int height, float textScale) {
+std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera,
+                                              const render::GlyphAtlas& atlas, int width, int height,
+                                              float textScale) {
     const ScreenProjection projection(camera, width, height);
     std::vector<LayoutItem> items;
-    auto addLabel = [&](const TextPlacement& placed, const std::string& text, const Color& color, const Transform* node) {
+    auto addLabel = [&](const TextPlacement& placed, const std::string& text, const Color& color,
+                        const Transform* node) {
         if (placed.empty()) return;
         const std::optional<PixelRect> rect = projection.bounds(placed.worldBox());
         if (!rect || !inWindow(*rect, width, height)) return;
@@ -69,7 +72,8 @@ std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera
         const std::optional<PixelRect> rect =
             projection.bounds({world3(-h.x, h.y), world3(h.x, h.y), world3(h.x, -h.y), world3(-h.x, -h.y)});
         // A panel shrunk to nothing is one a screen has put away.
-        if (!rect || !inWindow(*rect, width, height) || rect->width() < 1.0f || rect->height() < 1.0f) continue;
+        if (!rect || !inWindow(*rect, width, height) || rect->width() < 1.0f || rect->height() < 1.0f)
+            continue;
         LayoutItem item;
         item.kind = LayoutItem::Kind::Panel;
         item.name = panel->panelName;

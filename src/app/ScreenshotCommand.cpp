@@ -7,8 +7,8 @@
 #include "app/DataFolder.h"
 #include "app/GalleryScreens.h"
 #include "app/PrototypeScenes.h"
-#include "classic/scenes/ClassicScenes.h"
 #include "app/Runtime.h"
+#include "classic/scenes/ClassicScenes.h"
 #include "frontend/scenes/MainFlowScenes.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -46,7 +46,8 @@ bool parseInt(const std::string& text, int* value) {
 
 }  // namespace
 
-std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args, std::string* error) {
+std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args,
+                                                          std::string* error) {
     auto fail = [&](const std::string& text) -> std::optional<ScreenshotOptions> {
         if (error) *error = text;
         return std::nullopt;
@@ -60,13 +61,15 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
             options.output = value;
         } else if (flag == "--frames") {
             if (!parseInt(value, &options.frames) || options.frames < 1 || options.frames > kMaxFrames)
-                return fail("--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
+                return fail("--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) +
+                            ", not '" + value + "'");
         } else if (flag == "--scene") {
             options.scene = value;
         } else if (flag == "--screen") {
             if (!GalleryScreens::find(value)) {
                 std::string names;
-                for (const GalleryScreen& screen : GalleryScreens::all()) names += (names.empty() ? "" : ", ") + screen.name;
+                for (const GalleryScreen& screen : GalleryScreens::all())
+                    names += (names.empty() ? "" : ", ") + screen.name;
                 return fail("unknown screen '" + value + "' (screens: " + names + ")");
             }
             options.screen = value;
@@ -78,7 +81,8 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
             if (x == std::string::npos || !parseInt(value.substr(0, x), &options.width) ||
                 !parseInt(value.substr(x + 1), &options.height) || options.width < 1 || options.height < 1 ||
                 options.width > kMaxSide || options.height > kMaxSide)
-                return fail("--size takes WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxSide) + "), not '" + value + "'");
+                return fail("--size takes WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxSide) +
+                            "), not '" + value + "'");
         } else if (flag == "--msaa") {
             if (!parseInt(value, &options.samples) || options.samples < 1 || options.samples > 16)
                 return fail("--msaa takes a sample count from 1 to 16, not '" + value + "'");
@@ -87,12 +91,13 @@ std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std:
         }
     }
     if (options.output.empty()) return fail("--screenshot needs the PNG file to write");
-    if (!options.screen.empty() && !options.scene.empty()) return fail("--scene and --screen exclude each other");
+    if (!options.screen.empty() && !options.scene.empty())
+        return fail("--scene and --screen exclude each other");
     return options;
 }
 
-int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder, std::ostream& out,
-                         std::ostream& err) {
+int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder,
+                         std::ostream& out, std::ostream& err) {
     std::string error;
     const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
     if (!options) {
@@ -103,7 +108,8 @@ int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotS
     return runScreenshot(*options, builder, out, err);
 }
 
-int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out, std::ostream& err) {
+int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out,
+                  std::ostream& err) {
     World world;
     if (!builder || !builder(world, options.scene)) {
         err << "ringshot: unknown scene '" << options.scene << "'\n";
@@ -130,7 +136,8 @@ int runScreenshotSceneCommand(const std::vector<std::string>& args, std::ostream
     const std::optional<ScreenshotOptions> options = parseScreenshotArguments(args, &error);
     if (!options) {
         err << "ringshot: " << error << "\n"
-            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME | --screen NAME] [--data-dir DIR] [--size WxH] [--msaa N]\n";
+            << "usage: ringshot --screenshot FILE.png [--frames N] [--scene NAME | --screen NAME] "
+               "[--data-dir DIR] [--size WxH] [--msaa N]\n";
         return 2;
     }
     // The picture is the one a desktop window shows.
@@ -162,11 +169,14 @@ int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, st
     }
     Runtime runtime(Runtime::Options{}, classicScene ? classicScenes : mainScenes);
     for (std::size_t i = 0; i < stack.size(); ++i)
-        if (!runtime.scenes().LoadScene(stack[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+        if (!runtime.scenes()
+                 .LoadScene(stack[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                 .IsValid()) {
             err << "ringshot: the scene '" << stack[i] << "' could not be built\n";
             return 1;
         }
-    return runScreenshotFrames(runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
+    return runScreenshotFrames(
+        runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
 }
 
 int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, std::ostream& err) {
@@ -180,7 +190,8 @@ int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, s
     Runtime::Options runtimeOptions;
     if (!options.dataDir.empty()) {
         std::string error;
-        runtimeOptions.dataFolder = DataFolder::prepare(options.dataDir, DataFolder::processEnvironment(), error);
+        runtimeOptions.dataFolder =
+            DataFolder::prepare(options.dataDir, DataFolder::processEnvironment(), error);
         if (runtimeOptions.dataFolder.empty()) {
             err << "ringshot: " << error << "\n";
             return 1;
@@ -194,7 +205,9 @@ int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, s
     Runtime runtime(runtimeOptions, registry);
     if (screen->before) screen->before();
     for (std::size_t i = 0; i < screen->scenes.size(); ++i)
-        if (!runtime.scenes().LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+        if (!runtime.scenes()
+                 .LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                 .IsValid()) {
             err << "ringshot: the scene '" << screen->scenes[i] << "' could not be built\n";
             return 1;
         }
@@ -204,13 +217,15 @@ int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, s
         err << "ringshot: the screen '" << screen->name << "' was not reached: " << error << "\n";
         return 1;
     }
-    return runScreenshotFrames(runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
+    return runScreenshotFrames(
+        runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
 }
 
 int runScreenshotFrames(World& world, const std::function<void()>& step, const ScreenshotOptions& options,
                         std::ostream& out, std::ostream& err) {
     std::string error;
-    std::unique_ptr<Renderer> renderer = Renderer::createHeadless(options.width, options.height, options.samples, &error);
+    std::unique_ptr<Renderer> renderer =
+        Renderer::createHeadless(options.width, options.height, options.samples, &error);
     if (!renderer) {
         err << "ringshot: no off-screen renderer: " << error << "\n";
         return 1;
@@ -274,12 +289,14 @@ bool buildRenderDemoScene(World& world, const std::string& scene) {
         for (int y = 0; y < 6; ++y) {
             const float angle = (static_cast<float>(x) - 7.5f) * 360.0f / 40.0f;
             GameObject* block = GameObject::Create("Block", board->transform());
-            block->transform()->setLocalPosition({6.0f * std::sin(angle * math::kDeg2Rad), (y - 3 + 0.5f) * 0.95f + 1.6f,
+            block->transform()->setLocalPosition({6.0f * std::sin(angle * math::kDeg2Rad),
+                                                  (y - 3 + 0.5f) * 0.95f + 1.6f,
                                                   6.0f * std::cos(angle * math::kDeg2Rad)});
             // Its +Z face looks at the player in the middle.
             block->transform()->setLocalEulerAngles({0.0f, angle + 180.0f, 0.0f});
             const BlockSkin& skin =
-                onlySkin ? *onlySkin : skins.skins()[static_cast<std::size_t>(((x % skinCount) + skinCount) % skinCount)];
+                onlySkin ? *onlySkin
+                         : skins.skins()[static_cast<std::size_t>(((x % skinCount) + skinCount) % skinCount)];
             const auto color = (x * 7 + y * 3) % 11 == 0 ? BlockColor::COIN : static_cast<BlockColor>(y);
             auto* renderer = block->AddComponent<MeshRenderer>();
             renderer->setMesh(skin.mesh(color));
@@ -326,7 +343,8 @@ bool buildRenderDemoScene(World& world, const std::string& scene) {
         float y;
         float fill;
         Color color;
-    } gauges[] = {{"Time Gauge", -240.0f, 0.7f, {0.3f, 0.85f, 1.0f, 1.0f}}, {"HP Gauge", -262.0f, 0.4f, {1.0f, 0.35f, 0.3f, 1.0f}}};
+    } gauges[] = {{"Time Gauge", -240.0f, 0.7f, {0.3f, 0.85f, 1.0f, 1.0f}},
+                  {"HP Gauge", -262.0f, 0.4f, {1.0f, 0.35f, 0.3f, 1.0f}}};
     for (const auto& gauge : gauges) {
         GameObject* back = GameObject::Create(std::string(gauge.name) + " Back", panel->transform());
         back->transform()->setLocalPosition({0.0f, gauge.y, 0.0f});

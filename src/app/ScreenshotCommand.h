@@ -22,7 +22,7 @@ struct ScreenshotOptions {
     static constexpr int kSceneFrames = 45;
 
     std::string output;
-    int frames = 0;  // 0: one frame of a demo scene, kSceneFrames of a game scene
+    int frames = 0;     // 0: one frame of a demo scene, kSceneFrames of a game scene
     std::string scene;  // empty: the builder's default scene
     // A screen of GalleryScreens, brought into its state; the picture is drawn `frames` frames later
     // (one frame when not given).
@@ -38,13 +38,15 @@ struct ScreenshotOptions {
 using ScreenshotSceneBuilder = std::function<bool(World& world, const std::string& scene)>;
 
 // Empty (and `error` says why) when the arguments are not a valid screenshot command.
-std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args, std::string* error);
+std::optional<ScreenshotOptions> parseScreenshotArguments(const std::vector<std::string>& args,
+                                                          std::string* error);
 
 // Returns the process exit code: 0 when the picture was written, 1 when it could not be made, 2 for
 // bad arguments.
-int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder, std::ostream& out,
-                         std::ostream& err);
-int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out, std::ostream& err);
+int runScreenshotCommand(const std::vector<std::string>& args, const ScreenshotSceneBuilder& builder,
+                         std::ostream& out, std::ostream& err);
+int runScreenshot(const ScreenshotOptions& options, const ScreenshotSceneBuilder& builder, std::ostream& out,
+                  std::ostream& err);
 // For a world someone else owns and has already filled (a runtime with its scenes loaded): runs
 // `options.frames` frames with `step` (the world's own frame when empty), drawing each one, and writes
 // the last picture. The world must be the current one.

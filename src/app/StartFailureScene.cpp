@@ -24,7 +24,8 @@ public:
         const InputState& input = InputState::current();
         const bool dismissed = input.getMouseButtonDown(0) || input.getKeyDown(Key::Space) ||
                                input.getKeyDown(Key::Escape) || input.getDownAny(VirtualButton::One);
-        if (dismissed || world.time().unscaledTime - shownSince_ >= StartFailureScene::kShownSeconds) world.requestQuit();
+        if (dismissed || world.time().unscaledTime - shownSince_ >= StartFailureScene::kShownSeconds)
+            world.requestQuit();
     }
 
 private:
@@ -38,7 +39,8 @@ std::vector<std::string> lines(const std::string& message) {
     for (std::string::size_type at; (at = message.find("; ", start)) != std::string::npos; start = at + 2)
         out.push_back(message.substr(start, at - start));
     out.push_back(message.substr(start));
-    if (!out.empty() && !out.back().empty()) out.back()[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out.back()[0])));
+    if (!out.empty() && !out.back().empty())
+        out.back()[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out.back()[0])));
     if (!out.empty() && !out.front().empty())
         out.front()[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out.front()[0])));
     return out;
@@ -57,14 +59,15 @@ void StartFailureScene::registerIn(SceneRegistry& registry, const std::string& m
         screen->transform()->setLocalPosition(vec3(0.0f, 0.0f, 2.5f));
         Transform* root = screen->transform();
         const std::vector<std::string> text = lines(message);
-        MenuPieces::panel("Backing", root, vec2(1.3f, 0.25f + 0.08f * static_cast<float>(text.size())), vec3(0.0f, 0.0f, 0.06f));
+        MenuPieces::panel("Backing", root, vec2(1.3f, 0.25f + 0.08f * static_cast<float>(text.size())),
+                          vec3(0.0f, 0.0f, 0.06f));
         float y = 0.1f + 0.04f * static_cast<float>(text.size());
         MenuPieces::label("Heading", root, "Ringshot cannot start", MenuPieces::kBodyLine * 1.4f,
                           Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, y, -0.01f));
         y -= 0.2f;
         for (std::size_t i = 0; i < text.size(); ++i, y -= 0.09f)
-            MenuPieces::label("Line" + std::to_string(i), root, text[i], MenuPieces::kBodyLine * 0.6f, Color(1.0f),
-                              vec3(0.0f, y, -0.01f));
+            MenuPieces::label("Line" + std::to_string(i), root, text[i], MenuPieces::kBodyLine * 0.6f,
+                              Color(1.0f), vec3(0.0f, y, -0.01f));
         MenuPieces::label("Hint", root, "Click or press Space to close", MenuPieces::kBodyLine * 0.45f,
                           Color(0.7f, 0.7f, 0.8f, 1.0f), vec3(0.0f, y - 0.05f, -0.01f));
     });

@@ -1,11 +1,9 @@
 #include "app/StateTrace.h"
 
-#include "app/ScreenLayout.h"
-#include "platform/render/Renderer.h"
-
 #include <cmath>
 #include <cstdio>
 
+#include "app/ScreenLayout.h"
 #include "game/board/PuzzleRBaseSystem.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "platform/engine/Transform.h"
@@ -13,6 +11,7 @@
 #include "platform/input/InputState.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 
 namespace ringshot {
@@ -21,14 +20,22 @@ namespace {
 
 const char* controllerName(ControllerKind kind) {
     switch (kind) {
-        case ControllerKind::None: return "None";
-        case ControllerKind::LeftTrackedRemote: return "LeftTrackedRemote";
-        case ControllerKind::RightTrackedRemote: return "RightTrackedRemote";
-        case ControllerKind::Touch: return "Touch";
-        case ControllerKind::SingleTouch: return "SingleTouch";
-        case ControllerKind::Gamepad: return "Gamepad";
-        case ControllerKind::Touchpad: return "Touchpad";
-        case ControllerKind::Remote: return "Remote";
+        case ControllerKind::None:
+            return "None";
+        case ControllerKind::LeftTrackedRemote:
+            return "LeftTrackedRemote";
+        case ControllerKind::RightTrackedRemote:
+            return "RightTrackedRemote";
+        case ControllerKind::Touch:
+            return "Touch";
+        case ControllerKind::SingleTouch:
+            return "SingleTouch";
+        case ControllerKind::Gamepad:
+            return "Gamepad";
+        case ControllerKind::Touchpad:
+            return "Touchpad";
+        case ControllerKind::Remote:
+            return "Remote";
     }
     return "?";
 }
@@ -52,7 +59,7 @@ std::string vector(const vec3& v) {
 constexpr struct {
     Key key;
     const char* name;
-} kKeys[] = {{Key::Escape, "Escape"},       {Key::Space, "Space"},          {Key::UpArrow, "UpArrow"},
+} kKeys[] = {{Key::Escape, "Escape"},       {Key::Space, "Space"},         {Key::UpArrow, "UpArrow"},
              {Key::DownArrow, "DownArrow"}, {Key::LeftArrow, "LeftArrow"}, {Key::RightArrow, "RightArrow"}};
 
 constexpr struct {
@@ -93,7 +100,9 @@ void StateTrace::changed(const std::string& topic, const std::string& text) {
     note(topic, text);
 }
 
-void StateTrace::note(const std::string& topic, const std::string& text) { out_ << topic << ' ' << text << std::endl; }
+void StateTrace::note(const std::string& topic, const std::string& text) {
+    out_ << topic << ' ' << text << std::endl;
+}
 
 void StateTrace::window(int width, int height, bool fullscreen) {
     width_ = width;
@@ -121,8 +130,8 @@ void StateTrace::afterRender(World& world, const Renderer& renderer) {
         note("missing-glyph", format("U+%04X", static_cast<unsigned>(code)));
     const Camera* camera = Camera::main();
     if (!camera || &world != &World::current()) return;
-    for (const LayoutItem& item :
-         ScreenLayout::collect(world, *camera, renderer.atlas(), renderer.width(), renderer.height(), Renderer::textScale())) {
+    for (const LayoutItem& item : ScreenLayout::collect(world, *camera, renderer.atlas(), renderer.width(),
+                                                        renderer.height(), Renderer::textScale())) {
         const char* topic = item.kind == LayoutItem::Kind::Label ? "label" : "panel";
         const std::string line = ScreenLayout::describe(item);
         auto [it, inserted] = lastItems_.try_emplace(std::string(topic) + item.path, line);
@@ -177,8 +186,8 @@ void StateTrace::afterFrame(World& world, const InputState& input, const SceneMa
                 }
         }
         changed("board", format("blocks=%d score=%d hp=%d paused=%d hand=%d selected=%d,%d fits=%d", blocks,
-                                board->Score(), board->HP(), board->isPaused() ? 1 : 0, board->m_HandSet ? 1 : 0,
-                                board->Selected.x, board->Selected.y, fits));
+                                board->Score(), board->HP(), board->isPaused() ? 1 : 0,
+                                board->m_HandSet ? 1 : 0, board->Selected.x, board->Selected.y, fits));
     }
 }
 

@@ -48,13 +48,21 @@ void addText(const std::string& name, Transform* parent, const std::string& text
 
 }  // namespace
 
-SystemOverlay::~SystemOverlay() { close(); }
+SystemOverlay::~SystemOverlay() {
+    close();
+}
 
-const char* SystemOverlay::label(int item) { return item == kQuit ? "Quit" : "Resume"; }
+const char* SystemOverlay::label(int item) {
+    return item == kQuit ? "Quit" : "Resume";
+}
 
-std::string SystemOverlay::title() const { return kind_ == Kind::QuitDialog ? "Quit Ringshot?" : "Menu"; }
+std::string SystemOverlay::title() const {
+    return kind_ == Kind::QuitDialog ? "Quit Ringshot?" : "Menu";
+}
 
-GameObject* SystemOverlay::root() const { return root_.get(); }
+GameObject* SystemOverlay::root() const {
+    return root_.get();
+}
 
 void SystemOverlay::open(Kind kind) {
     const bool rebuild = open_ && kind != kind_;
@@ -81,7 +89,8 @@ int SystemOverlay::itemAt(float x, float y, int viewWidth, int viewHeight) {
     const float cx = ((x + 0.5f) / static_cast<float>(viewWidth) - 0.5f) * width;
     const float cy = (0.5f - (y + 0.5f) / static_cast<float>(viewHeight)) * kCanvasHeight;
     for (int item = 0; item < kItemCount; ++item)
-        if (std::fabs(cx) <= kItemWidth * 0.5f && std::fabs(cy - kItemY[item]) <= kItemHeight * 0.5f) return item;
+        if (std::fabs(cx) <= kItemWidth * 0.5f && std::fabs(cy - kItemY[item]) <= kItemHeight * 0.5f)
+            return item;
     return -1;
 }
 
@@ -91,18 +100,22 @@ void SystemOverlay::select(int item) {
     refreshView();
 }
 
-SystemOverlay::Choice SystemOverlay::choose(int item) { return item == kQuit ? Choice::Quit : Choice::Resume; }
+SystemOverlay::Choice SystemOverlay::choose(int item) {
+    return item == kQuit ? Choice::Quit : Choice::Resume;
+}
 
 SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int viewWidth, int viewHeight) {
     if (!open_) return Choice::None;
     const auto move = [&](int step) { select((selected_ + step + kItemCount) % kItemCount); };
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            select(itemAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), viewWidth, viewHeight));
+            select(itemAt(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), viewWidth,
+                          viewHeight));
             return Choice::None;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const int item = itemAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y), viewWidth, viewHeight);
+            const int item = itemAt(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+                                    viewWidth, viewHeight);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             if (event.button.button == SDL_BUTTON_LEFT) {
                 if (down) {
@@ -115,13 +128,16 @@ SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int vie
                 return same ? choose(item) : Choice::None;
             }
             if (event.button.button == SDL_BUTTON_MIDDLE) {
-                if (down) confirmDown_ = true;
-                else if (confirmDown_) return choose(selected_);
+                if (down)
+                    confirmDown_ = true;
+                else if (confirmDown_)
+                    return choose(selected_);
             }
             return Choice::None;
         }
         case SDL_MOUSEWHEEL:
-            if (event.wheel.y != 0) move((event.wheel.y > 0) == (event.wheel.direction != SDL_MOUSEWHEEL_FLIPPED) ? -1 : 1);
+            if (event.wheel.y != 0)
+                move((event.wheel.y > 0) == (event.wheel.direction != SDL_MOUSEWHEEL_FLIPPED) ? -1 : 1);
             return Choice::None;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -129,8 +145,10 @@ SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int vie
             const bool down = event.type == SDL_KEYDOWN;
             switch (event.key.keysym.scancode) {
                 case SDL_SCANCODE_ESCAPE:
-                    if (down) escapeDown_ = true;
-                    else if (escapeDown_) return Choice::Resume;
+                    if (down)
+                        escapeDown_ = true;
+                    else if (escapeDown_)
+                        return Choice::Resume;
                     return Choice::None;
                 case SDL_SCANCODE_UP:
                     if (down) move(-1);
@@ -141,10 +159,13 @@ SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int vie
                 case SDL_SCANCODE_SPACE:
                 case SDL_SCANCODE_RETURN:
                 case SDL_SCANCODE_KP_ENTER:
-                    if (down) confirmDown_ = true;
-                    else if (confirmDown_) return choose(selected_);
+                    if (down)
+                        confirmDown_ = true;
+                    else if (confirmDown_)
+                        return choose(selected_);
                     return Choice::None;
-                default: return Choice::None;
+                default:
+                    return Choice::None;
             }
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -152,13 +173,17 @@ SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int vie
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
-                    if (down) confirmDown_ = true;
-                    else if (confirmDown_) return choose(selected_);
+                    if (down)
+                        confirmDown_ = true;
+                    else if (confirmDown_)
+                        return choose(selected_);
                     return Choice::None;
                 case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_BACK:
-                    if (down) escapeDown_ = true;
-                    else if (escapeDown_) return Choice::Resume;
+                    if (down)
+                        escapeDown_ = true;
+                    else if (escapeDown_)
+                        return Choice::Resume;
                     return Choice::None;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP:
                     if (down) move(-1);
@@ -166,10 +191,12 @@ SystemOverlay::Choice SystemOverlay::handleEvent(const SDL_Event& event, int vie
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
                     if (down) move(1);
                     return Choice::None;
-                default: return Choice::None;
+                default:
+                    return Choice::None;
             }
         }
-        default: return Choice::None;
+        default:
+            return Choice::None;
     }
 }
 
@@ -188,7 +215,8 @@ void SystemOverlay::buildView() {
     addImage("Panel", parent, {kItemWidth + 120.0f, 230.0f}, -5.0f, {0.06f, 0.07f, 0.12f, 0.95f});
     addText("Title", parent, title(), 30, kTitleY);
     for (int item = 0; item < kItemCount; ++item) {
-        GameObject* button = addImage(label(item), parent, {kItemWidth, kItemHeight}, kItemY[item], kItemColor);
+        GameObject* button =
+            addImage(label(item), parent, {kItemWidth, kItemHeight}, kItemY[item], kItemColor);
         items_[item] = button->GetComponent<Image>();
         addText(std::string(label(item)) + " Label", parent, label(item), 24, kItemY[item]);
     }

@@ -61,7 +61,7 @@ private:
     bool open_ = false;
     Kind kind_ = Kind::GlobalMenu;
     int selected_ = kResume;
-    int pressedItem_ = -1;   // the item the left button went down on
+    int pressedItem_ = -1;  // the item the left button went down on
     bool escapeDown_ = false;
     bool confirmDown_ = false;
     Ref<GameObject> root_;

@@ -7,7 +7,7 @@
 namespace ringshot {
 
 namespace {
-constexpr std::int64_t kPressAfter = 5;    // frames after plugging in, so the controller is opened first
+constexpr std::int64_t kPressAfter = 5;  // frames after plugging in, so the controller is opened first
 constexpr std::int64_t kReleaseAfter = 8;
 }  // namespace
 
@@ -29,7 +29,8 @@ void VirtualGamepad::beforeFrame(std::int64_t frame) {
     }
     if (!joystick_) return;
     if (frame == atFrame_ + kPressAfter) SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_B, 1);
-    if (frame == atFrame_ + kReleaseAfter) SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_B, 0);
+    if (frame == atFrame_ + kReleaseAfter)
+        SDL_JoystickSetVirtualButton(joystick_, SDL_CONTROLLER_BUTTON_B, 0);
 }
 
 }  // namespace ringshot

@@ -48,8 +48,10 @@ void feedOverlay(SystemOverlay& overlay, const InputState& input, SystemOverlay:
                {VirtualButton::DpadDown, SDL_SCANCODE_DOWN}};
     for (const auto& entry : map) {
         if (*choice != SystemOverlay::Choice::None) return;
-        if (input.getDown(entry.button)) *choice = overlay.handleEvent(keyEvent(entry.key, true), 1, 1);
-        else if (input.getUp(entry.button)) *choice = overlay.handleEvent(keyEvent(entry.key, false), 1, 1);
+        if (input.getDown(entry.button))
+            *choice = overlay.handleEvent(keyEvent(entry.key, true), 1, 1);
+        else if (input.getUp(entry.button))
+            *choice = overlay.handleEvent(keyEvent(entry.key, false), 1, 1);
     }
 }
 
@@ -129,7 +131,9 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     eyes->setCaptureMirror(window != nullptr);
 
     for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (!runtime.scenes().LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive).IsValid()) {
+        if (!runtime.scenes()
+                 .LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                 .IsValid()) {
             err << "ringshot: the scene '" << scenes[i] << "' could not be built\n";
             runtime.input().setBackend(nullptr);
             return 1;
@@ -166,7 +170,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         const bool globalMenu = runtime.input().takeGlobalMenuRequest();
         if (quitDialog || globalMenu) {
             // OpenXR has no call for the runtime's own menus: the game's overlay stands in for them.
-            Debug::Log(quitDialog ? "VR: quit dialog requested; showing the game's own" : "VR: global menu requested; showing the game's own");
+            Debug::Log(quitDialog ? "VR: quit dialog requested; showing the game's own"
+                                  : "VR: global menu requested; showing the game's own");
             overlay.open(quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu);
         }
     };
@@ -180,10 +185,13 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         if (window) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) quit = true;
-                else if (window->handleEvent(event)) continue;
+                if (event.type == SDL_QUIT)
+                    quit = true;
+                else if (window->handleEvent(event))
+                    continue;
                 else if (overlay.isOpen()) {
-                    const SystemOverlay::Choice choice = overlay.handleEvent(event, window->pointWidth(), window->pointHeight());
+                    const SystemOverlay::Choice choice =
+                        overlay.handleEvent(event, window->pointWidth(), window->pointHeight());
                     if (choice == SystemOverlay::Choice::Resume) overlay.close();
                     if (choice == SystemOverlay::Choice::Quit) quit = true;
                 }
@@ -192,14 +200,15 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             Camera* camera = Camera::main();
             const bool mirrorOn = !camera || camera->stereoMirrorMode();
             eyes->setCaptureMirror(mirrorOn);
-            if (mirrorOn && !eyes->mirrorPicture().rgba.empty() && !window->present(eyes->mirrorPicture(), &error))
+            if (mirrorOn && !eyes->mirrorPicture().rgba.empty() &&
+                !window->present(eyes->mirrorPicture(), &error))
                 err << "ringshot: " << error << "\n";
         }
     }
     if (session->wasLost()) out << "ringshot: the VR session was lost; quitting\n";
     const VrFrameLoop::Stats& stats = loop.stats();
-    out << "ringshot: " << stats.frames << " VR frames, slowest " << stats.maxFrameSeconds * 1000.0 << " ms of "
-        << static_cast<double>(stats.period) / 1e6 << " ms\n";
+    out << "ringshot: " << stats.frames << " VR frames, slowest " << stats.maxFrameSeconds * 1000.0
+        << " ms of " << static_cast<double>(stats.period) / 1e6 << " ms\n";
     overlay.close();
     runtime.input().setBackend(nullptr);
     controllers.reset();

@@ -46,7 +46,8 @@ std::optional<WindowRect> WindowRect::ofCollider(const Camera& camera, const Col
 }
 
 std::string WindowRect::text() const {
-    return std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," + std::to_string(y1);
+    return std::to_string(x0) + "," + std::to_string(y0) + "," + std::to_string(x1) + "," +
+           std::to_string(y1);
 }
 
 }  // namespace ringshot

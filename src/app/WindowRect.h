@@ -22,7 +22,8 @@ struct WindowRect {
     static std::optional<WindowRect> ofBox(const Camera& camera, const Transform& node, const vec3& centre,
                                            const vec3& halfExtents, int width, int height);
     // The bounds of a box or sphere collider (a sphere as the box around it).
-    static std::optional<WindowRect> ofCollider(const Camera& camera, const Collider& collider, int width, int height);
+    static std::optional<WindowRect> ofCollider(const Camera& camera, const Collider& collider, int width,
+                                                int height);
 
     int centreX() const { return (x0 + x1) / 2; }
     int centreY() const { return (y0 + y1) / 2; }

@@ -10,10 +10,10 @@ namespace ringshot {
 // A request as the leaderboard's routes see it: already framed, size-checked and decoded by the HTTP
 // layer, so the routes never touch a socket or a parser.
 struct HttpRequest {
-    std::string method;                         // "GET", "POST", ...
-    std::string path;                           // percent-decoded, without the query
-    std::map<std::string, std::string> query;   // percent-decoded; the last of repeated names wins
-    std::string authorization;                  // the Authorization header, empty if none
+    std::string method;                        // "GET", "POST", ...
+    std::string path;                          // percent-decoded, without the query
+    std::map<std::string, std::string> query;  // percent-decoded; the last of repeated names wins
+    std::string authorization;                 // the Authorization header, empty if none
     std::string body;
     // Who the request is from, for rate limits: the peer's address, or behind a trusted proxy the
     // client X-Forwarded-For names (set by the HTTP layer alone).

@@ -49,7 +49,8 @@ std::optional<HttpTarget> HttpTarget::parse(std::string_view target) {
         if (pair.empty()) continue;
         const auto equals = pair.find('=');
         auto name = decode(pair.substr(0, equals), true);
-        auto value = decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
+        auto value =
+            decode(equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
         if (!name || !value) return std::nullopt;
         result.query[std::move(*name)] = std::move(*value);
     }

@@ -11,7 +11,9 @@ namespace {
 
 // Characters of the letter and symbol classes that draw nothing: the Hangul fillers (also
 // default-ignorable, listed for clarity) and the blank Braille pattern.
-bool isFiller(UChar32 c) { return c == 0x3164 || c == 0x115F || c == 0x1160 || c == 0xFFA0 || c == 0x2800; }
+bool isFiller(UChar32 c) {
+    return c == 0x3164 || c == 0x115F || c == 0x1160 || c == 0xFFA0 || c == 0x2800;
+}
 
 // Why the character may not appear in a name, or nullptr.
 const char* refusal(UChar32 c) {
@@ -38,7 +40,9 @@ const char* refusal(UChar32 c) {
     return nullptr;
 }
 
-bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
+bool isMark(UChar32 c) {
+    return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0;
+}
 
 bool isVisibleBase(UChar32 c) {
     constexpr std::uint32_t kVisible = U_GC_L_MASK | U_GC_N_MASK | U_GC_P_MASK | U_GC_S_MASK;
@@ -48,7 +52,8 @@ bool isVisibleBase(UChar32 c) {
 }  // namespace
 
 std::optional<std::string> InputRules::checkDisplayName(std::string_view name) {
-    const std::string tooLong = "display name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
+    const std::string tooLong =
+        "display name is longer than " + std::to_string(kMaxNameCharacters) + " characters";
     if (name.empty()) return "display name is empty";
     if (name.size() > kMaxNameCharacters * 4) return tooLong;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
@@ -80,14 +85,16 @@ std::optional<std::string> InputRules::checkBoardName(std::string_view name) {
         return "leaderboard name must have 1 to " + std::to_string(kMaxBoardNameLength) + " characters";
     }
     for (char c : name) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        const bool allowed =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!allowed) return "leaderboard name may hold letters, digits and '_' only";
     }
     return std::nullopt;
 }
 
 std::optional<std::string> InputRules::checkScore(std::int64_t score) {
-    if (score < std::numeric_limits<std::int32_t>::min() || score > std::numeric_limits<std::int32_t>::max()) {
+    if (score < std::numeric_limits<std::int32_t>::min() ||
+        score > std::numeric_limits<std::int32_t>::max()) {
         return "score " + std::to_string(score) + " is outside the 32-bit range";
     }
     return std::nullopt;
@@ -95,8 +102,8 @@ std::optional<std::string> InputRules::checkScore(std::int64_t score) {
 
 std::optional<std::string> InputRules::checkExtraDataSize(std::size_t bytes) {
     if (bytes > kMaxExtraDataBytes) {
-        return "extra data is " + std::to_string(bytes) + " bytes; at most " + std::to_string(kMaxExtraDataBytes) +
-               " are accepted";
+        return "extra data is " + std::to_string(bytes) + " bytes; at most " +
+               std::to_string(kMaxExtraDataBytes) + " are accepted";
     }
     return std::nullopt;
 }

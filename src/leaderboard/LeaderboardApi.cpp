@@ -36,9 +36,10 @@ std::vector<std::string_view> split(std::string_view path) {
 }
 
 bool isName(std::string_view segment) {
-    return !segment.empty() && segment.size() <= 64 && std::all_of(segment.begin(), segment.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return !segment.empty() && segment.size() <= 64 &&
+           std::all_of(segment.begin(), segment.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+           });
 }
 
 bool parseInteger(const std::string& text, std::int64_t& value) {
@@ -51,7 +52,8 @@ bool parseInteger(const std::string& text, std::int64_t& value) {
 LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log)
     : service_(service), log_(std::move(log)) {
     static const std::string kEntries = "/v1/leaderboards/{board}/entries";
-    add("POST", "/v1/devices", [this](const HttpRequest& request, const Captures&) { return registerDevice(request); });
+    add("POST", "/v1/devices",
+        [this](const HttpRequest& request, const Captures&) { return registerDevice(request); });
     add("GET", "/v1/me", [this](const HttpRequest& request, const Captures&) { return me(request); });
     add("PATCH", "/v1/me", [this](const HttpRequest& request, const Captures&) { return rename(request); });
     add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
@@ -61,10 +63,12 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
         return writeEntry(request, captures[0]);
     });
     add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
-    add("GET", "/v1/leaderboards/{board}/public", [this](const HttpRequest& request, const Captures& captures) {
-        return readPublicEntries(request, captures[0]);
-    });
-    for (const PublicPageAssets::Asset* asset = PublicPageAssets::begin(); asset != PublicPageAssets::end(); ++asset) {
+    add("GET", "/v1/leaderboards/{board}/public",
+        [this](const HttpRequest& request, const Captures& captures) {
+            return readPublicEntries(request, captures[0]);
+        });
+    for (const PublicPageAssets::Asset* asset = PublicPageAssets::begin(); asset != PublicPageAssets::end();
+         ++asset) {
         add("GET", std::string(asset->path), [this, asset](const HttpRequest& request, const Captures&) {
             return pageAsset(request, *asset);
         });
@@ -77,7 +81,8 @@ void LeaderboardApi::add(std::string method, const std::string& path, Handler ha
     routes_.push_back(std::move(route));
 }
 
-bool LeaderboardApi::matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures) {
+bool LeaderboardApi::matches(const Route& route, const std::vector<std::string_view>& segments,
+                             Captures& captures) {
     captures.clear();
     if (segments.size() != route.segments.size()) return false;
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -102,7 +107,8 @@ HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
         if (route.method == request.method) return route.handler(request, captures);
     }
     if (pathKnown) {
-        return answer(static_cast<ApiStatus>(405), WireFormat::encodeError("the resource does not take " + request.method));
+        return answer(static_cast<ApiStatus>(405),
+                      WireFormat::encodeError("the resource does not take " + request.method));
     }
     return answer(ApiStatus::notFound, WireFormat::encodeError("no such resource"));
 }
@@ -123,7 +129,8 @@ HttpResponse LeaderboardApi::registerDevice(const HttpRequest& request) const {
     auto registration = service_.registerDevice(*name, request.clientAddress);
     if (!registration) return answerError(registration.error());
     if (log_) log_("registered user " + std::to_string(registration->user.id));
-    return answer(ApiStatus::created, WireFormat::encodeRegistration(registration->user, registration->token));
+    return answer(ApiStatus::created,
+                  WireFormat::encodeRegistration(registration->user, registration->token));
 }
 
 HttpResponse LeaderboardApi::me(const HttpRequest& request) const {
@@ -188,7 +195,8 @@ HttpResponse LeaderboardApi::readPublicEntries(const HttpRequest& request, const
         page = service_.readPublicPageAround(board, *name, size);
     } else {
         PageQuery query{board, PageStart::fromRank, 0, 1, size};
-        if (const std::string* fromRank = request.parameter("fromRank"); fromRank && !parseInteger(*fromRank, query.fromRank)) {
+        if (const std::string* fromRank = request.parameter("fromRank");
+            fromRank && !parseInteger(*fromRank, query.fromRank)) {
             return answerError({ApiStatus::badRequest, "fromRank must be an integer"});
         }
         page = service_.readPublicPage(query);
@@ -199,15 +207,17 @@ HttpResponse LeaderboardApi::readPublicEntries(const HttpRequest& request, const
     return response;
 }
 
-HttpResponse LeaderboardApi::pageAsset(const HttpRequest& request, const PublicPageAssets::Asset& asset) const {
+HttpResponse LeaderboardApi::pageAsset(const HttpRequest& request,
+                                       const PublicPageAssets::Asset& asset) const {
     if (auto refused = service_.admitRead(request.clientAddress)) return answerError(*refused);
     HttpResponse response = answer(ApiStatus::ok, std::string(asset.body));
     response.contentType = std::string(asset.contentType);
     // Only the page's own files and its own API: no inline script or style, no other origin, no framing,
     // so a name that slipped into the markup could still run nothing.
-    response.headers.emplace_back("Content-Security-Policy",
-                                  "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
-                                  "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
+    response.headers.emplace_back(
+        "Content-Security-Policy",
+        "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+        "img-src 'self'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
     response.headers.emplace_back("X-Content-Type-Options", "nosniff");
     response.headers.emplace_back("Referrer-Policy", "no-referrer");
     response.headers.emplace_back("Cache-Control", "no-cache");

@@ -22,10 +22,10 @@ namespace ringshot {
 //   GET  /v1/leaderboards/NAME/public?fromRank=R&count=N, or ?name=DISPLAYNAME&count=N
 //                                                                     -> {"entries":[...],"total"}
 //   GET  /, /leaderboard.css, /leaderboard.js                         the public page
-// Every call but registration, the health check and the public page and its reads needs "Authorization: Bearer <user id>:<token>".
-// Errors are {"error": text}. Every call but registration (which has limits of its own) takes one
-// read from the client address's allowance first. The route table is the one list in the constructor.
-// Thread-safe as far as the service is.
+// Every call but registration, the health check and the public page and its reads needs "Authorization:
+// Bearer <user id>:<token>". Errors are {"error": text}. Every call but registration (which has limits of its
+// own) takes one read from the client address's allowance first. The route table is the one list in the
+// constructor. Thread-safe as far as the service is.
 class LeaderboardApi {
 public:
     explicit LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log = {});
@@ -43,7 +43,8 @@ private:
     };
 
     void add(std::string method, const std::string& path, Handler handler);
-    static bool matches(const Route& route, const std::vector<std::string_view>& segments, Captures& captures);
+    static bool matches(const Route& route, const std::vector<std::string_view>& segments,
+                        Captures& captures);
     HttpResponse registerDevice(const HttpRequest& request) const;
     HttpResponse me(const HttpRequest& request) const;
     HttpResponse rename(const HttpRequest& request) const;

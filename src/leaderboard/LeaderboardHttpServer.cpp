@@ -48,7 +48,8 @@ constexpr std::string_view kTooManyConnections =
     "Connection: close\r\nRetry-After: 1\r\n\r\n{\"error\":\"too many connections; try again\"}";
 
 bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class SessionBase {
@@ -191,10 +192,11 @@ private:
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             phase_ = Phase::handshake;
             arm(Clock::now() + toClock(options_.headerTimeout));
-            stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](ErrorCode error) {
-                if (error) return self->close();
-                self->waitForRequest();
-            });
+            stream_.async_handshake(asio::ssl::stream_base::server,
+                                    [self = this->shared_from_this()](ErrorCode error) {
+                                        if (error) return self->close();
+                                        self->waitForRequest();
+                                    });
         } else {
             waitForRequest();
         }
@@ -223,10 +225,9 @@ private:
         parser_->body_limit(options_.maxBodyBytes);
         method_ = "-";
         path_ = "-";
-        http::async_read_header(stream_, buffer_, *parser_,
-                                [self = this->shared_from_this()](ErrorCode error, std::size_t) {
-                                    self->onHeader(error);
-                                });
+        http::async_read_header(
+            stream_, buffer_, *parser_,
+            [self = this->shared_from_this()](ErrorCode error, std::size_t) { self->onHeader(error); });
     }
 
     void onHeader(ErrorCode error) {
@@ -234,11 +235,13 @@ private:
         const auto& request = parser_->get();
         method_ = std::string(request.method_string());
         path_ = std::string(request.target().substr(0, request.target().find('?')));
-        if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) > options_.maxHeaderCount) {
+        if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
+            options_.maxHeaderCount) {
             return fail(431, "the request has more header fields than the server accepts");
         }
         if (request.count(http::field::content_length) > 1 ||
-            (request.count(http::field::content_length) == 1 && !isDigits(request[http::field::content_length]))) {
+            (request.count(http::field::content_length) == 1 &&
+             !isDigits(request[http::field::content_length]))) {
             return fail(400, "the request must have at most one Content-Length, a plain number");
         }
         if (request.count(http::field::transfer_encoding) > 0 &&
@@ -265,9 +268,9 @@ private:
     void readBody() {
         phase_ = Phase::body;
         arm(requestDeadline(options_.bodyTimeout));
-        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](ErrorCode error, std::size_t) {
-            self->onBody(error);
-        });
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = this->shared_from_this()](ErrorCode error, std::size_t) { self->onBody(error); });
     }
 
     void onBody(ErrorCode error) {
@@ -317,7 +320,8 @@ private:
         if (error == http::error::header_limit || error == http::error::buffer_overflow) {
             return fail(431, "the request's headers are larger than the server accepts");
         }
-        if (error == http::error::body_limit) return fail(413, "the request is larger than the server accepts");
+        if (error == http::error::body_limit)
+            return fail(413, "the request is larger than the server accepts");
         if (error == http::error::end_of_stream || error == http::error::partial_message) return close();
         if (error.category() == http::make_error_code(http::error::bad_method).category()) {
             return fail(400, "the request was not understood");
@@ -341,9 +345,9 @@ private:
         response_->body() = std::move(answer.body);
         response_->keep_alive(keepAlive && !closeAfter_ && !core_.stopping);
         response_->prepare_payload();
-        http::async_write(stream_, *response_, [self = this->shared_from_this()](ErrorCode error, std::size_t) {
-            self->onWritten(error);
-        });
+        http::async_write(
+            stream_, *response_,
+            [self = this->shared_from_this()](ErrorCode error, std::size_t) { self->onWritten(error); });
     }
 
     void onWritten(ErrorCode error) {
@@ -368,10 +372,11 @@ private:
     }
 
     void drain() {
-        socket().async_read_some(asio::buffer(discard_), [self = this->shared_from_this()](ErrorCode error, std::size_t) {
-            if (error) return self->close();
-            self->drain();
-        });
+        socket().async_read_some(asio::buffer(discard_),
+                                 [self = this->shared_from_this()](ErrorCode error, std::size_t) {
+                                     if (error) return self->close();
+                                     self->drain();
+                                 });
     }
 
     void close() {
@@ -449,10 +454,12 @@ void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
         return;
     }
     if (!plain) {
-        std::make_shared<Session<TlsStream>>(*this, TlsStream(std::move(socket), *tls), std::move(text), std::move(key))
+        std::make_shared<Session<TlsStream>>(*this, TlsStream(std::move(socket), *tls), std::move(text),
+                                             std::move(key))
             ->start();
     } else {
-        std::make_shared<Session<tcp::socket>>(*this, std::move(socket), std::move(text), std::move(key))->start();
+        std::make_shared<Session<tcp::socket>>(*this, std::move(socket), std::move(text), std::move(key))
+            ->start();
     }
 }
 
@@ -558,7 +565,8 @@ bool LeaderboardHttpServer::run() {
     if (!core_->acceptor.is_open()) return false;
     asio::post(core_->acceptor.get_executor(), [core = core_.get()] { core->accept(); });
     std::vector<std::thread> threads;
-    for (int i = 1; i < std::max(1, options_.ioThreads); ++i) threads.emplace_back([this] { core_->io.run(); });
+    for (int i = 1; i < std::max(1, options_.ioThreads); ++i)
+        threads.emplace_back([this] { core_->io.run(); });
     core_->io.run();
     for (auto& thread : threads) thread.join();
     core_->finished = true;

@@ -29,12 +29,12 @@ public:
         int port = 0;  // 0: any free port, see port()
         std::string certificateFile;
         std::string privateKeyFile;
-        int threads = 8;    // running the routes (they wait on the database)
-        int ioThreads = 2;  // reading and writing sockets
-        Seconds idleTimeout{5};      // a kept-alive connection waiting for its next request
-        Seconds headerTimeout{10};   // from a request's first byte (or the TLS handshake) to its last header
-        Seconds bodyTimeout{10};     // from the last header to the last byte of the body
-        Seconds requestTimeout{30};  // from the first byte to the answer sent
+        int threads = 8;              // running the routes (they wait on the database)
+        int ioThreads = 2;            // reading and writing sockets
+        Seconds idleTimeout{5};       // a kept-alive connection waiting for its next request
+        Seconds headerTimeout{10};    // from a request's first byte (or the TLS handshake) to its last header
+        Seconds bodyTimeout{10};      // from the last header to the last byte of the body
+        Seconds requestTimeout{30};   // from the first byte to the answer sent
         Seconds shutdownTimeout{10};  // after stop(), for requests under way to finish
         std::size_t maxHeaderBytes = 8 * 1024;
         std::size_t maxHeaderCount = 64;

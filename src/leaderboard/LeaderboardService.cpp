@@ -10,14 +10,17 @@
 namespace ringshot {
 namespace {
 
-ApiError invalid(std::string message) { return ApiError{ApiStatus::badRequest, std::move(message)}; }
+ApiError invalid(std::string message) {
+    return ApiError{ApiStatus::badRequest, std::move(message)};
+}
 
 ApiError bannedWriter() {
     return ApiError{ApiStatus::forbidden, "this device may no longer write to the leaderboard"};
 }
 
 ApiError rejectedCredentials() {
-    return ApiError{ApiStatus::unauthorized, "device credentials were not accepted; register the device again"};
+    return ApiError{ApiStatus::unauthorized,
+                    "device credentials were not accepted; register the device again"};
 }
 
 }  // namespace
@@ -54,8 +57,8 @@ std::optional<ApiError> LeaderboardService::checkBoard(std::string_view board) c
     return std::nullopt;
 }
 
-ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(std::string_view displayName,
-                                                                              std::string_view sourceAddress) {
+ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(
+    std::string_view displayName, std::string_view sourceAddress) {
     if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
     int retryAfter = 0;
     const std::string network = NetworkAddress::network(sourceAddress, 24, 64);
@@ -64,8 +67,8 @@ ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(s
                         retryAfter};
     }
     if (!globalRegistrationLimiter_.allow("all", steadyNow(), retryAfter)) {
-        return ApiError{ApiStatus::tooManyRequests, "the server takes no more new devices just now; try again later",
-                        retryAfter};
+        return ApiError{ApiStatus::tooManyRequests,
+                        "the server takes no more new devices just now; try again later", retryAfter};
     }
     std::string token = DeviceToken::generate();
     if (token.empty()) return ApiError{ApiStatus::internal, "the server could not make a device secret"};
@@ -79,7 +82,8 @@ ApiResult<LeaderboardService::Registration> LeaderboardService::registerDevice(s
 
 std::optional<ApiError> LeaderboardService::admitRead(std::string_view sourceAddress) {
     int retryAfter = 0;
-    if (readLimiter_.allow(NetworkAddress::network(sourceAddress, 32, 64), steadyNow(), retryAfter)) return std::nullopt;
+    if (readLimiter_.allow(NetworkAddress::network(sourceAddress, 32, 64), steadyNow(), retryAfter))
+        return std::nullopt;
     return ApiError{ApiStatus::tooManyRequests,
                     "too many requests from this address; try again in " + std::to_string(retryAfter) + " s",
                     retryAfter};
@@ -123,7 +127,8 @@ ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, s
     int retryAfter = 0;
     if (!writeLimiter_.allow("write:" + std::to_string(user.id), steadyNow(), retryAfter)) {
         return ApiError{ApiStatus::tooManyRequests,
-                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s", retryAfter};
+                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s",
+                        retryAfter};
     }
     try {
         if (!store_.renameUser(user.id, displayName)) return rejectedCredentials();
@@ -136,7 +141,8 @@ ApiResult<UserProfile> LeaderboardService::renameUser(const UserProfile& user, s
 ApiResult<EntryPage> LeaderboardService::readPage(const UserProfile& viewer, PageQuery query) {
     if (auto problem = checkBoard(query.board)) return *problem;
     if (auto problem = InputRules::checkPageSize(query.count)) return invalid(*problem);
-    if (query.start == PageStart::fromRank && query.fromRank < 1) return invalid("page start rank must be 1 or more");
+    if (query.start == PageStart::fromRank && query.fromRank < 1)
+        return invalid("page start rank must be 1 or more");
     query.viewer = viewer.id;
     try {
         return store_.readPage(query);
@@ -174,21 +180,23 @@ ApiResult<EntryPage> LeaderboardService::readPublicPage(PageQuery query) {
     }
 }
 
-ApiResult<EntryPage> LeaderboardService::readPublicPageAround(std::string_view board, std::string_view displayName,
-                                                              int count) {
+ApiResult<EntryPage> LeaderboardService::readPublicPageAround(std::string_view board,
+                                                              std::string_view displayName, int count) {
     if (auto problem = checkPublicPage(board, count)) return *problem;
     if (auto problem = InputRules::checkDisplayName(displayName)) return invalid(*problem);
     try {
         const auto player = store_.findRankedUserByName(board, displayName);
         if (!player) return ApiError{ApiStatus::notFound, "no player of that name is on the leaderboard"};
-        return readWithoutExtraData(PageQuery{std::string(board), PageStart::centeredOnViewer, *player, 1, count});
+        return readWithoutExtraData(
+            PageQuery{std::string(board), PageStart::centeredOnViewer, *player, 1, count});
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
 }
 
-ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
-                                               std::span<const std::uint8_t> extraData, bool forceUpdate) {
+ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board,
+                                               std::int64_t score, std::span<const std::uint8_t> extraData,
+                                               bool forceUpdate) {
     if (writer.banned) return bannedWriter();
     if (auto problem = checkBoard(board)) return *problem;
     if (auto problem = InputRules::checkScore(score)) return invalid(*problem);
@@ -196,7 +204,8 @@ ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::s
     int retryAfter = 0;
     if (!writeLimiter_.allow("write:" + std::to_string(writer.id), steadyNow(), retryAfter)) {
         return ApiError{ApiStatus::tooManyRequests,
-                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s", retryAfter};
+                        "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s",
+                        retryAfter};
     }
     try {
         return store_.writeEntry(board, writer.id, score, extraData, forceUpdate, nowMs());

@@ -34,7 +34,7 @@ public:
         // Reads (pages, profiles, health) per source address (an IPv6 /64 counts as one address).
         double readsPerSecond = 10.0;
         double readBurst = 50.0;
-        std::function<std::int64_t()> nowMs;                          // Unix milliseconds; system clock if empty
+        std::function<std::int64_t()> nowMs;  // Unix milliseconds; system clock if empty
         std::function<RateLimiter::Clock::time_point()> steadyNow;  // steady clock if empty
         // Where database failures are reported (the answer itself only says "unavailable").
         std::function<void(std::string_view)> log;
@@ -64,7 +64,8 @@ public:
     // extra data (the game's own, not the public's).
     static constexpr int kPublicPageSize = 100;
     ApiResult<EntryPage> readPublicPage(PageQuery query);
-    ApiResult<EntryPage> readPublicPageAround(std::string_view board, std::string_view displayName, int count);
+    ApiResult<EntryPage> readPublicPageAround(std::string_view board, std::string_view displayName,
+                                              int count);
     // The entry is always the authenticated user's own: there is no way to name another. A banned
     // device's writes are refused.
     ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,

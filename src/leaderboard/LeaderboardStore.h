@@ -32,12 +32,14 @@ public:
     virtual bool renameUser(std::uint64_t id, std::string_view displayName) = 0;
     // The best placed of the users called exactly displayName who have an entry on the board, if any
     // (names are not unique).
-    virtual std::optional<std::uint64_t> findRankedUserByName(std::string_view board, std::string_view displayName) = 0;
+    virtual std::optional<std::uint64_t> findRankedUserByName(std::string_view board,
+                                                              std::string_view displayName) = 0;
     virtual EntryPage readPage(const PageQuery& query) = 0;
     // Stores the score unless the user already has an entry on the board that it does not beat and
     // forceUpdate is false. Returns whether the entry was written.
     virtual bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
-                            std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) = 0;
+                            std::span<const std::uint8_t> extraData, bool forceUpdate,
+                            std::int64_t nowMs) = 0;
 
     // Operator commands. Each returns whether there was something to change.
     virtual bool removeEntry(std::string_view board, std::uint64_t userId) = 0;
@@ -48,8 +50,8 @@ public:
     // The first rank of a page, given the viewer's rank (if the query needs it and the viewer has an
     // entry) and the board's size. nullopt: the page is empty by definition (centred on a viewer who has
     // no entry). A centred page keeps the viewer in its middle but stays full near either end.
-    static std::optional<std::int64_t> firstRank(const PageQuery& query, std::optional<std::int64_t> viewerRank,
-                                                 std::int64_t total);
+    static std::optional<std::int64_t> firstRank(const PageQuery& query,
+                                                 std::optional<std::int64_t> viewerRank, std::int64_t total);
 };
 
 }  // namespace ringshot

@@ -28,7 +28,9 @@ ResultPtr checked(PGconn* connection, PGresult* raw) {
     return result;
 }
 
-ResultPtr runPlain(PGconn* connection, const char* sql) { return checked(connection, PQexec(connection, sql)); }
+ResultPtr runPlain(PGconn* connection, const char* sql) {
+    return checked(connection, PQexec(connection, sql));
+}
 
 std::vector<std::uint8_t> fromHex(std::string_view text) {
     const auto digit = [](char c) -> int {
@@ -174,7 +176,8 @@ public:
         pooled_->prepared.clear();
         PQreset(pooled_->connection);
         if (PQstatus(pooled_->connection) != CONNECTION_OK) {
-            throw LeaderboardStoreError("leaderboard database connection: " + connectionError(pooled_->connection));
+            throw LeaderboardStoreError("leaderboard database connection: " +
+                                        connectionError(pooled_->connection));
         }
         store_.configure(*pooled_);
     }
@@ -182,13 +185,15 @@ public:
 
     // Text parameters, except where a format of 1 (binary) is given; values never enter the SQL text. The
     // statement is prepared on this connection the first time it runs there.
-    ResultPtr run(const char* sql, const std::vector<std::string>& values, const std::vector<int>& formats = {}) {
+    ResultPtr run(const char* sql, const std::vector<std::string>& values,
+                  const std::vector<int>& formats = {}) {
         PGconn* connection = pooled_->connection;
         auto [named, added] = pooled_->prepared.try_emplace(sql);
         if (added) {
             const std::string name = "s" + std::to_string(pooled_->prepared.size());
             try {
-                checked(connection, PQprepare(connection, name.c_str(), sql, static_cast<int>(values.size()), nullptr));
+                checked(connection,
+                        PQprepare(connection, name.c_str(), sql, static_cast<int>(values.size()), nullptr));
             } catch (...) {
                 pooled_->prepared.erase(named);
                 throw;
@@ -203,8 +208,9 @@ public:
         }
         std::vector<int> paramFormats = formats;
         paramFormats.resize(values.size(), 0);
-        return checked(connection, PQexecPrepared(connection, named->second.c_str(), static_cast<int>(values.size()),
-                                                  pointers.data(), lengths.data(), paramFormats.data(), 0));
+        return checked(connection,
+                       PQexecPrepared(connection, named->second.c_str(), static_cast<int>(values.size()),
+                                      pointers.data(), lengths.data(), paramFormats.data(), 0));
     }
 
 private:
@@ -226,7 +232,8 @@ auto PostgresLeaderboardStore::withConnection(Work&& work) {
     return work(lease);
 }
 
-PostgresLeaderboardStore::PostgresLeaderboardStore(const std::string& conninfo, int connections, Limits limits)
+PostgresLeaderboardStore::PostgresLeaderboardStore(const std::string& conninfo, int connections,
+                                                   Limits limits)
     : limits_(limits) {
     try {
         for (int i = 0; i < std::max(1, connections); ++i) {
@@ -260,8 +267,9 @@ PostgresLeaderboardStore::~PostgresLeaderboardStore() {
 }
 
 void PostgresLeaderboardStore::configure(Pooled& pooled) {
-    const std::string timeout = "SET statement_timeout = " + std::to_string(limits_.statementTimeout.count()) +
-                                "; SET lock_timeout = " + std::to_string(limits_.statementTimeout.count());
+    const std::string timeout =
+        "SET statement_timeout = " + std::to_string(limits_.statementTimeout.count()) +
+        "; SET lock_timeout = " + std::to_string(limits_.statementTimeout.count());
     runPlain(pooled.connection, timeout.c_str());
 }
 
@@ -286,9 +294,9 @@ void PostgresLeaderboardStore::release(Pooled* pooled) {
 std::uint64_t PostgresLeaderboardStore::createUser(std::string_view displayName, std::string_view tokenHash,
                                                    std::int64_t nowMs) {
     return withConnection([&](Lease& lease) {
-        ResultPtr result =
-            lease.run("INSERT INTO users(display_name, token_hash, created_ms) VALUES($1, $2, $3) RETURNING id",
-                      {std::string(displayName), std::string(tokenHash), std::to_string(nowMs)});
+        ResultPtr result = lease.run(
+            "INSERT INTO users(display_name, token_hash, created_ms) VALUES($1, $2, $3) RETURNING id",
+            {std::string(displayName), std::string(tokenHash), std::to_string(nowMs)});
         return static_cast<std::uint64_t>(integerAt(result.get(), 0, 0));
     });
 }
@@ -296,8 +304,8 @@ std::uint64_t PostgresLeaderboardStore::createUser(std::string_view displayName,
 std::optional<UserRecord> PostgresLeaderboardStore::findUser(std::uint64_t id) {
     if (id > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     return withConnection([&](Lease& lease) -> std::optional<UserRecord> {
-        ResultPtr result =
-            lease.run("SELECT display_name, token_hash, banned FROM users WHERE id = $1", {std::to_string(id)});
+        ResultPtr result = lease.run("SELECT display_name, token_hash, banned FROM users WHERE id = $1",
+                                     {std::to_string(id)});
         if (PQntuples(result.get()) == 0) return std::nullopt;
         return UserRecord{id, PQgetvalue(result.get(), 0, 0), PQgetvalue(result.get(), 0, 1),
                           std::string_view(PQgetvalue(result.get(), 0, 2)) == "t"};
@@ -314,7 +322,7 @@ bool PostgresLeaderboardStore::renameUser(std::uint64_t id, std::string_view dis
 }
 
 std::optional<std::uint64_t> PostgresLeaderboardStore::findRankedUserByName(std::string_view board,
-                                                                           std::string_view displayName) {
+                                                                            std::string_view displayName) {
     return withConnection([&](Lease& lease) -> std::optional<std::uint64_t> {
         ResultPtr result = lease.run(R"sql(
 SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = $1
@@ -331,8 +339,9 @@ EntryPage PostgresLeaderboardStore::readPage(const PageQuery& query) {
         runPlain(lease.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         EntryPage page;
         {
-            ResultPtr total = lease.run(
-                "SELECT COALESCE(SUM(n), 0) FROM entry_buckets WHERE board = $1 AND level = 15", {query.board});
+            ResultPtr total =
+                lease.run("SELECT COALESCE(SUM(n), 0) FROM entry_buckets WHERE board = $1 AND level = 15",
+                          {query.board});
             page.total = integerAt(total.get(), 0, 0);
         }
         std::optional<std::int64_t> viewerRank;
@@ -366,14 +375,13 @@ SELECT p.user_id, u.display_name, p.score, p.updated_ms, encode(p.extra, 'hex') 
    ORDER BY score DESC, updated_ms, user_id LIMIT $4)) AS p
 JOIN users u ON u.id = p.user_id
 ORDER BY p.score DESC, p.updated_ms, p.user_id LIMIT $4)sql",
-                                           {query.board, PQgetvalue(at.get(), 0, 0), PQgetvalue(at.get(), 0, 1),
-                                            std::to_string(query.count)});
+                                           {query.board, PQgetvalue(at.get(), 0, 0),
+                                            PQgetvalue(at.get(), 0, 1), std::to_string(query.count)});
                 for (int row = 0; row < PQntuples(rows.get()); ++row) {
-                    page.entries.push_back(EntryRecord{*first + row,
-                                                       static_cast<std::uint64_t>(integerAt(rows.get(), row, 0)),
-                                                       PQgetvalue(rows.get(), row, 1), integerAt(rows.get(), row, 2),
-                                                       integerAt(rows.get(), row, 3),
-                                                       fromHex(PQgetvalue(rows.get(), row, 4))});
+                    page.entries.push_back(
+                        EntryRecord{*first + row, static_cast<std::uint64_t>(integerAt(rows.get(), row, 0)),
+                                    PQgetvalue(rows.get(), row, 1), integerAt(rows.get(), row, 2),
+                                    integerAt(rows.get(), row, 3), fromHex(PQgetvalue(rows.get(), row, 4))});
                 }
             }
         }

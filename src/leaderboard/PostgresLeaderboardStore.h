@@ -18,8 +18,9 @@ namespace ringshot {
 // A small pool of connections (one request uses one at a time). Every statement has a time limit
 // (statementTimeout), and a request waits at most connectionWait for a free connection: past either it
 // fails as unavailable instead of stalling behind a locked table. A connection found broken (the server
-// restarted) is reset and the request tried once more on it. Statements are prepared once per connection. The connection string is a libpq conninfo; keep passwords out of it (use
-// PGPASSFILE or PGPASSWORD) so they never show in a process list. It is never logged.
+// restarted) is reset and the request tried once more on it. Statements are prepared once per connection. The
+// connection string is a libpq conninfo; keep passwords out of it (use PGPASSFILE or PGPASSWORD) so they
+// never show in a process list. It is never logged.
 class PostgresLeaderboardStore : public LeaderboardStore {
 public:
     // Connects and creates the tables if needed; throws LeaderboardStoreError when it cannot.
@@ -34,10 +35,12 @@ public:
     PostgresLeaderboardStore(const PostgresLeaderboardStore&) = delete;
     PostgresLeaderboardStore& operator=(const PostgresLeaderboardStore&) = delete;
 
-    std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash, std::int64_t nowMs) override;
+    std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash,
+                             std::int64_t nowMs) override;
     std::optional<UserRecord> findUser(std::uint64_t id) override;
     bool renameUser(std::uint64_t id, std::string_view displayName) override;
-    std::optional<std::uint64_t> findRankedUserByName(std::string_view board, std::string_view displayName) override;
+    std::optional<std::uint64_t> findRankedUserByName(std::string_view board,
+                                                      std::string_view displayName) override;
     EntryPage readPage(const PageQuery& query) override;
     bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                     std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) override;

@@ -2,7 +2,8 @@
 
 namespace ringshot {
 
-void RankIndex::set(std::string_view board, std::uint64_t userId, std::int64_t score, std::int64_t updatedMs) {
+void RankIndex::set(std::string_view board, std::uint64_t userId, std::int64_t score,
+                    std::int64_t updatedMs) {
     auto found = boards_.find(board);
     if (found == boards_.end()) found = boards_.emplace(std::string(board), Board{}).first;
     Board& entries = found->second;
@@ -45,7 +46,8 @@ std::optional<std::int64_t> RankIndex::rankOf(std::string_view board, std::uint6
     return static_cast<std::int64_t>(entries->order.order_of_key(mine->second)) + 1;
 }
 
-std::vector<RankIndex::Key> RankIndex::range(std::string_view board, std::int64_t firstRank, int count) const {
+std::vector<RankIndex::Key> RankIndex::range(std::string_view board, std::int64_t firstRank,
+                                             int count) const {
     std::vector<Key> keys;
     const Board* entries = find(board);
     if (!entries || firstRank < 1 || count <= 0) return keys;

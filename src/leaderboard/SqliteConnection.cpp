@@ -9,8 +9,8 @@
 namespace ringshot {
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -39,8 +39,12 @@ SqliteStatement::InUse SqliteConnection::prepare(const char* sql) {
     return SqliteStatement::InUse(*statement);
 }
 
-int SqliteConnection::changes() const { return sqlite3_changes(db_); }
+int SqliteConnection::changes() const {
+    return sqlite3_changes(db_);
+}
 
-std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t SqliteConnection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 }  // namespace ringshot

@@ -38,7 +38,8 @@ constexpr const char* kPageRow = R"sql(
 SELECT e.score, e.updated_ms, e.extra, u.display_name FROM entries e JOIN users u ON u.id = e.user_id
 WHERE e.board = ?1 AND e.user_id = ?2)sql";
 constexpr const char* kFindUser = "SELECT display_name, token_hash, banned FROM users WHERE id = ?1";
-constexpr const char* kCreateUser = "INSERT INTO users(display_name, token_hash, created_ms) VALUES(?1, ?2, ?3)";
+constexpr const char* kCreateUser =
+    "INSERT INTO users(display_name, token_hash, created_ms) VALUES(?1, ?2, ?3)";
 constexpr const char* kRankedUserByName = R"sql(
 SELECT e.user_id FROM users u JOIN entries e ON e.user_id = u.id AND e.board = ?1
 WHERE u.display_name = ?2 ORDER BY e.score DESC, e.updated_ms, e.user_id LIMIT 1)sql";
@@ -213,7 +214,8 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         try {
             rebuildIndex(db);
         } catch (...) {
-            // The writes are committed; the index catches up at the next batch (the generation still differs).
+            // The writes are committed; the index catches up at the next batch (the generation still
+            // differs).
             indexGeneration_ = -1;
         }
         return;
@@ -259,7 +261,7 @@ bool SqliteLeaderboardStore::renameUser(std::uint64_t id, std::string_view displ
 }
 
 std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::string_view board,
-                                                                         std::string_view displayName) {
+                                                                          std::string_view displayName) {
     ReaderLease reader(*this);
     auto select = reader->prepare(kRankedUserByName);
     select->bind(1, board).bind(2, displayName);
@@ -300,7 +302,8 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
             for (std::size_t i = 0; i < keys.size() && current; ++i) {
                 auto row = reader->prepare(kPageRow);
                 row->bind(1, query.board).bind(2, static_cast<std::int64_t>(keys[i].userId));
-                current = row->step() && row->integer(0) == keys[i].score && row->integer(1) == keys[i].updatedMs;
+                current =
+                    row->step() && row->integer(0) == keys[i].score && row->integer(1) == keys[i].updatedMs;
                 if (current) {
                     page.entries.push_back(EntryRecord{*first + static_cast<std::int64_t>(i), keys[i].userId,
                                                        row->text(3), keys[i].score, keys[i].updatedMs,

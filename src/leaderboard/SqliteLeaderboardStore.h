@@ -35,10 +35,12 @@ public:
     SqliteLeaderboardStore(const SqliteLeaderboardStore&) = delete;
     SqliteLeaderboardStore& operator=(const SqliteLeaderboardStore&) = delete;
 
-    std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash, std::int64_t nowMs) override;
+    std::uint64_t createUser(std::string_view displayName, std::string_view tokenHash,
+                             std::int64_t nowMs) override;
     std::optional<UserRecord> findUser(std::uint64_t id) override;
     bool renameUser(std::uint64_t id, std::string_view displayName) override;
-    std::optional<std::uint64_t> findRankedUserByName(std::string_view board, std::string_view displayName) override;
+    std::optional<std::uint64_t> findRankedUserByName(std::string_view board,
+                                                      std::string_view displayName) override;
     EntryPage readPage(const PageQuery& query) override;
     bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                     std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) override;

@@ -53,7 +53,8 @@ bool TrustedProxies::within(const Network& network, const Network& host) {
     return (network.bytes[whole] & mask) == (host.bytes[whole] & mask);
 }
 
-std::optional<TrustedProxies> TrustedProxies::parse(const std::vector<std::string>& items, std::string& badItem) {
+std::optional<TrustedProxies> TrustedProxies::parse(const std::vector<std::string>& items,
+                                                    std::string& badItem) {
     TrustedProxies proxies;
     for (const std::string& item : items) {
         const std::string_view text(item);

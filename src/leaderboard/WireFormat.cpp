@@ -1,7 +1,6 @@
 #include "leaderboard/WireFormat.h"
 
 #include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "leaderboard/InputRules.h"
@@ -12,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-ApiError malformed(std::string what) { return ApiError{ApiStatus::badRequest, "malformed request: " + what}; }
+ApiError malformed(std::string what) {
+    return ApiError{ApiStatus::badRequest, "malformed request: " + what};
+}
 
 ApiResult<json> parse(std::string_view body) {
     json value = json::parse(body, nullptr, false);
@@ -20,7 +21,9 @@ ApiResult<json> parse(std::string_view body) {
     return value;
 }
 
-std::string idText(std::uint64_t id) { return std::to_string(id); }
+std::string idText(std::uint64_t id) {
+    return std::to_string(id);
+}
 
 bool readId(const json& object, const char* key, std::uint64_t& id) {
     const auto it = object.find(key);
@@ -40,12 +43,15 @@ bool readString(const json& object, const char* key, std::string& out) {
 bool readInteger(const json& object, const char* key, std::int64_t& out) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_number_integer()) return false;
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+        return false;
     out = it->get<std::int64_t>();
     return true;
 }
 
-json profileJson(const UserProfile& user) { return json{{"userId", idText(user.id)}, {"displayName", user.displayName}}; }
+json profileJson(const UserProfile& user) {
+    return json{{"userId", idText(user.id)}, {"displayName", user.displayName}};
+}
 
 ApiResult<UserProfile> profileFrom(const json& object) {
     UserProfile user;
@@ -84,7 +90,9 @@ ApiResult<WireFormat::Registration> WireFormat::decodeRegistration(std::string_v
     return registration;
 }
 
-std::string WireFormat::encodeProfile(const UserProfile& user) { return profileJson(user).dump(); }
+std::string WireFormat::encodeProfile(const UserProfile& user) {
+    return profileJson(user).dump();
+}
 
 ApiResult<UserProfile> WireFormat::decodeProfile(std::string_view body) {
     auto object = parse(body);
@@ -146,8 +154,7 @@ ApiResult<WireFormat::WriteRequest> WireFormat::decodeWriteRequest(std::string_v
         if (!readString(*object, "extraData", extra)) return malformed("extraData must be a Base64 string");
         constexpr std::size_t kLongestText = (InputRules::kMaxExtraDataBytes + 2) / 3 * 4;
         if (extra.size() > kLongestText) {
-            return ApiError{ApiStatus::badRequest,
-                            *InputRules::checkExtraDataSize(extra.size() / 4 * 3)};
+            return ApiError{ApiStatus::badRequest, *InputRules::checkExtraDataSize(extra.size() / 4 * 3)};
         }
         auto bytes = base64Decode(extra);
         if (!bytes) return malformed("extraData is not Base64");
@@ -161,7 +168,9 @@ ApiResult<WireFormat::WriteRequest> WireFormat::decodeWriteRequest(std::string_v
     return request;
 }
 
-std::string WireFormat::encodeWritten(bool written) { return json{{"written", written}}.dump(); }
+std::string WireFormat::encodeWritten(bool written) {
+    return json{{"written", written}}.dump();
+}
 
 ApiResult<bool> WireFormat::decodeWritten(std::string_view body) {
     auto object = parse(body);
@@ -171,7 +180,9 @@ ApiResult<bool> WireFormat::decodeWritten(std::string_view body) {
     return it->get<bool>();
 }
 
-std::string WireFormat::encodeError(std::string_view message) { return json{{"error", std::string(message)}}.dump(); }
+std::string WireFormat::encodeError(std::string_view message) {
+    return json{{"error", std::string(message)}}.dump();
+}
 
 std::string WireFormat::decodeError(std::string_view body, int status) {
     json object = json::parse(body, nullptr, false);

@@ -29,8 +29,12 @@ public:
     static std::string encodeRegisterRequest(std::string_view displayName);
     static ApiResult<std::string> decodeRegisterRequest(std::string_view body);
     // PATCH /v1/me: the body of a registration, the new name.
-    static std::string encodeRenameRequest(std::string_view displayName) { return encodeRegisterRequest(displayName); }
-    static ApiResult<std::string> decodeRenameRequest(std::string_view body) { return decodeRegisterRequest(body); }
+    static std::string encodeRenameRequest(std::string_view displayName) {
+        return encodeRegisterRequest(displayName);
+    }
+    static ApiResult<std::string> decodeRenameRequest(std::string_view body) {
+        return decodeRegisterRequest(body);
+    }
     static std::string encodeRegistration(const UserProfile& user, std::string_view token);
     static ApiResult<Registration> decodeRegistration(std::string_view body);
 

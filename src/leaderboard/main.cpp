@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     int servers = 1;
     std::string sqliteFile = "leaderboard.sqlite";
     std::string postgres;
-    if (const char* fromEnvironment = std::getenv("RINGSHOT_LEADERBOARD_POSTGRES")) postgres = fromEnvironment;
+    if (const char* fromEnvironment = std::getenv("RINGSHOT_LEADERBOARD_POSTGRES"))
+        postgres = fromEnvironment;
     int connections = 8;
     ringshot::PostgresLeaderboardStore::Limits databaseLimits;
     const bool admin = argc > 1 && std::string(argv[1]) == "admin";
@@ -156,7 +157,8 @@ int main(int argc, char** argv) {
             ringshot::LeaderboardHttpServer::Seconds limit{};
             ok = ok && seconds(value, limit);
             const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(limit);
-            (flag == "--statement-timeout" ? databaseLimits.statementTimeout : databaseLimits.connectionWait) =
+            (flag == "--statement-timeout" ? databaseLimits.statementTimeout
+                                           : databaseLimits.connectionWait) =
                 std::max(milliseconds, std::chrono::milliseconds(1));
         } else if (admin) {
             ok = false;  // serving options mean nothing to an admin command
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
         } else if (flag == "--shutdown-timeout") {
             ok = ok && seconds(value, http.shutdownTimeout);
         } else {
-            std::cerr << "ringshot-leaderboard: unknown option " << flag << "\n" << kUsage << LeaderboardAdmin::kUsage;
+            std::cerr << "ringshot-leaderboard: unknown option " << flag << "\n"
+                      << kUsage << LeaderboardAdmin::kUsage;
             return 2;
         }
         if (!ok) {
@@ -247,7 +250,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<LeaderboardStore> store;
     try {
         if (!postgres.empty()) {
-            store = std::make_unique<PostgresLeaderboardStore>(postgres, admin ? 1 : connections, databaseLimits);
+            store =
+                std::make_unique<PostgresLeaderboardStore>(postgres, admin ? 1 : connections, databaseLimits);
         } else {
             store = std::make_unique<SqliteLeaderboardStore>(sqliteFile);
         }

@@ -15,18 +15,26 @@ void KeyButton::Action() {
     if (Keyboard) Keyboard->Type(gameObject()->name());
 }
 
-void KeyButton::Start() { PointedHighlight::attach(*this, *this, true); }
+void KeyButton::Start() {
+    PointedHighlight::attach(*this, *this, true);
+}
 
-void KeyButton::OnPush() { pushed = true; }
+void KeyButton::OnPush() {
+    pushed = true;
+}
 
 void KeyButton::OnRelease() {
     if (inside && pushed) Action();
     pushed = false;
 }
 
-void KeyButton::OverPoint() { inside = true; }
+void KeyButton::OverPoint() {
+    inside = true;
+}
 
-void KeyButton::OutPoint() { inside = false; }
+void KeyButton::OutPoint() {
+    inside = false;
+}
 
 void KeyButton::OnEnable() {
     if (KeyLayer) BasePosition = KeyLayer->localPosition();

@@ -11,8 +11,8 @@ class KeyController;
 class Transform;
 
 // One key of the VR keyboard. The name of its object is the text it types. Its cap (KeyLayer) grows
-// while pointed and sinks in while pushed (its plate's look colours it by the same marks); the key keeps its pushed mark when the ray leaves,
-// so a cap stays pressed in until a release lands on it.
+// while pointed and sinks in while pushed (its plate's look colours it by the same marks); the key keeps its
+// pushed mark when the ray leaves, so a cap stays pressed in until a release lands on it.
 class KeyButton : public Component, public PointableElement {
 public:
     static constexpr float kPointedScale = 1.25f;

@@ -152,11 +152,17 @@ KeyButton* KeyController::gamepadTarget(std::uint32_t layerMask) {
     return focus;
 }
 
-void KeyController::onPoint(KeyButton* obj) { obj->inside = true; }
+void KeyController::onPoint(KeyButton* obj) {
+    obj->inside = true;
+}
 
-void KeyController::outPoint(KeyButton* obj) { obj->inside = false; }
+void KeyController::outPoint(KeyButton* obj) {
+    obj->inside = false;
+}
 
-void KeyController::onPush(KeyButton* obj) { obj->pushed = true; }
+void KeyController::onPush(KeyButton* obj) {
+    obj->pushed = true;
+}
 
 void KeyController::onRelease(KeyButton* obj) {
     if (obj->inside && obj->pushed) obj->Action();

@@ -29,7 +29,7 @@ class KeyController : public InputInterface<KeyButton> {
 public:
     static constexpr std::string_view kDoneKey = "Done";
     static constexpr std::string_view kDeleteKey = "\u2190";  // leftwards arrow
-    static constexpr std::int32_t kMaxLength = 4;              // characters, for one-character keys
+    static constexpr std::int32_t kMaxLength = 4;             // characters, for one-character keys
 
     // --- set by the scene (both texts optional) ---
     Ref<TextMesh> TargetText;

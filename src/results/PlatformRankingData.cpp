@@ -17,27 +17,29 @@ constexpr int kPageSize = 10;
 void PlatformRankingData::writeData(const RankingData& data, std::function<void(bool)> callback) {
     std::vector<std::uint8_t> stream = writeRecordStream(data, StreamForm::wholeBuffer);
     StoreService* store = StoreService::current();
-    auto request = store ? store->writeEntry(LBID, static_cast<std::int64_t>(data.score), std::move(stream), true)
-                         : nullptr;
+    auto request =
+        store ? store->writeEntry(LBID, static_cast<std::int64_t>(data.score), std::move(stream), true)
+              : nullptr;
     if (!request) {
         if (callback) callback(false);
         return;
     }
     std::weak_ptr<PlatformRankingData*> alive = self_;
     ++*outstanding_;
-    request->onComplete([alive, outstanding = outstanding_, callback = std::move(callback)](const StoreMessage<bool>& msg) {
-        --*outstanding;
-        // The caller's callback is the screen's; it guards itself, but nothing is reported for an
-        // object that is gone.
-        if (alive.expired()) return;
-        if (!msg.isError && msg.data) {
-            Debug::Log("Completed");
-            if (callback) callback(true);
-            return;
-        }
-        if (msg.isError) Debug::Log(msg.error.message);
-        if (callback) callback(false);
-    });
+    request->onComplete(
+        [alive, outstanding = outstanding_, callback = std::move(callback)](const StoreMessage<bool>& msg) {
+            --*outstanding;
+            // The caller's callback is the screen's; it guards itself, but nothing is reported for an
+            // object that is gone.
+            if (alive.expired()) return;
+            if (!msg.isError && msg.data) {
+                Debug::Log("Completed");
+                if (callback) callback(true);
+                return;
+            }
+            if (msg.isError) Debug::Log(msg.error.message);
+            if (callback) callback(false);
+        });
 }
 
 template <class Request>
@@ -65,8 +67,9 @@ void PlatformRankingData::UpdateList(bool modeChange) {
 void PlatformRankingData::TopList() {
     _modeChange = true;
     StoreService* store = StoreService::current();
-    completeInto(store ? store->getEntries(LBID, kPageSize, LeaderboardFilterType::none, LeaderboardStartAt::top)
-                       : nullptr);
+    completeInto(
+        store ? store->getEntries(LBID, kPageSize, LeaderboardFilterType::none, LeaderboardStartAt::top)
+              : nullptr);
 }
 
 void PlatformRankingData::NextList() {

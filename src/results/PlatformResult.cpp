@@ -23,7 +23,9 @@ namespace {
 
 constexpr std::int32_t kListRows = 10;
 
-RankingData noData() { return RankingData("NODATA", 0, 0.0f); }
+RankingData noData() {
+    return RankingData("NODATA", 0, 0.0f);
+}
 
 // "{0}/{1}/{2}": year, month and day of the entry's time on this device's calendar.
 std::string entryDate(std::chrono::system_clock::time_point when) {
@@ -36,9 +38,13 @@ std::string entryDate(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-bool PlatformResult::syncflag() { return PreferenceStore::current().GetIntKeepingOthers(KEY_SYNCED) == 1; }
+bool PlatformResult::syncflag() {
+    return PreferenceStore::current().GetIntKeepingOthers(KEY_SYNCED) == 1;
+}
 
-void PlatformResult::setSyncflag(bool synced) { PreferenceStore::current().SetInt(KEY_SYNCED, synced ? 1 : 0); }
+void PlatformResult::setSyncflag(bool synced) {
+    PreferenceStore::current().SetInt(KEY_SYNCED, synced ? 1 : 0);
+}
 
 RankingData PlatformResult::bestScore() {
     PreferenceStore& store = PreferenceStore::current();

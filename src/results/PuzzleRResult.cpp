@@ -23,7 +23,8 @@ void PuzzleRResult::Start() {
     if (mode == 1) {
         _writeResult();
         if (m_Flourish)
-            m_Flourish->Show(ResultFlourish::kindFor(m_RankingData, m_ResultData.Score, m_ResultData.Playtime));
+            m_Flourish->Show(
+                ResultFlourish::kindFor(m_RankingData, m_ResultData.Score, m_ResultData.Playtime));
     } else {
         m_ResultData = PuzzleResultData(0, 0.0f);
         if (m_Flourish) m_Flourish->Show(ResultFlourish::Kind::None);
@@ -46,7 +47,6 @@ void PuzzleRResult::Update() {
     }
     _inputUpdate(Layers::maskOf(Layers::UI));
 }
-
 
 void PuzzleRResult::onBack() {
     if (keyboardShown()) showKeyboard(false);
@@ -87,7 +87,8 @@ void PuzzleRResult::enterResult() {
         return;
     }
     const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
-    const std::int32_t rank = m_RankingData.writeData(RankingData(name, m_ResultData.Score, m_ResultData.Playtime));
+    const std::int32_t rank =
+        m_RankingData.writeData(RankingData(name, m_ResultData.Score, m_ResultData.Playtime));
     if (rank >= PuzzleRankingData::kMaxRows) {
         showKeyboard(false);
         showCursor(false);
@@ -104,7 +105,8 @@ void PuzzleRResult::enterResult() {
                 if (self) self->NameEditCompleted();
             });
         }
-        if (RankCursor && m_RankingView) RankCursor->transform()->setLocalPosition(m_RankingView->GetPosition(rank));
+        if (RankCursor && m_RankingView)
+            RankCursor->transform()->setLocalPosition(m_RankingView->GetPosition(rank));
         showCursor(true);
         // Without a keyboard there is no name to wait for.
         mode = m_Keyboard ? 3 : 2;
@@ -163,6 +165,8 @@ void PuzzleRResult::showCursor(bool show) {
     if (RankCursor) RankCursor->SetActive(show);
 }
 
-bool PuzzleRResult::keyboardShown() const { return m_Keyboard && m_Keyboard->gameObject()->activeSelf(); }
+bool PuzzleRResult::keyboardShown() const {
+    return m_Keyboard && m_Keyboard->gameObject()->activeSelf();
+}
 
 }  // namespace ringshot

@@ -32,7 +32,8 @@ void PuzzleRanking::SaveData() {
 void PuzzleRanking::SetResult(const PuzzleResultData& result) {
     LoadData();
     if (counts(result)) {
-        const std::int32_t rank = m_RankingData.writeData(RankingData(kNewRowName, result.Score, result.Playtime));
+        const std::int32_t rank =
+            m_RankingData.writeData(RankingData(kNewRowName, result.Score, result.Playtime));
         if (keyCon) {
             keyCon->SetKeyboardRank(rank, {});
             keyCon->gameObject()->SetActive(true);

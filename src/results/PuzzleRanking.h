@@ -46,7 +46,9 @@ public:
     void NameWriteComplete(std::int32_t rank, const std::string& name);
 
 private:
-    static bool counts(const PuzzleResultData& result) { return result.Score != 0 && result.Playtime != 0.0f; }
+    static bool counts(const PuzzleResultData& result) {
+        return result.Score != 0 && result.Playtime != 0.0f;
+    }
     void closeKeyboardOnDone();
 
     bool _closesOnDone = false;

@@ -13,7 +13,8 @@ void PuzzleRankingView::OnEnable() {
 
 void PuzzleRankingView::SetData(const PuzzleRankingData& data) {
     for (std::int32_t i = 0; i < RowCount(); ++i)
-        if (PuzzleRankingRowView* row = Rows[static_cast<std::size_t>(i)].get()) row->SetData(i + 1, data.GetData(i));
+        if (PuzzleRankingRowView* row = Rows[static_cast<std::size_t>(i)].get())
+            row->SetData(i + 1, data.GetData(i));
 }
 
 void PuzzleRankingView::SetData(std::int32_t index, std::int32_t rank, const RankingData& data) {

@@ -10,7 +10,8 @@
 
 namespace ringshot {
 
-ResultFlourish::Kind ResultFlourish::kindFor(const PuzzleRankingData& table, std::int32_t score, float playtime) {
+ResultFlourish::Kind ResultFlourish::kindFor(const PuzzleRankingData& table, std::int32_t score,
+                                             float playtime) {
     // The screen enters no result without points and play time; it earns nothing either.
     if (score <= 0 || !(playtime > 0.0f)) return Kind::None;
     bool best = true;
@@ -18,7 +19,8 @@ ResultFlourish::Kind ResultFlourish::kindFor(const PuzzleRankingData& table, std
         if (row.score >= score) best = false;
     if (best) return Kind::NewBest;
     PuzzleRankingData entered = table;
-    return entered.writeData(RankingData("", score, playtime)) < PuzzleRankingData::kMaxRows ? Kind::TopTen : Kind::None;
+    return entered.writeData(RankingData("", score, playtime)) < PuzzleRankingData::kMaxRows ? Kind::TopTen
+                                                                                             : Kind::None;
 }
 
 void ResultFlourish::Show(Kind kind) {

@@ -5,6 +5,7 @@
 
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/ButtonLook.h"
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -21,9 +22,8 @@
 #include "results/PuzzleRResult.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
-#include "frontend/menu/MenuPieces.h"
-#include "results/ResultScenePieces.h"
 #include "results/ResultFlourish.h"
+#include "results/ResultScenePieces.h"
 
 namespace ringshot {
 
@@ -47,7 +47,8 @@ AudioSource* keySound(Transform* parent, const char* clip) {
     GameObject* object = GameObject::Create(clip, parent);
     auto* source = object->AddComponent<AudioSource>();
     source->setClip(SoundLibrary::clip(clip));
-    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+    if (AudioEngine* audio = AudioEngine::current())
+        source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
     return source;
 }
 
@@ -67,7 +68,8 @@ const std::vector<std::vector<std::string>>& keyRows() {
     return rows;
 }
 
-void key(Transform* parent, KeyController* keyboard, const std::string& text, const vec3& position, float width) {
+void key(Transform* parent, KeyController* keyboard, const std::string& text, const vec3& position,
+         float width) {
     GameObject* object = GameObject::Create(text, parent);
     object->setLayer(Layers::KeyButton);
     object->transform()->setLocalPosition(position);
@@ -82,15 +84,17 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     Ref<KeyButton> source(button);
     look->state = [source] {
         if (!source) return ButtonLook::Visual::Normal;
-        return source->pushed ? ButtonLook::Visual::Pressed
+        return source->pushed   ? ButtonLook::Visual::Pressed
                : source->inside ? ButtonLook::Visual::Pointed
                                 : ButtonLook::Visual::Normal;
     };
     const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
     if (text == KeyController::kDeleteKey)
-        MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText, front);
+        MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText,
+                         front);
     else
-        look->labels.emplace_back(MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front));
+        look->labels.emplace_back(
+            MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front));
 }
 
 }  // namespace
@@ -98,11 +102,12 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
 KeyController* buildNameKeyboard(Transform* parent) {
     GameObject* root = GameObject::Create("Keyboard", parent);
     auto* controller = root->AddComponent<KeyController>();
-    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(1.0f, 0.48f), vec3(0.0f, 0.0f, 0.015f), kPanelColor);
+    MenuPieces::panel("KeyboardBoard", root->transform(), vec2(1.0f, 0.48f), vec3(0.0f, 0.0f, 0.015f),
+                      kPanelColor);
     controller->RankText = MenuPieces::label("RankText", root->transform(), "", kKeyLine, kHeadingColor,
-                                 vec3(-0.45f, 0.37f, -0.01f));
-    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kKeyLine * 1.2f, MenuStyle::kText,
-                                   vec3(0.2f, 0.37f, -0.01f));
+                                             vec3(-0.45f, 0.37f, -0.01f));
+    controller->TargetText = MenuPieces::label("TargetText", root->transform(), "", kKeyLine * 1.2f,
+                                               MenuStyle::kText, vec3(0.2f, 0.37f, -0.01f));
     controller->Type1 = keySound(root->transform(), "KEY_TYPE1");
     controller->Type2 = keySound(root->transform(), "KEY_TYPE2");
 
@@ -128,9 +133,11 @@ ResultFlourish* resultFlourish(Transform* resultPanel) {
     auto* flourish = resultPanel->gameObject()->AddComponent<ResultFlourish>();
     GameObject* banner = GameObject::Create("FlourishBanner", resultPanel);
     banner->transform()->setLocalPosition(vec3(0.0f, 0.74f, -0.02f));
-    MenuPieces::panel("FlourishBoard", banner->transform(), vec2(0.62f, 0.16f), vec3(0.0f, 0.0f, 0.01f), MenuStyle::kPanelFill);
-    flourish->Text = MenuPieces::label("FlourishText", banner->transform(), "NEW BEST!", MenuStyle::kSubheadingLine,
-                                       MenuStyle::kHeadingText, vec3(0.0f, 0.0f, -0.01f));
+    MenuPieces::panel("FlourishBoard", banner->transform(), vec2(0.62f, 0.16f), vec3(0.0f, 0.0f, 0.01f),
+                      MenuStyle::kPanelFill);
+    flourish->Text =
+        MenuPieces::label("FlourishText", banner->transform(), "NEW BEST!", MenuStyle::kSubheadingLine,
+                          MenuStyle::kHeadingText, vec3(0.0f, 0.0f, -0.01f));
     flourish->Sound = keySound(banner->transform(), "CRITICAL");
     flourish->Banner = banner;
     banner->SetActive(false);
@@ -174,8 +181,8 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.65f, 0.3f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
-                        hidden(vec3(0.0f, 0.25f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.3f)), pose(vec3(0.0f, 0.65f, 0.0f)),
+                        pose(vec3(0.0f, 0.25f, 0.0f)), hidden(vec3(0.0f, 0.25f, 0.3f))});
         groupPanels(node.get());
     });
 }
@@ -213,9 +220,10 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         if (!ranking) return;
         GameObject* noSignal = GameObject::Create("NoSignalButton", ranking);
         noSignal->SetActive(false);
-        MenuPieces::label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor, vec3(0.0f, 0.2f, -0.01f));
-        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine, kCaptionColor,
-              vec3(0.0f, 0.0f, -0.01f));
+        MenuPieces::label("Heading", noSignal->transform(), "NO SIGNAL", kHeadingLine, kHeadingColor,
+                          vec3(0.0f, 0.2f, -0.01f));
+        MenuPieces::label("Note", noSignal->transform(), "The leaderboard cannot be reached.", kBodyLine,
+                          kCaptionColor, vec3(0.0f, 0.0f, -0.01f));
         GameObject* retry = button("RetryButton", noSignal->transform(), "Retry", [target] {
             if (target) target->Reflash();
         });
@@ -227,8 +235,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
-        switched(next, {hidden(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.25f, 0.0f)),
-                        hidden(vec3(0.0f, 0.25f, 0.3f))});
+        switched(next, {hidden(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.65f, 0.0f)),
+                        pose(vec3(0.0f, 0.25f, 0.0f)), hidden(vec3(0.0f, 0.25f, 0.3f))});
         // Mode 3's own controls: the pages of the list, and the way out its Next does not offer.
         struct ListControl {
             const char* name;
@@ -247,9 +255,12 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         };
         for (const ListControl& control : controls) {
             auto act = control.act;
-            GameObject* made = button(control.name, node->transform(), control.text, [target, act] {
-                if (target) act(*target);
-            }, kListButtonHalf);
+            GameObject* made = button(
+                control.name, node->transform(), control.text,
+                [target, act] {
+                    if (target) act(*target);
+                },
+                kListButtonHalf);
             const vec3 at(control.x, 0.25f, 0.0f);
             switched(made, {hidden(at), hidden(at), hidden(at), pose(at)});
         }
@@ -265,6 +276,8 @@ void buildResultScene(SceneBuildContext& context) {
     buildLocalScreen(context, Ref<GameObject>(online));
 }
 
-void registerResultScene(SceneRegistry& registry) { registry.add(std::string(kResultScene), buildResultScene); }
+void registerResultScene(SceneRegistry& registry) {
+    registry.add(std::string(kResultScene), buildResultScene);
+}
 
 }  // namespace ringshot

@@ -1,4 +1,3 @@
-#include "results/ScoreCountUp.h"
 #include "results/ResultScenePieces.h"
 
 #include "frontend/menu/ButtonLook.h"
@@ -14,6 +13,7 @@
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ScoreCountUp.h"
 
 namespace ringshot::resultpieces {
 
@@ -21,7 +21,9 @@ TransformRecord pose(const vec3& position, float scale, const vec3& euler) {
     return TransformRecord{position, vec3(scale), euler};
 }
 
-TransformRecord hidden(const vec3& position) { return pose(position, 0.0f); }
+TransformRecord hidden(const vec3& position) {
+    return pose(position, 0.0f);
+}
 
 UIStateSwitch* switched(GameObject* object, std::vector<TransformRecord> poses) {
     auto* panel = object->AddComponent<UIStateSwitch>();
@@ -29,8 +31,8 @@ UIStateSwitch* switched(GameObject* object, std::vector<TransformRecord> poses) 
     return panel;
 }
 
-GameObject* button(const std::string& name, Transform* parent, const std::string& text, std::function<void()> action,
-                   const vec3& halfExtents) {
+GameObject* button(const std::string& name, Transform* parent, const std::string& text,
+                   std::function<void()> action, const vec3& halfExtents) {
     GameObject* object = GameObject::Create(name, parent);
     object->setLayer(Layers::UI);
     object->AddComponent<BoxCollider>()->size = halfExtents * 2.0f;
@@ -44,22 +46,25 @@ GameObject* button(const std::string& name, Transform* parent, const std::string
     return object;
 }
 
-PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses) {
+PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading,
+                                  std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("ResultPanel", parent);
     // Wide enough for the longest heading ("ONLINE RANKING") with the panel's padding on both sides.
-    MenuPieces::panel("ResultBoard", panel->transform(), vec2(1.15f, 0.5f), vec3(0.0f, 0.0f, 0.03f), kPanelColor);
-    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.28f, -0.01f));
-    MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor, vec3(-0.95f, 0.0f, -0.01f),
-          TextAlignment::Left);
-    MenuPieces::label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor, vec3(-0.95f, -0.26f, -0.01f),
-          TextAlignment::Left);
+    MenuPieces::panel("ResultBoard", panel->transform(), vec2(1.15f, 0.5f), vec3(0.0f, 0.0f, 0.03f),
+                      kPanelColor);
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor,
+                      vec3(0.0f, 0.28f, -0.01f));
+    MenuPieces::label("ScoreCaption", panel->transform(), "SCORE", kBodyLine, kCaptionColor,
+                      vec3(-0.95f, 0.0f, -0.01f), TextAlignment::Left);
+    MenuPieces::label("TimeCaption", panel->transform(), "TIME", kBodyLine, kCaptionColor,
+                      vec3(-0.95f, -0.26f, -0.01f), TextAlignment::Left);
     auto* view = panel->AddComponent<PuzzleResultTextView>();
     view->Score = MenuPieces::label("Score", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
                                     vec3(0.95f, 0.0f, -0.01f), TextAlignment::Right);
     view->CountUp = view->Score->gameObject()->AddComponent<ScoreCountUp>();
     view->CountUp->Text = view->Score;
-    view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f, MenuStyle::kText,
-                                       vec3(0.95f, -0.26f, -0.01f), TextAlignment::Right);
+    view->PlayTime = MenuPieces::label("PlayTime", panel->transform(), "", kHeadingLine * 0.8f,
+                                       MenuStyle::kText, vec3(0.95f, -0.26f, -0.01f), TextAlignment::Right);
     switched(panel, std::move(poses));
     return view;
 }
@@ -77,7 +82,7 @@ struct Column {
 };
 constexpr Column kColumns[] = {
     {"Rank", -1.12f, TextAlignment::Right}, {"Name", -0.98f, TextAlignment::Left},
-    {"Score", 0.1f, TextAlignment::Right}, {"Time", 0.6f, TextAlignment::Right},
+    {"Score", 0.1f, TextAlignment::Right},  {"Time", 0.6f, TextAlignment::Right},
     {"Date", 1.28f, TextAlignment::Right},
 };
 
@@ -86,16 +91,17 @@ constexpr Column kColumns[] = {
 PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,
                                 std::vector<TransformRecord> poses) {
     GameObject* panel = GameObject::Create("RankingPanel", parent);
-    MenuPieces::panel("RankingBoard", panel->transform(), vec2(kRankingHalf.x, kRankingHalf.y), vec3(0.0f, 0.0f, 0.03f),
-                      kPanelColor);
-    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor, vec3(0.0f, 0.8f, -0.01f));
+    MenuPieces::panel("RankingBoard", panel->transform(), vec2(kRankingHalf.x, kRankingHalf.y),
+                      vec3(0.0f, 0.0f, 0.03f), kPanelColor);
+    MenuPieces::label("Heading", panel->transform(), heading, kHeadingLine, kHeadingColor,
+                      vec3(0.0f, 0.8f, -0.01f));
 
     GameObject* rows = GameObject::Create("Rows", panel->transform());
     rows->transform()->setLocalPosition(vec3(0.0f, 0.0f, -0.01f));
     const char* captions[] = {"", "NAME", "SCORE", "TIME", "DATE"};
     for (int c = 0; c < 5; ++c)
-        MenuPieces::label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine, kCaptionColor,
-              vec3(kColumns[c].x, 0.6f, 0.0f), kColumns[c].alignment);
+        MenuPieces::label(std::string(kColumns[c].name) + "Caption", rows->transform(), captions[c], kRowLine,
+                          kCaptionColor, vec3(kColumns[c].x, 0.6f, 0.0f), kColumns[c].alignment);
     auto* view = rows->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < kRows; ++i) {
         GameObject* row = GameObject::Create("Row" + std::to_string(i + 1), rows->transform());
@@ -104,7 +110,7 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
         TextMesh* labels[5];
         for (int c = 0; c < 5; ++c)
             labels[c] = MenuPieces::label(kColumns[c].name, row->transform(), "", kRowLine, Color(1.0f),
-                              vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
+                                          vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
         rowView->RankLabel = labels[0];
         rowView->NameLabel = labels[1];
         rowView->ScoreLabel = labels[2];
@@ -113,10 +119,12 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
         view->Rows.push_back(rowView);
     }
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
-    MenuPieces::shape("Bar", marker->transform(), MenuPieces::box(vec3(kRankingHalf.x - 0.03f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
-          MenuPieces::material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
-    MenuPieces::icon("Arrow", marker->transform(), MenuIcons::arrow(MenuIcons::Direction::Right), kRowLine * 0.8f,
-                     MenuStyle::kAccent, vec3(-kRankingHalf.x + 0.09f, 0.0f, 0.0f));
+    MenuPieces::shape(
+        "Bar", marker->transform(),
+        MenuPieces::box(vec3(kRankingHalf.x - 0.03f, kRowPitch * 0.45f, 0.004f), "RankCursorBar"),
+        MenuPieces::material(MaterialKind::Additive, kCursorColor, "RankCursorBar"), vec3(0.0f, 0.0f, 0.02f));
+    MenuPieces::icon("Arrow", marker->transform(), MenuIcons::arrow(MenuIcons::Direction::Right),
+                     kRowLine * 0.8f, MenuStyle::kAccent, vec3(-kRankingHalf.x + 0.09f, 0.0f, 0.0f));
     cursor = marker;
 
     switched(panel, std::move(poses));

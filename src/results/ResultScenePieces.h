@@ -42,11 +42,12 @@ TransformRecord hidden(const vec3& position);
 UIStateSwitch* switched(GameObject* object, std::vector<TransformRecord> poses);
 
 // A pointable result-screen button on the UI layer; `action` runs on push-then-release.
-GameObject* button(const std::string& name, Transform* parent, const std::string& text, std::function<void()> action,
-                   const vec3& halfExtents = kButtonHalf);
+GameObject* button(const std::string& name, Transform* parent, const std::string& text,
+                   std::function<void()> action, const vec3& halfExtents = kButtonHalf);
 
 // The panel with the heading, the captions and the score and play-time texts.
-PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading, std::vector<TransformRecord> poses);
+PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading,
+                                  std::vector<TransformRecord> poses);
 // The panel with the ten rows; `cursor` receives the marker beside the rows (a row's local position is
 // the marker's). The view sits on the rows' node, so hiding the view leaves the board and heading.
 PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, Ref<GameObject>& cursor,

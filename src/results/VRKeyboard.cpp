@@ -53,7 +53,9 @@ void setSphereScale(TextMesh* key, float scale) {
 
 }  // namespace
 
-void VRKeyboard::OnEnable() { OpenKeyboard(); }
+void VRKeyboard::OnEnable() {
+    OpenKeyboard();
+}
 
 void VRKeyboard::OpenKeyboard() {
     // Enabling again must not stack a second ring on the first.

@@ -80,7 +80,8 @@ namespace {
 Error decodeError(std::string_view text, std::size_t dataChars) {
     for (std::size_t i = 0; i < dataChars; ++i) {
         if (text[i] == '=') {
-            return Error{"invalid base64: '=' at offset " + std::to_string(i) + " before the end of the text"};
+            return Error{"invalid base64: '=' at offset " + std::to_string(i) +
+                         " before the end of the text"};
         }
         if (kDecode[static_cast<unsigned char>(text[i])] < 0) return badChar(text, i);
     }

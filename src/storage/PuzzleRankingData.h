@@ -89,10 +89,14 @@ public:
     // The word a rank (0-based) is announced with: "1ST", "2ND", "3RD", then "4TH", "5TH", ...
     static std::string rankWord(std::int32_t rank) {
         switch (rank) {
-            case 0: return "1ST";
-            case 1: return "2ND";
-            case 2: return "3RD";
-            default: return std::to_string(static_cast<std::int64_t>(rank) + 1) + "TH";
+            case 0:
+                return "1ST";
+            case 1:
+                return "2ND";
+            case 2:
+                return "3RD";
+            default:
+                return std::to_string(static_cast<std::int64_t>(rank) + 1) + "TH";
         }
     }
 

@@ -60,9 +60,9 @@ Result<Record> readRecordStream(std::span<const std::uint8_t> stream, const nrbf
     return readRecordGraph<Record>(stream, limits);
 }
 
-#define RINGSHOT_RECORD_READERS(Record)                                                                     \
-    template std::optional<Record> readRecordDirect<Record>(std::span<const std::uint8_t>,                  \
-                                                            const nrbf::ReadLimits&);                       \
+#define RINGSHOT_RECORD_READERS(Record)                                                                      \
+    template std::optional<Record> readRecordDirect<Record>(std::span<const std::uint8_t>,                   \
+                                                            const nrbf::ReadLimits&);                        \
     template Result<Record> readRecordGraph<Record>(std::span<const std::uint8_t>, const nrbf::ReadLimits&); \
     template Result<Record> readRecordStream<Record>(std::span<const std::uint8_t>, const nrbf::ReadLimits&);
 RINGSHOT_RECORD_READERS(BlockSetData)

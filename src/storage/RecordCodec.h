@@ -49,10 +49,12 @@ template <class Record>
 Result<Record> readRecordStream(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
 
 // The two readers behind readRecordStream, for the tests and the fuzzer that hold them to the same
-// results (all three readers exist for the four records above, instantiated in RecordCodec.cpp). readRecordDirect: nullopt when the stream is not in the formatter's layout for the record.
-// readRecordGraph: the general path, the stream's document and then the record's members.
+// results (all three readers exist for the four records above, instantiated in RecordCodec.cpp).
+// readRecordDirect: nullopt when the stream is not in the formatter's layout for the record. readRecordGraph:
+// the general path, the stream's document and then the record's members.
 template <class Record>
-std::optional<Record> readRecordDirect(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
+std::optional<Record> readRecordDirect(std::span<const std::uint8_t> stream,
+                                       const nrbf::ReadLimits& limits = {});
 template <class Record>
 Result<Record> readRecordGraph(std::span<const std::uint8_t> stream, const nrbf::ReadLimits& limits = {});
 

@@ -58,7 +58,8 @@ template <class Element>
 const std::string& listClassName() {
     static const std::string name = [] {
         std::string library{std::is_same_v<Element, std::string> ? kCoreLibraryName : kRecordLibraryName};
-        return std::string(kListClassPrefix) + std::string(listElementName<Element>()) + ", " + library + "]]";
+        return std::string(kListClassPrefix) + std::string(listElementName<Element>()) + ", " + library +
+               "]]";
     }();
     return name;
 }

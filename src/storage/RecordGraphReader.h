@@ -104,7 +104,8 @@ private:
         }
         std::int32_t size = 0, version = 0;
         const nrbf::Value* items = find(*list, "_items");
-        if (!items || !primitive(*list, "_size", size) || !primitive(*list, "_version", version)) return false;
+        if (!items || !primitive(*list, "_size", size) || !primitive(*list, "_version", version))
+            return false;
         const nrbf::ArrayObject* array = doc_.resolveArray(*items);
         if (!array || array->lengths.size() != 1 || !array->lowerBounds.empty()) {
             return fail(what + "._items is not a single-dimension array");
@@ -129,8 +130,8 @@ private:
     bool element(const nrbf::Value& value, Element& out, const std::string& list, std::size_t index) {
         const nrbf::ClassObject* cls = doc_.resolveClass(value);
         if (!cls || cls->info->name != Element::kClassName) {
-            return fail(list + "[" + std::to_string(index) + "] is not a " + std::string(Element::kClassName) +
-                        " record");
+            return fail(list + "[" + std::to_string(index) + "] is not a " +
+                        std::string(Element::kClassName) + " record");
         }
         return readMembers(*cls, out);
     }

@@ -75,7 +75,8 @@ struct JsonFields {
     }
     template <class Element>
     void operator()(const char* key, const ManagedList<Element>& list) {
-        out.field(key, arrayJson(list, indent + 2, [](const Element& e, int at) { return objectJson(e, at); }));
+        out.field(key,
+                  arrayJson(list, indent + 2, [](const Element& e, int at) { return objectJson(e, at); }));
     }
 };
 
@@ -258,7 +259,7 @@ Result<Record> recordFromJson(std::string_view text) {
     return record;
 }
 
-#define RINGSHOT_RECORD_JSON(Record)                            \
+#define RINGSHOT_RECORD_JSON(Record)                          \
     template std::string recordToJson<Record>(const Record&); \
     template Result<Record> recordFromJson<Record>(std::string_view);
 RINGSHOT_RECORD_JSON(BlockSetData)

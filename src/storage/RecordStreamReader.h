@@ -151,7 +151,8 @@ private:
     // A string's text as the general reader decodes it: the bytes themselves when they are ASCII (nearly
     // always), else with each invalid UTF-8 sequence replaced (kept in `scratch_` until the next call).
     std::string_view text(const StringSlot& slot) {
-        auto ascii = std::all_of(slot.bytes, slot.bytes + slot.length, [](std::uint8_t b) { return b < 0x80; });
+        auto ascii =
+            std::all_of(slot.bytes, slot.bytes + slot.length, [](std::uint8_t b) { return b < 0x80; });
         if (ascii) return {reinterpret_cast<const char*>(slot.bytes), slot.length};
         scratch_.clear();
         appendUtf8Sanitized(scratch_, slot.bytes, slot.length);
@@ -175,8 +176,8 @@ private:
         std::int32_t id = 0;
         const std::uint8_t* name = nullptr;
         std::uint32_t length = 0;
-        if (!readLe(id) || !readRawString(name, length) || length == 0 || libraries_.size() == kMaxLibraries ||
-            isLibrary(id)) {
+        if (!readLe(id) || !readRawString(name, length) || length == 0 ||
+            libraries_.size() == kMaxLibraries || isLibrary(id)) {
             return false;
         }
         libraries_.push_back(id);
@@ -222,8 +223,9 @@ private:
                 return true;
             case RecordType::BinaryObjectString: {
                 StringSlot slot{};
-                if (!readLe(slot.id) || slot.id <= 0 || (!strings_.empty() && slot.id <= strings_.back().id) ||
-                    isObjectId(slot.id) || !readRawString(slot.bytes, slot.length)) {
+                if (!readLe(slot.id) || slot.id <= 0 ||
+                    (!strings_.empty() && slot.id <= strings_.back().id) || isObjectId(slot.id) ||
+                    !readRawString(slot.bytes, slot.length)) {
                     return false;
                 }
                 ++objects_;
@@ -367,7 +369,8 @@ private:
                 3 > in.limits_.maxMembers) {
                 return false;
             }
-            if (!in.readI32(3) || !in.readName("_items") || !in.readName("_size") || !in.readName("_version") ||
+            if (!in.readI32(3) || !in.readName("_items") || !in.readName("_size") ||
+                !in.readName("_version") ||
                 !in.readType(strings ? BinaryType::StringArray : BinaryType::Class) ||
                 !in.readType(BinaryType::Primitive) || !in.readType(BinaryType::Primitive)) {
                 return false;
@@ -402,15 +405,15 @@ private:
                 return false;
             }
         }
-        if (!in.readLe(length) || length < 0 || static_cast<std::size_t>(length) > in.limits_.maxArrayLength ||
-            pending.size > length) {
+        if (!in.readLe(length) || length < 0 ||
+            static_cast<std::size_t>(length) > in.limits_.maxArrayLength || pending.size > length) {
             return false;
         }
         if constexpr (!std::is_same_v<Element, std::string>) {
             if (!in.readType(BinaryType::Class) || !in.skipString() || !in.readLibraryId()) return false;
         }
-        list = ManagedList<Element>::restore(std::vector<Element>(static_cast<std::size_t>(pending.size)), length,
-                                             pending.version);
+        list = ManagedList<Element>::restore(std::vector<Element>(static_cast<std::size_t>(pending.size)),
+                                             length, pending.version);
         const auto size = static_cast<std::size_t>(pending.size);
         const auto total = static_cast<std::size_t>(length);
         std::size_t index = 0;
@@ -427,7 +430,8 @@ private:
             if constexpr (std::is_same_v<Element, std::string>) {
                 if (!in.readStringValue(item)) return false;
             } else {
-                if (!item || !in.readReference(item, &RecordStreamReader::readRecordObject<Element>)) return false;
+                if (!item || !in.readReference(item, &RecordStreamReader::readRecordObject<Element>))
+                    return false;
             }
             ++index;
         }

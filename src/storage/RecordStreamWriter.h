@@ -170,7 +170,8 @@ private:
     void putStringValue(std::string_view value) {
         bool isNew = false;
         std::int32_t id = stringId(value, isNew);
-        putU8(static_cast<std::uint8_t>(isNew ? RecordType::BinaryObjectString : RecordType::MemberReference));
+        putU8(
+            static_cast<std::uint8_t>(isNew ? RecordType::BinaryObjectString : RecordType::MemberReference));
         putI32(id);
         if (isNew) putString(value);
     }
@@ -303,7 +304,8 @@ private:
             out.putType(BinaryType::Class);
             out.putString(Element::kClassName);
             out.putI32(out.libraryId());
-            for (const Element& item : list) out.putReference(&item, &RecordStreamWriter::writeRecordObject<Element>);
+            for (const Element& item : list)
+                out.putReference(&item, &RecordStreamWriter::writeRecordObject<Element>);
         }
         out.putNulls(static_cast<std::size_t>(list.capacity() - list.size()));
     }

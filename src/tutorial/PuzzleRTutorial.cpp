@@ -16,9 +16,10 @@ constexpr float kBlinkStep = 0.3f;
 constexpr float kGrownScale = 1.5f;
 const std::vector<PuzzleRBaseSystem::POSITION> kPairCells{{0, 0}, {1, 0}};
 using EFFECT_EVENT = Effector::EFFECT_EVENT;
-const std::array<EFFECT_EVENT, 4> kFanfareA{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2, EFFECT_EVENT::MISSION3,
-                                            EFFECT_EVENT::MISSION4};
-const std::array<EFFECT_EVENT, 3> kFanfareB{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION5};
+const std::array<EFFECT_EVENT, 4> kFanfareA{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION2,
+                                            EFFECT_EVENT::MISSION3, EFFECT_EVENT::MISSION4};
+const std::array<EFFECT_EVENT, 3> kFanfareB{EFFECT_EVENT::MISSION1, EFFECT_EVENT::MISSION3,
+                                            EFFECT_EVENT::MISSION5};
 
 // The board goes with the life gauge.
 std::function<void()> clearAll(PuzzleRTutorialUI* ui) {

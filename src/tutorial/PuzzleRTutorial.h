@@ -53,7 +53,8 @@ protected:
     // The flat pair that lies across the seam.
     static ShapeRef pair(COLORTYPE color);
     // Both columns aimable, the blocks (in one colour, or each random for NONE) and the target marks.
-    static void LayOut(const std::vector<POSITION>& blocks, COLORTYPE color, const std::vector<POSITION>& targets);
+    static void LayOut(const std::vector<POSITION>& blocks, COLORTYPE color,
+                       const std::vector<POSITION>& targets);
 
     // Shoots the same piece once into each listed row of the last column, in any order: a shot at a row
     // not (or no longer) listed is a wrong action; the next piece comes 0.3 s after a shot.

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/menu/MenuButton.h"
 #include "frontend/menu/ControlPrompt.h"
+#include "frontend/menu/MenuButton.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
@@ -15,7 +15,6 @@
 #include "game/board/PuzzleRBlock.h"
 #include "game/display/DesktopDisplay.h"
 #include "game/display/TrackGaugeView.h"
-#include "platform/render/Canvas.h"
 #include "game/scenes/StagePieces.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -134,8 +134,8 @@ GameObject* tabAnimation(Transform* parent) {
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
                       vec3(0.0f, 0.08f, -0.02f));
-    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kText,
-                                           vec3(0.0f, -0.17f, -0.02f)),
+    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine,
+                                           MenuStyle::kText, vec3(0.0f, -0.17f, -0.02f)),
                         "{LessonShoot!}");
     root->AddComponent<Animator>(loopController(pressClip("Dot", "Ring")));
     return root;
@@ -153,8 +153,8 @@ GameObject* slideAnimation(Transform* parent) {
                       hintMaterial("HintTrack", Color(0.3f, 0.5f, 0.8f, 1.0f)));
     MenuPieces::shape("Dot", track->transform(), disc(0.06f, "HintDot"), hintMaterial("HintDot"),
                       vec3(-0.22f, 0.0f, -0.03f));
-    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kText,
-                                           vec3(0.0f, -0.17f, -0.02f)),
+    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine,
+                                           MenuStyle::kText, vec3(0.0f, -0.17f, -0.02f)),
                         "{LessonTurn!}");
     root->AddComponent<Animator>(loopController(swipeClip("Track/Dot", 0.22f)));
     return root;
@@ -213,7 +213,8 @@ PuzzleRTutorialUI* gauges() {
     GameObject* canvasObject = StagePieces::display("PuzzleRTutorialUI");
     Transform* canvas = canvasObject->transform();
     auto* ui = canvasObject->AddComponent<PuzzleRTutorialUI>();
-    ui->TimeBar = StagePieces::gauge<TrackGaugeView>("TimeBar", canvas, {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
+    ui->TimeBar =
+        StagePieces::gauge<TrackGaugeView>("TimeBar", canvas, {0, 20, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
     ui->HPBar = StagePieces::gauge<TrackGaugeView>("HPBar", canvas, {0, -16, 0}, {1.0f, 0.35f, 0.4f, 1.0f});
     // On a flat screen they go to the screen's corner: the world's gauges hang over the lesson board,
     // and the life gauge, grown for its animation, crossed the blocks of lessons 3 to 5.
@@ -285,8 +286,8 @@ Lesson* lesson(int number, Transform* parent) {
     MenuPieces::panel("Backing", words->transform(), vec2(0.84f, 0.46f), vec3(0.0f, -0.05f, 0.05f));
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
                       vec3(0.0f, 0.22f, -0.02f));
-    ControlPrompt::onto(*MenuPieces::label("Body", words->transform(), "", MenuPieces::kCaptionLine, kBodyText,
-                                           vec3(0.0f, -0.11f, -0.02f)),
+    ControlPrompt::onto(*MenuPieces::label("Body", words->transform(), "", MenuPieces::kCaptionLine,
+                                           kBodyText, vec3(0.0f, -0.11f, -0.02f)),
                         text.body);
     object->SetActive(false);
     return made;
@@ -338,7 +339,8 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     MenuPieces::panel("Backing", node, vec2(1.0f, 0.85f), vec3(0.0f, -0.02f, 0.3f));
     MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.62f, 0.0f));
-    MenuPieces::icon("CoinIcon", node, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.26f, 0.42f, 0.0f));
+    MenuPieces::icon("CoinIcon", node, MenuIcons::coin(), MenuPieces::kBodyLine, kGold,
+                     vec3(-0.26f, 0.42f, 0.0f));
     MenuPieces::label("CoinCaption", node, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.18f, 0.42f, 0.0f),
                       TextAlignment::Left);
 
@@ -386,8 +388,8 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
         check->SetActive(false);
         lesson->CheckMark = check;
     }
-    lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
-                                         vec3(0.18f, 0.42f, 0.0f), TextAlignment::Left);
+    lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f,
+                                         MenuStyle::kText, vec3(0.18f, 0.42f, 0.0f), TextAlignment::Left);
     MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kCaptionLine, kBodyText,
                       vec3(0.0f, -0.25f, 0.0f));
     root->SetActive(false);

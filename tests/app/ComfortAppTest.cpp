@@ -2,12 +2,11 @@
 // the record, and the desktop's mouse as a remote in the chosen hand.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/AutoplayCommand.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -47,7 +46,8 @@ TEST(ComfortAutoplay, TheMainModeLinesForASeedAreTheSameWithAndWithoutTheRecord)
         const char* record;  // null: none stored
     };
     const std::string defaults = ComfortData{}.toJson(), everything = changed.toJson();
-    const Case cases[] = {{"absent", nullptr}, {"defaults", defaults.c_str()}, {"changed", everything.c_str()}};
+    const Case cases[] = {
+        {"absent", nullptr}, {"defaults", defaults.c_str()}, {"changed", everything.c_str()}};
     std::string first;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +111,8 @@ protected:
     static vec3 ringPointUnder(int x, int y) {
         const Camera* camera = Camera::main();
         const vec3 origin = camera->transform()->position();
-        const vec3 through = camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
+        const vec3 through =
+            camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
         const vec3 d = math::normalize(through - origin);
         const float t = 6.0f / std::sqrt(d.x * d.x + d.z * d.z);
         return origin + d * t;
@@ -163,7 +164,8 @@ TEST_F(DesktopPointer, TheRayPassesThroughTheMouseAndTheChosenHandIsDrawnAimingT
         EXPECT_LT(math::distance(drawn->position(), c.hand), 1e-4f);
         EXPECT_LT(offRay(drawn, aimed), 0.01f) << "the drawn hand aims where the ray meets the ring";
         const GameObject* laser = (c.left ? tracker->LHandCursor : tracker->RHandCursor).get();
-        EXPECT_LT(math::distance(laser->transform()->position(), c.hand), 1e-4f) << "the laser leaves the hand";
+        EXPECT_LT(math::distance(laser->transform()->position(), c.hand), 1e-4f)
+            << "the laser leaves the hand";
         EXPECT_EQ(tracker->LHandCursor->activeSelf(), c.left);
         EXPECT_EQ(tracker->RHandCursor->activeSelf(), !c.left);
     }

@@ -1,8 +1,7 @@
-#include "app/DesktopApp.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/DesktopApp.h"
 #include "app/SystemOverlay.h"
 #include "platform/engine/World.h"
 #include "platform/render/Text.h"
@@ -18,8 +17,8 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
     };
     const Case cases[] = {
         {{}, nullptr},
-        {{"--scene", "GameStage", "--size", "800x600", "--fullscreen", "--mute", "--seed", "9", "--frames", "5",
-          "--trace-state", "--data-dir", "/tmp/x"},
+        {{"--scene", "GameStage", "--size", "800x600", "--fullscreen", "--mute", "--seed", "9", "--frames",
+          "5", "--trace-state", "--data-dir", "/tmp/x"},
          nullptr},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", ""}, "--scene needs a scene name"},
@@ -44,8 +43,8 @@ TEST(DesktopArguments, ValidRunsAndTheReasonForInvalidOnes) {
             EXPECT_EQ(error, c.error);
         }
     }
-    const auto full = parseDesktopArguments({"--scene", "GameStage", "--size", "800x600", "--seed", "9", "--frames", "5",
-                                             "--leaderboard", "https://scores.example:8443"},
+    const auto full = parseDesktopArguments({"--scene", "GameStage", "--size", "800x600", "--seed", "9",
+                                             "--frames", "5", "--leaderboard", "https://scores.example:8443"},
                                             nullptr);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->scene, "GameStage");
@@ -145,22 +144,34 @@ TEST(SystemOverlay, ChoicesByPointerKeysAndTheirOrder) {
         Choice expected;
     };
     const Case cases[] = {
-        {"click on Quit", {mouse(SDL_MOUSEBUTTONDOWN, 400, kQuitY), mouse(SDL_MOUSEBUTTONUP, 400, kQuitY)}, Choice::Quit},
-        {"click on Resume", {mouse(SDL_MOUSEBUTTONDOWN, 400, kResumeY), mouse(SDL_MOUSEBUTTONUP, 400, kResumeY)}, Choice::Resume},
+        {"click on Quit",
+         {mouse(SDL_MOUSEBUTTONDOWN, 400, kQuitY), mouse(SDL_MOUSEBUTTONUP, 400, kQuitY)},
+         Choice::Quit},
+        {"click on Resume",
+         {mouse(SDL_MOUSEBUTTONDOWN, 400, kResumeY), mouse(SDL_MOUSEBUTTONUP, 400, kResumeY)},
+         Choice::Resume},
         {"press on Quit, release on Resume",
-         {mouse(SDL_MOUSEBUTTONDOWN, 400, kQuitY), mouse(SDL_MOUSEBUTTONUP, 400, kResumeY)}, Choice::None},
-        {"click beside the panel", {mouse(SDL_MOUSEBUTTONDOWN, 50, 50), mouse(SDL_MOUSEBUTTONUP, 50, 50)}, Choice::None},
-        {"Down then Space", {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_SPACE, false)},
+         {mouse(SDL_MOUSEBUTTONDOWN, 400, kQuitY), mouse(SDL_MOUSEBUTTONUP, 400, kResumeY)},
+         Choice::None},
+        {"click beside the panel",
+         {mouse(SDL_MOUSEBUTTONDOWN, 50, 50), mouse(SDL_MOUSEBUTTONUP, 50, 50)},
+         Choice::None},
+        {"Down then Space",
+         {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_SPACE, false)},
          Choice::Quit},
         {"Enter", {key(SDL_SCANCODE_RETURN, true), key(SDL_SCANCODE_RETURN, false)}, Choice::Resume},
-        {"hover Quit, middle click", {mouse(SDL_MOUSEMOTION, 400, kQuitY), mouse(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_MIDDLE),
-                                      mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_MIDDLE)},
+        {"hover Quit, middle click",
+         {mouse(SDL_MOUSEMOTION, 400, kQuitY), mouse(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_MIDDLE),
+          mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_MIDDLE)},
          Choice::Quit},
-        {"Escape pressed and released", {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_ESCAPE, true), key(SDL_SCANCODE_ESCAPE, false)},
+        {"Escape pressed and released",
+         {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_ESCAPE, true), key(SDL_SCANCODE_ESCAPE, false)},
          Choice::Resume},
         // The long press that opened the menu ends after it opened: that release is not a choice.
         {"only the release of Escape", {key(SDL_SCANCODE_ESCAPE, false)}, Choice::None},
-        {"only the release of Space", {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_SPACE, false)}, Choice::None},
+        {"only the release of Space",
+         {key(SDL_SCANCODE_DOWN, true), key(SDL_SCANCODE_SPACE, false)},
+         Choice::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

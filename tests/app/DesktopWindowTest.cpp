@@ -1,9 +1,8 @@
 // Plays the game in a real window on a virtual X server, driven by xdotool, and follows it through the
 // app's --trace-state lines.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -175,7 +174,9 @@ struct TraceDump {
     }
 };
 
-bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
 
 // The numbers of a board line: blocks, score, hp, paused, hand, fits.
 struct Board {
@@ -186,7 +187,8 @@ std::optional<Board> parseBoard(const std::string& line) {
         R"(board blocks=(\d+) score=(-?\d+) hp=(-?\d+) paused=(\d) hand=(\d) selected=-?\d+,-?\d+ fits=(\d))");
     std::smatch m;
     if (!std::regex_match(line, m, pattern)) return std::nullopt;
-    return Board{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    return Board{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
+                 std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
 }
 
 std::optional<float> headYaw(const std::string& line) {
@@ -221,8 +223,8 @@ protected:
     void startServer() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                         "-nolisten", "tcp"};
+        std::vector<std::string> args = {
+            "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
         std::vector<char*> argv = argvOf(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -255,7 +257,8 @@ protected:
     // and its standard error is read with the output.
     std::unique_ptr<Child> launch(std::vector<std::string> extra, bool sound = false,
                                   const std::vector<std::string>& extraEnv = {}) {
-        std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(), "--trace-state", "--seed", "7"};
+        std::vector<std::string> args = {RINGSHOT_BINARY, "--data-dir", dataDir.string(),
+                                         "--trace-state", "--seed",     "7"};
         if (!sound) args.push_back("--mute");
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<std::string> env = environmentWith(display);
@@ -311,8 +314,8 @@ TEST_F(DesktopWindow, SwitchingFromTheMouseToAGamepadAndBackChangesThePrompts) {
     ASSERT_TRUE(mouse) << "the first lesson did not ask for a click";
     const auto pad = game->waitFor(is("active Gamepad"), *mouse, milliseconds(20000));
     ASSERT_TRUE(pad) << "the virtual gamepad was not used";
-    const auto asked = game->waitFor([](const std::string& l) { return startsWith(l, "prompt LessonShoot "); }, *pad,
-                                     milliseconds(3000));
+    const auto asked = game->waitFor(
+        [](const std::string& l) { return startsWith(l, "prompt LessonShoot "); }, *pad, milliseconds(3000));
     ASSERT_TRUE(asked);
     EXPECT_EQ(game->lines()[*asked], "prompt LessonShoot press A");
 
@@ -332,9 +335,11 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
     auto game = launch({"--scene", "GameStage", "--size", "640x360"});
     ASSERT_TRUE(game->started());
     const TraceDump dump{*game};
-    const auto ready = game->waitFor([](const std::string& l) { return startsWith(l, "ready "); }, 0, milliseconds(20000));
+    const auto ready =
+        game->waitFor([](const std::string& l) { return startsWith(l, "ready "); }, 0, milliseconds(20000));
     ASSERT_TRUE(ready) << "the window did not show a first frame";
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "scenes MainCamera,GameStage"; }, 0, milliseconds(0)))
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "scenes MainCamera,GameStage"; }, 0,
+                              milliseconds(0)))
         << "the game's scenes were not opened";
     std::string window = xdotool({"search", "--name", "^Ringshot$"});
     window = window.substr(0, window.find('\n'));
@@ -346,23 +351,34 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
     xdotool({"mousedown", "3"});
     for (int i = 0; i < 5; ++i) xdotool({"mousemove_relative", "--", "20", "0"});
     xdotool({"mouseup", "3"});
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { return l == "press mouse1"; }, from, milliseconds(3000)));
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto y = headYaw(l); return y && *y > 10.0f && *y < 40.0f; },
-                              from, milliseconds(3000)))
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return l == "press mouse1"; }, from, milliseconds(3000)));
+    EXPECT_TRUE(game->waitFor(
+        [](const std::string& l) {
+            const auto y = headYaw(l);
+            return y && *y > 10.0f && *y < 40.0f;
+        },
+        from, milliseconds(3000)))
         << "dragging 100 pixels to the right did not turn the head right";
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse1"; }, from, milliseconds(3000)));
+    ASSERT_TRUE(
+        game->waitFor([](const std::string& l) { return l == "release mouse1"; }, from, milliseconds(3000)));
 
     // R recentres the view: the head looks straight ahead again.
     from = game->lineCount();
     xdotool({"key", "r"});
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto y = headYaw(l); return y && std::fabs(*y) < 0.5f; },
-                              from, milliseconds(3000)))
+    EXPECT_TRUE(game->waitFor(
+        [](const std::string& l) {
+            const auto y = headYaw(l);
+            return y && std::fabs(*y) < 0.5f;
+        },
+        from, milliseconds(3000)))
         << "R did not recentre the view";
 
     // The pointer aims: moving it changes the hand's ray.
     from = game->lineCount();
     xdotool({"mousemove", "--window", window, "200", "120"});
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "aim "); }, from, milliseconds(3000)));
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return startsWith(l, "aim "); }, from, milliseconds(3000)));
 
     // A click shoots: sweep the pointer until the held piece would land where it aims, click, and see
     // the shot in the frame of the press and the piece's blocks join the ring.
@@ -382,11 +398,14 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
         if (!before || !before->hand || !before->fits) continue;
         from = game->lineCount();
         xdotool({"click", "1"});
-        const auto press = game->waitFor([](const std::string& l) { return l == "press mouse0"; }, from, milliseconds(3000));
+        const auto press =
+            game->waitFor([](const std::string& l) { return l == "press mouse0"; }, from, milliseconds(3000));
         ASSERT_TRUE(press) << "the click did not arrive as mouse button 0";
-        const auto shot = game->waitFor([](const std::string& l) { return parseBoard(l).has_value(); }, *press, milliseconds(1500));
+        const auto shot = game->waitFor([](const std::string& l) { return parseBoard(l).has_value(); },
+                                        *press, milliseconds(1500));
         if (!shot || parseBoard(game->lines()[*shot])->hand != 0) continue;  // the piece was still flying in
-        ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse0"; }, *press, milliseconds(3000)));
+        ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "release mouse0"; }, *press,
+                                  milliseconds(3000)));
         const Board aimed = *before;
         const auto grown = game->waitFor(
             [&](const std::string& l) {
@@ -400,19 +419,32 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
 
     // Escape pauses when it is released, not while it is held. The game reads it only while a piece is
     // in the hand and not flying in, so wait for the next piece to arrive.
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->hand; },
-                              game->lineCount() > 0 ? game->lineCount() - 1 : 0, milliseconds(3000)));
+    ASSERT_TRUE(game->waitFor(
+        [](const std::string& l) {
+            const auto b = parseBoard(l);
+            return b && b->hand;
+        },
+        game->lineCount() > 0 ? game->lineCount() - 1 : 0, milliseconds(3000)));
     std::this_thread::sleep_for(milliseconds(700));
     from = game->lineCount();
     xdotool({"keydown", "Escape"});
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "press Escape"; }, from, milliseconds(3000)));
+    ASSERT_TRUE(
+        game->waitFor([](const std::string& l) { return l == "press Escape"; }, from, milliseconds(3000)));
     std::this_thread::sleep_for(milliseconds(600));
-    EXPECT_FALSE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->paused; }, from,
-                               milliseconds(0)))
+    EXPECT_FALSE(game->waitFor(
+        [](const std::string& l) {
+            const auto b = parseBoard(l);
+            return b && b->paused;
+        },
+        from, milliseconds(0)))
         << "paused while Escape was still held";
     xdotool({"keyup", "Escape"});
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { const auto b = parseBoard(l); return b && b->paused; }, from,
-                              milliseconds(3000)))
+    EXPECT_TRUE(game->waitFor(
+        [](const std::string& l) {
+            const auto b = parseBoard(l);
+            return b && b->paused;
+        },
+        from, milliseconds(3000)))
         << "releasing Escape did not pause the game";
 
     // A size set during play is a preference; quitting (SIGTERM, as SDL reports a closed session) flushes it.
@@ -423,7 +455,8 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
     from = game->lineCount();
     kill(game->pid(), SIGTERM);
     EXPECT_EQ(game->wait(milliseconds(10000)), 0);
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(1000)));
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(1000)));
     {
         PreferenceStore saved(dataDir);
         EXPECT_EQ(saved.GetInt(kWindowWidthKey), 800);
@@ -432,7 +465,8 @@ TEST_F(DesktopWindow, PlayLookAimShootPauseAndQuitWithTheMouseAndKeys) {
 
     // The next start opens the window at that size.
     auto again = launch({"--scene", "GameStage", "--frames", "3"});
-    EXPECT_TRUE(again->waitFor([](const std::string& l) { return startsWith(l, "window "); }, 0, milliseconds(20000)));
+    EXPECT_TRUE(again->waitFor([](const std::string& l) { return startsWith(l, "window "); }, 0,
+                               milliseconds(20000)));
     EXPECT_EQ(again->wait(milliseconds(20000)), 0);
     const std::vector<std::string> lines = again->lines();
     ASSERT_FALSE(lines.empty());
@@ -448,7 +482,8 @@ namespace {
 TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsThePreferences) {
     auto game = launch({"--size", "640x360"});
     ASSERT_TRUE(game->started());
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0, milliseconds(20000)))
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                              milliseconds(20000)))
         << "the main flow did not start";
     std::string window = xdotool({"search", "--name", "^Ringshot$"});
     window = window.substr(0, window.find('\n'));
@@ -460,20 +495,24 @@ TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsTh
 
     from = game->lineCount();
     xdotool({"keydown", "Escape"});
-    const auto opened =
-        game->waitFor([](const std::string& l) { return l == "overlay open GlobalMenu"; }, from, milliseconds(5000));
+    const auto opened = game->waitFor([](const std::string& l) { return l == "overlay open GlobalMenu"; },
+                                      from, milliseconds(5000));
     xdotool({"keyup", "Escape"});
     ASSERT_TRUE(opened) << "holding Escape did not open the system menu";
     // Letting go of the long press leaves the menu open; the game is suspended under it.
     std::this_thread::sleep_for(milliseconds(300));
-    EXPECT_FALSE(game->waitFor([](const std::string& l) { return startsWith(l, "overlay ") && l != "overlay open GlobalMenu"; },
-                               *opened, milliseconds(0)));
-    EXPECT_FALSE(game->waitFor([](const std::string& l) { return l == "release Escape"; }, *opened, milliseconds(0)));
+    EXPECT_FALSE(game->waitFor(
+        [](const std::string& l) { return startsWith(l, "overlay ") && l != "overlay open GlobalMenu"; },
+        *opened, milliseconds(0)));
+    EXPECT_FALSE(
+        game->waitFor([](const std::string& l) { return l == "release Escape"; }, *opened, milliseconds(0)));
 
     // "Quit" sits 65 of the panel's 600 units below the middle of the window.
-    xdotool({"mousemove", "--window", window, "360", std::to_string(static_cast<int>(400 * (0.5 + 65.0 / 600.0)))});
+    xdotool({"mousemove", "--window", window, "360",
+             std::to_string(static_cast<int>(400 * (0.5 + 65.0 / 600.0)))});
     xdotool({"click", "1"});
-    EXPECT_TRUE(game->waitFor([](const std::string& l) { return l == "overlay Quit"; }, *opened, milliseconds(5000)));
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return l == "overlay Quit"; }, *opened, milliseconds(5000)));
     EXPECT_EQ(game->wait(milliseconds(10000)), 0);
     PreferenceStore saved(dataDir);
     EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
@@ -504,9 +543,9 @@ TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
     }
     EXPECT_EQ(said, 1);
     EXPECT_EQ(noise, "");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l == "quit 120 frames"; }))
-        << "the game did not run its frames";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l == "quit 120 frames";
+    })) << "the game did not run its frames";
 }
 
 }  // namespace

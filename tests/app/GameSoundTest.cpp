@@ -79,7 +79,8 @@ TEST(GameSound, AWholeGameStaysBelowFullScaleAndTheMusicLastsIt) {
     ASSERT_TRUE(passed215) << "the game lasted only " << game->PlayTime() << " s";
     EXPECT_TRUE(musicAt215) << "the music had ended before 215 s of play";
     EXPECT_EQ(clipped, 0);
-    EXPECT_LT(loudest, kMinusOneDb) << "peak " << 20.0f * std::log10(loudest) << " dBFS at " << loudestAt << " s";
+    EXPECT_LT(loudest, kMinusOneDb) << "peak " << 20.0f * std::log10(loudest) << " dBFS at " << loudestAt
+                                    << " s";
     runtime.input().setBackend(nullptr);
     Debug::setEcho(true);
 }

@@ -49,7 +49,9 @@ struct ModesFlow : ::testing::Test {
         runtime.input().setBackend(nullptr);
         Debug::setEcho(true);
     }
-    bool onTitle() { return runtime.scenes().isLoaded("TitleScene") && world().find("ModesButton") != nullptr; }
+    bool onTitle() {
+        return runtime.scenes().isLoaded("TitleScene") && world().find("ModesButton") != nullptr;
+    }
     World& world() { return runtime.world(); }
     bool runUntil(const std::function<bool()>& done, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -69,7 +71,8 @@ struct ModesFlow : ::testing::Test {
     }
     void openModes() {
         press("ModesButton");
-        ASSERT_TRUE(runUntil([&] { return runtime.scenes().isLoaded("ModeScene"); }, 72 * 5)) << "the mode screen";
+        ASSERT_TRUE(runUntil([&] { return runtime.scenes().isLoaded("ModeScene"); }, 72 * 5))
+            << "the mode screen";
         world().runFrames(2);
     }
     void escape() {
@@ -89,10 +92,11 @@ TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNot
     const std::size_t objects = world().objectCount();
     openModes();
     press("PrototypesButton");
-    ASSERT_TRUE(runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
+    ASSERT_TRUE(
+        runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
     auto* select = world().findObjectOfType<prototypes::PrototypeSelect>();
-    for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG", "PuzzleAnother",
-                              "PuzzleAnother2"}) {
+    for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG",
+                              "PuzzleAnother", "PuzzleAnother2"}) {
         SCOPED_TRACE(scene);
         // The selector's own buttons are pressed by gaze in its tests; here the flow around it counts.
         select->Open(scene);
@@ -137,7 +141,8 @@ TEST_F(ModesFlow, AClassicGameFromTheTitleIsPausedResumedNamedRankedAndLeft) {
     runtime.preferences().SetInt("TUTORIAL_CLEAR", 1);
     openModes();
     press("ClassicButton");
-    ASSERT_TRUE(runUntil([&] { return world().findObjectOfType<classic::GameStateMachine>() != nullptr; }, 72 * 5));
+    ASSERT_TRUE(
+        runUntil([&] { return world().findObjectOfType<classic::GameStateMachine>() != nullptr; }, 72 * 5));
     Ref<classic::GameStateMachine> gsm(world().findObjectOfType<classic::GameStateMachine>());
     classic::ClassicAutoPlayer bot(3);
     runtime.input().setBackend(&bot);
@@ -160,7 +165,8 @@ TEST_F(ModesFlow, AClassicGameFromTheTitleIsPausedResumedNamedRankedAndLeft) {
     EXPECT_EQ(game->GameTimer->m_Timer, left);
 
     runtime.input().setBackend(&bot);
-    ASSERT_TRUE(runUntil([&] { return bot.finished(); }, 72 * 300)) << "the bot plays, types its name, returns";
+    ASSERT_TRUE(runUntil([&] { return bot.finished(); }, 72 * 300))
+        << "the bot plays, types its name, returns";
     ASSERT_TRUE(bot.result().has_value());
     const auto table = decodeRecord<PuzzleRankingData>(runtime.preferences().GetString("RANKING_DATA"));
     ASSERT_TRUE(table);
@@ -172,7 +178,8 @@ TEST_F(ModesFlow, AClassicGameFromTheTitleIsPausedResumedNamedRankedAndLeft) {
     runtime.input().setBackend(&script);
     ASSERT_EQ(gsm->m_State(), STATE::MENU_STATE);
     press("ExitButton");
-    ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5)) << "the classic title's button leads to the main title";
+    ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5))
+        << "the classic title's button leads to the main title";
     world().runFrames(5);
     EXPECT_EQ(world().objectCount(), objects) << "nothing of the classic mode is left";
 }

@@ -50,7 +50,8 @@ protected:
         const vec3 through = camera->ViewportToWorldPoint(
             {(static_cast<float>(x) + 0.5f) / kWidth, 1.0f - (static_cast<float>(y) + 0.5f) / kHeight, 1.0f});
         RaycastHit hit;
-        return Physics::Raycast(origin, math::normalize(through - origin), hit, 10.0f) ? hit.collider : nullptr;
+        return Physics::Raycast(origin, math::normalize(through - origin), hit, 10.0f) ? hit.collider
+                                                                                       : nullptr;
     }
 
     World world;
@@ -64,12 +65,14 @@ TEST_F(Pointables, ARectangleCoversWhatTheRayUnderThePointerHits) {
     const struct {
         vec3 position;
         vec3 euler;
-    } cases[] = {{{0.0f, 0.0f, 2.5f}, {0, 0, 0}}, {{1.3f, 0.9f, 2.5f}, {0, 20, 0}}, {{0.2f, -0.8f, 2.0f}, {30, 0, 0}}};
+    } cases[] = {
+        {{0.0f, 0.0f, 2.5f}, {0, 0, 0}}, {{1.3f, 0.9f, 2.5f}, {0, 20, 0}}, {{0.2f, -0.8f, 2.0f}, {30, 0, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position.x);
         GameObject* object = GameObject::Create("Box");
         object->transform()->setPosition(camera->transform()->TransformPoint(c.position));
-        object->transform()->setRotation(camera->transform()->rotation() * math::euler(c.euler.x, c.euler.y, c.euler.z));
+        object->transform()->setRotation(camera->transform()->rotation() *
+                                         math::euler(c.euler.x, c.euler.y, c.euler.z));
         auto* box = object->AddComponent<BoxCollider>();
         box->size = vec3(0.68f, 0.24f, 0.04f);
         const auto rect = WindowRect::ofCollider(*camera, *box, kWidth, kHeight);
@@ -96,7 +99,8 @@ TEST_F(Pointables, WhatIsBehindTheEyeOrOutsideTheWindowHasNoRectangleAndTheEdgeC
     } cases[] = {{{0, 0, -2}, false}, {{8, 0, 2}, false}, {{0, 0, 0.05f}, false}, {{0, 0, 3}, true}};
     for (const auto& c : cases) {
         object->transform()->setPosition(c.position);
-        EXPECT_EQ(WindowRect::ofCollider(*camera, *ball, kWidth, kHeight).has_value(), c.shown) << c.position.z;
+        EXPECT_EQ(WindowRect::ofCollider(*camera, *ball, kWidth, kHeight).has_value(), c.shown)
+            << c.position.z;
     }
     object->transform()->setPosition({3.4f, 0.0f, 3.0f});  // partly out on the right
     const auto cut = WindowRect::ofCollider(*camera, *ball, kWidth, kHeight);

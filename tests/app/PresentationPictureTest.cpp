@@ -49,7 +49,9 @@ std::vector<bool> difference(const PixelImage& a, const PixelImage& b, int toler
     return mask;
 }
 
-int count(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+int count(const std::vector<bool>& mask) {
+    return static_cast<int>(std::count(mask.begin(), mask.end(), true));
+}
 
 int overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
     int n = 0;
@@ -92,7 +94,8 @@ private:
 std::vector<Component*> renderersBelow(Transform* root) {
     std::vector<Component*> parts;
     if (root)
-        for (BaseRenderer* renderer : root->gameObject()->GetComponentsInChildren<BaseRenderer>()) parts.push_back(renderer);
+        for (BaseRenderer* renderer : root->gameObject()->GetComponentsInChildren<BaseRenderer>())
+            parts.push_back(renderer);
     return parts;
 }
 
@@ -122,7 +125,9 @@ struct PresentationPicture : ::testing::Test {
     }
 
     // The pointer from the eye, turned by the given angles (degrees): the desktop's mouse ray.
-    void aim(float pitch, float yaw) { script.frame().setHandPose(Hand::Right, kEyeInTracking, math::euler(pitch, yaw, 0.0f)); }
+    void aim(float pitch, float yaw) {
+        script.frame().setHandPose(Hand::Right, kEyeInTracking, math::euler(pitch, yaw, 0.0f));
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->step();
     }
@@ -213,7 +218,8 @@ TEST_F(PresentationPicture, TheHeldPieceNeverCoversTheAimedCellsOrTheDisplay) {
         auto pictures = renderer(size);
         if (!pictures) return;
         for (const Aim& a : aims) {
-            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " aim " << a.pitch << ", " << a.yaw);
+            SCOPED_TRACE(testing::Message()
+                         << size.width << "x" << size.height << " aim " << a.pitch << ", " << a.yaw);
             aim(a.pitch, a.yaw);
             frames(3);
             const std::vector<Component*> held = renderersBelow(game->m_HandTransform.get());
@@ -262,8 +268,10 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
     EXPECT_LT(math::angle(eye->forward(), panel->position() - eye->position()), 3.0f)
         << "the pause menu is not in front of the view";
 
-    std::vector<Component*> game_parts = join(renderersBelow(game->m_HandTransform.get()), renderersBelow(game->ControllerRoot.get()));
-    for (LineRenderer* laser : runtime->world().findObjectsOfType<LineRenderer>()) game_parts.push_back(laser);
+    std::vector<Component*> game_parts =
+        join(renderersBelow(game->m_HandTransform.get()), renderersBelow(game->ControllerRoot.get()));
+    for (LineRenderer* laser : runtime->world().findObjectsOfType<LineRenderer>())
+        game_parts.push_back(laser);
     for (const Size& size : kSizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         auto pictures = renderer(size);
@@ -280,7 +288,8 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
     frames(2);
     EXPECT_FALSE(litCells().empty()) << "the landing preview did not come back";
     bool heldShown = false;
-    for (Component* part : renderersBelow(game->m_HandTransform.get())) heldShown = heldShown || part->enabled();
+    for (Component* part : renderersBelow(game->m_HandTransform.get()))
+        heldShown = heldShown || part->enabled();
     EXPECT_TRUE(heldShown) << "the held piece did not come back";
 }
 
@@ -297,7 +306,8 @@ TEST_F(PresentationPicture, TheInformationScreensFadeShowsOnTheSkyAndGoesAway) {
         glm::vec3 sum(0.0f);
         int n = 0;
         for (int y = size.height / 20; y < size.height / 10; ++y)
-            for (int x = size.width * 2 / 5; x < size.width * 3 / 5; ++x, ++n) sum += glm::vec3(glm::u8vec3(picture.at(x, y)));
+            for (int x = size.width * 2 / 5; x < size.width * 3 / 5; ++x, ++n)
+                sum += glm::vec3(glm::u8vec3(picture.at(x, y)));
         return sum / static_cast<float>(n);
     };
     const glm::vec3 title = sky(draw(*pictures));

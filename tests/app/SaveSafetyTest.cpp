@@ -1,11 +1,11 @@
 // The game as a player's machine runs it: separate processes on one data folder, kills, locks held by
 // other programs, damaged values and a full disk.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -152,7 +152,8 @@ class StoreLock {
 public:
     explicit StoreLock(const fs::path& file) {
         sqlite3_open(file.c_str(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
     }
     ~StoreLock() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -168,20 +169,23 @@ TEST(SaveSafety, ASecondCopyOnTheSameFolderSaysSoAndEndsWithoutTouchingIt) {
     const std::string folder = data.path().string();
     std::vector<GameRun> seconds;
     // The first copy plays; while it does, each way of starting a second one is tried.
-    const GameRun first = runGame({{"--headless", "--autoplay-flow", "--games", "50", "--data-dir", folder, "--trace-state"},
-                               std::nullopt, [&](const std::string& line) {
-                                   if (line.rfind("scenes", 0) != 0 || !seconds.empty()) return false;
-                                   for (const std::vector<std::string>& args :
-                                        {std::vector<std::string>{"--headless", "--autoplay", "--data-dir", folder},
-                                         std::vector<std::string>{"--data-dir", folder, "--frames", "1"}})
-                                       seconds.push_back(runGame({args, std::nullopt, {}}));
-                                   return true;
-                               }});
+    const GameRun first =
+        runGame({{"--headless", "--autoplay-flow", "--games", "50", "--data-dir", folder, "--trace-state"},
+                 std::nullopt,
+                 [&](const std::string& line) {
+                     if (line.rfind("scenes", 0) != 0 || !seconds.empty()) return false;
+                     for (const std::vector<std::string>& args :
+                          {std::vector<std::string>{"--headless", "--autoplay", "--data-dir", folder},
+                           std::vector<std::string>{"--data-dir", folder, "--frames", "1"}})
+                         seconds.push_back(runGame({args, std::nullopt, {}}));
+                     return true;
+                 }});
     ASSERT_THAT(seconds, SizeIs(2));
     for (const GameRun& second : seconds) {
         EXPECT_NE(second.exitCode(), 0);
         ASSERT_THAT(second.errLines(), SizeIs(1)) << second.err;
-        EXPECT_THAT(second.err, HasSubstr("another copy of Ringshot is already running on the data folder " + folder));
+        EXPECT_THAT(second.err,
+                    HasSubstr("another copy of Ringshot is already running on the data folder " + folder));
         EXPECT_EQ(second.out, "");
     }
 }
@@ -198,7 +202,9 @@ TEST(SaveSafety, AStoreLockedAtStartKeepsItsCoinsAndSkins) {
     GameRun run;
     {
         StoreLock lock(data.path() / "prefs.sqlite");
-        run = runGame({{"--headless", "--autoplay", "--games", "1", "--data-dir", data.path().string()}, std::nullopt, {}});
+        run = runGame({{"--headless", "--autoplay", "--games", "1", "--data-dir", data.path().string()},
+                       std::nullopt,
+                       {}});
     }
     ASSERT_THAT(run.out, HasSubstr("\"coins\":")) << run.err;
     EXPECT_THAT(run.out, ::testing::Not(HasSubstr("\"coins\":0,"))) << "the game must have had coins to save";
@@ -219,19 +225,22 @@ TEST(SaveSafety, AKillRightAfterTheRankingIsSavedKeepsTheRow) {
     bool sawResult = false;
     bool sawName = false;
     const std::regex gameLine("\\{\"seed\":[0-9]+,\"score\":([0-9]+),");
-    const GameRun run = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string(),
-                              "--trace-state"},
-                             std::nullopt, [&](const std::string& line) {
-                                 std::smatch match;
-                                 if (std::regex_search(line, match, gameLine)) score = std::stoi(match[1]);
-                                 if (line.find("ResultScene") != std::string::npos) sawResult = true;
-                                 // The result screen first saves the table it read (here the new table of
-                                 // placeholder rows), then enters the game's row and asks for the name:
-                                 // a table saved after a name is one with the row.
-                                 if (sawResult && line == "saved PLAYER_NAME") sawName = true;
-                                 return score >= 0 && sawName && line == "saved RANKING_DATA";
-                             }});
-    ASSERT_TRUE(WIFSIGNALED(run.status)) << "the game was to be killed after the line; it ended by itself\n" << run.err;
+    const GameRun run = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir",
+                                  data.path().string(), "--trace-state"},
+                                 std::nullopt,
+                                 [&](const std::string& line) {
+                                     std::smatch match;
+                                     if (std::regex_search(line, match, gameLine))
+                                         score = std::stoi(match[1]);
+                                     if (line.find("ResultScene") != std::string::npos) sawResult = true;
+                                     // The result screen first saves the table it read (here the new table of
+                                     // placeholder rows), then enters the game's row and asks for the name:
+                                     // a table saved after a name is one with the row.
+                                     if (sawResult && line == "saved PLAYER_NAME") sawName = true;
+                                     return score >= 0 && sawName && line == "saved RANKING_DATA";
+                                 }});
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << "the game was to be killed after the line; it ended by itself\n"
+                                         << run.err;
     ASSERT_GT(score, 0);
     PreferenceStore after(data.path(), quiet());
     const Result<PuzzleRankingData> table = decodeRecord<PuzzleRankingData>(after.GetString("RANKING_DATA"));
@@ -250,17 +259,23 @@ TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
     // Two games, each on a store with several damaged values (a key can be damaged one way per store).
     const std::vector<std::vector<Damage>> stores = {
         {
-            {"SHOPDATA", [](PreferenceStore& s) { s.SetString("SHOPDATA", "not base64 at all!"); }, std::string("not base64 at all!")},
-            {"RANKING_DATA", [](PreferenceStore& s) { s.SetString("RANKING_DATA", "AAEAAAD/////"); }, std::string("AAEAAAD/////")},
+            {"SHOPDATA", [](PreferenceStore& s) { s.SetString("SHOPDATA", "not base64 at all!"); },
+             std::string("not base64 at all!")},
+            {"RANKING_DATA", [](PreferenceStore& s) { s.SetString("RANKING_DATA", "AAEAAAD/////"); },
+             std::string("AAEAAAD/////")},
             {"BEST_SCORE", [](PreferenceStore& s) { s.SetFloat("BEST_SCORE", 1.5f); }, 1.5f},
-            {"TUTORIAL_CLEARED", [](PreferenceStore& s) { s.SetString("TUTORIAL_CLEARED", "1"); }, std::string("1")},
+            {"TUTORIAL_CLEARED", [](PreferenceStore& s) { s.SetString("TUTORIAL_CLEARED", "1"); },
+             std::string("1")},
             {"PLAYER_NAME", [](PreferenceStore& s) { s.SetInt("PLAYER_NAME", 7); }, 7},
         },
         {
             {"SHOPDATA", [](PreferenceStore& s) { s.SetInt("SHOPDATA", 64); }, 64},
-            {"BEST_SCORE", [](PreferenceStore& s) { s.SetString("BEST_SCORE", "QUJD"); }, std::string("QUJD")},
-            {"SETTING_DATA", [](PreferenceStore& s) { s.SetString("SETTING_DATA", "AAAA"); }, std::string("AAAA")},
-            {"COMFORT_DATA", [](PreferenceStore& s) { s.SetString("COMFORT_DATA", "{not json"); }, std::string("{not json")},
+            {"BEST_SCORE", [](PreferenceStore& s) { s.SetString("BEST_SCORE", "QUJD"); },
+             std::string("QUJD")},
+            {"SETTING_DATA", [](PreferenceStore& s) { s.SetString("SETTING_DATA", "AAAA"); },
+             std::string("AAAA")},
+            {"COMFORT_DATA", [](PreferenceStore& s) { s.SetString("COMFORT_DATA", "{not json"); },
+             std::string("{not json")},
         },
     };
     for (const std::vector<Damage>& damages : stores) {
@@ -271,15 +286,19 @@ TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
             for (const Damage& damage : damages) damage.make(seed);
             ASSERT_TRUE(seed.flush());
         }
-        const GameRun run = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string()},
-                                     std::nullopt, {}});
+        const GameRun run =
+            runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string()},
+                     std::nullopt,
+                     {}});
         EXPECT_EQ(run.exitCode(), 0) << run.err;
         PreferenceStore after(data.path(), quiet());
         for (const Damage& damage : damages) {
             SCOPED_TRACE(damage.key);
             int lines = 0;
             for (const std::string& line : run.errLines())
-                if (line.find("the saved " + std::string(damage.key) + " could not be read") != std::string::npos) ++lines;
+                if (line.find("the saved " + std::string(damage.key) + " could not be read") !=
+                    std::string::npos)
+                    ++lines;
             EXPECT_EQ(lines, 1) << run.err;
 
             sqlite3* db = nullptr;
@@ -309,7 +328,8 @@ TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
 TEST(SaveSafety, AScreenshotOnAFullDiskFailsAndLeavesTheOldFile) {
     test::TempFolder folder;
     const fs::path picture = folder.path() / "shot.png";
-    const std::vector<std::string> args = {"--screenshot", picture.string(), "--frames", "1", "--size", "320x180"};
+    const std::vector<std::string> args = {"--screenshot", picture.string(), "--frames", "1",
+                                           "--size",       "320x180"};
     const GameRun good = runGame({args, std::nullopt, {}});
     ASSERT_EQ(good.exitCode(), 0) << good.err;
     const std::string before = readBytes(picture);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/Runtime.h"
 #include "app/ScreenLayout.h"
@@ -75,10 +74,8 @@ const std::vector<Screen>& screens() {
         {"shop", "ShopScene", {}},
         {"ranking", "ResultScene", {}},
         {"result", "ResultScene", {}},
-        {"keyboard", "ResultScene",
-         [](Runtime& r) { advanceLocalScreen(r); }},
-        {"online-result", "ResultScene",
-         [](Runtime& r) { advanceLocalScreen(r); }},
+        {"keyboard", "ResultScene", [](Runtime& r) { advanceLocalScreen(r); }},
+        {"online-result", "ResultScene", [](Runtime& r) { advanceLocalScreen(r); }},
         {"online-list", "ResultScene",
          [](Runtime& r) {
              advanceLocalScreen(r);
@@ -96,8 +93,7 @@ const std::vector<Screen>& screens() {
              runFrames(r, 60);
              ASSERT_EQ(PlatformResult::mode, 3) << "the list after a result";
          }},
-        {"online-ranking", "ResultScene",
-         [](Runtime& r) { advanceLocalScreen(r, 150); }},
+        {"online-ranking", "ResultScene", [](Runtime& r) { advanceLocalScreen(r, 150); }},
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
@@ -118,7 +114,8 @@ void prepare(const Screen& screen) {
     PlatformResult::mode = 2;
     const std::string name = screen.name;
     if (name == "result" || name == "keyboard") PuzzleRResult::SetResult(PuzzleResultData(98765, 100.0f));
-    if (name == "online-result" || name == "online-list") PlatformResult::SetResult(PuzzleResultData(98765, 100.0f));
+    if (name == "online-result" || name == "online-list")
+        PlatformResult::SetResult(PuzzleResultData(98765, 100.0f));
 }
 
 float luminance(const vec3& colour) {
@@ -135,8 +132,10 @@ float contrast(const vec3& a, const vec3& b) {
 // half of it).
 vec3 backgroundUnder(const render::PixelImage& image, const PixelRect& rect) {
     std::vector<int> channels[3];
-    const int x0 = std::clamp(static_cast<int>(rect.x0), 0, image.width - 1), x1 = std::clamp(static_cast<int>(rect.x1), 0, image.width - 1);
-    const int y0 = std::clamp(static_cast<int>(rect.y0), 0, image.height - 1), y1 = std::clamp(static_cast<int>(rect.y1), 0, image.height - 1);
+    const int x0 = std::clamp(static_cast<int>(rect.x0), 0, image.width - 1),
+              x1 = std::clamp(static_cast<int>(rect.x1), 0, image.width - 1);
+    const int y0 = std::clamp(static_cast<int>(rect.y0), 0, image.height - 1),
+              y1 = std::clamp(static_cast<int>(rect.y1), 0, image.height - 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const glm::u8vec4 p = image.at(x, y);
@@ -179,8 +178,8 @@ protected:
         else
             registerScreenshotScenes(registry_);
         // A data folder of its own: the online screens then reach the leaderboard kept in it.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("ringshot_layout_" + std::to_string(::getpid()) + "_" + screen.name + "_" + std::to_string(size.y));
+        folder_ = std::filesystem::temp_directory_path() / ("ringshot_layout_" + std::to_string(::getpid()) +
+                                                            "_" + screen.name + "_" + std::to_string(size.y));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         Runtime::Options options;
@@ -227,8 +226,10 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
     ASSERT_TRUE(renderer_);
     render::PixelImage image;
     const std::vector<LayoutItem> items = draw(&image);
-    const std::string picture = std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) + ".png";
-    if (const char* folder = std::getenv("RINGSHOT_TEST_TMP")) image.writePng(std::string(folder) + "/" + picture, nullptr);
+    const std::string picture =
+        std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) + ".png";
+    if (const char* folder = std::getenv("RINGSHOT_TEST_TMP"))
+        image.writePng(std::string(folder) + "/" + picture, nullptr);
 
     const float pixel = static_cast<float>(size.y) / 720.0f;  // one 1280 x 720 pixel
     const render::GlyphAtlas& atlas = renderer_->atlas();
@@ -243,32 +244,37 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
     ASSERT_FALSE(labels.empty()) << screen.name << " shows no text";
 
     for (const LayoutItem* label : labels) {
-        const std::string what = std::string(screen.name) + " \"" + ScreenLayout::describe(*label) + "\" (" + label->path + ")";
+        const std::string what =
+            std::string(screen.name) + " \"" + ScreenLayout::describe(*label) + "\" (" + label->path + ")";
         if (const LayoutItem* panel = panelUnder(items, *label)) {
             const float margin = (panel->button ? 2.0f : 6.0f) * pixel;
             EXPECT_TRUE(panel->rect.contains(label->rect, margin))
                 << what << " leaves (or crowds the edge of) " << ScreenLayout::describe(*panel);
         }
         // Lines of one text are one box: its height over the lines it has, as a line's glyph box.
-        const float lineBox = label->rect.height() /
-                              (1.0f + static_cast<float>(label->lines - 1) * atlas.lineAdvance() / (atlas.ascent() - atlas.descent()));
+        const float lineBox =
+            label->rect.height() / (1.0f + static_cast<float>(label->lines - 1) * atlas.lineAdvance() /
+                                               (atlas.ascent() - atlas.descent()));
         EXPECT_GE(lineBox * capShare, 14.0f * pixel) << what << ": capitals too small";
         const vec3 behind = backgroundUnder(image, label->rect);
         const vec3 ink = math::lerp(behind, vec3(label->color), label->color.w);
-        EXPECT_GE(contrast(ink, behind), 4.5f) << what << " against (" << behind.x << ", " << behind.y << ", " << behind.z << ")";
+        EXPECT_GE(contrast(ink, behind), 4.5f)
+            << what << " against (" << behind.x << ", " << behind.y << ", " << behind.z << ")";
     }
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             EXPECT_LE(labels[i]->rect.overlap(labels[j]->rect), 1.0f * pixel * pixel)
                 << screen.name << ": \"" << ScreenLayout::describe(*labels[i]) << "\" overlaps \""
                 << ScreenLayout::describe(*labels[j]) << "\"";
-    for (char32_t code : atlas.takeMissing()) ADD_FAILURE() << screen.name << ": no font has U+" << std::hex << static_cast<unsigned>(code);
+    for (char32_t code : atlas.takeMissing())
+        ADD_FAILURE() << screen.name << ": no font has U+" << std::hex << static_cast<unsigned>(code);
 }
 
 // A pointed button grows by its own scale; it must not cover a neighbour when it does.
 TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     const auto& [screen, size, textScale] = GetParam();
-    if (size.y != 720 || textScale != 1.0f) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
+    if (size.y != 720 || textScale != 1.0f)
+        GTEST_SKIP() << "sizes are in proportion: one window size shows it";
     open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     struct Pointable {
@@ -295,8 +301,12 @@ TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     for (const Pointable& pointable : pointables) {
         const std::string path = pathOf(pointable.root);
         // The button's plate: its root or the moving part below it.
-        auto under = [&](const LayoutItem& item) { return item.path == path || item.path.rfind(path + "/", 0) == 0; };
-        auto plate = [&](const LayoutItem& item) { return item.kind == LayoutItem::Kind::Panel && item.button && under(item); };
+        auto under = [&](const LayoutItem& item) {
+            return item.path == path || item.path.rfind(path + "/", 0) == 0;
+        };
+        auto plate = [&](const LayoutItem& item) {
+            return item.kind == LayoutItem::Kind::Panel && item.button && under(item);
+        };
         if (std::none_of(before.begin(), before.end(), plate)) continue;  // put away in this state
         pointable.point(true);
         runFrames(*runtime_, 60);
@@ -339,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                          caseName);
 // The player's largest text size: text grows, and still keeps to its panels and buttons.
 INSTANTIATE_TEST_SUITE_P(LargestText, ScreenLayoutTest,
-                         ::testing::Combine(::testing::ValuesIn(screens()), ::testing::Values(glm::ivec2(1280, 720)),
+                         ::testing::Combine(::testing::ValuesIn(screens()),
+                                            ::testing::Values(glm::ivec2(1280, 720)),
                                             ::testing::Values(1.5f)),
                          caseName);
 

@@ -43,7 +43,7 @@ protected:
         for (const char* scene : {"MainCamera", "Background", "ShopScene"})
             EXPECT_TRUE(runtime->scenes()
                             .LoadScene(scene, std::string(scene) == "MainCamera" ? LoadSceneMode::Single
-                                                                                : LoadSceneMode::Additive)
+                                                                                 : LoadSceneMode::Additive)
                             .IsValid());
         for (int i = 0; i < 10; ++i) runtime->step();
         return runtime;
@@ -75,12 +75,14 @@ TEST_F(SkinRestart, TheSkinChosenInTheShopIsInUseAfterARestart) {
     }
     std::unique_ptr<Runtime> second = start();
     EXPECT_EQ(BlockPrefabInstance::ShopData().SelectedBlock(), "Round");
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), TitleSkin::findTemplate("Round")) << "the game's blocks take the skin";
+    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), TitleSkin::findTemplate("Round"))
+        << "the game's blocks take the skin";
     auto* shop = second->world().findObjectOfType<BlockShop>();
     BlockShopBlockItem* round = slot(*second, "Round");
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(round, nullptr);
-    EXPECT_EQ(shop->Check->transform()->position(), round->transform()->position()) << "the shop marks it in use";
+    EXPECT_EQ(shop->Check->transform()->position(), round->transform()->position())
+        << "the shop marks it in use";
 }
 
 }  // namespace

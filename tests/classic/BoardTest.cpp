@@ -1,6 +1,6 @@
-#include "ClassicFixture.h"
-
 #include <set>
+
+#include "ClassicFixture.h"
 
 namespace ringshot::classic::test {
 namespace {
@@ -118,11 +118,9 @@ struct BombCase {
 
 TEST_F(ClassicBoard, BombSquaresAreClippedAtTheRowsAndScoreNothing) {
     const BombCase cases[] = {
-        {ITEMTYPE::SMALLBOMB, {4, 2}, 9},
-        {ITEMTYPE::SMALLBOMB, {4, 4}, 6},   // no row above the top
-        {ITEMTYPE::BIGBOMB, {4, 2}, 25},
-        {ITEMTYPE::BIGBOMB, {0, 0}, 15},    // bottom row, columns 8 9 0 1 2
-        {ITEMTYPE::BIGBOMB, {7, 3}, 20},    // one row above is missing
+        {ITEMTYPE::SMALLBOMB, {4, 2}, 9}, {ITEMTYPE::SMALLBOMB, {4, 4}, 6},  // no row above the top
+        {ITEMTYPE::BIGBOMB, {4, 2}, 25},  {ITEMTYPE::BIGBOMB, {0, 0}, 15},   // bottom row, columns 8 9 0 1 2
+        {ITEMTYPE::BIGBOMB, {7, 3}, 20},                                     // one row above is missing
     };
     for (const BombCase& c : cases) {
         SCOPED_TRACE(std::string(PuzzleBoard::ItemName(c.item)) + " at " + std::to_string(c.target.X) + "," +
@@ -169,7 +167,7 @@ TEST_F(ClassicBoard, PaintsRecolourTheSquareAroundTheTarget) {
     const PaintCase cases[] = {
         {ITEMTYPE::SMALLPAINT, {4, 2}, 8},
         {ITEMTYPE::BIGPAINT, {4, 2}, 24},
-        {ITEMTYPE::SMALLPAINT, {9, 0}, 5},   // bottom row, across the wrap
+        {ITEMTYPE::SMALLPAINT, {9, 0}, 5},  // bottom row, across the wrap
         {ITEMTYPE::BIGPAINT, {4, 4}, 14},
     };
     for (const PaintCase& c : cases) {
@@ -191,12 +189,14 @@ TEST_F(ClassicBoard, PaintsRecolourTheSquareAroundTheTarget) {
                 if (b->color() == COLORTYPE::MAGENTA && !(x == c.target.X && y == c.target.Y)) {
                     ++painted;
                     // The block keeps its shape and takes the colour's mesh.
-                    EXPECT_EQ(b->meshFilter()->mesh(), view->GetColorMesh(b->MeshIndex(), COLORTYPE::MAGENTA));
+                    EXPECT_EQ(b->meshFilter()->mesh(),
+                              view->GetColorMesh(b->MeshIndex(), COLORTYPE::MAGENTA));
                 }
             }
         EXPECT_EQ(painted, c.painted);
         EXPECT_TRUE(system->actions.empty());
-        ParticleSystem* splash = particles(c.item == ITEMTYPE::SMALLPAINT ? PARTICLE::PAINT_SMALL : PARTICLE::PAINT_BIG);
+        ParticleSystem* splash =
+            particles(c.item == ITEMTYPE::SMALLPAINT ? PARTICLE::PAINT_SMALL : PARTICLE::PAINT_BIG);
         EXPECT_TRUE(splash->isPlaying());
         EXPECT_EQ(splash->startColor, PuzzleBoard::PaintColor(COLORTYPE::MAGENTA));
     }
@@ -277,7 +277,8 @@ TEST_F(ClassicBoard, PreColorsRunOnAcrossRefillsAndRestartWithTheNextFill) {
     board->PreColors.push_back(COLORTYPE::WHITE);  // entry 51: the second
     EXPECT_EQ(board->PreIndex, 50);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 10; ++x) EXPECT_EQ(at(x, y)->color(), board->PreColors[static_cast<std::size_t>(y * 10 + x)]);
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(at(x, y)->color(), board->PreColors[static_cast<std::size_t>(y * 10 + x)]);
 
     board->Explosion_Base(4, 2);  // the lone red
     settle();

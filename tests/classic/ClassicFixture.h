@@ -9,8 +9,8 @@
 #include "classic/board/PuzzleSystemBase.h"
 #include "classic/view/ClassicRing.h"
 #include "classic/view/PuzzleEffectAreaView.h"
-#include "classic/view/VRPuzzleBlock.h"
 #include "classic/view/VRController.h"
+#include "classic/view/VRPuzzleBlock.h"
 #include "classic/view/VRPuzzleView.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/Effector.h"
@@ -60,7 +60,9 @@ struct RingDriver : Component {
     }
 };
 
-inline char letterOf(COLORTYPE color) { return "rmywcgbk."[static_cast<int>(color)]; }
+inline char letterOf(COLORTYPE color) {
+    return "rmywcgbk."[static_cast<int>(color)];
+}
 
 inline COLORTYPE colorOf(char letter) {
     const std::string letters = "rmywcgbk";
@@ -192,7 +194,9 @@ struct ClassicWorld : ::testing::Test {
             if (s->gameObject()->name() == "one shot audio" && s->clip() == clip) ++n;
         return n;
     }
-    ParticleSystem* particles(PARTICLE evt) const { return ring.effects->ps.at(static_cast<std::size_t>(evt)).get(); }
+    ParticleSystem* particles(PARTICLE evt) const {
+        return ring.effects->ps.at(static_cast<std::size_t>(evt)).get();
+    }
 
     World world;
     ScriptedInput script;

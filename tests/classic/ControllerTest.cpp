@@ -1,5 +1,4 @@
 #include "ClassicFixture.h"
-
 #include "classic/view/MeshEffectAreaView.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -10,11 +9,7 @@ using Rows = std::vector<std::string>;
 using ClassicControl = ClassicWorld;
 
 const Rows kStripes = {
-    "rrrrrrrrrr",
-    "gggggggggg",
-    "rrrrrrrrrr",
-    "bbbbbbbbbb",
-    "yyyyyyyyyy",
+    "rrrrrrrrrr", "gggggggggg", "rrrrrrrrrr", "bbbbbbbbbb", "yyyyyyyyyy",
 };
 
 TEST_F(ClassicControl, OnePressGrabsAndTheNextThrows) {
@@ -209,13 +204,13 @@ struct SizeCase {
 
 TEST_F(ClassicControl, HighlightSizeOfEveryHeldBlock) {
     const SizeCase cases[] = {
-        {"NOTITEM", COLORTYPE::RED, EFFECTSIZE::NOEFFECT},  {"TESTITEM", COLORTYPE::RED, EFFECTSIZE::NONE},
-        {"SMALLBOMB", COLORTYPE::RED, EFFECTSIZE::SMALL},   {"SMALLPAINT", COLORTYPE::BLUE, EFFECTSIZE::SMALL},
-        {"BIGBOMB", COLORTYPE::RED, EFFECTSIZE::BIG},       {"BIGPAINT", COLORTYPE::BLUE, EFFECTSIZE::BIG},
-        {"SMALLTIME", COLORTYPE::RED, EFFECTSIZE::NONE},    {"BIGTIME", COLORTYPE::RED, EFFECTSIZE::NONE},
-        {"r", COLORTYPE::RED, EFFECTSIZE::SINGLE},          {"c", COLORTYPE::RED, EFFECTSIZE::SMALL},
-        {"k", COLORTYPE::WHITE, EFFECTSIZE::SMALL},         {"g", COLORTYPE::MAGENTA, EFFECTSIZE::SMALL},
-        {"y", COLORTYPE::RED, EFFECTSIZE::NOEFFECT},        {"b", COLORTYPE::GREEN, EFFECTSIZE::NOEFFECT},
+        {"NOTITEM", COLORTYPE::RED, EFFECTSIZE::NOEFFECT}, {"TESTITEM", COLORTYPE::RED, EFFECTSIZE::NONE},
+        {"SMALLBOMB", COLORTYPE::RED, EFFECTSIZE::SMALL},  {"SMALLPAINT", COLORTYPE::BLUE, EFFECTSIZE::SMALL},
+        {"BIGBOMB", COLORTYPE::RED, EFFECTSIZE::BIG},      {"BIGPAINT", COLORTYPE::BLUE, EFFECTSIZE::BIG},
+        {"SMALLTIME", COLORTYPE::RED, EFFECTSIZE::NONE},   {"BIGTIME", COLORTYPE::RED, EFFECTSIZE::NONE},
+        {"r", COLORTYPE::RED, EFFECTSIZE::SINGLE},         {"c", COLORTYPE::RED, EFFECTSIZE::SMALL},
+        {"k", COLORTYPE::WHITE, EFFECTSIZE::SMALL},        {"g", COLORTYPE::MAGENTA, EFFECTSIZE::SMALL},
+        {"y", COLORTYPE::RED, EFFECTSIZE::NOEFFECT},       {"b", COLORTYPE::GREEN, EFFECTSIZE::NOEFFECT},
     };
     PuzzleBlock* target = view->CreateBlankBlock();
     for (const SizeCase& c : cases) {
@@ -227,7 +222,8 @@ TEST_F(ClassicControl, HighlightSizeOfEveryHeldBlock) {
             held->SetColor(colorOf(name[0]));
         } else {
             for (int i = 0; i < 8; ++i)
-                if (PuzzleBoard::ItemName(static_cast<ITEMTYPE>(i)) == name) held->SetItemType(static_cast<ITEMTYPE>(i));
+                if (PuzzleBoard::ItemName(static_cast<ITEMTYPE>(i)) == name)
+                    held->SetItemType(static_cast<ITEMTYPE>(i));
         }
         EXPECT_EQ(target->checkEffectiveSize(held), c.size);
     }

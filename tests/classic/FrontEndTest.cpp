@@ -73,8 +73,10 @@ struct GazeFixture : ::testing::Test {
     RecordingButton* left = nullptr;
     RecordingButton* right = nullptr;
     std::vector<std::string> log;
-    PuzzleTitleController* titlePointer = GameObject::Create("TitlePointer")->AddComponent<PuzzleTitleController>();
-    PuzzleResultController* resultPointer = GameObject::Create("ResultPointer")->AddComponent<PuzzleResultController>();
+    PuzzleTitleController* titlePointer =
+        GameObject::Create("TitlePointer")->AddComponent<PuzzleTitleController>();
+    PuzzleResultController* resultPointer =
+        GameObject::Create("ResultPointer")->AddComponent<PuzzleResultController>();
 };
 
 template <class Controller>
@@ -117,8 +119,8 @@ TEST_F(GazeFixture, PrimaryButtonAndMouseBothPushAndRelease) {
     script.frame().releaseMouse(0);
     point(resultPointer);
     EXPECT_EQ(actions, 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"over Left", "push Left", "release Left", "over Left", "push Left",
-                                             "release Left"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"over Left", "push Left", "release Left", "over Left",
+                                             "push Left", "release Left"}));
 }
 
 TEST_F(GazeFixture, ButtonsBeyondTheRayOrTooCloseAreNotPointed) {
@@ -181,11 +183,12 @@ TEST(ClassicCanvasText, TimesHaveTwoDecimalsAndGroupSeparators) {
         const char* text;
     };
     const Case cases[] = {
-        {4.75f, "4.75"},       {60.0f, "60.00"},      {0.0f, "0.00"},        {-0.004f, "0.00"},
-        {-0.25f, "-0.25"},     {0.125f, "0.13"},      {-0.125f, "-0.13"},    {0.375f, "0.38"},
-        {2.675f, "2.68"},      {1.005f, "1.01"},      {0.005f, "0.01"},      {0.0049f, "0.00"},
-        {999.999f, "1,000.00"}, {1234.5f, "1,234.50"}, {1234567.0f, "1,234,567.00"}, {12.345678f, "12.35"},
-        {0.0001f, "0.00"},
+        {4.75f, "4.75"},        {60.0f, "60.00"},      {0.0f, "0.00"},
+        {-0.004f, "0.00"},      {-0.25f, "-0.25"},     {0.125f, "0.13"},
+        {-0.125f, "-0.13"},     {0.375f, "0.38"},      {2.675f, "2.68"},
+        {1.005f, "1.01"},       {0.005f, "0.01"},      {0.0049f, "0.00"},
+        {999.999f, "1,000.00"}, {1234.5f, "1,234.50"}, {1234567.0f, "1,234,567.00"},
+        {12.345678f, "12.35"},  {0.0001f, "0.00"},
     };
     for (const Case& c : cases) EXPECT_EQ(CanvasTextUI::formatN2(c.value), c.text) << c.value;
 }

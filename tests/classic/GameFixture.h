@@ -52,10 +52,12 @@ struct ClassicGame : ClassicWorld {
         ring.wire(*game);
         timer = gameObject->AddComponent<PuzzleTimer>();
         ui = gameObject->AddComponent<CanvasTextUI>();
-        for (Ref<Text>* label : {&ui->LeftTimeLabel, &ui->ComboTimeLabel, &ui->ComboCountLabel, &ui->ScoreLabel})
+        for (Ref<Text>* label :
+             {&ui->LeftTimeLabel, &ui->ComboTimeLabel, &ui->ComboCountLabel, &ui->ScoreLabel})
             *label = GameObject::Create("Label", gameObject->transform())->AddComponent<Text>();
         music = gameObject->AddComponent<BGMPlayer>();
-        missions = GameObject::Create("Missions", gameObject->transform())->AddComponent<PuzzleMissionManager>();
+        missions =
+            GameObject::Create("Missions", gameObject->transform())->AddComponent<PuzzleMissionManager>();
         for (int i = 0; i < kPanels; ++i) {
             GameObject* panel = GameObject::Create("Panel", missions->transform());
             auto* view = panel->AddComponent<TextMissionView>();
@@ -136,10 +138,13 @@ struct ClassicGame : ClassicWorld {
         return missions->MissionPanels[static_cast<std::size_t>(panel)].mission->m_NowMission.get();
     }
     std::string missionText(int panel) const {
-        auto* view = static_cast<TextMissionView*>(missions->MissionPanels[static_cast<std::size_t>(panel)].view.get());
+        auto* view = static_cast<TextMissionView*>(
+            missions->MissionPanels[static_cast<std::size_t>(panel)].view.get());
         return view->m_UIText->text();
     }
-    GameObject* wild(int slot) const { return missions->RewardItemSlots[static_cast<std::size_t>(slot)]->WildObject.get(); }
+    GameObject* wild(int slot) const {
+        return missions->RewardItemSlots[static_cast<std::size_t>(slot)]->WildObject.get();
+    }
 
     // Grabs the block at (gx, gy) and throws it at (tx, ty), then lets the throw land.
     void grabAndThrow(int gx, int gy, int tx, int ty) {

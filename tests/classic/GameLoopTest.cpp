@@ -8,11 +8,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 const Rows kStripes = {
-    "rrrrrrrrrr",
-    "gggggggggg",
-    "rrrrrrrrrr",
-    "bbbbbbbbbb",
-    "yyyyyyyyyy",
+    "rrrrrrrrrr", "gggggggggg", "rrrrrrrrrr", "bbbbbbbbbb", "yyyyyyyyyy",
 };
 
 // --- the timer on its own -------------------------------------------------------------------------
@@ -290,7 +286,8 @@ TEST_F(ClassicStates, TransitionTable) {
         {STATE::GAME_STATE, Op::GameOver, STATE::RESULT_STATE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(c.from) << " op " << static_cast<int>(c.op));
+        SCOPED_TRACE(testing::Message()
+                     << "from " << static_cast<int>(c.from) << " op " << static_cast<int>(c.op));
         if (c.from == STATE::PAUSE_STATE) {
             gsm->StartGame();
             gsm->PauseGame();
@@ -299,13 +296,27 @@ TEST_F(ClassicStates, TransitionTable) {
         }
         ASSERT_EQ(gsm->m_State(), c.from);
         switch (c.op) {
-            case Op::Start: gsm->StartGame(); break;
-            case Op::Pause: gsm->PauseGame(); break;
-            case Op::Resume: gsm->ResumeGame(); break;
-            case Op::ToTitle: gsm->MoveToTitle(); break;
-            case Op::ToRanking: gsm->MoveToRanking(); break;
-            case Op::Quit: gsm->QuitGame(); break;
-            case Op::GameOver: gsm->GameOver(PuzzleResultData(5, 1.0f)); break;
+            case Op::Start:
+                gsm->StartGame();
+                break;
+            case Op::Pause:
+                gsm->PauseGame();
+                break;
+            case Op::Resume:
+                gsm->ResumeGame();
+                break;
+            case Op::ToTitle:
+                gsm->MoveToTitle();
+                break;
+            case Op::ToRanking:
+                gsm->MoveToRanking();
+                break;
+            case Op::Quit:
+                gsm->QuitGame();
+                break;
+            case Op::GameOver:
+                gsm->GameOver(PuzzleResultData(5, 1.0f));
+                break;
         }
         EXPECT_EQ(gsm->m_State(), c.to);
         // Each screen is shown in its own state only.

@@ -9,11 +9,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 const Rows kStripes = {
-    "rrrrrrrrrr",
-    "gggggggggg",
-    "rrrrrrrrrr",
-    "bbbbbbbbbb",
-    "yyyyyyyyyy",
+    "rrrrrrrrrr", "gggggggggg", "rrrrrrrrrr", "bbbbbbbbbb", "yyyyyyyyyy",
 };
 
 std::vector<COLORTYPE> colors(const std::string& letters) {
@@ -29,15 +25,11 @@ TEST(ClassicMissionBase, StepsAdvanceOnTheNextColourAndResetOnAnyOther) {
         int step;
     };
     const Case cases[] = {
-        {"rrb", "r", 1},
-        {"rrb", "rr", 2},
+        {"rrb", "r", 1},      {"rrb", "rr", 2},
         {"rrb", "rrr", 0},  // the third red is not blue: back to the start, not to step 1
-        {"rrb", "rrrr", 1},
-        {"rrb", "gr", 1},
-        {"rrb", "rrb", 3},
-        {"rrb", "rrbg", 3},  // a cleared mission stays cleared
-        {"kcwmy", "kcwm", 4},
-        {"kcwmy", "kcwmk", 0},
+        {"rrb", "rrrr", 1},   {"rrb", "gr", 1},
+        {"rrb", "rrb", 3},    {"rrb", "rrbg", 3},  // a cleared mission stays cleared
+        {"kcwmy", "kcwm", 4}, {"kcwmy", "kcwmk", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mission << " after " << c.explosions);
@@ -181,7 +173,8 @@ TEST_F(ClassicMissions, TheEndOfAGameDropsRunningMissionsOnly) {
     EXPECT_EQ(missionOf(1), nullptr);
     EXPECT_FALSE(wild(1)->activeSelf());
     EXPECT_EQ(missions->MissionPanels[1].view->mission(), nullptr);
-    EXPECT_NE(missions->MissionPanels[0].view->mission(), nullptr) << "a panel without a mission keeps its view";
+    EXPECT_NE(missions->MissionPanels[0].view->mission(), nullptr)
+        << "a panel without a mission keeps its view";
     world.runFrame();
     EXPECT_EQ(missionText(1), "");
     EXPECT_EQ(missionText(0), "-");
@@ -209,9 +202,11 @@ TEST(ClassicMeshMissionView, PiecesSitInARowAndTurnClearedStepByStep) {
         int total;
         std::vector<float> xs;
     };
-    for (const PositionCase& c : {PositionCase{5, {1.6f, 0.8f, 0.0f, -0.8f, -1.6f}}, PositionCase{3, {1.0f, 0.0f, -1.0f}}})
+    for (const PositionCase& c :
+         {PositionCase{5, {1.6f, 0.8f, 0.0f, -0.8f, -1.6f}}, PositionCase{3, {1.0f, 0.0f, -1.0f}}})
         for (int idx = 0; idx < c.total; ++idx)
-            EXPECT_EQ(MeshMissionView::getPositionByIndex(idx, c.total), vec3(c.xs[static_cast<std::size_t>(idx)], 0, 0));
+            EXPECT_EQ(MeshMissionView::getPositionByIndex(idx, c.total),
+                      vec3(c.xs[static_cast<std::size_t>(idx)], 0, 0));
     EXPECT_EQ(MeshMissionView::getPositionByIndex(0, 4), vec3(0.0f));
 
     auto mission = std::make_shared<MissionBase>(colors("rgbyk"), ITEMTYPE::BIGTIME);
@@ -223,7 +218,8 @@ TEST(ClassicMeshMissionView, PiecesSitInARowAndTurnClearedStepByStep) {
     mission->Action(COLORTYPE::GREEN);
     meshView->UpdateValues();
     for (std::size_t idx = 0; idx < 5; ++idx)
-        EXPECT_EQ(meshView->m_MissionMeshes[idx]->GetComponent<MeshRenderer>()->mesh(), idx < 2 ? cleared : nonClear);
+        EXPECT_EQ(meshView->m_MissionMeshes[idx]->GetComponent<MeshRenderer>()->mesh(),
+                  idx < 2 ? cleared : nonClear);
 
     // A new mission replaces the pieces.
     std::vector<Ref<GameObject>> old = meshView->m_MissionMeshes;

@@ -6,23 +6,23 @@
 #include "classic/game/PuzzleSystem.h"
 #include "classic/game/PuzzleTimer.h"
 #include "classic/game/TutorialSystem.h"
+#include "classic/mission/ItemSlot.h"
+#include "classic/mission/PuzzleMissionManager.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "classic/view/VRPuzzleView.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
-#include "classic/mission/ItemSlot.h"
-#include "classic/mission/PuzzleMissionManager.h"
-#include "platform/engine/Layers.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleResultTextView.h"
 #include "storage/PuzzleRankingData.h"
@@ -200,7 +200,8 @@ struct ClassicGameScene : ClassicScenes {
         GameObject* target = world.find(name);
         ASSERT_NE(target, nullptr) << name;
         const vec3 from = Camera::main()->transform()->position();
-        script.frame().setHandPose(Hand::Right, from, math::lookRotation(target->transform()->position() - from));
+        script.frame().setHandPose(Hand::Right, from,
+                                   math::lookRotation(target->transform()->position() - from));
         world.runFrame();
         script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
         world.runFrame();

@@ -1,9 +1,8 @@
-#include "ClassicFixture.h"
-
 #include <algorithm>
 #include <set>
 #include <stdexcept>
 
+#include "ClassicFixture.h"
 #include "classic/view/ClassicMeshes.h"
 #include "classic/view/MeshEffectAreaView.h"
 #include "classic/view/SpotLightEffectAreaView.h"
@@ -17,7 +16,9 @@ namespace {
 using Rows = std::vector<std::string>;
 using ClassicView = ClassicWorld;
 
-float radius(const vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float radius(const vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 TEST_F(ClassicView, CellsSitOnARingAroundTheView) {
     board->XCounts = 4;  // quarter turns, so every position is exact
@@ -27,8 +28,8 @@ TEST_F(ClassicView, CellsSitOnARingAroundTheView) {
         vec3 expected;
     };
     const Case cases[] = {
-        {0, 0, 1, {0.0f, -1.4f, 2.0f}},  {1, 2, 1, {2.0f, 0.0f, 0.0f}},    {2, 4, 1, {0.0f, 1.4f, -2.0f}},
-        {3, 1, 1, {-2.0f, -0.7f, 0.0f}}, {0, 0, 5, {0.0f, -1.4f, 10.0f}},  {-1, -1, 5, {0.0f, 0.0f, 0.0f}},
+        {0, 0, 1, {0.0f, -1.4f, 2.0f}},  {1, 2, 1, {2.0f, 0.0f, 0.0f}},   {2, 4, 1, {0.0f, 1.4f, -2.0f}},
+        {3, 1, 1, {-2.0f, -0.7f, 0.0f}}, {0, 0, 5, {0.0f, -1.4f, 10.0f}}, {-1, -1, 5, {0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -45,7 +46,8 @@ TEST_F(ClassicView, NewBlockFliesInFromFarOutAndGrowsAsItLands) {
     auto* block = static_cast<VRPuzzleBlock*>(at(2, 3));
     ASSERT_NE(block, nullptr);
     const vec3 target = view->getPosition(2, 3);
-    EXPECT_NEAR(math::distance(block->transform()->localPosition(), view->getPosition(2, 3, 5.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(math::distance(block->transform()->localPosition(), view->getPosition(2, 3, 5.0f)), 0.0f,
+                1e-4f);
     EXPECT_FLOAT_EQ(block->transform()->localScale().x, 0.5f);
     EXPECT_TRUE(block->locked());
 
@@ -79,7 +81,8 @@ TEST_F(ClassicView, NewBlockFliesInFromFarOutAndGrowsAsItLands) {
 TEST_F(ClassicView, RingTurnsAtCylinderSpeed) {
     view->CylinderSpeed = 10.0f;
     world.runFrames(72);
-    EXPECT_NEAR(math::angle(view->transform()->localRotation(), math::angleAxis(10.0f, math::kUp)), 0.0f, 0.01f);
+    EXPECT_NEAR(math::angle(view->transform()->localRotation(), math::angleAxis(10.0f, math::kUp)), 0.0f,
+                0.01f);
 }
 
 // Follows a thrown block until it is gone; returns the largest radius it reached after it sparked.
@@ -98,7 +101,8 @@ Flight follow(World& world, PuzzleBlock* block, ParticleSystem* spark, double li
         if (!watched) break;
         if (spark->isPlaying()) flight.sparked = true;
         if (flight.sparked)
-            flight.maxRadiusAfterSpark = std::max(flight.maxRadiusAfterSpark, radius(watched->transform()->localPosition()));
+            flight.maxRadiusAfterSpark =
+                std::max(flight.maxRadiusAfterSpark, radius(watched->transform()->localPosition()));
     }
     flight.lifetime = world.time().time - start;
     return flight;
@@ -194,7 +198,8 @@ TEST_F(ClassicView, BlankAndItemBlocksAreBuiltFromTheSceneLooks) {
         EXPECT_EQ(item->mItemType, type);
         EXPECT_TRUE(item->isLive());
         EXPECT_EQ(item->gameObject()->GetComponent<BoxCollider>()->size, vec3(0.5f));
-        EXPECT_EQ(item->gameObject()->GetComponent<MeshRenderer>()->mesh(), view->m_ItemRenderObject[static_cast<std::size_t>(i)].renderMesh);
+        EXPECT_EQ(item->gameObject()->GetComponent<MeshRenderer>()->mesh(),
+                  view->m_ItemRenderObject[static_cast<std::size_t>(i)].renderMesh);
         EXPECT_FLOAT_EQ(item->transform()->localScale().x, 0.8f);
         EXPECT_NE(std::find_if(board->blocks().begin(), board->blocks().end(),
                                [&](const Ref<PuzzleBlock>& b) { return b.get() == item; }),
@@ -217,7 +222,8 @@ TEST_F(ClassicView, ClassicLooksCoverEveryShapeColourAndItem) {
     EXPECT_EQ(seen.size(), looks.blockShapes().size() * 8);
     EXPECT_EQ(looks.blockShapes().front().MeshByColor(COLORTYPE::NONE), nullptr);
     ASSERT_EQ(looks.items().size(), 8u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(looks.items()[static_cast<std::size_t>(i)].m_ItemType, static_cast<ITEMTYPE>(i));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(looks.items()[static_cast<std::size_t>(i)].m_ItemType, static_cast<ITEMTYPE>(i));
 }
 
 TEST_F(ClassicView, RingIsWiredWhenTheSystemWakes) {
@@ -235,7 +241,8 @@ TEST_F(ClassicView, MarkerGoesToCellsAndSlotsOnly) {
     Transform* marker = ring.selectMarker->transform();
     view->SetSelectView(3, 2);
     EXPECT_NEAR(math::distance(marker->localPosition(), view->getPosition(3, 2)), 0.0f, 1e-5f);
-    EXPECT_GT(math::dot(marker->forward(), math::normalize(-marker->position())), 0.999f) << "faces the origin";
+    EXPECT_GT(math::dot(marker->forward(), math::normalize(-marker->position())), 0.999f)
+        << "faces the origin";
 
     view->SetSelectView(-3, -3);  // a block already leaving the ring
     EXPECT_NEAR(math::distance(marker->localPosition(), view->getPosition(3, 2)), 0.0f, 1e-5f);

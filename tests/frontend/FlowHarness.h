@@ -98,8 +98,10 @@ public:
         for (int change : {0, +1, -1}) {
             script.frame();
             script.setHandPose(Hand::Right, origin, aim);
-            if (change > 0) script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
-            if (change < 0) script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            if (change > 0)
+                script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+            if (change < 0)
+                script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
             world.runFrame();
         }
     }

@@ -1,10 +1,9 @@
 #include "leaderboard/BrowserSession.h"
 
+#include <openssl/evp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <boost/asio/connect.hpp>
@@ -77,10 +76,17 @@ std::string BrowserSession::start(const std::filesystem::path& profile, int widt
     std::filesystem::create_directories(profile);
     const auto portFile = profile / "DevToolsActivePort";
     std::filesystem::remove(portFile);
-    std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-background-networking",
-                                  "--disable-component-update", "--no-first-run", "--no-default-browser-check",
-                                  "--no-proxy-server", "--remote-debugging-address=127.0.0.1",
-                                  "--remote-debugging-port=0", "--user-data-dir=" + profile.string(),
+    std::vector<std::string> argv{chromium,
+                                  "--headless",
+                                  "--disable-gpu",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--no-first-run",
+                                  "--no-default-browser-check",
+                                  "--no-proxy-server",
+                                  "--remote-debugging-address=127.0.0.1",
+                                  "--remote-debugging-port=0",
+                                  "--user-data-dir=" + profile.string(),
                                   "--window-size=" + std::to_string(width) + "," + std::to_string(height),
                                   "about:blank"};
     // Its sandbox needs user namespaces a root process in a container seldom has.
@@ -162,9 +168,10 @@ bool BrowserSession::navigate(const std::string& url) {
 }
 
 nlohmann::json BrowserSession::evaluate(const std::string& expression) {
-    const auto result = command("Runtime.evaluate",
-                                {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
-    if (!result.is_object() || result.contains("exceptionDetails") || !result.contains("result")) return nullptr;
+    const auto result = command(
+        "Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
+    if (!result.is_object() || result.contains("exceptionDetails") || !result.contains("result"))
+        return nullptr;
     return result["result"].value("value", nlohmann::json());
 }
 

@@ -61,7 +61,8 @@ class HostileClientTest : public ::testing::TestWithParam<ServerStore> {
 protected:
     // Generous limits but for those a test sets (a later flag wins).
     void start(const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> arguments{"--registration-burst", "1000", "--read-burst", "1000", "--write-burst", "20"};
+        std::vector<std::string> arguments{"--registration-burst", "1000", "--read-burst", "1000",
+                                           "--write-burst",        "20"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         rig = std::make_unique<ServerRig>(GetParam());
         const std::string why = rig->setUp(std::move(arguments));
@@ -78,15 +79,18 @@ protected:
     }
 
     // One request on a fresh connection.
-    std::optional<RawConnection::Response> exchange(const std::string& request, const std::string& source = "127.0.0.1") {
+    std::optional<RawConnection::Response> exchange(const std::string& request,
+                                                    const std::string& source = "127.0.0.1") {
         RawConnection connection = connect(source);
         if (!connection.send(request)) return std::nullopt;
         return connection.readResponse();
     }
 
-    std::optional<RawConnection::Response> registerFrom(const std::string& source, const std::string& name = "Ann") {
-        return exchange(RawConnection::request("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump()),
-                        source);
+    std::optional<RawConnection::Response> registerFrom(const std::string& source,
+                                                        const std::string& name = "Ann") {
+        return exchange(
+            RawConnection::request("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump()),
+            source);
     }
 
     // "Authorization: Bearer id:token" for a new device.
@@ -95,8 +99,8 @@ protected:
         EXPECT_TRUE(reply && reply->status == 201) << (reply ? reply->body : "no answer");
         if (!reply || reply->status != 201) return {};
         const auto body = nlohmann::json::parse(reply->body);
-        return "Authorization: Bearer " + body["userId"].get<std::string>() + ":" + body["token"].get<std::string>() +
-               "\r\n";
+        return "Authorization: Bearer " + body["userId"].get<std::string>() + ":" +
+               body["token"].get<std::string>() + "\r\n";
     }
 
     // Sends `head` and then `stream` until the server stops taking it, while reading the answer.
@@ -121,8 +125,10 @@ protected:
     std::unique_ptr<ServerRig> rig;
 };
 
-INSTANTIATE_TEST_SUITE_P(Stores, HostileClientTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
-                         [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, HostileClientTest,
+                         ::testing::Values(ServerStore::sqlite, ServerStore::postgres), [](const auto& info) {
+                             return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST_P(HostileClientTest, OversizedBodiesAreRefusedHoweverFramedAndTheServerStaysSmall) {
     start();
@@ -158,13 +164,17 @@ TEST_P(HostileClientTest, OversizedBodiesAreRefusedHoweverFramedAndTheServerStay
     std::vector<Case> cases;
     // Eight chunked uploads of 20 MiB at once, before any credential is looked at.
     for (int i = 0; i < 8; ++i) {
-        cases.push_back({"chunked 20 MiB", post + "Transfer-Encoding: chunked\r\n\r\n", chunks(20 << 20, block), 413});
+        cases.push_back(
+            {"chunked 20 MiB", post + "Transfer-Encoding: chunked\r\n\r\n", chunks(20 << 20, block), 413});
     }
-    cases.push_back({"Content-Length 20 MiB", post + "Content-Length: 20971520\r\n\r\n", raw(20 << 20, block), 413});
-    cases.push_back({"gzip bomb", post + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) +
-                                      "\r\n\r\n",
-                     raw(bomb.size(), bomb), 415});
-    cases.push_back({"chunked gzip 20 MiB", post + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
+    cases.push_back(
+        {"Content-Length 20 MiB", post + "Content-Length: 20971520\r\n\r\n", raw(20 << 20, block), 413});
+    cases.push_back(
+        {"gzip bomb",
+         post + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()) + "\r\n\r\n",
+         raw(bomb.size(), bomb), 415});
+    cases.push_back({"chunked gzip 20 MiB",
+                     post + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
                      chunks(20 << 20, bomb), 413});
 
     std::vector<std::optional<RawConnection::Response>> replies(cases.size());
@@ -213,16 +223,21 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
     };
     const Case cases[] = {
         {"a hundred small headers", "GET /healthz HTTP/1.1\r\nHost: x\r\n" + many + "\r\n", 431},
-        {"one 10 KiB header", "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(10240, 'a') + "\r\n\r\n", 431},
-        {"two equal Content-Lengths", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\n{}",
+        {"one 10 KiB header",
+         "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(10240, 'a') + "\r\n\r\n", 431},
+        {"two equal Content-Lengths",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 2\r\n\r\n{}", 400},
+        {"a Content-Length list", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2, 2\r\n\r\n{}",
          400},
-        {"a Content-Length list", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2, 2\r\n\r\n{}", 400},
-        {"two different Content-Lengths", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}",
+        {"two different Content-Lengths",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400},
+        {"Content-Length with chunked",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n{}",
          400},
-        {"Content-Length with chunked", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n{}",
-         400},
-        {"gzip transfer coding", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 501},
-        {"an unmet expectation", "POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: payment\r\nContent-Length: 2\r\n\r\n{}", 417},
+        {"gzip transfer coding",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 501},
+        {"an unmet expectation",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: payment\r\nContent-Length: 2\r\n\r\n{}", 417},
         {"not HTTP", "HELLO\r\n\r\n", 400},
     };
     for (const Case& c : cases) {
@@ -234,7 +249,8 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
     }
     // A client that asks before sending its body is told to go on.
     RawConnection careful = connect();
-    ASSERT_TRUE(careful.send("POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 19\r\n\r\n"));
+    ASSERT_TRUE(careful.send(
+        "POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 19\r\n\r\n"));
     auto go = careful.readResponse();
     ASSERT_TRUE(go);
     EXPECT_EQ(go->status, 100);
@@ -266,7 +282,8 @@ TEST_P(HostileClientTest, SlowAndSilentConnectionsHoldNobodyUpAndAreDropped) {
     double slowest = 0;
     for (int i = 0; i < 20; ++i) {
         const auto begin = Clock::now();
-        auto reply = i % 2 ? registerFrom("127.0.0.1", "Ann") : exchange(RawConnection::request("GET", "/healthz"));
+        auto reply =
+            i % 2 ? registerFrom("127.0.0.1", "Ann") : exchange(RawConnection::request("GET", "/healthz"));
         slowest = std::max(slowest, millisecondsSince(begin));
         ASSERT_TRUE(reply);
         EXPECT_LT(reply->status, 300) << reply->body;
@@ -275,15 +292,19 @@ TEST_P(HostileClientTest, SlowAndSilentConnectionsHoldNobodyUpAndAreDropped) {
     EXPECT_LT(slowest, 100) << "a normal client waited behind slow ones";
 
     // The silent ones go at the idle deadline; the slow ones at the header deadline, trickle or not.
-    for (auto& connection : silent) EXPECT_TRUE(connection.closedWithin(2000ms - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened)));
-    for (auto& connection : slow) EXPECT_TRUE(connection.closedWithin(3000ms - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened)));
+    for (auto& connection : silent)
+        EXPECT_TRUE(connection.closedWithin(
+            2000ms - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened)));
+    for (auto& connection : slow)
+        EXPECT_TRUE(connection.closedWithin(
+            3000ms - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened)));
     trickling = false;
     trickle.join();
 }
 
 TEST_P(HostileClientTest, SigtermWithSlowClientsEndsWithinTheShutdownTimeout) {
-    start({"--shutdown-timeout", "1", "--idle-timeout", "60", "--header-timeout", "60", "--body-timeout", "60",
-           "--request-timeout", "60"});
+    start({"--shutdown-timeout", "1", "--idle-timeout", "60", "--header-timeout", "60", "--body-timeout",
+           "60", "--request-timeout", "60"});
     std::vector<RawConnection> connections;
     for (int i = 0; i < 8; ++i) {
         // Idle after a request, half a header, and half a body.
@@ -295,7 +316,8 @@ TEST_P(HostileClientTest, SigtermWithSlowClientsEndsWithinTheShutdownTimeout) {
         ASSERT_TRUE(header.send("GET /healthz HTTP/1.1\r\nHost: x\r\n"));
         connections.push_back(std::move(header));
         RawConnection body = connect("127.0.6." + std::to_string(i + 1));
-        ASSERT_TRUE(body.send("POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"displayName\""));
+        ASSERT_TRUE(
+            body.send("POST /v1/devices HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{\"displayName\""));
         connections.push_back(std::move(body));
     }
     std::this_thread::sleep_for(100ms);
@@ -304,7 +326,8 @@ TEST_P(HostileClientTest, SigtermWithSlowClientsEndsWithinTheShutdownTimeout) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
     EXPECT_LT(took.count(), 1800) << "the server outlived its shutdown timeout of 1 s";
     EXPECT_GE(took.count(), 900) << "the half-sent bodies were given their time";
-    EXPECT_NE(rig->log().find("closing 8 connections at the shutdown deadline"), std::string::npos) << rig->log();
+    EXPECT_NE(rig->log().find("closing 8 connections at the shutdown deadline"), std::string::npos)
+        << rig->log();
 }
 
 TEST_P(HostileClientTest, AKeptAliveConnectionAnswersWithoutStalling) {
@@ -330,18 +353,20 @@ TEST_P(HostileClientTest, NamesThatHideOrBreakLinesAreRefused) {
     start();
     // As JSON escapes, the way a client would most easily send them.
     const char* names[] = {
-        R"("\u200b")",         R"("Ann\u200c")",   R"("\u200d\u200d")", R"("Ann\u2060")", R"("\ufeff")",
-        R"("\u3164")",         R"("A\u2028B")",    R"("A\u2029B")",     R"("\ue000")",    R"("Ann\udb40\udc41")",
-        R"("\u2800\u2800")",   R"("\u00a0")",      R"("\u0301")",       R"("Ann\u202e")", R"("A\u0085")",
+        R"("\u200b")",       R"("Ann\u200c")", R"("\u200d\u200d")", R"("Ann\u2060")", R"("\ufeff")",
+        R"("\u3164")",       R"("A\u2028B")",  R"("A\u2029B")",     R"("\ue000")",    R"("Ann\udb40\udc41")",
+        R"("\u2800\u2800")", R"("\u00a0")",    R"("\u0301")",       R"("Ann\u202e")", R"("A\u0085")",
     };
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        auto reply = exchange(RawConnection::request("POST", "/v1/devices", std::string(R"({"displayName":)") + name + "}"));
+        auto reply = exchange(
+            RawConnection::request("POST", "/v1/devices", std::string(R"({"displayName":)") + name + "}"));
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 400) << reply->body;
         EXPECT_NE(reply->body.find("display name"), std::string::npos) << reply->body;
     }
-    auto fine = exchange(RawConnection::request("POST", "/v1/devices", R"({"displayName":"Zo\u00eb \u2800 \ud83c\udfae"})"));
+    auto fine = exchange(
+        RawConnection::request("POST", "/v1/devices", R"({"displayName":"Zo\u00eb \u2800 \ud83c\udfae"})"));
     ASSERT_TRUE(fine);
     EXPECT_EQ(fine->status, 201) << fine->body;
 }
@@ -356,12 +381,14 @@ TEST_P(HostileClientTest, TheAccessLogEscapesForgedLinesAndShowsNoToken) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 404);
     ASSERT_TRUE(exchange(RawConnection::request("GET", "/v1/" + token + "?token=" + token, {}, auth)));
-    ASSERT_TRUE(exchange("GET /v1/\x9b" "31m HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(
+        exchange("GET /v1/\x9b"
+                 "31m HTTP/1.1\r\nHost: x\r\n\r\n"));
 
     // Each line is written once its answer is out, so the last may lag behind the answer a little.
-    const std::string expected[] = {"GET /v1/x\\x0d\\x0aringshot-leaderboard: GET /v1/me 200\\x1b[2J\\xc2\\x9b 404",
-                                    "GET /v1/[redacted] 404", "GET /v1/\\x9b31m 404",
-                                    "ringshot-leaderboard: GET /v1/me 200\n"};
+    const std::string expected[] = {
+        "GET /v1/x\\x0d\\x0aringshot-leaderboard: GET /v1/me 200\\x1b[2J\\xc2\\x9b 404",
+        "GET /v1/[redacted] 404", "GET /v1/\\x9b31m 404", "ringshot-leaderboard: GET /v1/me 200\n"};
     std::string log;
     for (const auto until = Clock::now() + 2s; Clock::now() < until; std::this_thread::sleep_for(10ms)) {
         log = rig->log();
@@ -370,7 +397,8 @@ TEST_P(HostileClientTest, TheAccessLogEscapesForgedLinesAndShowsNoToken) {
             break;
         }
     }
-    for (const std::string& line : expected) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    for (const std::string& line : expected)
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     std::istringstream lines(log);
     int served = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -400,7 +428,8 @@ TEST_P(HostileClientTest, RegistrationsFromManyNeighbouringAddressesShareOneLimi
 }
 
 TEST_P(HostileClientTest, ReadsAndConnectionsAreLimitedPerAddress) {
-    start({"--read-rate", "1", "--read-burst", "5", "--max-connections-per-address", "4", "--max-connections", "8"});
+    start({"--read-rate", "1", "--read-burst", "5", "--max-connections-per-address", "4", "--max-connections",
+           "8"});
     const std::string me = RawConnection::request("GET", "/healthz");
     for (int i = 0; i < 5; ++i) EXPECT_EQ(exchange(me, "127.0.7.1")->status, 200) << i;
     auto limited = exchange(me, "127.0.7.1");
@@ -438,11 +467,13 @@ TEST_P(HostileClientTest, AnOperatorRemovesAnEntryAndBansADevice) {
     };
     const auto write = [&](const std::string& auth, int score) {
         return exchange(RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
-                                               nlohmann::json{{"score", score}, {"forceUpdate", true}}.dump(), auth))
+                                               nlohmann::json{{"score", score}, {"forceUpdate", true}}.dump(),
+                                               auth))
             ->status;
     };
     const auto scores = [&] {
-        auto page = exchange(RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=top", {}, ben));
+        auto page =
+            exchange(RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=top", {}, ben));
         EXPECT_EQ(page->status, 200) << page->body;
         std::map<std::string, int> out;
         const auto body = nlohmann::json::parse(page->body);
@@ -464,16 +495,20 @@ TEST_P(HostileClientTest, AnOperatorRemovesAnEntryAndBansADevice) {
 
     std::string output;
     EXPECT_EQ(admin({"remove-entry", idOf(ann)}, output), 0) << output;
-    EXPECT_NE(output.find("removed the entry of user " + idOf(ann) + " from MAINSCORE"), std::string::npos) << output;
+    EXPECT_NE(output.find("removed the entry of user " + idOf(ann) + " from MAINSCORE"), std::string::npos)
+        << output;
     EXPECT_EQ(scores(), (std::map<std::string, int>{{idOf(ben), 100}}));
     EXPECT_EQ(admin({"remove-entry", idOf(ann)}, output), 1) << output;
 
     EXPECT_EQ(admin({"ban", idOf(ann)}, output), 0) << output;
     EXPECT_EQ(write(ann, 900), 403);
-    EXPECT_EQ(exchange(RawConnection::request("PATCH", "/v1/me", R"({"displayName":"Innocent"})", ann))->status, 403);
+    EXPECT_EQ(
+        exchange(RawConnection::request("PATCH", "/v1/me", R"({"displayName":"Innocent"})", ann))->status,
+        403);
     EXPECT_EQ(write(ben, 200), 200);
     EXPECT_EQ(scores(), (std::map<std::string, int>{{idOf(ben), 200}}));
-    EXPECT_EQ(exchange(RawConnection::request("GET", "/v1/me", {}, ann))->status, 200) << "a banned device still reads";
+    EXPECT_EQ(exchange(RawConnection::request("GET", "/v1/me", {}, ann))->status, 200)
+        << "a banned device still reads";
     EXPECT_EQ(admin({"unban", idOf(ann)}, output), 0) << output;
     EXPECT_EQ(write(ann, 900), 200);
 

@@ -16,10 +16,14 @@ TEST(LogText, EscapesWhatCouldForgeALineOrDriveATerminal) {
         {"a\r\nb", "a\\x0d\\x0ab"},
         {"\x1b[2J", "\\x1b[2J"},
         {"del\x7f", "del\\x7f"},
-        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},  // C1 CSI, as UTF-8
-        {"\x9b" "31m", "\\x9b31m"},           // and as a raw 8-bit byte
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},  // C1 CSI, as UTF-8
+        {"\x9b"
+         "31m",
+         "\\x9b31m"},  // and as a raw 8-bit byte
         {std::string("nul\0", 4), "nul\\x00"},
-        {"back\\x0a", "back\\\\x0a"},         // a literal backslash cannot pose as an escape
+        {"back\\x0a", "back\\\\x0a"},  // a literal backslash cannot pose as an escape
         {"/v1/" + token + "?t=" + token, "/v1/[redacted]?t=[redacted]"},
         {std::string(63, 'f'), std::string(63, 'f')},  // shorter than a secret: an ordinary word
         {std::string(80, '0') + "x", "[redacted]x"},
@@ -28,7 +32,8 @@ TEST(LogText, EscapesWhatCouldForgeALineOrDriveATerminal) {
 }
 
 TEST(HttpTarget, SplitsAndDecodes) {
-    const auto target = HttpTarget::parse("/v1/a%20b+c?start=view%65r&count=10&name=a+b%2Bc&flag&=x&count=12");
+    const auto target =
+        HttpTarget::parse("/v1/a%20b+c?start=view%65r&count=10&name=a+b%2Bc&flag&=x&count=12");
     ASSERT_TRUE(target);
     EXPECT_EQ(target->path, "/v1/a b+c");
     EXPECT_EQ(target->query.at("start"), "viewer");

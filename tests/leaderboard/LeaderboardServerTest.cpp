@@ -24,7 +24,8 @@ struct RawDevice {
 
 class LeaderboardServerTest : public ::testing::TestWithParam<ServerStore> {
 protected:
-    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}) {
+    void start(std::vector<std::string> arguments = {"--registration-burst", "1000", "--write-burst", "20",
+                                                     "--read-burst", "1000"}) {
         rig = std::make_unique<ServerRig>(GetParam());
         const std::string why = rig->setUp(std::move(arguments));
         if (!why.empty()) {
@@ -34,10 +35,12 @@ protected:
     }
     // One request on a fresh connection, with the device's credentials if given.
     std::optional<RawConnection::Response> call(std::string_view method, std::string_view target,
-                                                const std::string& body = {}, const std::string& credentials = {}) {
+                                                const std::string& body = {},
+                                                const std::string& credentials = {}) {
         RawConnection connection;
         if (!connection.connect(rig->port())) return std::nullopt;
-        const std::string headers = credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
+        const std::string headers =
+            credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
         if (!connection.send(RawConnection::request(method, target, body, headers))) return std::nullopt;
         return connection.readResponse();
     }
@@ -52,7 +55,8 @@ protected:
     std::optional<RawConnection::Response> writeRaw(const std::string& credentials, std::int64_t score,
                                                     const std::string& extra = "") {
         return call("POST", "/v1/leaderboards/MAINSCORE/entries",
-                    nlohmann::json{{"score", score}, {"extraData", extra}, {"forceUpdate", true}}.dump(), credentials);
+                    nlohmann::json{{"score", score}, {"extraData", extra}, {"forceUpdate", true}}.dump(),
+                    credentials);
     }
     std::optional<RawConnection::Response> topRaw(const std::string& credentials) {
         return call("GET", "/v1/leaderboards/MAINSCORE/entries?start=top&count=10", {}, credentials);
@@ -61,8 +65,10 @@ protected:
     std::unique_ptr<ServerRig> rig;
 };
 
-INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
-                         [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServerTest,
+                         ::testing::Values(ServerStore::sqlite, ServerStore::postgres), [](const auto& info) {
+                             return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST_P(LeaderboardServerTest, AWriteUnderAnotherUsersIdIsRejected) {
     start();
@@ -73,8 +79,8 @@ TEST_P(LeaderboardServerTest, AWriteUnderAnotherUsersIdIsRejected) {
     ASSERT_EQ(honest->status, 200) << honest->body;
 
     const std::string forgeries[] = {
-        victim.id + ":" + attacker.token,          // the attacker's own secret under the victim's ID
-        victim.id + ":" + DeviceToken::generate(),  // a guessed secret
+        victim.id + ":" + attacker.token,                   // the attacker's own secret under the victim's ID
+        victim.id + ":" + DeviceToken::generate(),          // a guessed secret
         victim.id + ":" + DeviceToken::hash(victim.token),  // what a leaked database row would hold
         victim.id + ":",
         victim.id,
@@ -134,7 +140,8 @@ TEST_P(LeaderboardServerTest, RequestsFailWhileTheServerIsDownAndSucceedOnceItIs
     auto service = rig->player("Ann");
     const StoreUser ann = await(*service, service->getLoggedInUser()).data;
     ASSERT_NE(ann.id, 0u);
-    ASSERT_TRUE(await(*service, service->writeEntry(kBoard, 120, rankingExtraData("Ann", 120, 9.0f), true)).data);
+    ASSERT_TRUE(
+        await(*service, service->writeEntry(kBoard, 120, rankingExtraData("Ann", 120, 9.0f), true)).data);
 
     rig->stopServer();
     auto written = await(*service, service->writeEntry(kBoard, 150, {}, true));
@@ -168,7 +175,8 @@ TEST_P(LeaderboardServerTest, WritesAreRateLimitedPerUser) {
     }
     auto limited = await(*ann, ann->writeEntry(kBoard, 4, {}, true));
     ASSERT_TRUE(limited.isError);
-    EXPECT_NE(limited.error.message.find("too many leaderboard writes"), std::string::npos) << limited.error.message;
+    EXPECT_NE(limited.error.message.find("too many leaderboard writes"), std::string::npos)
+        << limited.error.message;
 
     // Another player is not held back by Ann's limit, and the answer says when to retry.
     const RawDevice ben = registerRaw("Ben");
@@ -183,7 +191,8 @@ TEST_P(LeaderboardServerTest, WritesAreRateLimitedPerUser) {
     auto later = await(*ann, ann->writeEntry(kBoard, 5, {}, true));
     EXPECT_FALSE(later.isError) << later.error.message;
     const StoreUser me = await(*ann, ann->getLoggedInUser()).data;
-    auto list = await(*ann, ann->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    auto list =
+        await(*ann, ann->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
     ASSERT_EQ(list.data.size(), 2u);
     for (const auto& entry : list.data.entries) {
         const std::int64_t expected = entry.user.id == me.id ? 5 : 2;
@@ -237,7 +246,8 @@ TEST(LeaderboardServerProcess, ADeviceTheServerNoLongerKnowsRegistersAgain) {
     const std::uint64_t before = await(*service, service->getLoggedInUser()).data.id;
     ASSERT_NE(before, 0u);
     rig.stopServer();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(rig.folder() / (std::string("server.sqlite") + suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(rig.folder() / (std::string("server.sqlite") + suffix));
     std::string error;
     ASSERT_TRUE(rig.restartServer(error)) << error;
     // The refused write registers the device again and goes through, all in the one request.
@@ -247,7 +257,8 @@ TEST(LeaderboardServerProcess, ADeviceTheServerNoLongerKnowsRegistersAgain) {
     const StoreUser now = await(*service, service->getLoggedInUser()).data;
     EXPECT_EQ(now.displayName, "Ann");
     EXPECT_NE(now.id, 0u);
-    auto page = await(*service, service->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    auto page = await(*service,
+                      service->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
     ASSERT_EQ(page.data.size(), 1u);
     EXPECT_EQ(page.data[0].user.id, now.id);
 }
@@ -255,8 +266,8 @@ TEST(LeaderboardServerProcess, ADeviceTheServerNoLongerKnowsRegistersAgain) {
 TEST(LeaderboardServerProcess, RefusesPlainHttpOnAnythingButLoopback) {
     ScratchFolder folder;
     std::string output;
-    const int code = ServerProcess::run({RINGSHOT_LEADERBOARD_BINARY, "--listen", "0.0.0.0", "--port", "0", "--sqlite",
-                                         (folder.path() / "db.sqlite").string()},
+    const int code = ServerProcess::run({RINGSHOT_LEADERBOARD_BINARY, "--listen", "0.0.0.0", "--port", "0",
+                                         "--sqlite", (folder.path() / "db.sqlite").string()},
                                         {}, output);
     EXPECT_EQ(code, 2);
     EXPECT_NE(output.find("--tls-cert"), std::string::npos) << output;

@@ -82,7 +82,8 @@ TEST(LeaderboardService, LimitsRegistrationsPerNetworkAndInAll) {
     // Five taken in all: a fresh network is refused by the global limit.
     auto global = service.registerDevice("H", "172.16.0.1");
     ASSERT_FALSE(global.ok());
-    EXPECT_NE(global.error().message.find("no more new devices"), std::string::npos) << global.error().message;
+    EXPECT_NE(global.error().message.find("no more new devices"), std::string::npos)
+        << global.error().message;
     f.steady += std::chrono::seconds(1);
     EXPECT_TRUE(service.registerDevice("C", "10.0.0.1").ok());
     EXPECT_EQ(service.registerDevice(std::string(40, 'x'), "10.0.0.3").error().status, ApiStatus::badRequest);
@@ -154,7 +155,9 @@ TEST(LeaderboardService, ADatabaseFailureIsUnavailableAndLoggedWithoutDetailInTh
         std::uint64_t createUser(std::string_view, std::string_view, std::int64_t) override { fail(); }
         std::optional<UserRecord> findUser(std::uint64_t) override { fail(); }
         bool renameUser(std::uint64_t, std::string_view) override { fail(); }
-        std::optional<std::uint64_t> findRankedUserByName(std::string_view, std::string_view) override { fail(); }
+        std::optional<std::uint64_t> findRankedUserByName(std::string_view, std::string_view) override {
+            fail();
+        }
         EntryPage readPage(const PageQuery&) override { fail(); }
         bool writeEntry(std::string_view, std::uint64_t, std::int64_t, std::span<const std::uint8_t>, bool,
                         std::int64_t) override {
@@ -204,8 +207,10 @@ TEST(LeaderboardService, RenamesOnlyTheUserItselfUnderTheRegistrationRules) {
     ASSERT_EQ(page->entries.size(), 1u);
     EXPECT_EQ(page->entries[0].displayName, "Zed");
 
-    for (const std::string& name : {std::string(), std::string("   "), std::string(33, 'x'), std::string("A\nB"),
-                                   std::string("\xE2\x80\xAE" "evil")}) {
+    for (const std::string& name :
+         {std::string(), std::string("   "), std::string(33, 'x'), std::string("A\nB"),
+          std::string("\xE2\x80\xAE"
+                      "evil")}) {
         SCOPED_TRACE(name);
         auto refused = service.renameUser(ann->user, name);
         ASSERT_FALSE(refused.ok());
@@ -228,10 +233,10 @@ TEST(LeaderboardStore, FirstRankOfAPage) {
         {PageStart::top, std::nullopt, 50, 1, 1},
         {PageStart::fromRank, std::nullopt, 50, 21, 21},
         {PageStart::fromRank, std::nullopt, 50, -4, 1},
-        {PageStart::centeredOnViewer, 13, 25, 1, 9},     // the viewer is fifth of ten
-        {PageStart::centeredOnViewer, 2, 25, 1, 1},      // near the top: from the top
-        {PageStart::centeredOnViewer, 24, 25, 1, 16},    // near the end: the last full page
-        {PageStart::centeredOnViewer, 3, 4, 1, 1},       // a board smaller than a page
+        {PageStart::centeredOnViewer, 13, 25, 1, 9},   // the viewer is fifth of ten
+        {PageStart::centeredOnViewer, 2, 25, 1, 1},    // near the top: from the top
+        {PageStart::centeredOnViewer, 24, 25, 1, 16},  // near the end: the last full page
+        {PageStart::centeredOnViewer, 3, 4, 1, 1},     // a board smaller than a page
         {PageStart::centeredOnViewer, std::nullopt, 25, 1, std::nullopt},
         {PageStart::centeredOnViewerOrTop, std::nullopt, 25, 1, 1},
     };
@@ -253,7 +258,8 @@ TEST(LeaderboardService, PublicReadsNeedNoDeviceShowNoExtraDataAndFindTheBestPla
     auto service = f.service(LeaderboardService::Options{.writesPerSecond = 0});
     const std::vector<std::uint8_t> extra{1, 2, 3};
     // Two players share a name; the better placed is the one a search finds.
-    const std::pair<const char*, int> players[] = {{"Ann", 50}, {"Sam", 40}, {"Ann", 30}, {"Sam", 70}, {"Ben", 10}};
+    const std::pair<const char*, int> players[] = {
+        {"Ann", 50}, {"Sam", 40}, {"Ann", 30}, {"Sam", 70}, {"Ben", 10}};
     for (const auto& [name, score] : players) {
         auto device = service.registerDevice(name, "10.0.0.1");
         ASSERT_TRUE(device.ok());
@@ -288,8 +294,8 @@ TEST(LeaderboardService, PublicReadsNeedNoDeviceShowNoExtraDataAndFindTheBestPla
         int count;
         ApiStatus status;
     } refused[] = {
-        {"MAINSCORE", "Idle", 10, ApiStatus::notFound},    // no entry
-        {"MAINSCORE", "ann", 10, ApiStatus::notFound},     // names match exactly
+        {"MAINSCORE", "Idle", 10, ApiStatus::notFound},  // no entry
+        {"MAINSCORE", "ann", 10, ApiStatus::notFound},   // names match exactly
         {"MAINSCORE", "Nobody", 10, ApiStatus::notFound},
         {"MAINSCORE", "Ann", 101, ApiStatus::badRequest},  // more than a public page holds
         {"MAINSCORE", "Ann", 0, ApiStatus::badRequest},

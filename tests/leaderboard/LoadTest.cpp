@@ -6,13 +6,12 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "leaderboard/RawConnection.h"
-#include "leaderboard/SqliteConnection.h"
 #include "leaderboard/ServerRig.h"
+#include "leaderboard/SqliteConnection.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace ringshot::test {
@@ -31,8 +30,8 @@ class LoadTest : public ::testing::TestWithParam<ServerStore> {
 protected:
     // A server with every limit off; the test skipped where PostgreSQL is missing (unless required).
     void start(ServerRig& rig) {
-        const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate", "0",
-                                             "--max-connections-per-address", "1000"});
+        const std::string why = rig.setUp({"--write-rate", "0", "--registration-rate", "0", "--read-rate",
+                                           "0", "--max-connections-per-address", "1000"});
         if (!why.empty()) {
             if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
             GTEST_SKIP() << why;
@@ -41,7 +40,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Stores, LoadTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
-                         [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
+                         [](const auto& info) {
+                             return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres";
+                         });
 
 // Every player raises their score each round (so each write must be taken) and reads their own row
 // back at once; in the end the board holds each player exactly once with their last score.
@@ -78,22 +79,28 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
             const auto timed = [&](auto request) {
                 const auto begin = std::chrono::steady_clock::now();
                 auto message = await(service, request, std::chrono::seconds(30));
-                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+                mine.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                        .count());
                 return message;
             };
             for (int round = 0; round < kRounds; ++round) {
                 const int score = scoreOf(p, round);
-                auto written = timed(service.writeEntry(kBoard, score, rankingExtraData("P", score, 1.0f), false));
+                auto written =
+                    timed(service.writeEntry(kBoard, score, rankingExtraData("P", score, 1.0f), false));
                 if (written.isError || !written.data) {
-                    note("write " + std::to_string(p) + "/" + std::to_string(round) + ": " + written.error.message);
+                    note("write " + std::to_string(p) + "/" + std::to_string(round) + ": " +
+                         written.error.message);
                 }
                 auto page = timed(service.getEntries(kBoard, 10, LeaderboardFilterType::none,
                                                      LeaderboardStartAt::centeredOnViewer));
                 const auto& entries = page.data.entries;
-                const auto own = std::find_if(entries.begin(), entries.end(),
-                                              [&](const auto& entry) { return entry.user.id == users[p].id; });
+                const auto own = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+                    return entry.user.id == users[p].id;
+                });
                 if (page.isError || own == entries.end() || own->score != score) {
-                    note("read " + std::to_string(p) + "/" + std::to_string(round) + ": " + page.error.message);
+                    note("read " + std::to_string(p) + "/" + std::to_string(round) + ": " +
+                         page.error.message);
                 }
             }
             std::lock_guard lock(mutex);
@@ -110,15 +117,17 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     const double p99 = latencies[latencies.size() * 99 / 100];
     const double perSecond = static_cast<double>(latencies.size()) / seconds;
     std::cout << "[ LOAD     ] " << (GetParam() == ServerStore::sqlite ? "sqlite" : "postgresql") << ": "
-              << latencies.size() << " requests from " << kPlayers << " players in " << seconds << " s: " << perSecond
-              << " requests/s, latency p50 " << p50 << " ms, p99 " << p99 << " ms" << std::endl;
+              << latencies.size() << " requests from " << kPlayers << " players in " << seconds
+              << " s: " << perSecond << " requests/s, latency p50 " << p50 << " ms, p99 " << p99 << " ms"
+              << std::endl;
     RecordProperty("requests_per_second", std::to_string(perSecond));
     RecordProperty("p99_ms", std::to_string(p99));
     EXPECT_LT(seconds, std::chrono::duration<double>(kBound).count()) << "the load run took too long";
 
     // The whole board, a hundred at a time: each player once, with the last score written.
     StoreService& reader = *players[0];
-    auto page = await(reader, reader.getEntries(kBoard, 100, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    auto page =
+        await(reader, reader.getEntries(kBoard, 100, LeaderboardFilterType::none, LeaderboardStartAt::top));
     ASSERT_FALSE(page.isError) << page.error.message;
     EXPECT_EQ(page.data.totalCount, kPlayers);
     EXPECT_FALSE(page.data.hasNextPage());
@@ -127,7 +136,8 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
         EXPECT_TRUE(board.emplace(entry.user.id, entry.score).second) << "user " << entry.user.id << " twice";
     }
     ASSERT_EQ(board.size(), static_cast<std::size_t>(kPlayers));
-    for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(board[users[p].id], scoreOf(p, kRounds - 1)) << "player " << p;
+    for (int p = 0; p < kPlayers; ++p)
+        EXPECT_EQ(board[users[p].id], scoreOf(p, kRounds - 1)) << "player " << p;
     for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
 }
 
@@ -141,13 +151,15 @@ TEST_P(LoadTest, ReadFloodDoesNotDelayTheProfile) {
                           const std::string& credentials) -> std::optional<RawConnection::Response> {
         RawConnection connection;
         if (!connection.connect(rig.port())) return std::nullopt;
-        const std::string headers = credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
+        const std::string headers =
+            credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
         if (!connection.send(RawConnection::request(method, target, body, headers))) return std::nullopt;
         return connection.readResponse();
     };
     std::vector<std::string> devices;
     for (int i = 0; i < 40; ++i) {
-        auto reply = call("POST", "/v1/devices", nlohmann::json{{"displayName", "P" + std::to_string(i)}}.dump(), "");
+        auto reply =
+            call("POST", "/v1/devices", nlohmann::json{{"displayName", "P" + std::to_string(i)}}.dump(), "");
         ASSERT_TRUE(reply && reply->status == 201) << (reply ? reply->body : "no answer");
         const auto body = nlohmann::json::parse(reply->body);
         devices.push_back(body["userId"].get<std::string>() + ":" + body["token"].get<std::string>());
@@ -202,10 +214,12 @@ COMMIT)sql");
             for (int n = 0; !stop; ++n) {
                 const bool write = n % 8 == 0;
                 const std::string request =
-                    write ? RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
-                                                   nlohmann::json{{"score", n}, {"extraData", ""}}.dump(), headers)
-                          : RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer&count=10",
-                                                   {}, headers);
+                    write
+                        ? RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
+                                                 nlohmann::json{{"score", n}, {"extraData", ""}}.dump(),
+                                                 headers)
+                        : RawConnection::request(
+                              "GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer&count=10", {}, headers);
                 if (!connection.send(request) || !connection.readResponse()) return;
                 ++answered;
             }
@@ -216,7 +230,8 @@ COMMIT)sql");
     for (int i = 0; i < 40; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         auto reply = call("GET", "/v1/me", {}, devices[30 + i % 10]);
-        profile.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        profile.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         EXPECT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no answer");
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -224,8 +239,8 @@ COMMIT)sql");
     stop = true;
     for (auto& thread : flooders) thread.join();
     std::sort(profile.begin(), profile.end());
-    std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 " << profile[profile.size() / 2]
-              << " ms, worst " << profile.back() << " ms" << std::endl;
+    std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 "
+              << profile[profile.size() / 2] << " ms, worst " << profile.back() << " ms" << std::endl;
     EXPECT_GT(floodAnswers, 1000) << "the flood did not reach the server";
     EXPECT_LT(profile.back(), 50.0) << "/v1/me waited behind the flood";
 }

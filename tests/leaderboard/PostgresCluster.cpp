@@ -39,13 +39,15 @@ int freeLoopbackPort() {
 
 std::optional<std::filesystem::path> PostgresCluster::findBinaries() {
     const auto usable = [](const std::filesystem::path& folder) {
-        return access((folder / "pg_ctl").c_str(), X_OK) == 0 && access((folder / "initdb").c_str(), X_OK) == 0;
+        return access((folder / "pg_ctl").c_str(), X_OK) == 0 &&
+               access((folder / "initdb").c_str(), X_OK) == 0;
     };
     if (const char* path = std::getenv("PATH")) {
         std::stringstream parts(path);
         std::string folder;
         while (std::getline(parts, folder, ':')) {
-            if (!folder.empty() && usable(folder)) return std::filesystem::canonical(std::filesystem::path(folder) / "pg_ctl").parent_path();
+            if (!folder.empty() && usable(folder))
+                return std::filesystem::canonical(std::filesystem::path(folder) / "pg_ctl").parent_path();
         }
     }
     std::vector<std::filesystem::path> versions;
@@ -67,7 +69,8 @@ bool PostgresCluster::start(std::string& error) {
     }
     binaries_ = *binaries;
     // Not $RINGSHOT_TEST_TMP (a root-only folder under tools/test): the server's user must reach it.
-    const std::filesystem::path base = geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
     std::string pattern = (base / "ringshot-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         error = "mkdtemp failed";
@@ -75,10 +78,9 @@ bool PostgresCluster::start(std::string& error) {
     }
     folder_ = pattern;
     password_ = DeviceToken::generate();
-    {
-        std::ofstream(folder_ / "password") << password_ << "\n";
-    }
-    std::filesystem::permissions(folder_ / "password", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    { std::ofstream(folder_ / "password") << password_ << "\n"; }
+    std::filesystem::permissions(folder_ / "password",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::vector<std::string> prefix;
     if (geteuid() == 0) {
         const passwd* nobody = getpwnam("nobody");
@@ -101,8 +103,8 @@ bool PostgresCluster::start(std::string& error) {
     const std::string data = (folder_ / "data").string();
     std::string output;
     if (ServerProcess::run(as({(binaries_ / "initdb").string(), "-D", data, "-U", "ringshot", "--pwfile",
-                               (folder_ / "password").string(), "--auth=scram-sha-256", "-E", "UTF8", "--locale=C",
-                               "--no-sync"}),
+                               (folder_ / "password").string(), "--auth=scram-sha-256", "-E", "UTF8",
+                               "--locale=C", "--no-sync"}),
                            {}, output, folder_.string()) != 0) {
         error = "initdb failed: " + output;
         return false;
@@ -132,8 +134,9 @@ bool PostgresCluster::start(std::string& error) {
 void PostgresCluster::stop() {
     if (running_) {
         std::vector<std::string> command = prefix_;
-        for (const std::string& part : {(binaries_ / "pg_ctl").string(), std::string("-D"), (folder_ / "data").string(),
-                                        std::string("-m"), std::string("fast"), std::string("-w"), std::string("stop")})
+        for (const std::string& part :
+             {(binaries_ / "pg_ctl").string(), std::string("-D"), (folder_ / "data").string(),
+              std::string("-m"), std::string("fast"), std::string("-w"), std::string("stop")})
             command.push_back(part);
         std::string output;
         ServerProcess::run(command, {}, output, folder_.string());
@@ -170,7 +173,8 @@ bool PostgresCluster::onDatabase(const char* statement, const std::string& name,
 
 std::string PostgresCluster::createDatabase(const std::string& name, std::string& error) {
     if (!onDatabase("CREATE DATABASE %s", name, error)) return {};
-    return "host=127.0.0.1 port=" + std::to_string(port_) + " user=ringshot connect_timeout=10 dbname=" + name;
+    return "host=127.0.0.1 port=" + std::to_string(port_) +
+           " user=ringshot connect_timeout=10 dbname=" + name;
 }
 
 bool PostgresCluster::dropDatabase(const std::string& name, std::string& error) {

@@ -25,7 +25,8 @@ protected:
             GTEST_SKIP() << error;
         }
         setenv("PGPASSWORD", cluster->password().c_str(), 1);
-        name = "pgstore_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        name = "pgstore_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         conninfo = cluster->createDatabase(name, error);
         ASSERT_FALSE(conninfo.empty()) << error;
     }
@@ -60,9 +61,8 @@ TEST_F(PostgresStoreTest, LockedTableFailsWithinTheBound) {
     exec(locker, "BEGIN; LOCK TABLE entries IN ACCESS EXCLUSIVE MODE");
 
     const auto started = steady_clock::now();
-    std::thread blocked([&] {
-        EXPECT_THROW(store.writeEntry("MAINSCORE", user, 5, {}, false, 1), LeaderboardStoreError);
-    });
+    std::thread blocked(
+        [&] { EXPECT_THROW(store.writeEntry("MAINSCORE", user, 5, {}, false, 1), LeaderboardStoreError); });
     std::this_thread::sleep_for(milliseconds(50));
     // The pool's only connection is stuck on the lock: this one waits for a connection, not the lock.
     EXPECT_THROW(store.findUser(user), LeaderboardStoreError);
@@ -80,13 +80,15 @@ TEST_F(PostgresStoreTest, DroppedConnectionsCostNoFailedCall) {
     const auto user = store.createUser("Ann", "hash", 0);
     PGconn* admin = other();
     for (int round = 0; round < 3; ++round) {
-        const std::string terminate = "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
-                                      name + "' AND pid <> pg_backend_pid()";
+        const std::string terminate =
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name +
+            "' AND pid <> pg_backend_pid()";
         exec(admin, terminate.c_str());
         std::this_thread::sleep_for(milliseconds(100));
         for (int call = 0; call < 4; ++call) {
             EXPECT_NO_THROW(store.writeEntry("MAINSCORE", user, round * 10 + call, {}, false, 1)) << round;
-            EXPECT_NO_THROW(store.readPage(PageQuery{"MAINSCORE", PageStart::centeredOnViewer, user, 1, 5})) << round;
+            EXPECT_NO_THROW(store.readPage(PageQuery{"MAINSCORE", PageStart::centeredOnViewer, user, 1, 5}))
+                << round;
             EXPECT_TRUE(store.findUser(user).has_value()) << round;
         }
     }

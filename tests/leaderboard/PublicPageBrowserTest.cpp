@@ -18,7 +18,8 @@ namespace {
 class PublicPageBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string why = rig.setUp({"--registration-burst", "1000", "--write-burst", "1000", "--read-burst", "10000"});
+        const std::string why =
+            rig.setUp({"--registration-burst", "1000", "--write-burst", "1000", "--read-burst", "10000"});
         ASSERT_TRUE(why.empty()) << why;
     }
 
@@ -30,14 +31,16 @@ protected:
 
     // Registers a player and writes its score.
     void seed(const std::string& name, int score) {
-        auto reply = exchange(RawConnection::request("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump()));
+        auto reply = exchange(
+            RawConnection::request("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump()));
         ASSERT_TRUE(reply && reply->status == 201) << (reply ? reply->body : "no answer");
         const auto body = nlohmann::json::parse(reply->body);
         const std::string authorization = "Authorization: Bearer " + body["userId"].get<std::string>() + ":" +
                                           body["token"].get<std::string>() + "\r\n";
         reply = exchange(RawConnection::request(
             "POST", "/v1/leaderboards/MAINSCORE/entries",
-            nlohmann::json{{"score", score}, {"extraData", ""}, {"forceUpdate", false}}.dump(), authorization));
+            nlohmann::json{{"score", score}, {"extraData", ""}, {"forceUpdate", false}}.dump(),
+            authorization));
         ASSERT_TRUE(reply && reply->status == 200) << (reply ? reply->body : "no answer");
     }
 
@@ -54,8 +57,8 @@ protected:
 constexpr const char* kMarkupName = "<img src=x onerror=pwned=1><b>B";
 
 std::string rowText(int row, int column) {
-    return "document.querySelectorAll('#rows tr')[" + std::to_string(row) + "]?.children[" + std::to_string(column) +
-           "]?.textContent";
+    return "document.querySelectorAll('#rows tr')[" + std::to_string(row) + "]?.children[" +
+           std::to_string(column) + "]?.textContent";
 }
 
 TEST_F(PublicPageBrowserTest, ShowsTheTopSearchesANameAndShowsMarkupAsText) {
@@ -82,18 +85,22 @@ TEST_F(PublicPageBrowserTest, ShowsTheTopSearchesANameAndShowsMarkupAsText) {
     // The page follows the board without a reload: a marker set on this document survives.
     browser.evaluate("window.sameDocument = true");
     ASSERT_NO_FATAL_FAILURE(seed("Newcomer", 20000));
-    EXPECT_TRUE(browser.waitFor("document.querySelector('#rows tr')?.children[1]?.textContent === 'Newcomer'"));
+    EXPECT_TRUE(
+        browser.waitFor("document.querySelector('#rows tr')?.children[1]?.textContent === 'Newcomer'"));
     EXPECT_EQ(browser.evaluate("window.sameDocument"), true);
 
     // The search shows the page around the player, the player marked.
-    browser.evaluate("document.getElementById('name').value = 'Player110';"
-                     "document.querySelector('#search button[type=submit]').click()");
+    browser.evaluate(
+        "document.getElementById('name').value = 'Player110';"
+        "document.querySelector('#search button[type=submit]').click()");
     ASSERT_TRUE(browser.waitFor("document.querySelector('#rows tr.found')"));
     EXPECT_EQ(browser.evaluate("document.querySelector('#rows tr.found').children[0].textContent"), "111");
-    EXPECT_EQ(browser.evaluate("document.querySelector('#rows tr.found').children[1].textContent"), "Player110");
+    EXPECT_EQ(browser.evaluate("document.querySelector('#rows tr.found').children[1].textContent"),
+              "Player110");
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('#rows tr').length"), 21);
 
-    browser.evaluate("document.getElementById('name').value = " + nlohmann::json(kMarkupName).dump() + ";"
+    browser.evaluate("document.getElementById('name').value = " + nlohmann::json(kMarkupName).dump() +
+                     ";"
                      "document.querySelector('#search button[type=submit]').click()");
     ASSERT_TRUE(browser.waitFor("document.querySelector('#rows tr.found')?.dataset.rank === '61'"));
     EXPECT_EQ(browser.evaluate("document.querySelector('#rows tr.found td.name').textContent"), kMarkupName);
@@ -102,9 +109,11 @@ TEST_F(PublicPageBrowserTest, ShowsTheTopSearchesANameAndShowsMarkupAsText) {
     EXPECT_TRUE(browser.screenshot(shot("leaderboard-page-search.png")));
 
     // A name nobody has says so and shows no stale rows.
-    browser.evaluate("document.getElementById('name').value = 'Nobody';"
-                     "document.querySelector('#search button[type=submit]').click()");
-    EXPECT_TRUE(browser.waitFor("document.getElementById('status').textContent.includes('no player of that name')"));
+    browser.evaluate(
+        "document.getElementById('name').value = 'Nobody';"
+        "document.querySelector('#search button[type=submit]').click()");
+    EXPECT_TRUE(
+        browser.waitFor("document.getElementById('status').textContent.includes('no player of that name')"));
     EXPECT_EQ(browser.evaluate("document.querySelectorAll('#rows tr').length"), 0);
 }
 
@@ -116,14 +125,18 @@ TEST_F(PublicPageBrowserTest, FitsTheWindowWithoutSidewaysScrollingAtBothSizes) 
         int width;
         int height;
         const char* screenshot;
-    } sizes[] = {{1280, 720, "leaderboard-page-1280.png"}, {1920, 1080, "leaderboard-page-1920.png"}, {360, 640, nullptr}};
+    } sizes[] = {{1280, 720, "leaderboard-page-1280.png"},
+                 {1920, 1080, "leaderboard-page-1920.png"},
+                 {360, 640, nullptr}};
     for (const auto& size : sizes) {
         BrowserSession browser;
-        const std::string why = browser.start(rig.folder() / ("chromium" + std::to_string(size.width)), size.width, size.height);
+        const std::string why =
+            browser.start(rig.folder() / ("chromium" + std::to_string(size.width)), size.width, size.height);
         ASSERT_TRUE(why.empty()) << why;
         ASSERT_TRUE(browser.navigate(rig.url() + "/"));
         ASSERT_TRUE(browser.waitFor("document.querySelectorAll('#rows tr').length === 2")) << size.width;
-        EXPECT_EQ(browser.evaluate("document.documentElement.scrollWidth <= window.innerWidth"), true) << size.width;
+        EXPECT_EQ(browser.evaluate("document.documentElement.scrollWidth <= window.innerWidth"), true)
+            << size.width;
         if (size.screenshot) {
             EXPECT_TRUE(browser.screenshot(shot(size.screenshot)));
         }

@@ -4,11 +4,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <strings.h>
 
 namespace ringshot::test {
 namespace {
@@ -26,9 +26,11 @@ std::string headerValue(const std::string& head, const std::string& name) {
     while (at != std::string::npos && at + 2 < head.size()) {
         const std::size_t start = at + 2;
         const std::size_t end = head.find("\r\n", start);
-        const std::string line = head.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            head.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const auto colon = line.find(':');
-        if (colon != std::string::npos && colon == name.size() && strncasecmp(line.c_str(), name.c_str(), colon) == 0) {
+        if (colon != std::string::npos && colon == name.size() &&
+            strncasecmp(line.c_str(), name.c_str(), colon) == 0) {
             std::string value = line.substr(colon + 1);
             while (!value.empty() && value.front() == ' ') value.erase(0, 1);
             return value;
@@ -99,7 +101,8 @@ std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::
     response.head = pending_.substr(0, headEnd + 2);
     if (response.head.rfind("HTTP/1.", 0) != 0 || response.head.size() < 12) return std::nullopt;
     response.status = std::atoi(response.head.c_str() + 9);
-    const std::size_t length = std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
+    const std::size_t length =
+        std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
     while (pending_.size() < headEnd + 4 + length) {
         if (!fill()) return std::nullopt;
     }

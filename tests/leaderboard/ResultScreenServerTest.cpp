@@ -21,20 +21,23 @@ protected:
         rig = std::make_unique<ServerRig>(GetParam());
         // Short enough that a hung server costs the test little, long enough for any loaded machine.
         rig->limits.requestTimeout = std::chrono::seconds(3);
-        const std::string why = rig->setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"});
+        const std::string why =
+            rig->setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"});
         if (!why.empty()) {
             if (GetParam() == ServerStore::sqlite || std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
             GTEST_SKIP() << why;
         }
         other = rig->player("BOB");
-        ASSERT_TRUE(await(*other, other->writeEntry(kBoard, 500, rankingExtraData("BOB", 500, 70.0f), true)).data);
+        ASSERT_TRUE(
+            await(*other, other->writeEntry(kBoard, 500, rankingExtraData("BOB", 500, 70.0f), true)).data);
         useStore(rig->player("ME"));
     }
 
     // The device's entry as another player sees it on the board.
     LeaderboardEntry mine() {
         const auto me = await(*store, store->getLoggedInUser());
-        auto page = await(*other, other->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
+        auto page = await(
+            *other, other->getEntries(kBoard, 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
         EXPECT_FALSE(page.isError) << page.error.message;
         for (const LeaderboardEntry& entry : page.data.entries)
             if (entry.user.id == me.data.id) return entry;
@@ -46,8 +49,10 @@ protected:
     std::unique_ptr<StoreService> other;
 };
 
-INSTANTIATE_TEST_SUITE_P(Stores, ResultScreenServerTest, ::testing::Values(ServerStore::sqlite, ServerStore::postgres),
-                         [](const auto& info) { return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres"; });
+INSTANTIATE_TEST_SUITE_P(Stores, ResultScreenServerTest,
+                         ::testing::Values(ServerStore::sqlite, ServerStore::postgres), [](const auto& info) {
+                             return info.param == ServerStore::sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST_P(ResultScreenServerTest, TheFirstGameIsAcceptedAndMarkedAndAnUnbeatenBestIsNotResent) {
     playGame(120, 30.0f);

@@ -21,16 +21,18 @@ std::optional<RawConnection::Response> exchange(int port, const std::string& req
     return connection.readResponse();
 }
 
-int statusOf(const std::optional<RawConnection::Response>& reply) { return reply ? reply->status : 0; }
+int statusOf(const std::optional<RawConnection::Response>& reply) {
+    return reply ? reply->status : 0;
+}
 
 std::string registration(const std::string& name) {
     return RawConnection::request("POST", "/v1/devices", nlohmann::json{{"displayName", name}}.dump());
 }
 
 std::string write(const std::string& authorization, int score) {
-    return RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
-                                  nlohmann::json{{"score", score}, {"extraData", ""}, {"forceUpdate", false}}.dump(),
-                                  authorization);
+    return RawConnection::request(
+        "POST", "/v1/leaderboards/MAINSCORE/entries",
+        nlohmann::json{{"score", score}, {"extraData", ""}, {"forceUpdate", false}}.dump(), authorization);
 }
 
 // Two ringshot-leaderboard processes over one database, each with half of every limit.
@@ -38,8 +40,9 @@ class TwoServersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Writes and registrations barely refill: what a client gets is its burst over both servers.
-        arguments = {"--servers", "2", "--write-burst", "4", "--write-rate", "0.001", "--registration-burst", "4",
-                     "--registration-rate", "0.001", "--read-burst", "1000"};
+        arguments = {"--servers",           "2",     "--write-burst",        "4",
+                     "--write-rate",        "0.001", "--registration-burst", "4",
+                     "--registration-rate", "0.001", "--read-burst",         "1000"};
         const std::string why = first.setUp(arguments);
         if (!why.empty()) {
             if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
@@ -50,7 +53,8 @@ protected:
 
     bool startSecond() {
         std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY, "--port", "0"};
-        for (const auto& list : {first.storeArguments(), arguments}) argv.insert(argv.end(), list.begin(), list.end());
+        for (const auto& list : {first.storeArguments(), arguments})
+            argv.insert(argv.end(), list.begin(), list.end());
         second.logTo(first.folder() / "second.log");
         return second.start(argv, first.environment(), error);
     }
@@ -62,19 +66,22 @@ protected:
         auto reply = exchange(port(server), registration(name), source);
         if (statusOf(reply) != 201) return {};
         const auto body = nlohmann::json::parse(reply->body);
-        return "Authorization: Bearer " + body["userId"].get<std::string>() + ":" + body["token"].get<std::string>() +
-               "\r\n";
+        return "Authorization: Bearer " + body["userId"].get<std::string>() + ":" +
+               body["token"].get<std::string>() + "\r\n";
     }
 
     std::string page(int server, const std::string& authorization) {
-        auto reply = exchange(port(server), RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=top&count=50",
-                                                                   {}, authorization));
+        auto reply =
+            exchange(port(server),
+                     RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?start=top&count=50",
+                                            {}, authorization));
         EXPECT_EQ(statusOf(reply), 200);
         return reply ? reply->body : std::string();
     }
 
     std::string publicPage(int server) {
-        auto reply = exchange(port(server), RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/public?count=100"));
+        auto reply = exchange(port(server),
+                              RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/public?count=100"));
         EXPECT_EQ(statusOf(reply), 200);
         return reply ? reply->body : std::string();
     }
@@ -112,7 +119,8 @@ TEST_F(TwoServersTest, WritesThroughBothMakeOneBoardAndTheLimitsHoldAcrossBoth) 
     EXPECT_EQ(board["entries"][0]["score"], 103);
     EXPECT_EQ(board["entries"][3]["displayName"], "Player1");
     EXPECT_EQ(publicPage(0), publicPage(1));
-    auto around = exchange(port(1), RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/public?name=Player2&count=1"));
+    auto around = exchange(
+        port(1), RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/public?name=Player2&count=1"));
     ASSERT_EQ(statusOf(around), 200);
     EXPECT_EQ(nlohmann::json::parse(around->body)["entries"][0]["rank"], 3);  // 103, 30, then its 20
 
@@ -128,8 +136,8 @@ TEST_F(TwoServersTest, WritesThroughBothMakeOneBoardAndTheLimitsHoldAcrossBoth) 
 class TrustedProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string why = rig.setUp({"--trusted-proxy", "127.0.0.1", "--read-burst", "3", "--read-rate", "0.001",
-                                           "--max-connections-per-address", "2"});
+        const std::string why = rig.setUp({"--trusted-proxy", "127.0.0.1", "--read-burst", "3", "--read-rate",
+                                           "0.001", "--max-connections-per-address", "2"});
         ASSERT_TRUE(why.empty()) << why;
     }
 
@@ -153,8 +161,8 @@ TEST_F(TrustedProxyTest, LimitsHoldPerForwardedClientAndOnlyTheProxyIsServed) {
     std::vector<RawConnection> held(4);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(held[i].connect(rig.port()));
-        ASSERT_TRUE(held[i].send(RawConnection::request("GET", "/healthz", {},
-                                                        "X-Forwarded-For: 198.51.100." + std::to_string(10 + i) + "\r\n")));
+        ASSERT_TRUE(held[i].send(RawConnection::request(
+            "GET", "/healthz", {}, "X-Forwarded-For: 198.51.100." + std::to_string(10 + i) + "\r\n")));
         auto reply = held[i].readResponse();
         EXPECT_EQ(statusOf(reply), 200) << "connection " << i;
     }

@@ -57,15 +57,16 @@ pid_t spawn(const std::vector<std::string>& argv, const ServerProcess::Environme
 
 }  // namespace
 
-bool ServerProcess::start(const std::vector<std::string>& argv, const Environment& environment, std::string& error,
-                          std::chrono::seconds timeout) {
+bool ServerProcess::start(const std::vector<std::string>& argv, const Environment& environment,
+                          std::string& error, std::chrono::seconds timeout) {
     stop();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         error = "pipe failed";
         return false;
     }
-    const int logFd = logFile_.empty() ? -1 : open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int logFd =
+        logFile_.empty() ? -1 : open(logFile_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     pid_ = spawn(argv, environment, pipeFds[1], logFd, {}, error);
     close(pipeFds[1]);
     if (logFd >= 0) close(logFd);
@@ -76,9 +77,11 @@ bool ServerProcess::start(const std::vector<std::string>& argv, const Environmen
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     const std::string marker = "listening on ";
-    while (output.find('\n', output.find(marker) == std::string::npos ? output.size() : output.find(marker)) ==
-           std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    while (
+        output.find('\n', output.find(marker) == std::string::npos ? output.size() : output.find(marker)) ==
+        std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd fd{pipeFds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
             error = "the server did not report its port in time";
@@ -135,14 +138,15 @@ int ServerProcess::stop(std::chrono::milliseconds* took) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (took) {
-        *took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        *took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     }
     pid_ = -1;
     return status;
 }
 
-int ServerProcess::run(const std::vector<std::string>& argv, const Environment& environment, std::string& output,
-                       const std::string& workingDirectory) {
+int ServerProcess::run(const std::vector<std::string>& argv, const Environment& environment,
+                       std::string& output, const std::string& workingDirectory) {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
     std::string error;
@@ -155,7 +159,8 @@ int ServerProcess::run(const std::vector<std::string>& argv, const Environment& 
     }
     char buffer[4096];
     ssize_t got = 0;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);

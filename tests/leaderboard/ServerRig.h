@@ -70,13 +70,19 @@ private:
 class HttpSqliteRig : public ServerRig {
 public:
     HttpSqliteRig() : ServerRig(ServerStore::sqlite) {}
-    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}); }
+    std::string setUp() {
+        return ServerRig::setUp(
+            {"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"});
+    }
 };
 
 class HttpPostgresRig : public ServerRig {
 public:
     HttpPostgresRig() : ServerRig(ServerStore::postgres) {}
-    std::string setUp() { return ServerRig::setUp({"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"}); }
+    std::string setUp() {
+        return ServerRig::setUp(
+            {"--registration-burst", "1000", "--write-burst", "20", "--read-burst", "1000"});
+    }
 };
 
 }  // namespace ringshot::test

@@ -2,7 +2,6 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -81,8 +80,8 @@ void expectSamePage(const EntryPage& actual, const EntryPage& expected, const st
 }
 
 // Every kind of page for every user (and for one without an entry), compared with the brute force.
-void expectBoardAgrees(LeaderboardStore& store, const BruteBoard& brute, const std::vector<std::uint64_t>& users,
-                       const std::string& what) {
+void expectBoardAgrees(LeaderboardStore& store, const BruteBoard& brute,
+                       const std::vector<std::uint64_t>& users, const std::string& what) {
     std::vector<PageQuery> queries;
     for (int count : {1, 4, 7}) {
         queries.push_back(PageQuery{"MAINSCORE", PageStart::top, 0, 1, count});
@@ -98,9 +97,9 @@ void expectBoardAgrees(LeaderboardStore& store, const BruteBoard& brute, const s
     queries.push_back(PageQuery{"MAINSCORE", PageStart::centeredOnViewerOrTop, 999'999, 1, 5});
     queries.push_back(PageQuery{"OTHER", PageStart::top, 0, 1, 5});
     for (const PageQuery& query : queries) {
-        const std::string label = what + " start " + std::to_string(static_cast<int>(query.start)) + " viewer " +
-                                  std::to_string(query.viewer) + " from " + std::to_string(query.fromRank) +
-                                  " count " + std::to_string(query.count);
+        const std::string label = what + " start " + std::to_string(static_cast<int>(query.start)) +
+                                  " viewer " + std::to_string(query.viewer) + " from " +
+                                  std::to_string(query.fromRank) + " count " + std::to_string(query.count);
         ASSERT_NO_FATAL_FAILURE(expectSamePage(store.readPage(query), brute.page(query), label));
     }
 }
@@ -126,17 +125,17 @@ void playRandomBoard(LeaderboardStore& store, unsigned seed) {
             continue;
         }
         // Mostly a few small scores (ties), sometimes far apart ones: negative, huge, the extremes.
-        static constexpr std::int64_t kFar[] = {-7, -300, 4'096, 123'456, 99'999'999'999, -99'999'999'999,
-                                                INT64_MAX, INT64_MIN + 1, INT64_MIN};
-        const std::int64_t score = random() % 4 == 0 ? kFar[random() % std::size(kFar)]
-                                                     : static_cast<std::int64_t>(random() % 6);
+        static constexpr std::int64_t kFar[] = {
+            -7, -300, 4'096, 123'456, 99'999'999'999, -99'999'999'999, INT64_MAX, INT64_MIN + 1, INT64_MIN};
+        const std::int64_t score =
+            random() % 4 == 0 ? kFar[random() % std::size(kFar)] : static_cast<std::int64_t>(random() % 6);
         const bool force = random() % 5 == 0;
         const std::vector<std::uint8_t> extra{static_cast<std::uint8_t>(score)};
         store.writeEntry("MAINSCORE", user, score, extra, force, nowMs);
         brute.write(user, score, force, nowMs);
         if (step % 40 == 39) {
-            ASSERT_NO_FATAL_FAILURE(expectBoardAgrees(store, brute, users, "seed " + std::to_string(seed) +
-                                                                               " step " + std::to_string(step)));
+            ASSERT_NO_FATAL_FAILURE(expectBoardAgrees(
+                store, brute, users, "seed " + std::to_string(seed) + " step " + std::to_string(step)));
         }
     }
 }
@@ -160,8 +159,9 @@ TEST(StoreRanking, SqliteReopenedFileRanksAsBefore) {
             store.renameUser(id, "p" + std::to_string(id));
             users.push_back(id);
             const std::int64_t score = i % 3;
-            store.writeEntry("MAINSCORE", id, score, std::vector<std::uint8_t>{static_cast<std::uint8_t>(score)},
-                             false, 1000 - i % 2);
+            store.writeEntry("MAINSCORE", id, score,
+                             std::vector<std::uint8_t>{static_cast<std::uint8_t>(score)}, false,
+                             1000 - i % 2);
             brute.write(id, score, false, 1000 - i % 2);
         }
     }
@@ -179,7 +179,8 @@ TEST(StoreRanking, SqliteSeesChangesMadeByAnotherProcess) {
         const std::uint64_t id = server.createUser("x", "hash", 0);
         server.renameUser(id, "p" + std::to_string(id));
         users.push_back(id);
-        server.writeEntry("MAINSCORE", id, i, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)}, false, 5);
+        server.writeEntry("MAINSCORE", id, i, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i)}, false,
+                          5);
         brute.write(id, i, false, 5);
     }
     {
@@ -246,9 +247,10 @@ TEST_F(PostgresRanking, FillsTheCountsOfAnOlderDatabase) {
         const std::int64_t score = (i % 4) * 1000 - 1000;
         // The extra byte is the score's low byte, as the pages expect.
         const std::string value = std::to_string(score);
-        const std::string insert = "INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES('MAINSCORE', " +
-                                   std::to_string(users[i]) + ", " + value + ", set_byte('\\x00'::bytea, 0, ((" +
-                                   value + " % 256) + 256) % 256), " + std::to_string(i % 3) + ")";
+        const std::string insert =
+            "INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES('MAINSCORE', " +
+            std::to_string(users[i]) + ", " + value + ", set_byte('\\x00'::bytea, 0, ((" + value +
+            " % 256) + 256) % 256), " + std::to_string(i % 3) + ")";
         result = PQexec(older, insert.c_str());
         ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(older);
         PQclear(result);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <openssl/x509v3.h>
-
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,7 +31,8 @@ bool writeCertificate(const std::filesystem::path& certificate, const std::files
         X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
         X509_set_pubkey(x509, pkey);
         X509_NAME* name = X509_get_subject_name(x509);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(x509, name);
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
@@ -58,8 +58,8 @@ bool writeCertificate(const std::filesystem::path& certificate, const std::files
     return ok;
 }
 
-std::unique_ptr<StoreService> device(const std::filesystem::path& folder, int port, const std::string& authority,
-                                     const std::string& host = "127.0.0.1") {
+std::unique_ptr<StoreService> device(const std::filesystem::path& folder, int port,
+                                     const std::string& authority, const std::string& host = "127.0.0.1") {
     HttpStoreBackend::Options options;
     options.url = "https://" + host + ":" + std::to_string(port);
     options.credentialsFile = folder / DeviceCredentials::kFileName;
@@ -78,10 +78,10 @@ TEST(LeaderboardTls, ServesHttpsThatTheClientChecksAgainstItsAuthority) {
     ASSERT_TRUE(writeCertificate(certificate, key));
     ServerProcess server;
     std::string error;
-    ASSERT_TRUE(server.start({RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
-                              (folder.path() / "db.sqlite").string(), "--tls-cert", certificate.string(), "--tls-key",
-                              key.string()},
-                             {}, error))
+    ASSERT_TRUE(server.start(
+        {RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite", (folder.path() / "db.sqlite").string(),
+         "--tls-cert", certificate.string(), "--tls-key", key.string()},
+        {}, error))
         << error;
 
     auto trusting = device(folder.path() / "trusting", server.port(), certificate.string());
@@ -122,11 +122,17 @@ bool handshake(RawConnection& connection, int minVersion, int maxVersion) {
 }
 
 // A server over SQLite with a fresh self-signed certificate, and more options.
-void startTlsServer(const ScratchFolder& folder, ServerProcess& server, const std::vector<std::string>& extra) {
+void startTlsServer(const ScratchFolder& folder, ServerProcess& server,
+                    const std::vector<std::string>& extra) {
     ASSERT_TRUE(writeCertificate(folder.path() / "server.pem", folder.path() / "server.key"));
-    std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY, "--port", "0", "--sqlite",
-                                  (folder.path() / "db.sqlite").string(), "--tls-cert",
-                                  (folder.path() / "server.pem").string(), "--tls-key",
+    std::vector<std::string> argv{RINGSHOT_LEADERBOARD_BINARY,
+                                  "--port",
+                                  "0",
+                                  "--sqlite",
+                                  (folder.path() / "db.sqlite").string(),
+                                  "--tls-cert",
+                                  (folder.path() / "server.pem").string(),
+                                  "--tls-key",
                                   (folder.path() / "server.key").string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     std::string error;
@@ -164,7 +170,8 @@ TEST_F(LeaderboardTlsServer, SlowHandshakesHoldNobodyUpAndAreDropped) {
     using namespace std::chrono_literals;
     // Sixteen handshakes that send one byte of a ClientHello every 300 ms.
     std::vector<RawConnection> slow(16);
-    for (int i = 0; i < 16; ++i) ASSERT_TRUE(slow[i].connect(server.port(), "127.0.1." + std::to_string(1 + i % 4)));
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(slow[i].connect(server.port(), "127.0.1." + std::to_string(1 + i % 4)));
     const auto opened = std::chrono::steady_clock::now();
     std::atomic<bool> trickling{true};
     std::thread trickle([&] {
@@ -175,10 +182,12 @@ TEST_F(LeaderboardTlsServer, SlowHandshakesHoldNobodyUpAndAreDropped) {
         }
     });
     const auto begin = std::chrono::steady_clock::now();
-    auto trusting = device(folder.path() / "trusting", server.port(), (folder.path() / "server.pem").string());
+    auto trusting =
+        device(folder.path() / "trusting", server.port(), (folder.path() / "server.pem").string());
     auto written = await(*trusting, trusting->writeEntry("MAINSCORE", 77, {}, true));
     EXPECT_FALSE(written.isError) << written.error.message;
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s) << "a normal device waited behind slow handshakes";
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s)
+        << "a normal device waited behind slow handshakes";
     for (auto& connection : slow) {
         EXPECT_TRUE(connection.closedWithin(std::chrono::duration_cast<std::chrono::milliseconds>(
             opened + 2500ms - std::chrono::steady_clock::now())));
@@ -194,7 +203,8 @@ TEST(LeaderboardTls, PlainHttpOnlyFromTheTrustedProxyAndTlsFromEveryoneElse) {
     ASSERT_NO_FATAL_FAILURE(startTlsServer(folder, server, {"--trusted-proxy", "127.0.0.1"}));
     RawConnection proxy;
     ASSERT_TRUE(proxy.connect(server.port(), "127.0.0.1"));
-    ASSERT_TRUE(proxy.send(RawConnection::request("GET", "/healthz", {}, "X-Forwarded-For: 198.51.100.1\r\n")));
+    ASSERT_TRUE(
+        proxy.send(RawConnection::request("GET", "/healthz", {}, "X-Forwarded-For: 198.51.100.1\r\n")));
     auto answer = proxy.readResponse();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);

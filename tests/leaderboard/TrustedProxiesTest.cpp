@@ -1,6 +1,6 @@
-#include "leaderboard/TrustedProxies.h"
-
 #include <gtest/gtest.h>
+
+#include "leaderboard/TrustedProxies.h"
 
 namespace ringshot {
 namespace {
@@ -15,18 +15,18 @@ TEST(TrustedProxies, TheClientIsTheFirstUntrustedHopFromTheRight) {
         const char* client;
     } cases[] = {
         {"192.0.2.7", "198.51.100.1", "198.51.100.1"},
-        {"192.0.2.7", "", "192.0.2.7"},                                    // a proxy's own request
-        {"198.51.100.9", "198.51.100.1", "198.51.100.9"},                  // not a proxy: the header means nothing
-        {"192.0.2.7", "203.0.113.5, 198.51.100.1", "198.51.100.1"},        // a claim before the client is ignored
-        {"192.0.2.7", "198.51.100.1, 10.1.2.3", "198.51.100.1"},           // past a second trusted hop
+        {"192.0.2.7", "", "192.0.2.7"},                              // a proxy's own request
+        {"198.51.100.9", "198.51.100.1", "198.51.100.9"},            // not a proxy: the header means nothing
+        {"192.0.2.7", "203.0.113.5, 198.51.100.1", "198.51.100.1"},  // a claim before the client is ignored
+        {"192.0.2.7", "198.51.100.1, 10.1.2.3", "198.51.100.1"},     // past a second trusted hop
         {"192.0.2.7", "198.51.100.1,10.1.2.3 , 10.9.9.9", "198.51.100.1"},
-        {"192.0.2.7", "10.1.2.3, 10.9.9.9", "10.1.2.3"},                   // all trusted: the farthest
-        {"192.0.2.7", "198.51.100.1, junk", "192.0.2.7"},                  // a malformed hop ends the walk
+        {"192.0.2.7", "10.1.2.3, 10.9.9.9", "10.1.2.3"},   // all trusted: the farthest
+        {"192.0.2.7", "198.51.100.1, junk", "192.0.2.7"},  // a malformed hop ends the walk
         {"192.0.2.7", "2001:db8::1", "2001:db8::1"},
         {"fd12::1", "[2001:db8::2]", "2001:db8::2"},
-        {"::ffff:192.0.2.7", "198.51.100.1", "198.51.100.1"},              // IPv4-mapped peer
-        {"192.0.2.8", "198.51.100.1", "192.0.2.8"},                        // a /32 is one address
-        {"11.0.0.1", "198.51.100.1", "11.0.0.1"},                          // outside the /8
+        {"::ffff:192.0.2.7", "198.51.100.1", "198.51.100.1"},  // IPv4-mapped peer
+        {"192.0.2.8", "198.51.100.1", "192.0.2.8"},            // a /32 is one address
+        {"11.0.0.1", "198.51.100.1", "11.0.0.1"},              // outside the /8
     };
     for (const Case& item : cases) {
         EXPECT_EQ(proxies->clientAddress(item.peer, item.forwardedFor), item.client)
@@ -35,7 +35,8 @@ TEST(TrustedProxies, TheClientIsTheFirstUntrustedHopFromTheRight) {
 }
 
 TEST(TrustedProxies, OnlyAddressesAndNetworksAreAccepted) {
-    for (const char* item : {"10.0.0.0/33", "fd00::/129", "10.0.0.0/", "10.0.0.0/x", "proxy.example", "", "10.0.0"}) {
+    for (const char* item :
+         {"10.0.0.0/33", "fd00::/129", "10.0.0.0/", "10.0.0.0/x", "proxy.example", "", "10.0.0"}) {
         std::string bad;
         EXPECT_FALSE(TrustedProxies::parse({"127.0.0.1", item}, bad)) << item;
         EXPECT_EQ(bad, item);

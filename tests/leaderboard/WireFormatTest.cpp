@@ -8,7 +8,8 @@ namespace {
 TEST(WireFormat, PagesRoundTripWithFullWidthIdsAndBinaryExtraData) {
     EntryPage page;
     page.total = 3;
-    page.entries.push_back(EntryRecord{1, 18446744073709551615ull, "Ann \xC3\xA9", -5, 1797978937650, {0, 1, 255, 0}});
+    page.entries.push_back(
+        EntryRecord{1, 18446744073709551615ull, "Ann \xC3\xA9", -5, 1797978937650, {0, 1, 255, 0}});
     page.entries.push_back(EntryRecord{2, 9007199254740993ull, "\"Ben\"", 2147483647, 0, {}});
     auto decoded = WireFormat::decodePage(WireFormat::encodePage(page));
     ASSERT_TRUE(decoded.ok()) << decoded.error().message;

@@ -14,7 +14,9 @@ namespace ringshot::prototypes::test {
 namespace {
 
 // Neighbours never share a colour: no group forms by chance (40 columns keep the parity across the wrap).
-COLORTYPE quiet(int x, int y) { return static_cast<COLORTYPE>(4 + x % 2 + 2 * (y % 2)); }
+COLORTYPE quiet(int x, int y) {
+    return static_cast<COLORTYPE>(4 + x % 2 + 2 * (y % 2));
+}
 
 struct AnotherWorld : PrototypeWorld {
     void begin() {
@@ -116,7 +118,8 @@ TEST_F(AnotherWorld, EmptyCellsAreRefilledOnlyOutsideTheColumnsInView) {
 
 TEST_F(AnotherWorld, ColumnFacedIsTheNearestAtAnyAngle) {
     begin();
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {4.4f, 0}, {4.6f, 1}, {90.0f, 10}, {358.0f, 0}, {351.0f, 39}};
+    const std::pair<float, int> cases[] = {{0.0f, 0},   {4.4f, 0},   {4.6f, 1},
+                                           {90.0f, 10}, {358.0f, 0}, {351.0f, 39}};
     for (const auto& [angle, column] : cases) EXPECT_EQ(view->GetAngleToXIndex(angle), column) << angle;
 }
 
@@ -155,7 +158,8 @@ struct Another2World : PrototypeWorld {
 TEST_F(Another2World, StartsAsACheckerboardWithABlockComingIntoTheHand) {
     begin();
     for (int x = 0; x < 40; ++x)
-        for (int y = 0; y < 6; ++y) EXPECT_EQ(board->blockAt(x, y) == nullptr, x % 2 == y % 2) << x << "," << y;
+        for (int y = 0; y < 6; ++y)
+            EXPECT_EQ(board->blockAt(x, y) == nullptr, x % 2 == y % 2) << x << "," << y;
     EXPECT_NE(board->mHands.get(), nullptr);
     EXPECT_FALSE(board->ThrowableFlag);
 }
@@ -212,7 +216,6 @@ TEST_F(Another2World, ThrowsFillEmptyCellsReplaceBlocksAndClearGroups) {
     EXPECT_FALSE(third);
     EXPECT_EQ(board->blockAt(3, 2), second.get());
 }
-
 
 // The two rings read and fill cells by the same rules but for an empty colour: "Another" makes a block
 // of it, "Another2" leaves the cell empty. Outside the grid both log the bare message, without the cell.

@@ -116,8 +116,9 @@ TEST_P(BotRun, TwoMinutesOfRandomPlayEndWithoutAFaultAndKeepTheBoardSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, BotRun,
-                         ::testing::Values(BotCase{"PuzzleB", 11}, BotCase{"PuzzleC", 12}, BotCase{"PuzzleD", 13},
-                                           BotCase{"PuzzleE", 16}, BotCase{"PuzzleF", 17}, BotCase{"PuzzleG", 18},
+                         ::testing::Values(BotCase{"PuzzleB", 11}, BotCase{"PuzzleC", 12},
+                                           BotCase{"PuzzleD", 13}, BotCase{"PuzzleE", 16},
+                                           BotCase{"PuzzleF", 17}, BotCase{"PuzzleG", 18},
                                            BotCase{"PuzzleAnother", 14}, BotCase{"PuzzleAnother2", 15}),
                          [](const auto& info) { return std::string(info.param.scene); });
 

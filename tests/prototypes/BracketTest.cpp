@@ -64,8 +64,8 @@ struct DirectionCase {
     int dy;
 };
 const DirectionCase kDirectionCases[] = {
-    {Direction::Left, -1, 0},    {Direction::Right, 1, 0},    {Direction::Up, 0, 1},
-    {Direction::Down, 0, -1},    {Direction::UpLeft, -1, 1},  {Direction::UpRight, 1, 1},
+    {Direction::Left, -1, 0},      {Direction::Right, 1, 0},      {Direction::Up, 0, 1},
+    {Direction::Down, 0, -1},      {Direction::UpLeft, -1, 1},    {Direction::UpRight, 1, 1},
     {Direction::DownLeft, -1, -1}, {Direction::DownRight, 1, -1},
 };
 
@@ -182,8 +182,9 @@ TEST_F(BracketWorld, BThrowRecoloursEveryBracketedRunAndTakesTheCell) {
     throwAt(10, 2);
     settle(1.0);
     EXPECT_EQ(board->blockAt(10, 2), thrown.get());
-    const std::map<std::pair<int, int>, char> expected{{{10, 2}, 'r'}, {{9, 2}, 'r'}, {{8, 2}, 'r'}, {{7, 2}, 'r'},
-                                                       {{10, 3}, 'r'}, {{10, 4}, 'r'}, {{11, 2}, 'k'}};
+    const std::map<std::pair<int, int>, char> expected{{{10, 2}, 'r'}, {{9, 2}, 'r'},  {{8, 2}, 'r'},
+                                                       {{7, 2}, 'r'},  {{10, 3}, 'r'}, {{10, 4}, 'r'},
+                                                       {{11, 2}, 'k'}};
     EXPECT_EQ(cells(), expected);
 }
 
@@ -262,7 +263,7 @@ TEST_F(BracketWorld, DEachGroupWithRoomGrowsByOneBlockEveryHalfSecond) {
     auto* d = dynamic_cast<PuzzleDBoard*>(board);
     clear();
     put(0, 0, 'r');
-    put(1, 0, 'r');  // one group of two across a side
+    put(1, 0, 'r');   // one group of two across a side
     put(39, 0, 'g');  // joins it around the wrap
     put(13, 3, 'b');
     put(26, 5, 'w');
@@ -313,7 +314,8 @@ void expectPillars(const PuzzleBBoard& board) {
     for (int left = 0; left + 1 < board.width(); left += 2) {
         std::vector<int> rows;
         for (int y = 0; y < board.height(); ++y) {
-            EXPECT_EQ(board.blockAt(left, y) != nullptr, board.blockAt(left + 1, y) != nullptr) << left << "," << y;
+            EXPECT_EQ(board.blockAt(left, y) != nullptr, board.blockAt(left + 1, y) != nullptr)
+                << left << "," << y;
             if (board.blockAt(left, y)) rows.push_back(y);
         }
         ASSERT_FALSE(rows.empty()) << "pillar at " << left;
@@ -356,7 +358,8 @@ TEST_F(BracketWorld, PillarsOnARingTooLowForThemStillEnd) {
         for (int x = 0; x < 12; ++x)
             for (int y = 0; y < 3; ++y) low->removeBlock(x, y);
         low->MakeStartBoard();
-        for (int x = 0; x < 12; ++x) EXPECT_NE(low->blockAt(x, 0) || low->blockAt(x, 1) || low->blockAt(x, 2), false);
+        for (int x = 0; x < 12; ++x)
+            EXPECT_NE(low->blockAt(x, 0) || low->blockAt(x, 1) || low->blockAt(x, 2), false);
     }
 }
 

@@ -58,7 +58,9 @@ struct ColumnWorld : PrototypeWorld {
         board->Skip();
         world.runFrame();
     }
-    void aimAt(int x, int y) { lookAt(view->transform()->TransformPoint(view->GetBlockPosition(POSITION(x, y)))); }
+    void aimAt(int x, int y) {
+        lookAt(view->transform()->TransformPoint(view->GetBlockPosition(POSITION(x, y))));
+    }
     void pressSpace() {
         script.frame().pressKey(Key::Space);
         world.runFrame();
@@ -90,10 +92,12 @@ TEST_P(ColumnRule, AFullColumnBesideColumnZeroClosesWithTheColumnsAcrossTheWrap)
     EXPECT_EQ(board->Score(), score + 100);
     // Columns 0 to 18 (half the ring after 39, less one) move one step toward 39, across the wrap.
     EXPECT_EQ(board->blockAt(39, 0), marks[0].get());
-    for (int x = 0; x < 18; ++x) EXPECT_EQ(board->blockAt(x, 0), marks[static_cast<std::size_t>(x + 1)].get()) << x;
+    for (int x = 0; x < 18; ++x)
+        EXPECT_EQ(board->blockAt(x, 0), marks[static_cast<std::size_t>(x + 1)].get()) << x;
     EXPECT_EQ(board->blockAt(18, 0), nullptr);
     // The other side stays.
-    for (int x = 19; x < 39; ++x) EXPECT_EQ(board->blockAt(x, 0), marks[static_cast<std::size_t>(x)].get()) << x;
+    for (int x = 19; x < 39; ++x)
+        EXPECT_EQ(board->blockAt(x, 0), marks[static_cast<std::size_t>(x)].get()) << x;
     for (int y = 1; y < 6; ++y) EXPECT_EQ(board->blockAt(39, y), nullptr);
     EXPECT_EQ(marks[0]->Position().X, 39);
     world.runFor(0.5);
@@ -142,7 +146,8 @@ TEST_F(ColumnWorld, EDropsAPieceWhereItFitsAndTheColumnsItFillsGo) {
     handShape(kCorner);
     aimAt(0, 2);
     pressSpace();
-    for (const POSITION& cell : {POSITION(39, 1), POSITION(0, 1), POSITION(1, 1), POSITION(1, 2), POSITION(1, 3)})
+    for (const POSITION& cell :
+         {POSITION(39, 1), POSITION(0, 1), POSITION(1, 1), POSITION(1, 2), POSITION(1, 3)})
         EXPECT_NE(board->blockAt(cell.X, cell.Y), nullptr) << cell.X << "," << cell.Y;
     EXPECT_EQ(blockCount(), 5);
 }
@@ -192,7 +197,8 @@ TEST_F(ColumnWorld, EHoldsSwapsSkipsAndTurnsThePieceThroughItsTargets) {
     script.frame().releaseKey(Key::UpArrow);
     world.runFrame();
     // Turned right: [i, j] -> [j, 2 - i].
-    EXPECT_TRUE(board->mHands->GetBlock(1, 1) && board->mHands->GetBlock(1, 0) && board->mHands->GetBlock(2, 0));
+    EXPECT_TRUE(board->mHands->GetBlock(1, 1) && board->mHands->GetBlock(1, 0) &&
+                board->mHands->GetBlock(2, 0));
     EXPECT_EQ(board->mHands->GetBlock(2, 1), nullptr);
 }
 
@@ -235,7 +241,8 @@ TEST_F(ColumnWorld, FCutsThirteenPieceShapedHolesAndLeavesColumn39Empty) {
                     std::set<std::pair<int, int>> cut;
                     for (int i = 0; i < 3; ++i)
                         for (int j = 0; j < 3; ++j)
-                            if (shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != COLORTYPE::NONE)
+                            if (shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] !=
+                                COLORTYPE::NONE)
                                 cut.insert({i, r + j});
                     matched = cut == empty;
                 }

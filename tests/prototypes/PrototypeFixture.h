@@ -24,7 +24,9 @@ inline COLORTYPE colorOf(char letter) {
     const auto at = letters.find(letter);
     return at == std::string::npos ? COLORTYPE::NONE : static_cast<COLORTYPE>(at);
 }
-inline char letterOf(COLORTYPE color) { return "rmywcgbk."[static_cast<int>(color)]; }
+inline char letterOf(COLORTYPE color) {
+    return "rmywcgbk."[static_cast<int>(color)];
+}
 
 // A world with the player's head at the origin (a camera tagged "MainCamera") and input from a script
 // or any other backend.

@@ -4,7 +4,9 @@
 
 namespace ringshot::prototypes::test {
 
-void RandomInputBot::setHead(Transform* head) { head_ = head; }
+void RandomInputBot::setHead(Transform* head) {
+    head_ = head;
+}
 
 void RandomInputBot::poll(RawInput& raw) {
     raw.active = ControllerKind::Remote;

@@ -7,16 +7,16 @@
 #include "app/PrototypeScenes.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
-#include "platform/render/TextMesh.h"
 #include "prototypes/select/PrototypeModeText.h"
 #include "prototypes/select/PrototypeSelect.h"
 
 namespace ringshot::prototypes::test {
 namespace {
 
-const std::vector<std::string> kModeScenes{"PuzzleB", "PuzzleC",       "PuzzleD",       "PuzzleE",
+const std::vector<std::string> kModeScenes{"PuzzleB", "PuzzleC", "PuzzleD",       "PuzzleE",
                                            "PuzzleF", "PuzzleG", "PuzzleAnother", "PuzzleAnother2"};
 
 struct SelectWorld : PrototypeWorld {
@@ -70,7 +70,8 @@ TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) 
     const std::set<std::string> clocked{"PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG"};
     PrototypeSelect* select = openSelector();
     ASSERT_NE(select, nullptr);
-    for (const std::string& scene : kModeScenes) EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
+    for (const std::string& scene : kModeScenes)
+        EXPECT_NE(world.find(scene), nullptr) << "a button for " << scene;
     const std::size_t objects = world.objectCount();
 
     bool backButton = false;
@@ -144,7 +145,8 @@ TEST_F(SelectWorld, TheSelectorShowsEachModesNameAndDescriptionNotItsSceneName) 
         ASSERT_NE(button, nullptr);
         std::vector<std::string> texts;
         for (TextMesh* text : button->GetComponentsInChildren<TextMesh>()) texts.push_back(text->text());
-        const std::string name(PrototypeModeText::name(mode)), description(PrototypeModeText::description(mode));
+        const std::string name(PrototypeModeText::name(mode)),
+            description(PrototypeModeText::description(mode));
         EXPECT_FALSE(name.empty());
         EXPECT_FALSE(description.empty());
         EXPECT_EQ(texts, (std::vector<std::string>{name, description}));
@@ -152,7 +154,8 @@ TEST_F(SelectWorld, TheSelectorShowsEachModesNameAndDescriptionNotItsSceneName) 
     }
     EXPECT_EQ(names.size(), kModeScenes.size()) << "two modes share a name";
     for (TextMesh* text : world.findObjectsOfType<TextMesh>())
-        for (const std::string& scene : kModeScenes) EXPECT_EQ(text->text().find(scene), std::string::npos) << text->text();
+        for (const std::string& scene : kModeScenes)
+            EXPECT_EQ(text->text().find(scene), std::string::npos) << text->text();
     GameObject* back = world.find("BackButton");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->activeInHierarchy());

@@ -22,12 +22,18 @@ using BlockColor = PuzzleGBlock::BlockColor;
 // (red, blue) and [0, 1] red above. '.' is empty.
 BlockColor colourOf(char letter) {
     switch (letter) {
-        case 'r': return BlockColor::RED;
-        case 'g': return BlockColor::GREEN;
-        case 'b': return BlockColor::BLUE;
-        case 'k': return BlockColor::BLACK;
-        case 'w': return BlockColor::WHITE;
-        default: return BlockColor::NONE;
+        case 'r':
+            return BlockColor::RED;
+        case 'g':
+            return BlockColor::GREEN;
+        case 'b':
+            return BlockColor::BLUE;
+        case 'k':
+            return BlockColor::BLACK;
+        case 'w':
+            return BlockColor::WHITE;
+        default:
+            return BlockColor::NONE;
     }
 }
 
@@ -75,7 +81,9 @@ struct SmallWorld : PrototypeWorld {
             for (int y = 0; y < board->height(); ++y) n += board->blockAt(x, y) ? 1 : 0;
         return n;
     }
-    void aimAt(int x, int y) { lookAt(view->transform()->TransformPoint(view->GetBlockPosition(POSITION(x, y)))); }
+    void aimAt(int x, int y) {
+        lookAt(view->transform()->TransformPoint(view->GetBlockPosition(POSITION(x, y))));
+    }
 
     PuzzleG* mode = nullptr;
     PuzzleGBoard* board = nullptr;
@@ -95,9 +103,19 @@ TEST_F(SmallWorld, EachBlockThatDoesNotFitCostsOneHPAndTheOthersLand) {
     };
     const Case cases[] = {
         {"all four fit", {}, "rr", "rr", {10, 2}, 0, {{10, 2}, {11, 2}, {10, 3}, {11, 3}}},
-        {"aimed at row -1: the lower row is lost, the upper lands in row 0", {}, "rr", "rr", {10, -1}, 2,
+        {"aimed at row -1: the lower row is lost, the upper lands in row 0",
+         {},
+         "rr",
+         "rr",
+         {10, -1},
+         2,
          {{10, 0}, {11, 0}}},
-        {"over occupied cells only the free ones land", {{10, 2}, {11, 3}}, "rr", "rr", {10, 2}, 2,
+        {"over occupied cells only the free ones land",
+         {{10, 2}, {11, 3}},
+         "rr",
+         "rr",
+         {10, 2},
+         2,
          {{11, 2}, {10, 3}}},
         {"the top row pushes the upper blocks out", {}, "r.", "rr", {20, 5}, 1, {{20, 5}, {21, 5}}},
         {"the piece wraps from column 39 into column 0", {}, ".r", "r.", {39, 1}, 0, {{39, 1}, {0, 2}}},
@@ -115,7 +133,8 @@ TEST_F(SmallWorld, EachBlockThatDoesNotFitCostsOneHPAndTheOthersLand) {
         board->Merge(c.at.X, c.at.Y);
         EXPECT_EQ(board->HP(), hp - c.lost);
         EXPECT_EQ(blockCount(), static_cast<int>(c.occupied.size() + c.landed.size()));
-        for (const POSITION& cell : c.landed) EXPECT_NE(board->blockAt(cell.X, cell.Y), nullptr) << cell.X << "," << cell.Y;
+        for (const POSITION& cell : c.landed)
+            EXPECT_NE(board->blockAt(cell.X, cell.Y), nullptr) << cell.X << "," << cell.Y;
         EXPECT_EQ(board->ComboCount(), combo + 1) << "every drop adds to the combo";
         world.runFrame();
     }

@@ -22,7 +22,8 @@ protected:
         ranking = root->AddComponent<PuzzleRanking>();
         ranking->View = GameObject::Create("View", root->transform())->AddComponent<PuzzleRankingView>();
         for (int i = 0; i < 10; ++i)
-            ranking->View->Rows.push_back(GameObject::Create("Row", root->transform())->AddComponent<PuzzleRankingRowView>());
+            ranking->View->Rows.push_back(
+                GameObject::Create("Row", root->transform())->AddComponent<PuzzleRankingRowView>());
         ranking->keyCon = GameObject::Create("Keyboard", root->transform())->AddComponent<KeyController>();
         ranking->keyCon->gameObject()->SetActive(false);
     }

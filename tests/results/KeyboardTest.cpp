@@ -40,7 +40,8 @@ protected:
         keyboard->RankText = GameObject::Create("Rank", root->transform())->AddComponent<TextMesh>();
         keyboard->Type1 = sound(root, "KEY_TYPE1");
         keyboard->Type2 = sound(root, "KEY_TYPE2");
-        keyboard->callback.add([this](std::int32_t rank, std::string text) { calls.emplace_back(rank, text); });
+        keyboard->callback.add(
+            [this](std::int32_t rank, std::string text) { calls.emplace_back(rank, text); });
         keyboard->completed.add([this] { ++completions; });
         world.runFrame();
     }
@@ -71,7 +72,8 @@ protected:
         script.frame();
         script.setHandPose(Hand::Right, vec3(0.0f), math::lookRotation(vec3(x, 0.0f, 2.0f)));
         if (trigger > 0) script.press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
-        if (trigger < 0) script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+        if (trigger < 0)
+            script.release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
         world.runFrame();
         keyboard->UpdateKeyController();
     }
@@ -191,16 +193,15 @@ TEST_F(Keyboard, TypedTextPressesTheKeysItNamesOncePerFrame) {
     key("Done", 0.0f, 0.0f, true);
     struct Case {
         const char* typed;
-        const char* text;   // after typing
-        int callbacks;      // one per key but Done
+        const char* text;  // after typing
+        int callbacks;     // one per key but Done
         int completions;
     };
     const Case cases[] = {
-        {"TALY", "TALY", 4, 0},
-        {"TALY1", "TALY", 5, 0},      // the fifth is refused, as on the keys
-        {"TQA", "TA", 2, 0},          // no Q key: nothing
-        {"TA\bL", "TL", 4, 0},       // Backspace is the delete key (which calls back too)
-        {"TA\nLY", "TA", 2, 1},      // Enter is Done, and the entry ends there
+        {"TALY", "TALY", 4, 0}, {"TALY1", "TALY", 5, 0},  // the fifth is refused, as on the keys
+        {"TQA", "TA", 2, 0},                              // no Q key: nothing
+        {"TA\bL", "TL", 4, 0},   // Backspace is the delete key (which calls back too)
+        {"TA\nLY", "TA", 2, 1},  // Enter is Done, and the entry ends there
         {"\b", "", 1, 0},
     };
     for (const Case& c : cases) {

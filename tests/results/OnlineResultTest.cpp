@@ -21,11 +21,11 @@
 #include "platform/store/OfflineStoreBackend.h"
 #include "platform/store/StoreService.h"
 #include "platform/store/StoreTestSupport.h"
-#include "results/ScoreCountUp.h"
 #include "results/PlatformRanking.h"
 #include "results/PlatformResult.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
@@ -75,8 +75,8 @@ public:
         if (page_) return StoreMessage<LeaderboardEntryList>::success(*page_);
         return local_.entries(request);
     }
-    StoreMessage<bool> writeEntry(const std::string& board, std::int64_t score, const std::vector<std::uint8_t>& extra,
-                                  bool force) override {
+    StoreMessage<bool> writeEntry(const std::string& board, std::int64_t score,
+                                  const std::vector<std::uint8_t>& extra, bool force) override {
         waitWhileHeld();
         if (!online) return offline_.writeEntry(board, score, extra, force);
         ++writes;

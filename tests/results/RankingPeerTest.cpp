@@ -30,7 +30,8 @@ PuzzleRankingData builtLikeThePeer() {
     for (std::int32_t i = 0; i < t.Datas.size(); ++i) t.Datas[i].date = "2017/3/5";
     EXPECT_EQ(t.writeData(RankingData("ABCD", 120, 65.5f, "2017/3/5")), 0);
     EXPECT_EQ(t.writeData(RankingData("EFGH", 0, 10.0f, "2017/3/6")), 1);
-    EXPECT_EQ(t.writeData(RankingData("IJKL", 120, 65.5f, "2017/3/7")), 1);  // the tie falls where the peer's sort puts it
+    EXPECT_EQ(t.writeData(RankingData("IJKL", 120, 65.5f, "2017/3/7")),
+              1);  // the tie falls where the peer's sort puts it
     EXPECT_EQ(t.writeData(RankingData("MNOP", -1, 99.0f, "2017/3/8")), 10);
     return t;
 }

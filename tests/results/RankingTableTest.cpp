@@ -32,7 +32,8 @@ std::vector<std::string> names(const PuzzleRankingData& t) {
 // Ten rows from 1000 down to 100 points, each played 60 s.
 PuzzleRankingData fullTable() {
     PuzzleRankingData t;
-    for (int i = 0; i < 10; ++i) t.Datas.add(RankingData("R" + std::to_string(i), 1000 - i * 100, 60.0f, "2017/3/5"));
+    for (int i = 0; i < 10; ++i)
+        t.Datas.add(RankingData("R" + std::to_string(i), 1000 - i * 100, 60.0f, "2017/3/5"));
     return t;
 }
 
@@ -40,7 +41,8 @@ TEST(RankingTable, WriteDataOrdersByScoreThenPlayTimeAndReturnsTheRank) {
     PuzzleRankingData t;
     EXPECT_EQ(t.writeData(RankingData("A", 50, 10.0f, "d")), 0);
     EXPECT_EQ(t.writeData(RankingData("B", 80, 10.0f, "d")), 0);
-    EXPECT_EQ(t.writeData(RankingData("C", 50, 20.0f, "d")), 1);  // equal score, longer play time ranks higher
+    EXPECT_EQ(t.writeData(RankingData("C", 50, 20.0f, "d")),
+              1);  // equal score, longer play time ranks higher
     EXPECT_EQ(t.writeData(RankingData("D", 50, 5.0f, "d")), 3);
     EXPECT_EQ(t.writeData(RankingData("E", -1, 99.0f, "d")), 4);
     EXPECT_EQ(names(t), (std::vector<std::string>{"B", "C", "A", "D", "E"}));
@@ -79,7 +81,8 @@ TEST(RankingTable, TheRankPointsAtTheNewRowAmongEqualOnes) {
     for (int stored = 0; stored <= 16; ++stored) {
         SCOPED_TRACE(stored);
         PuzzleRankingData t;
-        for (int i = 0; i < stored; ++i) t.Datas.add(RankingData("R" + std::to_string(i), 7, 1.0f, "2017/3/5"));
+        for (int i = 0; i < stored; ++i)
+            t.Datas.add(RankingData("R" + std::to_string(i), 7, 1.0f, "2017/3/5"));
         const std::int32_t rank = t.writeData(RankingData("NEW", 7, 1.0f, "2017/3/5"));
         const auto found = std::find_if(t.Datas.begin(), t.Datas.end(),
                                         [](const RankingData& row) { return row.name == "NEW"; });
@@ -124,17 +127,23 @@ TEST(RankingTable, TodayIsYearMonthDayWithoutLeadingZeros) {
 }
 
 TEST(RankingTable, RankWords) {
-    const std::pair<std::int32_t, const char*> cases[] = {{0, "1ST"}, {1, "2ND"}, {2, "3RD"}, {3, "4TH"},
-                                                         {9, "10TH"}, {10, "11TH"}};
+    const std::pair<std::int32_t, const char*> cases[] = {{0, "1ST"}, {1, "2ND"},  {2, "3RD"},
+                                                          {3, "4TH"}, {9, "10TH"}, {10, "11TH"}};
     for (const auto& [rank, word] : cases) EXPECT_EQ(PuzzleRankingData::rankWord(rank), word) << rank;
 }
 
 TEST(PlaytimeText, MinutesSecondsAndHundredthsRoundedDown) {
     const std::pair<float, const char*> cases[] = {
-        {125.5f, "2'5\"50"}, {59.999f, "0'59\"99"}, {120.0f, "2'0\"0"}, {65.5f, "1'5\"50"},
-        {0.0f, "0'0\"0"},    {30.0f, "0'30\"0"},    {3600.25f, "60'0\"25"},
+        {125.5f, "2'5\"50"},
+        {59.999f, "0'59\"99"},
+        {120.0f, "2'0\"0"},
+        {65.5f, "1'5\"50"},
+        {0.0f, "0'0\"0"},
+        {30.0f, "0'30\"0"},
+        {3600.25f, "60'0\"25"},
         // Values a damaged table may hold must not break the view.
-        {std::numeric_limits<float>::quiet_NaN(), "0'0\"0"}, {std::numeric_limits<float>::infinity(), "0'0\"0"},
+        {std::numeric_limits<float>::quiet_NaN(), "0'0\"0"},
+        {std::numeric_limits<float>::infinity(), "0'0\"0"},
         {1e30f, "0'0\"0"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(formatPlaytime(seconds), text) << seconds;

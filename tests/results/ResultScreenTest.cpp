@@ -69,7 +69,8 @@ protected:
         return table.ok() ? table.value() : PuzzleRankingData{};
     }
     std::string rowName(int index) const {
-        auto* row = dynamic_cast<PuzzleRankingRowTextMeshView*>(screen->m_RankingView->Rows[static_cast<std::size_t>(index)].get());
+        auto* row = dynamic_cast<PuzzleRankingRowTextMeshView*>(
+            screen->m_RankingView->Rows[static_cast<std::size_t>(index)].get());
         return row ? row->NameLabel->text() : "?";
     }
     // The table hands over to the online screen; with no leaderboard service here that one shows no
@@ -107,7 +108,8 @@ protected:
 
 PuzzleRankingData tenRows() {
     PuzzleRankingData t;
-    for (int i = 0; i < 10; ++i) t.Datas.add(RankingData("R" + std::to_string(i), 1000 - i * 100, 60.0f, "2017/3/5"));
+    for (int i = 0; i < 10; ++i)
+        t.Datas.add(RankingData("R" + std::to_string(i), 1000 - i * 100, 60.0f, "2017/3/5"));
     return t;
 }
 
@@ -115,7 +117,8 @@ TEST_F(ResultScreen, AFirstOpeningFromTheTitleMakesAndStoresTheDummyTable) {
     open(false);
     const PuzzleRankingData table = stored();
     ASSERT_EQ(table.Datas.size(), 10);
-    for (const RankingData& row : table.Datas) EXPECT_EQ(row, RankingData("DOZ1", 0, 0.0f, RankingData::today()));
+    for (const RankingData& row : table.Datas)
+        EXPECT_EQ(row, RankingData("DOZ1", 0, 0.0f, RankingData::today()));
     EXPECT_EQ(screen->m_RankingView->RowCount(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(rowName(i), "DOZ1") << i;
 
@@ -206,10 +209,8 @@ TEST_F(ResultScreen, TheScoreCountsUpToTheFinalScoreAndOnlyABetterResultGetsAFlo
         const char* banner;  // null: none
     };
     const Case cases[] = {
-        {"new best", 98765, "NEW BEST!"},
-        {"equal to the best", 1000, "TOP TEN!"},
-        {"seventh place", 450, "TOP TEN!"},
-        {"equal to the lowest", 100, nullptr},
+        {"new best", 98765, "NEW BEST!"},   {"equal to the best", 1000, "TOP TEN!"},
+        {"seventh place", 450, "TOP TEN!"}, {"equal to the lowest", 100, nullptr},
         {"outside the table", 40, nullptr},
     };
     int sounds = 0;
@@ -266,8 +267,7 @@ TEST_F(ResultScreen, AnUnrankableResultIsNotEnteredAndTheScreenMovesOn) {
 
 TEST_F(ResultScreen, AnUnreadableStoredTableIsReplacedByAFreshOne) {
     const std::string cases[] = {
-        "not base64!",
-        "AAAA",
+        "not base64!", "AAAA",
         encodeRecord(RankingData("ABCD", 1, 2.0f, "2017/3/5")),  // a record of another kind
     };
     for (const std::string& text : cases) {

@@ -30,7 +30,8 @@ bool directAgreesWithGraph(const Bytes& bytes, const std::string& what) {
                                 << graph.error().message;
         // Compared as written bytes, which also compares NaN playtimes and the list state.
         if (graph.ok()) {
-            EXPECT_EQ(test::hexOf(writeRecordStream(*direct)), test::hexOf(writeRecordStream(*graph))) << what;
+            EXPECT_EQ(test::hexOf(writeRecordStream(*direct)), test::hexOf(writeRecordStream(*graph)))
+                << what;
         }
     }
     return direct.has_value();
@@ -118,7 +119,8 @@ TEST(RecordStreamReader, LeavesOtherLayoutsToTheGeneralPath) {
     EXPECT_FALSE(readRecordDirect<RankingData>(writeRecordStream(row), limits));
     auto limited = readRecordStream<RankingData>(writeRecordStream(row), limits);
     ASSERT_FALSE(limited.ok());
-    EXPECT_NE(limited.error().message.find("above the limit of 4"), std::string::npos) << limited.error().message;
+    EXPECT_NE(limited.error().message.find("above the limit of 4"), std::string::npos)
+        << limited.error().message;
 }
 
 TEST(RecordStreamReader, InvalidUtf8ReadsAsTheGeneralPathReadsIt) {

@@ -58,19 +58,30 @@ std::vector<Control> controlsOf(const Holding& holding) {
                     {"swipe", {B::DpadUp}, {}, {}},
                     {"Back", {B::Back}, {}, {}}};
         case K::Touch:
-            return {{"A", {B::A, B::One}, {}, {}},      {"B", {B::B}, {}, {}},
-                    {"X", {B::X}, {}, {}},              {"Y", {B::Y}, {}, {}},
-                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}}, {"grip", {B::PrimaryShoulder}, {}, {}},
-                    {"thumbstick", {B::DpadUp}, {}, {}}, {"Menu", {B::Back}, {}, {}}};
+            return {{"A", {B::A, B::One}, {}, {}},
+                    {"B", {B::B}, {}, {}},
+                    {"X", {B::X}, {}, {}},
+                    {"Y", {B::Y}, {}, {}},
+                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}},
+                    {"grip", {B::PrimaryShoulder}, {}, {}},
+                    {"thumbstick", {B::DpadUp}, {}, {}},
+                    {"Menu", {B::Back}, {}, {}}};
         case K::SingleTouch:  // a right one
-            return {{"A", {B::A, B::One}, {}, {}},      {"B", {B::B}, {}, {}},
-                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}}, {"grip", {B::PrimaryShoulder}, {}, {}},
-                    {"thumbstick", {B::DpadUp}, {}, {}}, {"Menu", {B::Back}, {}, {}}};
+            return {{"A", {B::A, B::One}, {}, {}},
+                    {"B", {B::B}, {}, {}},
+                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}},
+                    {"grip", {B::PrimaryShoulder}, {}, {}},
+                    {"thumbstick", {B::DpadUp}, {}, {}},
+                    {"Menu", {B::Back}, {}, {}}};
         case K::Gamepad:  // SdlInputBackend
-            return {{"A", {B::A, B::One}, {}, {}},      {"B", {B::B}, {}, {}},
-                    {"X", {B::X}, {}, {}},              {"Y", {B::Y}, {}, {}},
-                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}}, {"shoulder", {B::PrimaryShoulder}, {}, {}},
-                    {"d-pad", {B::DpadUp}, {}, {}},     {"Back", {B::Back}, {}, {}}};
+            return {{"A", {B::A, B::One}, {}, {}},
+                    {"B", {B::B}, {}, {}},
+                    {"X", {B::X}, {}, {}},
+                    {"Y", {B::Y}, {}, {}},
+                    {"trigger", {B::PrimaryIndexTrigger}, {}, {}},
+                    {"shoulder", {B::PrimaryShoulder}, {}, {}},
+                    {"d-pad", {B::DpadUp}, {}, {}},
+                    {"Back", {B::Back}, {}, {}}};
         default:  // the headset's touchpad
             return {{"tap", {B::One}, {}, {}}, {"swipe", {B::DpadUp}, {}, {}}, {"Back", {B::Back}, {}, {}}};
     }
@@ -94,7 +105,8 @@ const Control* namedControl(const std::vector<Control>& controls, const std::str
     for (const Control& control : controls) {
         const std::size_t position = wordAt(words, control.words);
         if (position == std::string::npos) continue;
-        if (position < at || (position == at && std::string(control.words).size() > std::string(found->words).size())) {
+        if (position < at ||
+            (position == at && std::string(control.words).size() > std::string(found->words).size())) {
             found = &control;
             at = position;
         }
@@ -107,10 +119,13 @@ std::string between(const std::string& text, const std::string& start, const std
     const std::size_t from = text.find(start);
     if (from == std::string::npos) return {};
     const std::size_t to = text.find(end, from + start.size());
-    return to == std::string::npos ? std::string() : text.substr(from + start.size(), to - from - start.size());
+    return to == std::string::npos ? std::string()
+                                   : text.substr(from + start.size(), to - from - start.size());
 }
 
-void PrintTo(const Holding& holding, std::ostream* out) { *out << holding.name; }
+void PrintTo(const Holding& holding, std::ostream* out) {
+    *out << holding.name;
+}
 
 class PromptedControls : public ::testing::TestWithParam<Holding> {
 protected:

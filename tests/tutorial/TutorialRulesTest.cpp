@@ -45,7 +45,8 @@ struct BackCase {
     const char* name;
     BackPress press;
 };
-const BackCase kBackPresses[] = {{"Escape", pressEscape}, {"remote back", [](TutorialRig& rig) { pressBack(rig); }}};
+const BackCase kBackPresses[] = {{"Escape", pressEscape},
+                                 {"remote back", [](TutorialRig& rig) { pressBack(rig); }}};
 
 bool lessonShown(TutorialRig& rig, int lesson) {
     return rig.shown("Lesson" + std::to_string(lesson));
@@ -135,8 +136,10 @@ TEST(TutorialShopLesson, ButtonsTakeThePressUnderATurnedOrLoweredRig) {
         vec3 position;
         float yawDegrees;
     };
-    const RigCase rigs[] = {{"turned", vec3(0.0f), 8.0f}, {"turned the other way", vec3(0.0f), -25.0f},
-                            {"lowered", vec3(0.0f, -0.4f, 0.0f), 0.0f}, {"both", vec3(0.1f, -0.4f, 0.0f), 20.0f}};
+    const RigCase rigs[] = {{"turned", vec3(0.0f), 8.0f},
+                            {"turned the other way", vec3(0.0f), -25.0f},
+                            {"lowered", vec3(0.0f, -0.4f, 0.0f), 0.0f},
+                            {"both", vec3(0.1f, -0.4f, 0.0f), 20.0f}};
     for (const RigCase& c : rigs) {
         SCOPED_TRACE(c.name);
         TutorialRig rig;
@@ -160,9 +163,11 @@ TEST(TutorialShopLesson, ButtonsTakeThePressUnderATurnedOrLoweredRig) {
         const GameObject* target = rig.find("FakeShopButton");
         ASSERT_NE(target, nullptr);
         vec3 point = target->transform()->position();
-        if (const auto* box = target->GetComponent<BoxCollider>()) point = target->transform()->TransformPoint(box->center);
+        if (const auto* box = target->GetComponent<BoxCollider>())
+            point = target->transform()->TransformPoint(box->center);
         const vec3 local = space->InverseTransformPoint(point);
-        rig.raw().setHandPose(Hand::Right, TutorialRig::kHand, math::lookRotation(local - TutorialRig::kHand, math::kUp));
+        rig.raw().setHandPose(Hand::Right, TutorialRig::kHand,
+                              math::lookRotation(local - TutorialRig::kHand, math::kUp));
         rig.frames(2);
         rig.pull();
         rig.frames(2);

@@ -168,8 +168,9 @@ TEST_F(LessonTwoPicture, ShowsTheMarkersTheSwipeHintTheRemoteAndTheReadableHeadi
         camera().setFieldOfView(fieldOfView);
         head->setLocalRotation(math::kIdentity);
 
-        const auto [right, mirror, wrong] = render::testing::readAs(
-            render::testing::inkBetween(close, closeWithout), heading->text(), "3/6  MISSES COST LIFE", 120, 12);
+        const auto [right, mirror, wrong] =
+            render::testing::readAs(render::testing::inkBetween(close, closeWithout), heading->text(),
+                                    "3/6  MISSES COST LIFE", 120, 12);
         EXPECT_LT(right, 0.15f);
         EXPECT_LT(right * 1.5f, mirror) << right << " vs mirrored " << mirror;
         EXPECT_LT(right * 1.5f, wrong) << right << " vs another lesson's " << wrong;

@@ -48,7 +48,9 @@ void BM_LoopbackMix(benchmark::State& state) {
         VoiceId v = engine.createVoice();
         const float a = static_cast<float>(i) * 0.7f;
         engine.configure(v, VoiceSettings{.position = {6.0f * std::sin(a), 0.0f, 6.0f * std::cos(a)},
-                                          .spatialBlend = 1.0f, .minDistance = 6.0f, .maxDistance = 10.0f,
+                                          .spatialBlend = 1.0f,
+                                          .minDistance = 6.0f,
+                                          .maxDistance = 10.0f,
                                           .loop = true});
         engine.play(v, wind);
     }
@@ -87,5 +89,5 @@ void BM_ParticleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleFrame)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -13,8 +13,8 @@ namespace {
 // The cast as it was before colliders were tested in their parent's frame: every collider brought into
 // the world (its cached world frame rebuilt whenever an ancestor moved), then its bounds and its shape
 // tested there. Kept to measure the engine's cast against it in the same run.
-bool worldFrameCast(const std::vector<Collider*>& colliders, const vec3& origin, const vec3& direction, RaycastHit& hit,
-                    float maxDistance, std::uint32_t layerMask) {
+bool worldFrameCast(const std::vector<Collider*>& colliders, const vec3& origin, const vec3& direction,
+                    RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
     const vec3 dir = math::normalize(direction);
     const World* world = &World::current();
     bool found = false;
@@ -33,7 +33,8 @@ bool worldFrameCast(const std::vector<Collider*>& colliders, const vec3& origin,
     return found;
 }
 
-using Cast = bool (*)(const std::vector<Collider*>&, const vec3&, const vec3&, RaycastHit&, float, std::uint32_t);
+using Cast = bool (*)(const std::vector<Collider*>&, const vec3&, const vec3&, RaycastHit&, float,
+                      std::uint32_t);
 
 bool engineCast(const std::vector<Collider*>&, const vec3& origin, const vec3& direction, RaycastHit& hit,
                 float maxDistance, std::uint32_t layerMask) {
@@ -52,7 +53,8 @@ struct Ring {
                 GameObject* cell = GameObject::Create("button", board->transform());
                 cell->setLayer(Layers::Controller);
                 float angle = static_cast<float>(x) * 9.0f;
-                cell->transform()->setLocalPosition(math::euler(0, angle, 0) * vec3(0, (y - 3.0f) * 0.95f, 6));
+                cell->transform()->setLocalPosition(math::euler(0, angle, 0) *
+                                                    vec3(0, (y - 3.0f) * 0.95f, 6));
                 cell->transform()->setLocalEulerAngles({0, angle, 0});
                 auto* box = cell->AddComponent<BoxCollider>();
                 box->size = vec3(0.9f, 0.9f, 0.2f);
@@ -63,7 +65,8 @@ struct Ring {
             GameObject* block = GameObject::Create("block", board->transform());
             block->setLayer(Layers::Block);
             float angle = static_cast<float>(i % 40) * 9.0f;
-            block->transform()->setLocalPosition(math::euler(0, angle, 0) * vec3(0, (i / 40 - 2.5f) * 0.95f, 5.8f));
+            block->transform()->setLocalPosition(math::euler(0, angle, 0) *
+                                                 vec3(0, (i / 40 - 2.5f) * 0.95f, 5.8f));
             auto* box = block->AddComponent<BoxCollider>();
             box->size = vec3(0.9f);
             colliders.push_back(box);
@@ -87,7 +90,8 @@ void BM_RaycastAimingTargets(benchmark::State& state, Cast cast) {
         hits += cast(ring.colliders, {0, 1.6f, 0}, direction, hit, 10.0f, mask) ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["hit_rate"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_RaycastAimingTargets, engine, engineCast)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RaycastAimingTargets, baseline, worldFrameCast)->Unit(benchmark::kMicrosecond);
@@ -103,13 +107,24 @@ void BM_RaycastTurningBoard(benchmark::State& state, Cast cast) {
         yaw += 0.1f;
         ring.board->transform()->setLocalEulerAngles({0, yaw, 0});
         RaycastHit hit;
-        hits += cast(ring.colliders, {0, 1.6f, 0}, math::euler(5.0f, 0, 0) * math::kForward, hit, 10.0f, mask) ? 1 : 0;
+        hits += cast(ring.colliders, {0, 1.6f, 0}, math::euler(5.0f, 0, 0) * math::kForward, hit, 10.0f, mask)
+                    ? 1
+                    : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["hit_rate"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_RaycastTurningBoard, engine, engineCast)->ArgName("blocks")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RaycastTurningBoard, baseline, worldFrameCast)->ArgName("blocks")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RaycastTurningBoard, engine, engineCast)
+    ->ArgName("blocks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RaycastTurningBoard, baseline, worldFrameCast)
+    ->ArgName("blocks")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ringshot

@@ -18,7 +18,9 @@ public:
     BenchFolder() {
         const char* base = std::getenv("RINGSHOT_BENCH_TMP");
         std::string pattern =
-            ((base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "prefs-bench-XXXXXX").string();
+            ((base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+             "prefs-bench-XXXXXX")
+                .string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~BenchFolder() {
@@ -38,7 +40,8 @@ PreferenceStore::Options quiet() {
 void BM_SaveOneChangedKey(benchmark::State& state) {
     BenchFolder folder;
     PreferenceStore store(folder.path, quiet());
-    for (int i = 0; i < state.range(0); ++i) store.SetString("KEY" + std::to_string(i), std::string(200, 'A'));
+    for (int i = 0; i < state.range(0); ++i)
+        store.SetString("KEY" + std::to_string(i), std::string(200, 'A'));
     store.Save();
     int coins = 0;
     for (auto _ : state) {
@@ -52,7 +55,8 @@ void BM_OpenAndLoad(benchmark::State& state) {
     BenchFolder folder;
     {
         PreferenceStore store(folder.path, quiet());
-        for (int i = 0; i < state.range(0); ++i) store.SetString("KEY" + std::to_string(i), std::string(200, 'A'));
+        for (int i = 0; i < state.range(0); ++i)
+            store.SetString("KEY" + std::to_string(i), std::string(200, 'A'));
     }
     for (auto _ : state) {
         PreferenceStore store(folder.path, quiet());

@@ -5,6 +5,8 @@
 // Reports the median over the iterations, the draw calls of a frame, and the processor time of a frame
 // summed over all threads (the rasteriser's workers too): on a busy machine the wall time depends on the
 // other load, the summed time much less. Set LP_NUM_THREADS to choose llvmpipe's thread count.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -14,12 +16,10 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "app/Runtime.h"
-#include "platform/ProcessTime.h"
 #include "app/ScreenshotCommand.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/ProcessTime.h"
 #include "platform/engine/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneRegistry.h"
@@ -47,7 +47,8 @@ void timeFrames(benchmark::State& state, Renderer& renderer, World& world, const
         step();
         stats = renderer.renderFrame(world);
         renderer.finish();
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds.push_back(elapsed);
     }
@@ -82,7 +83,8 @@ void frameOfTheGameStage(benchmark::State& state) {
     runtime.scenes().LoadScene("GameStage", LoadSceneMode::Additive);
     // A second into the game: the opening lines are in place.
     for (int i = 0; i < 72; ++i) runtime.step();
-    timeFrames(state, *renderer, runtime.world(), [&runtime] { runtime.step(); }, "gamestage");
+    timeFrames(
+        state, *renderer, runtime.world(), [&runtime] { runtime.step(); }, "gamestage");
 }
 
 void frameOfTheRing(benchmark::State& state) {
@@ -93,18 +95,24 @@ void frameOfTheRing(benchmark::State& state) {
     World world;
     // A game shows one skin at a time; the demo's mix of every skin is the worst case for batching.
     buildRenderDemoScene(world, everySkin ? "RenderDemo" : "RenderDemo/Cube");
-    timeFrames(state, *renderer, world, [&world] { world.runFrame(); }, everySkin ? "demo_all" : "demo_cube");
+    timeFrames(
+        state, *renderer, world, [&world] { world.runFrame(); }, everySkin ? "demo_all" : "demo_cube");
 }
 
 BENCHMARK(frameOfTheGameStage)
     ->ArgNames({"msaa"})
-    ->Arg(1)->Arg(4)
-    ->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(frameOfTheRing)
     ->ArgNames({"msaa", "every_skin"})
     ->ArgsProduct({{1, 4}, {0, 1}})
-    ->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ringshot

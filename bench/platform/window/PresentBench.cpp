@@ -7,6 +7,8 @@
 // every thread (the software rasteriser's workers and the X server's share are not in it), and
 // cpu_percent_at_60hz what that costs of one core at the display's rate.
 // Needs an X display: `Xvfb :N -screen 0 1920x1080x24 & DISPLAY=:N present_bench`.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -14,11 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "app/Runtime.h"
-#include "platform/ProcessTime.h"
 #include "frontend/scenes/MainFlowScenes.h"
+#include "platform/ProcessTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneRegistry.h"
@@ -99,7 +99,8 @@ void frameInTheWindow(benchmark::State& state) {
         renderer->renderFrame(runtime.world());
         show();
         renderer->finish();
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds.push_back(elapsed);
     }
@@ -109,8 +110,8 @@ void frameInTheWindow(benchmark::State& state) {
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_percent_at_60hz"] = cpuMs * 60.0 / 10.0;
     state.SetLabel(std::string(path == Path::Present ? "present" : "readback") + " " +
-                   (screen == Screen::Title ? "title" : "game") + " " + std::to_string(window->width()) + "x" +
-                   std::to_string(window->height()));
+                   (screen == Screen::Title ? "title" : "game") + " " + std::to_string(window->width()) +
+                   "x" + std::to_string(window->height()));
     Debug::setEcho(true);
 }
 
@@ -119,7 +120,9 @@ BENCHMARK(frameInTheWindow)
     ->ArgNames({"game", "w", "h", "readback"})
     ->ArgsProduct({{0, 1}, {1280}, {720}, {0, 1}})
     ->ArgsProduct({{0, 1}, {1920}, {1080}, {0, 1}})
-    ->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ringshot

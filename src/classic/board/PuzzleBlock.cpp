@@ -21,9 +21,13 @@ void PuzzleBlock::SetHand() {
     SetBlockPosition(PuzzleBoard::kHand.X, PuzzleBoard::kHand.Y);
 }
 
-void PuzzleBlock::SetBlockPosition(int x, int y) { storePosition(POSITION(x, y)); }
+void PuzzleBlock::SetBlockPosition(int x, int y) {
+    storePosition(POSITION(x, y));
+}
 
-void PuzzleBlock::SetBlockPosition(const POSITION& pos) { storePosition(pos); }
+void PuzzleBlock::SetBlockPosition(const POSITION& pos) {
+    storePosition(pos);
+}
 
 void PuzzleBlock::SetColor(COLORTYPE color) {
     mType = BLOCKTYPE::BT_COLOR;
@@ -37,14 +41,18 @@ void PuzzleBlock::SetItemType(ITEMTYPE item) {
     _isLive = true;
 }
 
-void PuzzleBlock::RegistView(PuzzleView* view) { mView = view; }
+void PuzzleBlock::RegistView(PuzzleView* view) {
+    mView = view;
+}
 
 void PuzzleBlock::RegistBoard(PuzzleBoard* board) {
     mBoard = board;
     if (board) board->RegistBlock(this);
 }
 
-void PuzzleBlock::RegistSystem(PuzzleSystemBase* system) { mSystem = system; }
+void PuzzleBlock::RegistSystem(PuzzleSystemBase* system) {
+    mSystem = system;
+}
 
 void PuzzleBlock::ThrowingTo(int x, int y, bool away) {
     (void)x;
@@ -68,7 +76,9 @@ void PuzzleBlock::ThrowingFailed() {
     Destroy(gameObject());
 }
 
-void PuzzleBlock::BlockDestroyWork() { Destroy(gameObject(), 0.25f); }
+void PuzzleBlock::BlockDestroyWork() {
+    Destroy(gameObject(), 0.25f);
+}
 
 void PuzzleBlock::HandComplete() {
     if (!isItem()) return;
@@ -106,14 +116,18 @@ PuzzleBlock::EFFECTSIZE PuzzleBlock::checkEffectiveSize(const PuzzleBlock* hande
     if (!handed) return EFFECTSIZE::NONE;
     if (handed->isItem()) {
         switch (handed->mItemType) {
-            case ITEMTYPE::NOTITEM: return EFFECTSIZE::NOEFFECT;
+            case ITEMTYPE::NOTITEM:
+                return EFFECTSIZE::NOEFFECT;
             case ITEMTYPE::SMALLBOMB:
-            case ITEMTYPE::SMALLPAINT: return EFFECTSIZE::SMALL;
+            case ITEMTYPE::SMALLPAINT:
+                return EFFECTSIZE::SMALL;
             case ITEMTYPE::BIGBOMB:
-            case ITEMTYPE::BIGPAINT: return EFFECTSIZE::BIG;
+            case ITEMTYPE::BIGPAINT:
+                return EFFECTSIZE::BIG;
             case ITEMTYPE::TESTITEM:
             case ITEMTYPE::SMALLTIME:
-            case ITEMTYPE::BIGTIME: return EFFECTSIZE::NONE;
+            case ITEMTYPE::BIGTIME:
+                return EFFECTSIZE::NONE;
         }
         return EFFECTSIZE::NONE;
     }
@@ -128,7 +142,9 @@ void PuzzleBlock::DestroyBlock() {
     BlockDestroyWork();
 }
 
-void PuzzleBlock::NotAbleMove() { playSound(Effector::EFFECT_EVENT::MISSION1); }
+void PuzzleBlock::NotAbleMove() {
+    playSound(Effector::EFFECT_EVENT::MISSION1);
+}
 
 void PuzzleBlock::SetSelectedArea() {
     if (mView) mView->SetSelectView(X(), Y());

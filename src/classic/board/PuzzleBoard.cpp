@@ -23,7 +23,9 @@ PuzzleBoard::PuzzleBoard() = default;
 PuzzleBoard::PuzzleBoard(const PuzzleBoard& other) = default;
 PuzzleBoard::~PuzzleBoard() = default;
 
-void PuzzleBoard::Start() { _boardLocked = false; }
+void PuzzleBoard::Start() {
+    _boardLocked = false;
+}
 
 void PuzzleBoard::RegistView(PuzzleView* view) {
     mView = view;
@@ -35,7 +37,9 @@ void PuzzleBoard::RegistController(PuzzleController* con) {
     if (con) con->RegistBoard(this);
 }
 
-void PuzzleBoard::RegistSystem(PuzzleSystemBase* system) { mSystem = system; }
+void PuzzleBoard::RegistSystem(PuzzleSystemBase* system) {
+    mSystem = system;
+}
 
 int PuzzleBoard::wrapColumn(int x) const {
     if (XCounts <= 0) return x;
@@ -50,53 +54,85 @@ PuzzleBoard::COLORTYPE PuzzleBoard::Complement(COLORTYPE color) {
 
 std::string_view PuzzleBoard::ColorName(COLORTYPE color) {
     switch (color) {
-        case COLORTYPE::RED: return "RED";
-        case COLORTYPE::MAGENTA: return "MAGENTA";
-        case COLORTYPE::YELLOW: return "YELLOW";
-        case COLORTYPE::WHITE: return "WHITE";
-        case COLORTYPE::CYAN: return "CYAN";
-        case COLORTYPE::GREEN: return "GREEN";
-        case COLORTYPE::BLUE: return "BLUE";
-        case COLORTYPE::BLACK: return "BLACK";
-        case COLORTYPE::NONE: return "NONE";
+        case COLORTYPE::RED:
+            return "RED";
+        case COLORTYPE::MAGENTA:
+            return "MAGENTA";
+        case COLORTYPE::YELLOW:
+            return "YELLOW";
+        case COLORTYPE::WHITE:
+            return "WHITE";
+        case COLORTYPE::CYAN:
+            return "CYAN";
+        case COLORTYPE::GREEN:
+            return "GREEN";
+        case COLORTYPE::BLUE:
+            return "BLUE";
+        case COLORTYPE::BLACK:
+            return "BLACK";
+        case COLORTYPE::NONE:
+            return "NONE";
     }
     return "NONE";
 }
 
 std::string_view PuzzleBoard::ItemName(ITEMTYPE item) {
     switch (item) {
-        case ITEMTYPE::NOTITEM: return "NOTITEM";
-        case ITEMTYPE::TESTITEM: return "TESTITEM";
-        case ITEMTYPE::SMALLBOMB: return "SMALLBOMB";
-        case ITEMTYPE::BIGBOMB: return "BIGBOMB";
-        case ITEMTYPE::SMALLPAINT: return "SMALLPAINT";
-        case ITEMTYPE::BIGPAINT: return "BIGPAINT";
-        case ITEMTYPE::SMALLTIME: return "SMALLTIME";
-        case ITEMTYPE::BIGTIME: return "BIGTIME";
+        case ITEMTYPE::NOTITEM:
+            return "NOTITEM";
+        case ITEMTYPE::TESTITEM:
+            return "TESTITEM";
+        case ITEMTYPE::SMALLBOMB:
+            return "SMALLBOMB";
+        case ITEMTYPE::BIGBOMB:
+            return "BIGBOMB";
+        case ITEMTYPE::SMALLPAINT:
+            return "SMALLPAINT";
+        case ITEMTYPE::BIGPAINT:
+            return "BIGPAINT";
+        case ITEMTYPE::SMALLTIME:
+            return "SMALLTIME";
+        case ITEMTYPE::BIGTIME:
+            return "BIGTIME";
     }
     return "NOTITEM";
 }
 
 Color PuzzleBoard::PaintColor(COLORTYPE color) {
     switch (color) {
-        case COLORTYPE::RED: return {1, 0, 0, 1};
-        case COLORTYPE::MAGENTA: return {1, 0, 1, 1};
-        case COLORTYPE::YELLOW: return {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
-        case COLORTYPE::WHITE: return {1, 1, 1, 1};
-        case COLORTYPE::CYAN: return {0, 1, 1, 1};
-        case COLORTYPE::GREEN: return {0, 1, 0, 1};
-        case COLORTYPE::BLUE: return {0, 0, 1, 1};
-        case COLORTYPE::BLACK: return {0, 0, 0, 1};
-        case COLORTYPE::NONE: break;
+        case COLORTYPE::RED:
+            return {1, 0, 0, 1};
+        case COLORTYPE::MAGENTA:
+            return {1, 0, 1, 1};
+        case COLORTYPE::YELLOW:
+            return {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+        case COLORTYPE::WHITE:
+            return {1, 1, 1, 1};
+        case COLORTYPE::CYAN:
+            return {0, 1, 1, 1};
+        case COLORTYPE::GREEN:
+            return {0, 1, 0, 1};
+        case COLORTYPE::BLUE:
+            return {0, 0, 1, 1};
+        case COLORTYPE::BLACK:
+            return {0, 0, 0, 1};
+        case COLORTYPE::NONE:
+            break;
     }
     return {1, 1, 1, 1};
 }
 
-vec3 PuzzleBoard::effectLocal(int x, int y) const { return mView ? mView->getPosition(x, y) : vec3(0.0f); }
+vec3 PuzzleBoard::effectLocal(int x, int y) const {
+    return mView ? mView->getPosition(x, y) : vec3(0.0f);
+}
 
-vec3 PuzzleBoard::effectWorld(int x, int y) const { return transform()->TransformPoint(effectLocal(x, y)); }
+vec3 PuzzleBoard::effectWorld(int x, int y) const {
+    return transform()->TransformPoint(effectLocal(x, y));
+}
 
-vec3 PuzzleBoard::effectOuter(int x, int y) const { return math::normalize(effectWorld(x, y)) * 5.5f; }
+vec3 PuzzleBoard::effectOuter(int x, int y) const {
+    return math::normalize(effectWorld(x, y)) * 5.5f;
+}
 
 void PuzzleBoard::MakeBlock(int x, int y) {
     if (!mView) return;
@@ -146,7 +182,9 @@ void PuzzleBoard::CheckBoard() {
             if (!PickBlock(x, y)) MakeBlock(x, y);
 }
 
-PuzzleBlock* PuzzleBoard::PickBlock(int x, int y) const { return PickBlock(POSITION(x, y)); }
+PuzzleBlock* PuzzleBoard::PickBlock(int x, int y) const {
+    return PickBlock(POSITION(x, y));
+}
 
 PuzzleBlock* PuzzleBoard::PickBlock(const POSITION& pos) const {
     for (const Ref<PuzzleBlock>& ref : mBlocks) {
@@ -181,7 +219,8 @@ void PuzzleBoard::Explosion_Base(int x, int y) {
     }
     const vec3 w = effectWorld(x, y);
     if (mSystem) {
-        if (EffectManager* particles = mSystem->particleEffector()) particles->fireEffect(PARTICLE::POP_BLOCK_SMALL, w);
+        if (EffectManager* particles = mSystem->particleEffector())
+            particles->fireEffect(PARTICLE::POP_BLOCK_SMALL, w);
         if (Effector* sounds = mSystem->soundEffector()) sounds->Play(SOUND::GOOD, w);
     }
 }
@@ -194,7 +233,8 @@ void PuzzleBoard::Explosion_Big(int x, int y) {
     int count = 0;
     const vec3 w = effectWorld(x, y);
     if (mSystem) {
-        if (EffectManager* particles = mSystem->particleEffector()) particles->fireEffect(PARTICLE::POP_BLOCK_NORMAL, w);
+        if (EffectManager* particles = mSystem->particleEffector())
+            particles->fireEffect(PARTICLE::POP_BLOCK_NORMAL, w);
         if (Effector* sounds = mSystem->soundEffector()) sounds->Play(SOUND::CRITICAL, w);
     }
     Explosion_Sub(b, count);
@@ -232,7 +272,8 @@ void PuzzleBoard::ItemWork(int x, int y, ITEMTYPE item) {
                 case ITEMTYPE::BIGBOMB: {
                     const bool small = item == ITEMTYPE::SMALLBOMB;
                     if (particles)
-                        particles->fireEffect(small ? PARTICLE::BOMB_SMALL : PARTICLE::BOMB_BIG, effectOuter(x, y));
+                        particles->fireEffect(small ? PARTICLE::BOMB_SMALL : PARTICLE::BOMB_BIG,
+                                              effectOuter(x, y));
                     if (sounds) sounds->Play(SOUND::BOMB, effectLocal(x, y));
                     bomb_block(x, y, small ? 1 : 2);
                     break;
@@ -248,7 +289,8 @@ void PuzzleBoard::ItemWork(int x, int y, ITEMTYPE item) {
                 case ITEMTYPE::BIGTIME:
                     if (mSystem) mSystem->AddPlayTime(10.0f);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         Debug::Log("Item type " + std::string(ItemName(item)));

@@ -92,7 +92,8 @@ public:
     void MakeBlock(int x, int y);
     // Fills every cell, row by row, handing out PreColors from the start again.
     void MakeBlocks();
-    // Ends the game's ring: every registered block (cells, hand, reward slots) is destroyed and refilling stops.
+    // Ends the game's ring: every registered block (cells, hand, reward slots) is destroyed and refilling
+    // stops.
     void DestroyAllBlocks();
     // Once per game frame: refills empty cells while refilling is on.
     void UpdateBoard();

@@ -10,12 +10,17 @@ PuzzleController::PuzzleController() = default;
 PuzzleController::PuzzleController(const PuzzleController& other) = default;
 PuzzleController::~PuzzleController() = default;
 
-void PuzzleController::RegistBoard(PuzzleBoard* board) { mBoard = board; }
+void PuzzleController::RegistBoard(PuzzleBoard* board) {
+    mBoard = board;
+}
 
-void PuzzleController::UpdateController() { UpdateControl(); }
+void PuzzleController::UpdateController() {
+    UpdateControl();
+}
 
 PuzzleController::POSITION PuzzleController::getInputToPosition() {
-    throw std::logic_error("PuzzleController::getInputToPosition is not implemented; use a concrete controller");
+    throw std::logic_error(
+        "PuzzleController::getInputToPosition is not implemented; use a concrete controller");
 }
 
 bool PuzzleController::OnBlock(int x, int y) {

@@ -27,7 +27,9 @@ constexpr int kThinkMax = 110;
 
 }  // namespace
 
-int ClassicAutoPlayer::thinkingFrames() { return _random.Range(kThinkMin, kThinkMax); }
+int ClassicAutoPlayer::thinkingFrames() {
+    return _random.Range(kThinkMin, kThinkMax);
+}
 
 void ClassicAutoPlayer::poll(RawInput& raw) {
     raw.active = kRemote;
@@ -107,7 +109,8 @@ void ClassicAutoPlayer::playMenus(GameStateMachine& gsm) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -166,7 +169,8 @@ PuzzleBlock* ClassicAutoPlayer::blockToGrab(GameStateMachine& gsm, const PuzzleB
         if (PuzzleMissionManager* missions = game->MissionManager.get())
             for (const MissionPanel& panel : missions->MissionPanels)
                 if (panel.mission && panel.mission->m_NowMission && !panel.mission->m_NowMission->isCleared())
-                    wanted.push_back(panel.mission->m_NowMission->ColorDex(panel.mission->m_NowMission->ClearIndex()));
+                    wanted.push_back(
+                        panel.mission->m_NowMission->ColorDex(panel.mission->m_NowMission->ClearIndex()));
 
     PuzzleBlock* best = nullptr;
     int bestScore = 0;
@@ -177,8 +181,8 @@ PuzzleBlock* ClassicAutoPlayer::blockToGrab(GameStateMachine& gsm, const PuzzleB
         // the better, and a mission's next colour beats everything.
         int target = 0;
         for (const Ref<PuzzleBlock>& other : board.blocks())
-            if (other && other.get() != block && other->isTouchable() && !other->isItem() && other->X() >= 0 &&
-                other->color() == block->color())
+            if (other && other.get() != block && other->isTouchable() && !other->isItem() &&
+                other->X() >= 0 && other->color() == block->color())
                 target = std::max(target, groupSize(board, *other));
         if (target == 0) continue;
         int score = target * 4 + (4 - std::min(4, groupSize(board, *block)));

@@ -38,12 +38,13 @@ std::string storedName(const PuzzleResultData& result) {
 }  // namespace
 
 std::string ClassicGameResult::json() const {
-    return "{\"seed\":" + std::to_string(seed) + ",\"score\":" + std::to_string(score) + ",\"playtime\":" +
-           shortest(playtime) + ",\"explosions\":" + std::to_string(explosions) + ",\"best_combo\":" +
-           std::to_string(bestCombo) + ",\"missions_cleared\":" + std::to_string(missionsCleared) +
+    return "{\"seed\":" + std::to_string(seed) + ",\"score\":" + std::to_string(score) +
+           ",\"playtime\":" + shortest(playtime) + ",\"explosions\":" + std::to_string(explosions) +
+           ",\"best_combo\":" + std::to_string(bestCombo) +
+           ",\"missions_cleared\":" + std::to_string(missionsCleared) +
            ",\"items_used\":" + std::to_string(itemsUsed) + ",\"frames\":" + std::to_string(frames) +
-           ",\"finished\":" + (finished ? "true" : "false") + ",\"name\":" +
-           (rankedName.empty() ? std::string("null") : "\"" + rankedName + "\"") + "}";
+           ",\"finished\":" + (finished ? "true" : "false") +
+           ",\"name\":" + (rankedName.empty() ? std::string("null") : "\"" + rankedName + "\"") + "}";
 }
 
 ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t frameLimit) {

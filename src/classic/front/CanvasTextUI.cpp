@@ -30,7 +30,8 @@ std::string CanvasTextUI::formatN2(float value) {
     // Halves away from zero: on the magnitude, a dropped first digit of 5 or more rounds up.
     if (kept >= 0 && kept < 7 && digits[static_cast<std::size_t>(kept)] >= '5') {
         int i = static_cast<int>(hundredths.size()) - 1;
-        while (i >= 0 && hundredths[static_cast<std::size_t>(i)] == '9') hundredths[static_cast<std::size_t>(i--)] = '0';
+        while (i >= 0 && hundredths[static_cast<std::size_t>(i)] == '9')
+            hundredths[static_cast<std::size_t>(i--)] = '0';
         if (i >= 0)
             ++hundredths[static_cast<std::size_t>(i)];
         else
@@ -51,7 +52,9 @@ std::string CanvasTextUI::formatN2(float value) {
     return text;
 }
 
-void CanvasTextUI::OnEnable() { SetVisible(false); }
+void CanvasTextUI::OnEnable() {
+    SetVisible(false);
+}
 
 void CanvasTextUI::SetVisible(bool visible) {
     if (Display) Display->SetActive(visible);

@@ -8,7 +8,7 @@
 namespace ringshot {
 class GameObject;
 class Text;
-}
+}  // namespace ringshot
 
 namespace ringshot::classic {
 

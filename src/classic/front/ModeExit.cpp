@@ -5,7 +5,9 @@
 
 namespace ringshot::classic {
 
-void ModeExit::Leave() { ModeSwitch::returnToMainFlow(); }
+void ModeExit::Leave() {
+    ModeSwitch::returnToMainFlow();
+}
 
 void ModeExit::Update() {
     if (_back.released()) {

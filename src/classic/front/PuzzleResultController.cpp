@@ -5,6 +5,8 @@
 
 namespace ringshot::classic {
 
-void PuzzleResultController::UpdateController() { GazePointer::update(prvButton); }
+void PuzzleResultController::UpdateController() {
+    GazePointer::update(prvButton);
+}
 
 }  // namespace ringshot::classic

@@ -5,6 +5,8 @@
 
 namespace ringshot::classic {
 
-void PuzzleTitleController::UpdateController() { GazePointer::update(prvButton); }
+void PuzzleTitleController::UpdateController() {
+    GazePointer::update(prvButton);
+}
 
 }  // namespace ringshot::classic

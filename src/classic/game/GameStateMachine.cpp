@@ -90,33 +90,49 @@ void GameStateMachine::GameOver(const PuzzleResultData& result) {
 
 void GameStateMachine::ExitState(GAME_STATE state) {
     switch (state) {
-        case GAME_STATE::MENU_STATE: showObject(TitleMenu.get(), false); break;
-        case GAME_STATE::RESULT_STATE: showObject(Result.get(), false); break;
-        case GAME_STATE::RANKING_STATE: showObject(Ranking.get(), false); break;
-        case GAME_STATE::PAUSE_STATE: showObject(PauseMenu.get(), false); break;
-        default: break;
+        case GAME_STATE::MENU_STATE:
+            showObject(TitleMenu.get(), false);
+            break;
+        case GAME_STATE::RESULT_STATE:
+            showObject(Result.get(), false);
+            break;
+        case GAME_STATE::RANKING_STATE:
+            showObject(Ranking.get(), false);
+            break;
+        case GAME_STATE::PAUSE_STATE:
+            showObject(PauseMenu.get(), false);
+            break;
+        default:
+            break;
     }
 }
 
 void GameStateMachine::EnterState(GAME_STATE state) {
     switch (state) {
-        case GAME_STATE::MENU_STATE: showObject(TitleMenu.get(), true); break;
+        case GAME_STATE::MENU_STATE:
+            showObject(TitleMenu.get(), true);
+            break;
         case GAME_STATE::GAME_STATE:
             // A new game drops a result still held from a paused one.
             _heldResult.reset();
             if (PuzzleGame) PuzzleGame->StartGame();
             break;
-        case GAME_STATE::RESULT_STATE: showObject(Result.get(), true); break;
+        case GAME_STATE::RESULT_STATE:
+            showObject(Result.get(), true);
+            break;
         case GAME_STATE::RANKING_STATE:
             if (Ranking) Ranking->SetResult(LastData);
             showObject(Ranking.get(), true);
             LastData = PuzzleResultData(0, 0.0f);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void GameStateMachine::Start() { StartCoroutine(Opening()); }
+void GameStateMachine::Start() {
+    StartCoroutine(Opening());
+}
 
 Routine GameStateMachine::Opening() {
     if (PuzzleGame) {
@@ -159,7 +175,8 @@ void GameStateMachine::Update() {
         case GAME_STATE::RANKING_STATE:
             if (Ranking) Ranking->UpdateRanking();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

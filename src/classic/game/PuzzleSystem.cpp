@@ -96,9 +96,13 @@ void PuzzleSystem::Action(COLORTYPE color, int count) {
                " explosion");
 }
 
-void PuzzleSystem::Work() { MissionManager->WorkEvent(); }
+void PuzzleSystem::Work() {
+    MissionManager->WorkEvent();
+}
 
-void PuzzleSystem::AddPlayTime(float t) { GameTimer->m_Timer += t; }
+void PuzzleSystem::AddPlayTime(float t) {
+    GameTimer->m_Timer += t;
+}
 
 void PuzzleSystem::EndGame() {
     GameUI->SetComboTimer(0.0f);

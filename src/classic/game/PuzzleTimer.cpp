@@ -28,7 +28,9 @@ void PuzzleTimer::Action(int comboCount) {
     m_Timer = std::min(PLAYTIME, m_Timer + timeBonus(comboCount, m_RunTime));
 }
 
-void PuzzleTimer::UpdateTimer() { UpdateTimer(Time::deltaTime()); }
+void PuzzleTimer::UpdateTimer() {
+    UpdateTimer(Time::deltaTime());
+}
 
 void PuzzleTimer::UpdateTimer(float dt) {
     if (!_active) return;

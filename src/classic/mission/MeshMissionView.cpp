@@ -30,7 +30,8 @@ void MeshMissionView::MakeMissionPannels() {
         node->setLocalRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
         node->setLocalPosition(getPositionByIndex(idx, total));
         auto* renderer = piece->AddComponent<MeshRenderer>();
-        if (const MissionMesh* meshes = meshesOf(m_Mission->ColorDex(idx))) renderer->setMesh(meshes->NonClear);
+        if (const MissionMesh* meshes = meshesOf(m_Mission->ColorDex(idx)))
+            renderer->setMesh(meshes->NonClear);
         renderer->setSharedMaterial(m_MissionMaterial);
         m_MissionMeshes.emplace_back(piece);
     }
@@ -54,14 +55,22 @@ vec3 MeshMissionView::getPositionByIndex(int idx, int total) {
 
 Color MeshMissionView::GetColor(COLORTYPE c) {
     switch (c) {
-        case COLORTYPE::RED: return Color(1.0f, 0.0f, 0.0f, 1.0f);
-        case COLORTYPE::MAGENTA: return Color(1.0f, 0.0f, 1.0f, 1.0f);
-        case COLORTYPE::YELLOW: return Color(1.0f, 0.92f, 0.016f, 1.0f);
-        case COLORTYPE::CYAN: return Color(0.0f, 1.0f, 1.0f, 1.0f);
-        case COLORTYPE::GREEN: return Color(0.0f, 1.0f, 0.0f, 1.0f);
-        case COLORTYPE::BLUE: return Color(0.0f, 0.0f, 1.0f, 1.0f);
-        case COLORTYPE::BLACK: return Color(0.0f, 0.0f, 0.0f, 1.0f);
-        default: return Color(1.0f);
+        case COLORTYPE::RED:
+            return Color(1.0f, 0.0f, 0.0f, 1.0f);
+        case COLORTYPE::MAGENTA:
+            return Color(1.0f, 0.0f, 1.0f, 1.0f);
+        case COLORTYPE::YELLOW:
+            return Color(1.0f, 0.92f, 0.016f, 1.0f);
+        case COLORTYPE::CYAN:
+            return Color(0.0f, 1.0f, 1.0f, 1.0f);
+        case COLORTYPE::GREEN:
+            return Color(0.0f, 1.0f, 0.0f, 1.0f);
+        case COLORTYPE::BLUE:
+            return Color(0.0f, 0.0f, 1.0f, 1.0f);
+        case COLORTYPE::BLACK:
+            return Color(0.0f, 0.0f, 0.0f, 1.0f);
+        default:
+            return Color(1.0f);
     }
 }
 
@@ -74,7 +83,7 @@ void MeshMissionView::UpdateValues() {
         const MissionMesh* meshes = meshesOf(m_Mission->ColorDex(idx));
         if (!meshes) continue;
         piece->GetComponent<MeshRenderer>()->setMesh(idx < m_Mission->ClearIndex() ? meshes->Cleared
-                                                                                  : meshes->NonClear);
+                                                                                   : meshes->NonClear);
     }
 }
 

@@ -11,7 +11,8 @@ MissionBase::MissionBase(int count) {
     _reward = static_cast<ITEMTYPE>(random.Range(0, 6) + 2);
 }
 
-MissionBase::MissionBase(std::vector<COLORTYPE> colors, ITEMTYPE reward) : list(std::move(colors)), _reward(reward) {}
+MissionBase::MissionBase(std::vector<COLORTYPE> colors, ITEMTYPE reward)
+    : list(std::move(colors)), _reward(reward) {}
 
 int MissionBase::Action(COLORTYPE color) {
     if (index >= length()) return index;

@@ -10,15 +10,24 @@ namespace {
 
 const char* letterOf(PuzzleBoard::COLORTYPE color) {
     switch (color) {
-        case PuzzleBoard::COLORTYPE::RED: return "r";
-        case PuzzleBoard::COLORTYPE::MAGENTA: return "m";
-        case PuzzleBoard::COLORTYPE::YELLOW: return "y";
-        case PuzzleBoard::COLORTYPE::WHITE: return "w";
-        case PuzzleBoard::COLORTYPE::CYAN: return "c";
-        case PuzzleBoard::COLORTYPE::GREEN: return "g";
-        case PuzzleBoard::COLORTYPE::BLUE: return "b";
-        case PuzzleBoard::COLORTYPE::BLACK: return "k";
-        default: return "";
+        case PuzzleBoard::COLORTYPE::RED:
+            return "r";
+        case PuzzleBoard::COLORTYPE::MAGENTA:
+            return "m";
+        case PuzzleBoard::COLORTYPE::YELLOW:
+            return "y";
+        case PuzzleBoard::COLORTYPE::WHITE:
+            return "w";
+        case PuzzleBoard::COLORTYPE::CYAN:
+            return "c";
+        case PuzzleBoard::COLORTYPE::GREEN:
+            return "g";
+        case PuzzleBoard::COLORTYPE::BLUE:
+            return "b";
+        case PuzzleBoard::COLORTYPE::BLACK:
+            return "k";
+        default:
+            return "";
     }
 }
 
@@ -37,13 +46,17 @@ void TextMissionView::write(const std::string& text) {
     if (m_UIText) m_UIText->setText(text);
 }
 
-void TextMissionView::OnEnable() { write({}); }
+void TextMissionView::OnEnable() {
+    write({});
+}
 
 void TextMissionView::RegistMission(std::shared_ptr<MissionBase> mission) {
     if (!mission) write({});
     m_Mission = std::move(mission);
 }
 
-void TextMissionView::UpdateValues() { write(missionText(m_Mission.get())); }
+void TextMissionView::UpdateValues() {
+    write(missionText(m_Mission.get()));
+}
 
 }  // namespace ringshot::classic

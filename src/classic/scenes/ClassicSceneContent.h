@@ -24,14 +24,15 @@ struct ClassicSceneContent {
 
     // The main camera at eye height, with the listener, as the head of a standing player.
     static GameObject* headCamera();
-    static TextMesh* label(const std::string& name, Transform* parent, const std::string& text, float lineHeight,
-                           const vec3& localPosition = vec3(0.0f), const Color& color = Color(1.0f));
+    static TextMesh* label(const std::string& name, Transform* parent, const std::string& text,
+                           float lineHeight, const vec3& localPosition = vec3(0.0f),
+                           const Color& color = Color(1.0f));
     // A gaze button on layer "UI": a panel, its label, and `action` on push-then-release.
     static MenuButton* button(const std::string& name, Transform* parent, const vec3& localPosition,
                               const std::string& text, std::function<void()> action);
     // A line of text on a world-space canvas of its own.
-    static Text* canvasText(const std::string& name, Transform* parent, const vec3& localPosition, int fontSize,
-                            const Color& color);
+    static Text* canvasText(const std::string& name, Transform* parent, const vec3& localPosition,
+                            int fontSize, const Color& color);
 };
 
 }  // namespace ringshot::classic

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "classic/front/CanvasTextUI.h"
-#include "game/display/DesktopDisplay.h"
 #include "classic/front/MenuWork.h"
 #include "classic/front/ModeExit.h"
 #include "classic/front/PuzzleResult.h"
@@ -22,11 +21,12 @@
 #include "classic/scenes/ClassicSceneContent.h"
 #include "classic/view/ClassicRing.h"
 #include "frontend/flow/LogoScene.h"
-#include "frontend/menu/ControlPrompt.h"
 #include "frontend/flow/ModeSwitch.h"
+#include "frontend/menu/ControlPrompt.h"
+#include "frontend/menu/MenuPieces.h"
+#include "game/display/DesktopDisplay.h"
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
-#include "frontend/menu/MenuPieces.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/GameObject.h"
@@ -58,7 +58,9 @@ constexpr int kMissionPanels = 2;
 constexpr vec3 kMenuCentre{0.0f, 1.5f, 2.6f};
 constexpr vec3 kDisplayCentre{0.0f, 0.85f, 1.6f};
 
-vec3 slotPosition(int i) { return vec3(-0.7f + 1.4f * static_cast<float>(i), 3.8f, 1.6f); }
+vec3 slotPosition(int i) {
+    return vec3(-0.7f + 1.4f * static_cast<float>(i), 3.8f, 1.6f);
+}
 
 void buildPlaceholder(Transform* slot) {
     GameObject* wild = GameObject::Create("WildObject", slot);
@@ -98,17 +100,22 @@ CanvasTextUI* buildDisplay(GameObject* owner) {
     ui->Display = display;
     const Color time(0.55f, 0.9f, 1.0f, 1.0f);
     const Color combo(1.0f, 0.8f, 0.35f, 1.0f);
-    ui->LeftTimeLabel = Content::canvasText("LeftTime", display->transform(), vec3(-0.35f, 0.08f, 0.0f), 28, time);
-    ui->ComboTimeLabel = Content::canvasText("ComboTime", display->transform(), vec3(-0.35f, -0.08f, 0.0f), 20, combo);
-    ui->ComboCountLabel = Content::canvasText("ComboCount", display->transform(), vec3(0.35f, -0.08f, 0.0f), 20, combo);
-    ui->ScoreLabel = Content::canvasText("Score", display->transform(), vec3(0.35f, 0.08f, 0.0f), 28, Color(1.0f));
+    ui->LeftTimeLabel =
+        Content::canvasText("LeftTime", display->transform(), vec3(-0.35f, 0.08f, 0.0f), 28, time);
+    ui->ComboTimeLabel =
+        Content::canvasText("ComboTime", display->transform(), vec3(-0.35f, -0.08f, 0.0f), 20, combo);
+    ui->ComboCountLabel =
+        Content::canvasText("ComboCount", display->transform(), vec3(0.35f, -0.08f, 0.0f), 20, combo);
+    ui->ScoreLabel =
+        Content::canvasText("Score", display->transform(), vec3(0.35f, 0.08f, 0.0f), 28, Color(1.0f));
     // The same on the screen, for a player at a desktop window.
     DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay", owner->transform());
     screen->addNumber("TIME", ui->LeftTimeLabel.get());
     screen->addNumber("SCORE", ui->ScoreLabel.get());
     screen->addNumber("COMBO", ui->ComboCountLabel.get(), false);
     screen->addNumber("COMBO TIME", ui->ComboTimeLabel.get(), false);
-    for (Text* text : {ui->LeftTimeLabel.get(), ui->ComboTimeLabel.get(), ui->ComboCountLabel.get(), ui->ScoreLabel.get()})
+    for (Text* text :
+         {ui->LeftTimeLabel.get(), ui->ComboTimeLabel.get(), ui->ComboCountLabel.get(), ui->ScoreLabel.get()})
         screen->standsInFor(text);
     return ui;
 }
@@ -140,13 +147,16 @@ void buildTitle(GameStateMachine* gsm) {
     MenuPieces::panel("Backing", root->transform(), half, vec3(0.0f, -0.1f, 0.06f));
     // At the largest text size the words are drawn smaller rather than past the panel's sides.
     const float room = (half.x - MenuStyle::kPanelPadding * 2.0f) * 2.0f;
-    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine, vec3(0.0f, 0.68f, 0.0f),
-                   MenuStyle::kHeadingText)
+    Content::label("Heading", root->transform(), "RINGSHOT CLASSIC", Content::kHeadingLine,
+                   vec3(0.0f, 0.68f, 0.0f), MenuStyle::kHeadingText)
         ->setMaxWidth(room);
-    TextMesh* help = Content::label("Help", root->transform(), "", Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
+    TextMesh* help =
+        Content::label("Help", root->transform(), "", Content::kBodyLine, vec3(0.0f, 0.25f, 0.0f));
     help->setMaxWidth(room);
-    ControlPrompt::onto(*help, "Look at a block and {Grab} to grab it.\n{Grab^} again to throw it at a block of the same colour.\n"
-                               "{MenuBack^} to pause a game.");
+    ControlPrompt::onto(
+        *help,
+        "Look at a block and {Grab} to grab it.\n{Grab^} again to throw it at a block of the same colour.\n"
+        "{MenuBack^} to pause a game.");
     Ref<GameStateMachine> machine(gsm);
     Content::button("StartButton", root->transform(), vec3(0.0f, -0.15f, 0.0f), "START", [machine] {
         if (machine) machine->StartGame();
@@ -169,8 +179,10 @@ void buildResult(GameStateMachine* gsm) {
     Content::label("Heading", root->transform(), "RESULT", Content::kHeadingLine, vec3(0.0f, 0.6f, 0.0f),
                    MenuStyle::kHeadingText);
     auto* view = root->AddComponent<PuzzleResultTextView>();
-    view->Score = Content::label("Score", root->transform(), "0", Content::kHeadingLine, vec3(0.0f, 0.3f, 0.0f));
-    view->PlayTime = Content::label("PlayTime", root->transform(), "0'0\"0", Content::kBodyLine, vec3(0.0f, 0.05f, 0.0f));
+    view->Score =
+        Content::label("Score", root->transform(), "0", Content::kHeadingLine, vec3(0.0f, 0.3f, 0.0f));
+    view->PlayTime =
+        Content::label("PlayTime", root->transform(), "0'0\"0", Content::kBodyLine, vec3(0.0f, 0.05f, 0.0f));
     Ref<GameStateMachine> machine(gsm);
     Content::button("NextButton", root->transform(), vec3(-0.45f, -0.35f, 0.0f), "NEXT", [machine] {
         if (machine) machine->MoveToTitle();
@@ -241,8 +253,8 @@ void buildClassicLogoScene(SceneBuildContext&) {
     Content::headCamera();
     GameObject* logo = GameObject::Create("Logo");
     logo->transform()->setPosition(vec3(0.0f, 1.6f, 2.5f));
-    Content::label("Title", logo->transform(), "RINGSHOT", Content::kHeadingLine * 1.5f, vec3(0.0f, 0.15f, 0.0f),
-                   Color(1.0f, 0.93f, 0.7f, 1.0f));
+    Content::label("Title", logo->transform(), "RINGSHOT", Content::kHeadingLine * 1.5f,
+                   vec3(0.0f, 0.15f, 0.0f), Color(1.0f, 0.93f, 0.7f, 1.0f));
     Content::label("Mode", logo->transform(), "CLASSIC", Content::kHeadingLine, vec3(0.0f, -0.25f, 0.0f));
     logo->AddComponent<LogoScene>();
 }
@@ -253,15 +265,15 @@ void buildClassicTutorialScene(SceneBuildContext&) {
     GameObject* help = GameObject::Create("TutorialHelp");
     help->transform()->setPosition(kDisplayCentre);
     ControlPrompt::onto(*Content::label("Help", help->transform(), "", Content::kBodyLine * 0.7f),
-                        "Look at a block and {Grab} to grab it,\nthen {Grab} again to throw it at a block of the same colour.");
+                        "Look at a block and {Grab} to grab it,\nthen {Grab} again to throw it at a block of "
+                        "the same colour.");
     auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     ring.wire(*tutorial);
     // Low in front, under the ring's bottom row: the way back to the main title.
     GameObject* exitRoot = GameObject::Create("TutorialExit");
     exitRoot->transform()->setPosition(vec3(0.0f, 0.55f, 1.4f));
-    Content::button("TutorialExitButton", exitRoot->transform(), vec3(0.0f), "MAIN TITLE", [] {
-        ModeSwitch::returnToMainFlow();
-    });
+    Content::button("TutorialExitButton", exitRoot->transform(), vec3(0.0f), "MAIN TITLE",
+                    [] { ModeSwitch::returnToMainFlow(); });
     auto* exitMenu = exitRoot->AddComponent<PuzzleTitleMenu>();
     exitMenu->m_Controller = exitRoot->AddComponent<PuzzleTitleController>();
     exitRoot->AddComponent<ModeExit>()->Menu = exitMenu;

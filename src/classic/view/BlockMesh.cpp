@@ -7,15 +7,24 @@ template <class Self>
 auto slot(Self& self, PuzzleBoard::COLORTYPE color) -> decltype(&self.Mesh_RED) {
     using C = PuzzleBoard::COLORTYPE;
     switch (color) {
-        case C::RED: return &self.Mesh_RED;
-        case C::MAGENTA: return &self.Mesh_MAGENTA;
-        case C::YELLOW: return &self.Mesh_YELLOW;
-        case C::WHITE: return &self.Mesh_WHITE;
-        case C::CYAN: return &self.Mesh_CYAN;
-        case C::GREEN: return &self.Mesh_GREEN;
-        case C::BLUE: return &self.Mesh_BLUE;
-        case C::BLACK: return &self.Mesh_BLACK;
-        case C::NONE: break;
+        case C::RED:
+            return &self.Mesh_RED;
+        case C::MAGENTA:
+            return &self.Mesh_MAGENTA;
+        case C::YELLOW:
+            return &self.Mesh_YELLOW;
+        case C::WHITE:
+            return &self.Mesh_WHITE;
+        case C::CYAN:
+            return &self.Mesh_CYAN;
+        case C::GREEN:
+            return &self.Mesh_GREEN;
+        case C::BLUE:
+            return &self.Mesh_BLUE;
+        case C::BLACK:
+            return &self.Mesh_BLACK;
+        case C::NONE:
+            break;
     }
     return nullptr;
 }

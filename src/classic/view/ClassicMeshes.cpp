@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshBuilder.h"
@@ -23,7 +22,9 @@ constexpr float kDepth = 0.24f;
 
 using Shape = std::function<void(MeshBuilder&, const Color&)>;
 
-Color shade(const Color& c, float k) { return Color(c.x * k, c.y * k, c.z * k, c.w); }
+Color shade(const Color& c, float k) {
+    return Color(c.x * k, c.y * k, c.z * k, c.w);
+}
 
 void slabShape(MeshBuilder& b, const Color& color) {
     // A cube with chamfered edges, pressed into a tile.
@@ -40,11 +41,13 @@ std::vector<glm::vec2> stadium(float halfW, float halfH, int steps) {
     const float r = halfH;
     const float cx = halfW - r;
     for (int k = 0; k <= steps; ++k) {
-        const float a = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(k) / static_cast<float>(steps);
+        const float a =
+            -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(k) / static_cast<float>(steps);
         outline.emplace_back(cx + r * std::cos(a), r * std::sin(a));
     }
     for (int k = 0; k <= steps; ++k) {
-        const float a = glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(k) / static_cast<float>(steps);
+        const float a =
+            glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(k) / static_cast<float>(steps);
         outline.emplace_back(-cx + r * std::cos(a), r * std::sin(a));
     }
     return outline;
@@ -103,7 +106,8 @@ void paint(MeshBuilder& b, float radius, bool rainbow) {
         can.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     b.prism(can, -radius * 0.6f, radius * 0.6f);
-    const Color splashes[] = {ClassicMeshes::baseColor(COLORTYPE::MAGENTA), ClassicMeshes::baseColor(COLORTYPE::CYAN),
+    const Color splashes[] = {ClassicMeshes::baseColor(COLORTYPE::MAGENTA),
+                              ClassicMeshes::baseColor(COLORTYPE::CYAN),
                               ClassicMeshes::baseColor(COLORTYPE::YELLOW)};
     const int bands = rainbow ? 3 : 1;
     for (int i = 0; i < bands; ++i) {
@@ -127,15 +131,24 @@ void clock(MeshBuilder& b, float radius, const Color& frame) {
 
 Color ClassicMeshes::baseColor(COLORTYPE color) {
     switch (color) {
-        case COLORTYPE::RED: return {0.93f, 0.12f, 0.14f, 1.0f};
-        case COLORTYPE::MAGENTA: return {0.9f, 0.15f, 0.85f, 1.0f};
-        case COLORTYPE::YELLOW: return {1.0f, 0.9f, 0.05f, 1.0f};
-        case COLORTYPE::WHITE: return {0.95f, 0.95f, 0.97f, 1.0f};
-        case COLORTYPE::CYAN: return {0.1f, 0.9f, 0.95f, 1.0f};
-        case COLORTYPE::GREEN: return {0.15f, 0.82f, 0.2f, 1.0f};
-        case COLORTYPE::BLUE: return {0.15f, 0.3f, 1.0f, 1.0f};
-        case COLORTYPE::BLACK: return {0.1f, 0.1f, 0.12f, 1.0f};
-        case COLORTYPE::NONE: break;
+        case COLORTYPE::RED:
+            return {0.93f, 0.12f, 0.14f, 1.0f};
+        case COLORTYPE::MAGENTA:
+            return {0.9f, 0.15f, 0.85f, 1.0f};
+        case COLORTYPE::YELLOW:
+            return {1.0f, 0.9f, 0.05f, 1.0f};
+        case COLORTYPE::WHITE:
+            return {0.95f, 0.95f, 0.97f, 1.0f};
+        case COLORTYPE::CYAN:
+            return {0.1f, 0.9f, 0.95f, 1.0f};
+        case COLORTYPE::GREEN:
+            return {0.15f, 0.82f, 0.2f, 1.0f};
+        case COLORTYPE::BLUE:
+            return {0.15f, 0.3f, 1.0f, 1.0f};
+        case COLORTYPE::BLACK:
+            return {0.1f, 0.1f, 0.12f, 1.0f};
+        case COLORTYPE::NONE:
+            break;
     }
     return {0.5f, 0.5f, 0.5f, 1.0f};
 }
@@ -156,7 +169,8 @@ ClassicMeshes::ClassicMeshes() {
             const auto color = static_cast<COLORTYPE>(c);
             MeshBuilder builder;
             build(builder, baseColor(color));
-            entry.setMesh(color, builder.build(std::string(name) + "_" + std::string(PuzzleBoard::ColorName(color))));
+            entry.setMesh(
+                color, builder.build(std::string(name) + "_" + std::string(PuzzleBoard::ColorName(color))));
         }
         shapes_.push_back(std::move(entry));
         shapeNames_.emplace_back(name);
@@ -173,10 +187,10 @@ ClassicMeshes::ClassicMeshes() {
             b.setColor(Color(0.6f, 0.6f, 0.65f, 1.0f));
             b.roundedBox(0.2f, 0.08f, 2, true);
         },
-        [](MeshBuilder& b) { bomb(b, 0.2f, kGold); },                                      // SMALLBOMB
-        [](MeshBuilder& b) { bomb(b, 0.27f, ClassicMeshes::baseColor(COLORTYPE::RED)); },  // BIGBOMB
-        [](MeshBuilder& b) { paint(b, 0.2f, false); },                                     // SMALLPAINT
-        [](MeshBuilder& b) { paint(b, 0.26f, true); },                                     // BIGPAINT
+        [](MeshBuilder& b) { bomb(b, 0.2f, kGold); },                                        // SMALLBOMB
+        [](MeshBuilder& b) { bomb(b, 0.27f, ClassicMeshes::baseColor(COLORTYPE::RED)); },    // BIGBOMB
+        [](MeshBuilder& b) { paint(b, 0.2f, false); },                                       // SMALLPAINT
+        [](MeshBuilder& b) { paint(b, 0.26f, true); },                                       // BIGPAINT
         [](MeshBuilder& b) { clock(b, 0.22f, ClassicMeshes::baseColor(COLORTYPE::CYAN)); },  // SMALLTIME
         [](MeshBuilder& b) { clock(b, 0.28f, kGold); },                                      // BIGTIME
     };

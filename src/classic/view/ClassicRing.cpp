@@ -8,7 +8,6 @@
 #include "classic/view/VRController.h"
 #include "classic/view/VRPuzzleView.h"
 #include "game/effects/EffectManager.h"
-#include "platform/particles/ParticleSystem.h"
 #include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
 #include "game/effects/Effector.h"
@@ -16,6 +15,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -58,7 +58,8 @@ ClassicRing ClassicRing::build(const Options& options) {
     ring.hand = handObject->transform();
     ring.view->HandPosition = ring.hand;
 
-    ring.selectMarker = meshObject("SelectView", ring.root->transform(), looks.markerMesh(), MaterialKind::Additive);
+    ring.selectMarker =
+        meshObject("SelectView", ring.root->transform(), looks.markerMesh(), MaterialKind::Additive);
     ring.view->SelectView = ring.selectMarker;
     ring.selectMarker->SetActive(false);  // shown once the gaze first rests on a block
 
@@ -99,7 +100,8 @@ ClassicRing ClassicRing::build(const Options& options) {
     ring.effects = effectsObject->AddComponent<EffectManager>();
     if (options.withEffects) {
         ring.effector->mEffect = EffectSounds::effector();
-        if (AudioEngine* engine = AudioEngine::current()) ring.effector->group = engine->mixer().findGroup("SFX");
+        if (AudioEngine* engine = AudioEngine::current())
+            ring.effector->group = engine->mixer().findGroup("SFX");
         // Effects are placed at world positions, so their systems sit at the root.
         EffectParticles::build(*ring.effects, nullptr);
     }

@@ -13,10 +13,18 @@ void MeshEffectAreaView::SetSizeAndPosition(int x, int y, EFFECTSIZE size) {
         case EFFECTSIZE::NONE:
             EffectArea->SetActive(false);
             return;
-        case EFFECTSIZE::NOEFFECT: scale = 0.25f; break;
-        case EFFECTSIZE::SINGLE: scale = 0.5f; break;
-        case EFFECTSIZE::SMALL: scale = 2.0f; break;
-        case EFFECTSIZE::BIG: scale = 4.0f; break;
+        case EFFECTSIZE::NOEFFECT:
+            scale = 0.25f;
+            break;
+        case EFFECTSIZE::SINGLE:
+            scale = 0.5f;
+            break;
+        case EFFECTSIZE::SMALL:
+            scale = 2.0f;
+            break;
+        case EFFECTSIZE::BIG:
+            scale = 4.0f;
+            break;
     }
     EffectArea->SetActive(true);
     EffectArea->transform()->setLocalScale(vec3(scale));

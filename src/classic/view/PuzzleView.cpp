@@ -59,7 +59,9 @@ void PuzzleView::HideSelectView() {
     if (SelectView) SelectView->SetActive(false);
 }
 
-void PuzzleView::SetItemSlotCount(int count) { ItemSlotPositions.assign(static_cast<std::size_t>(count < 0 ? 0 : count), vec3(0.0f)); }
+void PuzzleView::SetItemSlotCount(int count) {
+    ItemSlotPositions.assign(static_cast<std::size_t>(count < 0 ? 0 : count), vec3(0.0f));
+}
 
 void PuzzleView::SetItemSlotPosition(int index, const vec3& pos) {
     if (index >= 0 && static_cast<std::size_t>(index) < ItemSlotPositions.size())

@@ -11,10 +11,18 @@ void SpotLightEffectAreaView::SetSizeAndPosition(int x, int y, EFFECTSIZE size) 
         case EFFECTSIZE::NONE:
             m_ViewLight->setEnabled(false);
             return;
-        case EFFECTSIZE::NOEFFECT: angle = 5.0f; break;
-        case EFFECTSIZE::SINGLE: angle = 15.0f; break;
-        case EFFECTSIZE::SMALL: angle = 30.0f; break;
-        case EFFECTSIZE::BIG: angle = 60.0f; break;
+        case EFFECTSIZE::NOEFFECT:
+            angle = 5.0f;
+            break;
+        case EFFECTSIZE::SINGLE:
+            angle = 15.0f;
+            break;
+        case EFFECTSIZE::SMALL:
+            angle = 30.0f;
+            break;
+        case EFFECTSIZE::BIG:
+            angle = 60.0f;
+            break;
     }
     m_ViewLight->setEnabled(true);
     m_ViewLight->setSpotAngle(angle);

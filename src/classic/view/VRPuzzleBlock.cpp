@@ -16,7 +16,9 @@ namespace {
 const vec3 kGravity(0.0f, -9.8f, 0.0f);
 constexpr float kThrowSpeed = 100.0f;
 
-float horizontalLength(const vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float horizontalLength(const vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 // The same height, pushed out (or in) to the given horizontal distance from the vertical axis.
 vec3 onCircle(const vec3& v, float radius) {
@@ -40,9 +42,13 @@ void VRPuzzleBlock::SetColor(COLORTYPE c) {
     PuzzleBlock::SetColor(c);
 }
 
-void VRPuzzleBlock::SetItemType(ITEMTYPE item) { PuzzleBlock::SetItemType(item); }
+void VRPuzzleBlock::SetItemType(ITEMTYPE item) {
+    PuzzleBlock::SetItemType(item);
+}
 
-void VRPuzzleBlock::SetBlockPosition(int x, int y) { SetBlockPosition(POSITION(x, y)); }
+void VRPuzzleBlock::SetBlockPosition(int x, int y) {
+    SetBlockPosition(POSITION(x, y));
+}
 
 void VRPuzzleBlock::SetBlockPosition(const POSITION& pos) {
     StopAllCoroutines();
@@ -201,7 +207,8 @@ Routine VRPuzzleBlock::BlockDestroyedProc() {
 
 Routine VRPuzzleBlock::RealDestroyWork() {
     Transform* node = transform();
-    const vec3 dir = math::normalize(node->localPosition()) + node->right() * Random::shared().Range(-0.5f, 0.5f);
+    const vec3 dir =
+        math::normalize(node->localPosition()) + node->right() * Random::shared().Range(-0.5f, 0.5f);
     vec3 velocity = dir * 4.0f;
     float timer = 0.0f;
     for (;;) {

@@ -64,7 +64,8 @@ PuzzleBlock* VRPuzzleView::CreateBlankBlock() {
     const float jitterX = random.Range(-0.05f, 0.05f);
     const float jitterY = random.Range(-0.05f, 0.05f);
     const float jitterZ = random.Range(-0.2f, 0.2f);
-    visual->transform()->setLocalPosition(visual->transform()->localPosition() + vec3(jitterX, jitterY, jitterZ));
+    visual->transform()->setLocalPosition(visual->transform()->localPosition() +
+                                          vec3(jitterX, jitterY, jitterZ));
     renderer->setSharedMaterial(m_BlockMaterial);
 
     auto* block = object->AddComponent<VRPuzzleBlock>();
@@ -82,7 +83,8 @@ PuzzleBlock* VRPuzzleView::CreateItemBlock(ITEMTYPE type) {
         chosen = &m_ItemRenderObject[static_cast<std::size_t>(
             Random::shared().Range(0, static_cast<int>(m_ItemRenderObject.size())))];
     const RenderObjectBase fallback;
-    GameObject* object = (chosen ? static_cast<const RenderObjectBase&>(*chosen) : fallback).MakeRenderObject();
+    GameObject* object =
+        (chosen ? static_cast<const RenderObjectBase&>(*chosen) : fallback).MakeRenderObject();
 
     object->setTag("Block");
     object->setLayer(Layers::Block);
@@ -98,7 +100,8 @@ PuzzleBlock* VRPuzzleView::CreateItemBlock(ITEMTYPE type) {
 
 void VRPuzzleView::Update() {
     Transform* node = transform();
-    node->setLocalRotation(node->localRotation() * math::angleAxis(CylinderSpeed * Time::deltaTime(), math::kUp));
+    node->setLocalRotation(node->localRotation() *
+                           math::angleAxis(CylinderSpeed * Time::deltaTime(), math::kUp));
 }
 
 }  // namespace ringshot::classic

@@ -25,13 +25,15 @@ constexpr int kPointedFrames = 3;
 constexpr std::string_view kName = "BOT";
 
 const std::array<const char*, 7> kScreens{"TitleScene", "GameStage", "ResultScene", "Tutorial",
-                                           "Settings",   "InfoScene", "ShopScene"};
+                                          "Settings",   "InfoScene", "ShopScene"};
 
 }  // namespace
 
 FlowPlayer::FlowPlayer(std::uint32_t seed, int games) : seed_(seed), games_(games), aim_(math::kIdentity) {}
 
-std::uint32_t FlowPlayer::nextSeed() const { return seed_ + static_cast<std::uint32_t>(records_.size()); }
+std::uint32_t FlowPlayer::nextSeed() const {
+    return seed_ + static_cast<std::uint32_t>(records_.size());
+}
 
 const std::vector<std::string>& FlowPlayer::exitButtons() {
     static const std::vector<std::string> names{"NextButton", "BackButton", "TitleButton"};
@@ -55,7 +57,8 @@ void FlowPlayer::noteScreens() {
 
 void FlowPlayer::aimAt(RawInput& raw, const GameObject& target) {
     vec3 point = target.transform()->position();
-    if (const auto* box = target.GetComponent<BoxCollider>()) point = target.transform()->TransformPoint(box->center);
+    if (const auto* box = target.GetComponent<BoxCollider>())
+        point = target.transform()->TransformPoint(box->center);
     // Menus take the remote's pose in tracking space as it is; the rig keeps tracking space on the world.
     const quat wanted = math::lookRotation(point - AutoPlayer::kHandPosition, math::kUp);
     const float step = kSweepDegreesPerSecond * World::current().time().unscaledDeltaTime;
@@ -96,7 +99,9 @@ void FlowPlayer::playMenu(RawInput& raw) {
         // A screen keeps the buttons of its other modes shrunk to nothing: only a shown one counts.
         for (const std::string& name : exitButtons()) {
             button = world.find(name);
-            if (button && glm::dot(button->transform()->lossyScale(), button->transform()->lossyScale()) > 0.0f) break;
+            if (button &&
+                glm::dot(button->transform()->lossyScale(), button->transform()->lossyScale()) > 0.0f)
+                break;
             button = nullptr;
         }
     }

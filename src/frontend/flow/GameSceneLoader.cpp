@@ -18,7 +18,9 @@ constexpr float kPollSeconds = 0.1f;
 
 // Not loaded yet, and a load that can never finish (its scene failed to build) is not worth waiting
 // for: waiting would hold LoadFlag, and with it every later screen change, for the rest of the run.
-bool stillPreparing(const AsyncOperation& op) { return op.progress() < kPrepared && !op.failed(); }
+bool stillPreparing(const AsyncOperation& op) {
+    return op.progress() < kPrepared && !op.failed();
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ Routine GameSceneLoader::SceneLoadWork() {
     const bool cleared = PreferenceStore::current().GetIntKeepingOthers(KEY_TUTORIAL, 0) != 0;
     Handle* field = &TutorialScene;
     if (cleared) {
-        if (SceneManager* scenes = SceneManager::current()) scenes->LoadScene("Background", LoadSceneMode::Additive);
+        if (SceneManager* scenes = SceneManager::current())
+            scenes->LoadScene("Background", LoadSceneMode::Additive);
         co_await WaitForSeconds(kPollSeconds);
         TitleSceneLoad();
         field = &TitleMenu;
@@ -121,27 +124,63 @@ Routine GameSceneLoader::_EnterScene(Handle op) {
     LoadFlag = false;
 }
 
-void GameSceneLoader::TitleSceneLoad() { heldLoad("TitleScene", TitleMenu); }
-void GameSceneLoader::GameSceneLoad() { heldLoad("GameStage", GameStage); }
-void GameSceneLoader::ResultSceneLoad() { heldLoad("ResultScene", ResultMenu); }
-void GameSceneLoader::TutorialSceneLoad() { heldLoad("Tutorial", TutorialScene); }
-void GameSceneLoader::SettingSceneLoad() { heldLoad("Settings", SettingScene); }
-void GameSceneLoader::InfoSceneLoad() { heldLoad("InfoScene", InfoScene); }
-void GameSceneLoader::ShopSceneLoad() { heldLoad("ShopScene", ShopScene); }
+void GameSceneLoader::TitleSceneLoad() {
+    heldLoad("TitleScene", TitleMenu);
+}
+void GameSceneLoader::GameSceneLoad() {
+    heldLoad("GameStage", GameStage);
+}
+void GameSceneLoader::ResultSceneLoad() {
+    heldLoad("ResultScene", ResultMenu);
+}
+void GameSceneLoader::TutorialSceneLoad() {
+    heldLoad("Tutorial", TutorialScene);
+}
+void GameSceneLoader::SettingSceneLoad() {
+    heldLoad("Settings", SettingScene);
+}
+void GameSceneLoader::InfoSceneLoad() {
+    heldLoad("InfoScene", InfoScene);
+}
+void GameSceneLoader::ShopSceneLoad() {
+    heldLoad("ShopScene", ShopScene);
+}
 
-void GameSceneLoader::ModeSceneLoad() { heldLoad("ModeScene", ModeScene); }
-void GameSceneLoader::PrototypeSceneLoad() { heldLoad("PrototypeSelect", PrototypeScene); }
+void GameSceneLoader::ModeSceneLoad() {
+    heldLoad("ModeScene", ModeScene);
+}
+void GameSceneLoader::PrototypeSceneLoad() {
+    heldLoad("PrototypeSelect", PrototypeScene);
+}
 
-void GameSceneLoader::TitleSceneUnload() { unload("TitleScene"); }
-void GameSceneLoader::GameSceneUnload() { unload("GameStage"); }
-void GameSceneLoader::ResultSceneUnload() { unload("ResultScene"); }
-void GameSceneLoader::TutorialSceneUnload() { unload("Tutorial"); }
-void GameSceneLoader::SettingSceneUnload() { unload("Settings"); }
-void GameSceneLoader::InfoSceneUnload() { unload("InfoScene"); }
-void GameSceneLoader::ShopSceneUnload() { unload("ShopScene"); }
+void GameSceneLoader::TitleSceneUnload() {
+    unload("TitleScene");
+}
+void GameSceneLoader::GameSceneUnload() {
+    unload("GameStage");
+}
+void GameSceneLoader::ResultSceneUnload() {
+    unload("ResultScene");
+}
+void GameSceneLoader::TutorialSceneUnload() {
+    unload("Tutorial");
+}
+void GameSceneLoader::SettingSceneUnload() {
+    unload("Settings");
+}
+void GameSceneLoader::InfoSceneUnload() {
+    unload("InfoScene");
+}
+void GameSceneLoader::ShopSceneUnload() {
+    unload("ShopScene");
+}
 
-void GameSceneLoader::ModeSceneUnload() { unload("ModeScene"); }
-void GameSceneLoader::PrototypeSceneUnload() { unload("PrototypeSelect"); }
+void GameSceneLoader::ModeSceneUnload() {
+    unload("ModeScene");
+}
+void GameSceneLoader::PrototypeSceneUnload() {
+    unload("PrototypeSelect");
+}
 
 void GameSceneLoader::LoadBackground() {
     SceneManager* scenes = SceneManager::current();

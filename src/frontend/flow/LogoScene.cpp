@@ -7,7 +7,9 @@
 
 namespace ringshot {
 
-void LogoScene::Start() { StartCoroutine(Loading()); }
+void LogoScene::Start() {
+    StartCoroutine(Loading());
+}
 
 Routine LogoScene::Loading() {
     const bool cleared = PreferenceStore::current().GetIntKeepingOthers(KEY_TUTORIAL, 0) == 1;

@@ -29,7 +29,9 @@ ModeSwitch::~ModeSwitch() {
     if (g_current == this) g_current = previous_;
 }
 
-ModeSwitch* ModeSwitch::current() { return g_current; }
+ModeSwitch* ModeSwitch::current() {
+    return g_current;
+}
 
 bool ModeSwitch::enterClassic() {
     ModeSwitch* modes = current();

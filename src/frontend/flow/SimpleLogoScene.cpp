@@ -16,7 +16,9 @@ void SimpleLogoScene::Start() {
     StartGame();
 }
 
-void SimpleLogoScene::StartGame() { StartCoroutine(ChangeScene()); }
+void SimpleLogoScene::StartGame() {
+    StartCoroutine(ChangeScene());
+}
 
 Routine SimpleLogoScene::ChangeScene() {
     // An unknown scene name (logged by the scene manager) leaves the logo up: there is nothing to show.

@@ -10,7 +10,9 @@ namespace ringshot {
 
 namespace {
 
-float luminance(const Color& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+float luminance(const Color& c) {
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ void BackgroundSkyFade::LateUpdate() {
     const Color background = camera->backgroundColor();
     const float alpha = strength(background, rest_);
     renderer->setEnabled(alpha > 0.0f);
-    if (alpha > 0.0f) renderer->material()->SetColor("_TintColor", Color(background.x, background.y, background.z, alpha));
+    if (alpha > 0.0f)
+        renderer->material()->SetColor("_TintColor", Color(background.x, background.y, background.z, alpha));
 }
 
 }  // namespace ringshot

@@ -47,9 +47,10 @@ void InfoScene::build(SceneBuildContext&) {
     auto* opening = screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 1.1f, -0.01f));
-    ControlPrompt::onto(*MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
-                                           vec3(-kHalfWidth + kTextInset, 0.54f, -0.01f), TextAlignment::Left),
-                        kHowToPlay);
+    ControlPrompt::onto(
+        *MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                           vec3(-kHalfWidth + kTextInset, 0.54f, -0.01f), TextAlignment::Left),
+        kHowToPlay);
 
     // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
@@ -72,16 +73,20 @@ void InfoScene::build(SceneBuildContext&) {
     const float row = -1.1f;
     const vec3 pageButton(0.12f, 0.1f, 0.02f);
     Ref<LicensePager> pages(pager);
-    MenuPieces::iconButton("PreviousPageButton", root, vec3(-1.45f, row, -0.02f),
-                           MenuIcons::arrow(MenuIcons::Direction::Left), [pages] {
-                               if (pages) pages->Previous();
-                           }, pageButton);
-    pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                                         vec3(-1.1f, row, -0.01f));
-    MenuPieces::iconButton("NextPageButton", root, vec3(-0.75f, row, -0.02f),
-                           MenuIcons::arrow(MenuIcons::Direction::Right), [pages] {
-                               if (pages) pages->Next();
-                           }, pageButton);
+    MenuPieces::iconButton(
+        "PreviousPageButton", root, vec3(-1.45f, row, -0.02f), MenuIcons::arrow(MenuIcons::Direction::Left),
+        [pages] {
+            if (pages) pages->Previous();
+        },
+        pageButton);
+    pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine,
+                                         MenuStyle::kCaptionText, vec3(-1.1f, row, -0.01f));
+    MenuPieces::iconButton(
+        "NextPageButton", root, vec3(-0.75f, row, -0.02f), MenuIcons::arrow(MenuIcons::Direction::Right),
+        [pages] {
+            if (pages) pages->Next();
+        },
+        pageButton);
 
     // The button lets the page ease out first; the back key returns at once.
     Ref<Information> target(page);

@@ -19,10 +19,14 @@ constexpr float kLabelInset = 0.03f;
 
 Color ButtonLook::fillFor(Visual visual) {
     switch (visual) {
-        case Visual::Pointed: return MenuStyle::kButtonPointed;
-        case Visual::Pressed: return MenuStyle::kButtonPressed;
-        case Visual::Disabled: return MenuStyle::kButtonDisabled;
-        case Visual::Normal: break;
+        case Visual::Pointed:
+            return MenuStyle::kButtonPointed;
+        case Visual::Pressed:
+            return MenuStyle::kButtonPressed;
+        case Visual::Disabled:
+            return MenuStyle::kButtonDisabled;
+        case Visual::Normal:
+            break;
     }
     return MenuStyle::kButtonFill;
 }
@@ -33,9 +37,10 @@ void ButtonLook::Start() {
     if (const MenuPanel* panel = GetComponentInChildren<MenuPanel>())
         for (const Ref<TextMesh>& label : labels)
             if (TextMesh* text = label.get()) {
-                const float scale = std::max(std::abs(text->transform()->lossyScale().x) /
-                                                 std::max(std::abs(panel->transform()->lossyScale().x), 1e-6f),
-                                             1e-6f);
+                const float scale =
+                    std::max(std::abs(text->transform()->lossyScale().x) /
+                                 std::max(std::abs(panel->transform()->lossyScale().x), 1e-6f),
+                             1e-6f);
                 const float inset = std::min(kLabelInset, panel->halfSize.x * 0.15f);
                 text->setMaxWidth((panel->halfSize.x - inset) * 2.0f / scale);
             }

@@ -20,13 +20,15 @@ void ControlPrompt::setPattern(std::string pattern) {
 
 std::vector<std::pair<ControlPrompts::Action, std::string>> ControlPrompt::shownActions() const {
     std::vector<std::pair<ControlPrompts::Action, std::string>> shown;
-    for (std::size_t open = pattern_.find('{'); open != std::string::npos; open = pattern_.find('{', open + 1)) {
+    for (std::size_t open = pattern_.find('{'); open != std::string::npos;
+         open = pattern_.find('{', open + 1)) {
         const std::size_t close = pattern_.find('}', open);
         if (close == std::string::npos) break;
         std::string field = pattern_.substr(open + 1, close - open - 1);
         if (!field.empty() && (field.back() == '^' || field.back() == '!')) field.pop_back();
         ControlPrompts::Action action{};
-        if (ControlPrompts::actionNamed(field, &action)) shown.emplace_back(action, ControlPrompts::text(action, device_));
+        if (ControlPrompts::actionNamed(field, &action))
+            shown.emplace_back(action, ControlPrompts::text(action, device_));
     }
     return shown;
 }

@@ -34,9 +34,8 @@ constexpr std::array<Row, ControlPrompts::kActionCount> kTable{{
     // The lessons shoot with a remote's trigger, otherwise with button One.
     {"left click", "pull the trigger", "press A", "press A or X", "press A", "tap the touchpad"},
     // The lessons turn with the d-pad, and on a remote with its button One (the touchpad click).
-    {"turn the wheel or press Up/Down", "click the touchpad or swipe",
-     "push a thumbstick up or down", "push the thumbstick up or down", "press the d-pad up or down",
-     "swipe up or down"},
+    {"turn the wheel or press Up/Down", "click the touchpad or swipe", "push a thumbstick up or down",
+     "push the thumbstick up or down", "press the d-pad up or down", "swipe up or down"},
     // Menus: the remote points (trigger or pad click); a gamepad's view points (A, X, triggers,
     // shoulders); the others point with the head and press button One.
     {"click", "point and pull the trigger", "look at it and press A", "look at it and press A or X",
@@ -51,13 +50,19 @@ constexpr std::array<Row, ControlPrompts::kActionCount> kTable{{
 Device ControlPrompts::deviceOf(ControllerKind active, bool desktopPointer) {
     switch (active) {
         case ControllerKind::LeftTrackedRemote:
-        case ControllerKind::RightTrackedRemote: return desktopPointer ? Device::MouseKeyboard : Device::TrackedRemote;
-        case ControllerKind::Touch: return Device::Touch;
-        case ControllerKind::SingleTouch: return Device::SingleTouch;
-        case ControllerKind::Gamepad: return Device::Gamepad;
+        case ControllerKind::RightTrackedRemote:
+            return desktopPointer ? Device::MouseKeyboard : Device::TrackedRemote;
+        case ControllerKind::Touch:
+            return Device::Touch;
+        case ControllerKind::SingleTouch:
+            return Device::SingleTouch;
+        case ControllerKind::Gamepad:
+            return Device::Gamepad;
         case ControllerKind::Touchpad:
-        case ControllerKind::Remote: return Device::Headset;
-        case ControllerKind::None: break;
+        case ControllerKind::Remote:
+            return Device::Headset;
+        case ControllerKind::None:
+            break;
     }
     return Device::MouseKeyboard;
 }
@@ -71,9 +76,13 @@ const char* ControlPrompts::text(Action action, Device device) {
     return kTable[static_cast<std::size_t>(action)][static_cast<std::size_t>(device)];
 }
 
-const char* ControlPrompts::name(Action action) { return kActionNames[static_cast<std::size_t>(action)]; }
+const char* ControlPrompts::name(Action action) {
+    return kActionNames[static_cast<std::size_t>(action)];
+}
 
-const char* ControlPrompts::name(Device device) { return kDeviceNames[static_cast<std::size_t>(device)]; }
+const char* ControlPrompts::name(Device device) {
+    return kDeviceNames[static_cast<std::size_t>(device)];
+}
 
 bool ControlPrompts::actionNamed(std::string_view name, Action* action) {
     for (std::size_t i = 0; i < kActionNames.size(); ++i)
@@ -106,7 +115,8 @@ std::string ControlPrompts::fill(std::string_view pattern, Device device) {
             out.append(pattern.substr(open, close - open + 1));
         } else {
             std::string words = text(action, device);
-            if (style == '^' && !words.empty()) words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+            if (style == '^' && !words.empty())
+                words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
             if (style == '!')
                 for (char& c : words) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             out += words;

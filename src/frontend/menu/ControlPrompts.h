@@ -21,7 +21,7 @@ public:
         Touch,          // both 6-DoF touch controllers
         SingleTouch,    // one touch controller alone
         Gamepad,
-        Headset,        // the simple remote or the headset's own touchpad
+        Headset,  // the simple remote or the headset's own touchpad
     };
     static constexpr int kDeviceCount = 6;
 

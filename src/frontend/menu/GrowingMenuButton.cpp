@@ -62,6 +62,8 @@ void GrowingMenuButton::OnPush() {
     MenuButton::OnPush();
 }
 
-void GrowingMenuButton::OnRelease() { MenuButton::OnRelease(); }
+void GrowingMenuButton::OnRelease() {
+    MenuButton::OnRelease();
+}
 
 }  // namespace ringshot

@@ -4,13 +4,17 @@
 
 namespace ringshot {
 
-void ImageMenuButton::OnEnable() { img = GetComponent<Image>(); }
+void ImageMenuButton::OnEnable() {
+    img = GetComponent<Image>();
+}
 
 void ImageMenuButton::tint(const Color& color) {
     if (img) img->setColor(color);
 }
 
-void ImageMenuButton::OverPoint() { tint(Over); }
+void ImageMenuButton::OverPoint() {
+    tint(Over);
+}
 
 void ImageMenuButton::OnPush() {
     tint(Pushed);

@@ -23,8 +23,8 @@ namespace ringshot {
 // Traps worth knowing: a push needs a fresh press while an element is pointed (a trigger held while the
 // ray enters does nothing); a release goes to whatever is pointed at that moment and is followed by a
 // fresh onPoint next frame (or by outPoint, if the ray has left it by then); onBack fires on the release
-// of a back press only if this screen saw the press. Any of the callbacks may unload the screen's own scene: the engine keeps the memory until the
-// frame ends, so the rest of _inputUpdate still runs safely.
+// of a back press only if this screen saw the press. Any of the callbacks may unload the screen's own scene:
+// the engine keeps the memory until the frame ends, so the rest of _inputUpdate still runs safely.
 template <class T>
 class InputInterface : public Component {
 public:
@@ -38,7 +38,8 @@ protected:
     // Sees every hit first; true swallows it. By default a tracked remote's hit places the target marker.
     virtual bool onCollision(const RaycastHit& hits) {
         if (InputState::current().isTrackedRemoteActive())
-            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(hits.point);
+            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance())
+                tracker->SetTargetedPosition(hits.point);
         return false;
     }
     virtual void onPoint(T* obj) = 0;
@@ -87,14 +88,16 @@ private:
 
     void _LumoConInput(std::uint32_t layerMask, bool right) {
         InputState& input = InputState::current();
-        const ControllerKind hand = right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
+        const ControllerKind hand =
+            right ? ControllerKind::RightTrackedRemote : ControllerKind::LeftTrackedRemote;
         // The remote's pose is in tracking space; the rig is where the player's recentring and seated
         // height put it (at the world origin unless one of them moved it), as for the pointer's laser.
         const PointerRay ray = PointerRay::remote(right ? Hand::Right : Hand::Left);
         T* obj = _raycast(ray.origin, ray.direction, layerMask);
         point(obj);
         if (!obj) {
-            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance()) tracker->SetTargetedPosition(vec3(0.0f));
+            if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance())
+                tracker->SetTargetedPosition(vec3(0.0f));
         } else if (input.getDown(B::PrimaryIndexTrigger, hand)) {
             push(obj);
         } else if (input.getUp(B::PrimaryIndexTrigger, hand)) {
@@ -104,7 +107,8 @@ private:
         } else if (input.getUp(B::TouchpadClick)) {
             release(obj);
         }
-        if (!input.get(B::TouchpadClick) && !input.get(B::PrimaryIndexTrigger, ControllerKind::LeftTrackedRemote) &&
+        if (!input.get(B::TouchpadClick) &&
+            !input.get(B::PrimaryIndexTrigger, ControllerKind::LeftTrackedRemote) &&
             !input.get(B::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote))
             _pushFlag = false;
     }
@@ -113,8 +117,12 @@ private:
         InputState& input = InputState::current();
         T* obj = gamepadTarget(layerMask);
         point(obj);
-        constexpr B kPushButtons[] = {B::A, B::X, B::PrimaryIndexTrigger, B::SecondaryIndexTrigger,
-                                      B::PrimaryShoulder, B::SecondaryShoulder};
+        constexpr B kPushButtons[] = {B::A,
+                                      B::X,
+                                      B::PrimaryIndexTrigger,
+                                      B::SecondaryIndexTrigger,
+                                      B::PrimaryShoulder,
+                                      B::SecondaryShoulder};
         bool down = false, up = false, held = false;
         for (B button : kPushButtons) {
             down = down || input.getDown(button);

@@ -5,7 +5,9 @@
 
 namespace ringshot {
 
-void MenuButton::OnPush() { pushed = true; }
+void MenuButton::OnPush() {
+    pushed = true;
+}
 
 void MenuButton::OnRelease() {
     if (!pushed) return;
@@ -13,15 +15,20 @@ void MenuButton::OnRelease() {
     // here is safe.
     m_Action.raise();
     if (sound)
-        if (CommonEffector* effector = CommonEffector::Instance()) effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
+        if (CommonEffector* effector = CommonEffector::Instance())
+            effector->Play(CommonEffector::EFFECT_EVENT::COMMON_BTN);
     pushed = false;
 }
 
 void MenuButton::OverPoint() {}
 
-void MenuButton::OutPoint() { pushed = false; }
+void MenuButton::OutPoint() {
+    pushed = false;
+}
 
-void MenuButton::Start() { PointedHighlight::attach(*this, *this); }
+void MenuButton::Start() {
+    PointedHighlight::attach(*this, *this);
+}
 
 void MenuButton::PointerEnter() {
     pointedNow = true;

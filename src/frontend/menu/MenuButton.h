@@ -22,7 +22,10 @@ public:
 
     enum class Visual { Normal, Pointed, Pressed, Disabled };
     Visual visual() const {
-        return disabled ? Visual::Disabled : pushed ? Visual::Pressed : pointedNow ? Visual::Pointed : Visual::Normal;
+        return disabled     ? Visual::Disabled
+               : pushed     ? Visual::Pressed
+               : pointedNow ? Visual::Pointed
+                            : Visual::Normal;
     }
 
     virtual void OnPush();

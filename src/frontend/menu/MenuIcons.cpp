@@ -12,7 +12,9 @@ namespace {
 
 const vec3 kFront{0.0f, 0.0f, -1.0f};
 
-vec3 at(const vec2& p) { return vec3(p, 0.0f); }
+vec3 at(const vec2& p) {
+    return vec3(p, 0.0f);
+}
 
 // A bar of the given width from a to b (a convex quad).
 void bar(render::MeshBuilder& builder, vec2 a, vec2 b, float width) {
@@ -22,12 +24,14 @@ void bar(render::MeshBuilder& builder, vec2 a, vec2 b, float width) {
 }
 
 // A ring segment from angle `from` to `to` (radians), as quads.
-void arc(render::MeshBuilder& builder, vec2 centre, float inner, float outer, float from, float to, int steps) {
+void arc(render::MeshBuilder& builder, vec2 centre, float inner, float outer, float from, float to,
+         int steps) {
     for (int i = 0; i < steps; ++i) {
         const float a0 = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
         const float a1 = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps);
         const vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
-        builder.polygon({at(centre + d0 * inner), at(centre + d0 * outer), at(centre + d1 * outer), at(centre + d1 * inner)},
+        builder.polygon({at(centre + d0 * inner), at(centre + d0 * outer), at(centre + d1 * outer),
+                         at(centre + d1 * inner)},
                         kFront);
     }
 }
@@ -45,14 +49,15 @@ void disc(render::MeshBuilder& builder, vec2 centre, float radius, int steps) {
 
 MeshPtr MenuIcons::arrow(Direction direction) {
     render::MeshBuilder builder;
-    const float turn = direction == Direction::Right ? 0.0f
-                       : direction == Direction::Up  ? 90.0f
+    const float turn = direction == Direction::Right  ? 0.0f
+                       : direction == Direction::Up   ? 90.0f
                        : direction == Direction::Left ? 180.0f
-                                                       : 270.0f;
+                                                      : 270.0f;
     builder.setTransform(glm::mat4_cast(math::angleAxis(-turn, kFront)));
     // Pointing along +X: a head and a shaft.
     builder.polygon({at({0.5f, 0.0f}), at({0.0f, 0.45f}), at({0.0f, -0.45f})}, kFront);
-    builder.polygon({at({-0.5f, 0.14f}), at({0.02f, 0.14f}), at({0.02f, -0.14f}), at({-0.5f, -0.14f})}, kFront);
+    builder.polygon({at({-0.5f, 0.14f}), at({0.02f, 0.14f}), at({0.02f, -0.14f}), at({-0.5f, -0.14f})},
+                    kFront);
     return builder.build("IconArrow");
 }
 

@@ -55,14 +55,16 @@ GameObject* MenuPieces::plate(const std::string& name, Transform* parent, const 
     if (shadow) {
         // Behind the plate and a little lower, as if lit from above the player.
         shape("Shadow", made->transform(),
-              PanelMesh::halo(halfSize, radius, MenuStyle::kShadowSpread, Color(0.0f, 0.0f, 0.0f, MenuStyle::kShadowAlpha)),
+              PanelMesh::halo(halfSize, radius, MenuStyle::kShadowSpread,
+                              Color(0.0f, 0.0f, 0.0f, MenuStyle::kShadowAlpha)),
               material(MaterialKind::Transparent, Color(1.0f), "PanelShadow"),
               vec3(MenuStyle::kShadowOffset, depth + 0.02f));
     }
     return made;
 }
 
-ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button) {
+ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents,
+                                    MenuButton* button) {
     // The panel is the part that moves and grows, so the trace shows the plate as it is drawn.
     auto* marker = parent->gameObject()->AddComponent<MenuPanel>();
     marker->panelName = root->name();
@@ -78,15 +80,17 @@ ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const v
     return look;
 }
 
-GameObject* MenuPieces::icon(const std::string& name, Transform* parent, MeshPtr mesh, float size, const Color& color,
-                             const vec3& localPosition) {
-    GameObject* made = shape(name, parent, std::move(mesh), material(MaterialKind::Unlit, color, name), localPosition);
+GameObject* MenuPieces::icon(const std::string& name, Transform* parent, MeshPtr mesh, float size,
+                             const Color& color, const vec3& localPosition) {
+    GameObject* made =
+        shape(name, parent, std::move(mesh), material(MaterialKind::Unlit, color, name), localPosition);
     made->transform()->setLocalScale(vec3(size));
     return made;
 }
 
 TextMesh* MenuPieces::label(const std::string& name, Transform* parent, const std::string& text,
-                            float lineHeight, const Color& color, const vec3& localPosition, TextAlignment alignment) {
+                            float lineHeight, const Color& color, const vec3& localPosition,
+                            TextAlignment alignment) {
     GameObject* object = GameObject::Create(name, parent);
     object->transform()->setLocalPosition(localPosition);
     auto* mesh = object->AddComponent<TextMesh>();
@@ -127,8 +131,8 @@ MenuButton* MenuPieces::button(const std::string& name, Transform* parent, const
     return button;
 }
 
-MenuButton* MenuPieces::iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr mesh,
-                                   std::function<void()> action, const vec3& halfExtents) {
+MenuButton* MenuPieces::iconButton(const std::string& name, Transform* parent, const vec3& localPosition,
+                                   MeshPtr mesh, std::function<void()> action, const vec3& halfExtents) {
     GameObject* root = pointable(name, parent, localPosition, halfExtents);
     auto* button = root->AddComponent<MenuButton>();
     buttonPlate(root, root->transform(), halfExtents, button);

@@ -46,17 +46,19 @@ struct MenuPieces {
     // `halfExtents` (the plate's front at -z, as a box of those half extents would have it), coloured
     // by the state `button` shows: marks `parent` as the button's panel, named after the root, and
     // returns the look, which lives on the root (add the labels to it).
-    static ButtonLook* buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents, MenuButton* button);
+    static ButtonLook* buttonPlate(GameObject* root, Transform* parent, const vec3& halfExtents,
+                                   MenuButton* button);
     // A button that shows a shape icon instead of words (`name` says what it does).
-    static MenuButton* iconButton(const std::string& name, Transform* parent, const vec3& localPosition, MeshPtr icon,
-                                  std::function<void()> action, const vec3& halfExtents);
+    static MenuButton* iconButton(const std::string& name, Transform* parent, const vec3& localPosition,
+                                  MeshPtr icon, std::function<void()> action, const vec3& halfExtents);
     // A shape icon `size` units across, facing the player.
-    static GameObject* icon(const std::string& name, Transform* parent, MeshPtr mesh, float size, const Color& color,
-                            const vec3& localPosition = vec3(0.0f));
+    static GameObject* icon(const std::string& name, Transform* parent, MeshPtr mesh, float size,
+                            const Color& color, const vec3& localPosition = vec3(0.0f));
     // Anchored at its middle on the side of its alignment, so a column of labels lines up.
     static TextMesh* label(const std::string& name, Transform* parent, const std::string& text,
                            float lineHeight, const Color& color = Color(1.0f),
-                           const vec3& localPosition = vec3(0.0f), TextAlignment alignment = TextAlignment::Center);
+                           const vec3& localPosition = vec3(0.0f),
+                           TextAlignment alignment = TextAlignment::Center);
     // A root on layer "UI" with a box collider, so the menu ray finds it.
     static GameObject* pointable(const std::string& name, Transform* parent, const vec3& localPosition,
                                  const vec3& halfExtents = kButtonHalfExtents);

@@ -24,7 +24,8 @@ struct Builder {
         indices.insert(indices.end(), {a, b, c});
     }
     // Quads between two rings of the same length (closed loops).
-    void strip(const std::vector<std::uint32_t>& inner, const std::vector<std::uint32_t>& outer, const vec3& outward) {
+    void strip(const std::vector<std::uint32_t>& inner, const std::vector<std::uint32_t>& outer,
+               const vec3& outward) {
         const std::size_t n = inner.size();
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t j = (i + 1) % n;
@@ -41,21 +42,26 @@ struct Builder {
 };
 
 // The face's shade: a touch lighter at the top, as if lit from above.
-float faceShade(float y, float halfHeight) { return 0.9f + 0.1f * (y / std::max(halfHeight, 1e-4f)); }
+float faceShade(float y, float halfHeight) {
+    return 0.9f + 0.1f * (y / std::max(halfHeight, 1e-4f));
+}
 
 }  // namespace
 
 std::vector<vec2> PanelMesh::outline(const vec2& halfSize, float radius, int perCorner) {
     const float r = std::clamp(radius, 0.0f, std::min(halfSize.x, halfSize.y));
-    const vec2 centres[4] = {{halfSize.x - r, halfSize.y - r}, {halfSize.x - r, -halfSize.y + r},
-                             {-halfSize.x + r, -halfSize.y + r}, {-halfSize.x + r, halfSize.y - r}};
+    const vec2 centres[4] = {{halfSize.x - r, halfSize.y - r},
+                             {halfSize.x - r, -halfSize.y + r},
+                             {-halfSize.x + r, -halfSize.y + r},
+                             {-halfSize.x + r, halfSize.y - r}};
     std::vector<vec2> points;
     points.reserve(static_cast<std::size_t>(4 * (perCorner + 1)));
     for (int corner = 0; corner < 4; ++corner) {
         // Clockwise from the top right: each corner sweeps a quarter turn downwards in angle.
         const float start = math::kPi * 0.5f - static_cast<float>(corner) * math::kPi * 0.5f;
         for (int k = 0; k <= perCorner; ++k) {
-            const float angle = start - math::kPi * 0.5f * static_cast<float>(k) / static_cast<float>(perCorner);
+            const float angle =
+                start - math::kPi * 0.5f * static_cast<float>(k) / static_cast<float>(perCorner);
             points.push_back(centres[corner] + vec2(std::cos(angle), std::sin(angle)) * r);
         }
     }
@@ -71,7 +77,8 @@ MeshPtr PanelMesh::plate(const vec2& halfSize, float radius, float border, float
     // The face: a fan from the centre to the inner outline.
     const std::uint32_t centre = b.vertex(vec3(0.0f), kFront, Color(vec3(faceShade(0.0f, halfSize.y)), 1.0f));
     std::vector<std::uint32_t> faceRing, borderInner, borderOuter;
-    for (const vec2& p : inner) faceRing.push_back(b.vertex(vec3(p, 0.0f), kFront, Color(vec3(faceShade(p.y, halfSize.y)), 1.0f)));
+    for (const vec2& p : inner)
+        faceRing.push_back(b.vertex(vec3(p, 0.0f), kFront, Color(vec3(faceShade(p.y, halfSize.y)), 1.0f)));
     for (std::size_t i = 0; i < faceRing.size(); ++i)
         b.triangle(centre, faceRing[i], faceRing[(i + 1) % faceRing.size()], kFront);
 
@@ -112,9 +119,12 @@ MeshPtr PanelMesh::halo(const vec2& halfSize, float radius, float spread, const 
     const vec2 coreHalf = glm::max(halfSize - vec2(spread * 0.5f), vec2(1e-3f));
     const std::uint32_t centre = b.vertex(vec3(0.0f), kFront, solid);
     std::vector<std::uint32_t> inner, outer;
-    for (const vec2& p : outline(coreHalf, std::max(radius - spread * 0.5f, 0.0f))) inner.push_back(b.vertex(vec3(p, 0.0f), kFront, solid));
-    for (const vec2& p : outline(halfSize + vec2(spread), radius + spread)) outer.push_back(b.vertex(vec3(p, 0.0f), kFront, clear));
-    for (std::size_t i = 0; i < inner.size(); ++i) b.triangle(centre, inner[i], inner[(i + 1) % inner.size()], kFront);
+    for (const vec2& p : outline(coreHalf, std::max(radius - spread * 0.5f, 0.0f)))
+        inner.push_back(b.vertex(vec3(p, 0.0f), kFront, solid));
+    for (const vec2& p : outline(halfSize + vec2(spread), radius + spread))
+        outer.push_back(b.vertex(vec3(p, 0.0f), kFront, clear));
+    for (std::size_t i = 0; i < inner.size(); ++i)
+        b.triangle(centre, inner[i], inner[(i + 1) % inner.size()], kFront);
     b.strip(inner, outer, kFront);
     return b.build("PanelHalo");
 }

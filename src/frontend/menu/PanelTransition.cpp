@@ -17,7 +17,9 @@ float PanelTransition::easeOut(float t) {
     return 1.0f - u * u * u;
 }
 
-void PanelTransition::Awake() { rest_ = transform()->localScale(); }
+void PanelTransition::Awake() {
+    rest_ = transform()->localScale();
+}
 
 void PanelTransition::OnEnable() {
     closing_ = false;

@@ -8,12 +8,18 @@
 
 namespace ringshot {
 
-void TransformMenuButton::OnEnable() { basePosition = transform()->localPosition(); }
+void TransformMenuButton::OnEnable() {
+    basePosition = transform()->localPosition();
+}
 
-void TransformMenuButton::OnDisable() { transform()->setLocalPosition(basePosition); }
+void TransformMenuButton::OnDisable() {
+    transform()->setLocalPosition(basePosition);
+}
 
 // Not stopped first: pointing again while it runs adds a second wobble, as it always has.
-void TransformMenuButton::OverPoint() { StartCoroutine(move()); }
+void TransformMenuButton::OverPoint() {
+    StartCoroutine(move());
+}
 
 Routine TransformMenuButton::move() {
     co_await NextFrame();
@@ -45,6 +51,8 @@ void TransformMenuButton::OutPoint() {
 }
 
 // The button stays in its pushed pose until the ray leaves it.
-void TransformMenuButton::OnRelease() { MenuButton::OnRelease(); }
+void TransformMenuButton::OnRelease() {
+    MenuButton::OnRelease();
+}
 
 }  // namespace ringshot

@@ -30,7 +30,8 @@ void UIStateSwitch::apply(const TransformRecord& pose) {
 
 void UIStateSwitch::SetState(int state) {
     if (!isState(state)) {
-        Debug::Log(name() + ": state " + std::to_string(state) + " has no stored pose; add it to StateTransform");
+        Debug::Log(name() + ": state " + std::to_string(state) +
+                   " has no stored pose; add it to StateTransform");
         return;
     }
     StopAllCoroutines();

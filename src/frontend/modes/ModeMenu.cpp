@@ -15,19 +15,29 @@ void showCursor(bool show) {
 
 }  // namespace
 
-void ModeMenu::Awake() { Loader = GameSceneLoader::instance(); }
+void ModeMenu::Awake() {
+    Loader = GameSceneLoader::instance();
+}
 
-void ModeMenu::OnEnable() { showCursor(true); }
+void ModeMenu::OnEnable() {
+    showCursor(true);
+}
 
-void ModeMenu::OnDisable() { showCursor(false); }
+void ModeMenu::OnDisable() {
+    showCursor(false);
+}
 
-void ModeMenu::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void ModeMenu::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 void ModeMenu::MainGame() {
     if (Loader) Loader->ModeEnterGame();
 }
 
-void ModeMenu::Classic() { ModeSwitch::enterClassic(); }
+void ModeMenu::Classic() {
+    ModeSwitch::enterClassic();
+}
 
 void ModeMenu::Prototypes() {
     if (Loader) Loader->CallPrototypes();

@@ -40,8 +40,8 @@ void ModeScene::build(SceneBuildContext&) {
     Ref<ModeMenu> target(menu);
 
     MenuPieces::panel("Backing", root->transform(), vec2(1.05f, 0.95f), vec3(0.0f, 0.0f, 0.06f));
-    MenuPieces::label("Heading", root->transform(), "MODES", MenuPieces::kHeadingLine, Color(1.0f, 0.93f, 0.7f, 1.0f),
-                      vec3(0.0f, 0.72f, -0.01f));
+    MenuPieces::label("Heading", root->transform(), "MODES", MenuPieces::kHeadingLine,
+                      Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.72f, -0.01f));
     float y = 0.4f;
     for (const Entry& entry : kEntries) {
         MenuPieces::button(
@@ -58,6 +58,8 @@ void ModeScene::build(SceneBuildContext&) {
     }
 }
 
-void ModeScene::registerIn(SceneRegistry& registry) { registry.add(std::string(kName), build); }
+void ModeScene::registerIn(SceneRegistry& registry) {
+    registry.add(std::string(kName), build);
+}
 
 }  // namespace ringshot

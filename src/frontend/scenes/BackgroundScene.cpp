@@ -31,7 +31,8 @@ vec4 skyColor(float sinElevation) {
 }
 
 vec3 onSphere(float elevation, float azimuth) {
-    return vec3(std::cos(elevation) * std::sin(azimuth), std::sin(elevation), std::cos(elevation) * std::cos(azimuth));
+    return vec3(std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
+                std::cos(elevation) * std::cos(azimuth));
 }
 
 // The sky's dome of `radius`, in the sky's colours or plain white (the fade's veil, coloured by its tint).
@@ -52,8 +53,10 @@ MeshPtr skyDome(float radius, bool white, const std::string& name) {
             std::vector<vec3> corners{onSphere(e0, a0) * radius, onSphere(e0, a1) * radius,
                                       onSphere(e1, a1) * radius, onSphere(e1, a0) * radius};
             // The poles close in triangles.
-            if (band == 0) corners.erase(corners.begin() + 1);
-            else if (band == kSkyBands - 1) corners.pop_back();
+            if (band == 0)
+                corners.erase(corners.begin() + 1);
+            else if (band == kSkyBands - 1)
+                corners.pop_back();
             builder.polygon(corners, inward);
         }
     }
@@ -69,12 +72,13 @@ vec4 floorColor(float radius) {
         float radius;
         vec3 rgb;  // 0-255
     };
-    static constexpr Stop kStops[] = {{0.0f, {24, 21, 48}},  {2.3f, {27, 24, 51}},  {3.2f, {32, 29, 57}},
-                                      {4.1f, {38, 36, 65}},  {5.1f, {43, 41, 72}},  {10.3f, {60, 58, 93}},
+    static constexpr Stop kStops[] = {{0.0f, {24, 21, 48}}, {2.3f, {27, 24, 51}}, {3.2f, {32, 29, 57}},
+                                      {4.1f, {38, 36, 65}}, {5.1f, {43, 41, 72}}, {10.3f, {60, 58, 93}},
                                       {14.0f, {63, 62, 98}}};
     std::size_t i = 1;
     while (i + 1 < std::size(kStops) && kStops[i].radius < radius) ++i;
-    const float t = std::clamp((radius - kStops[i - 1].radius) / (kStops[i].radius - kStops[i - 1].radius), 0.0f, 1.0f);
+    const float t =
+        std::clamp((radius - kStops[i - 1].radius) / (kStops[i].radius - kStops[i - 1].radius), 0.0f, 1.0f);
     return vec4(math::lerp(kStops[i - 1].rgb, kStops[i].rgb, t) / 255.0f, 1.0f);
 }
 
@@ -84,7 +88,8 @@ MeshPtr shadedFloor(float outer, const std::string& name) {
     constexpr int kSegments = 64;
     render::MeshBuilder builder;
     for (int band = 0; band < kBands; ++band) {
-        const float r0 = outer * static_cast<float>(band) / kBands, r1 = outer * static_cast<float>(band + 1) / kBands;
+        const float r0 = outer * static_cast<float>(band) / kBands,
+                    r1 = outer * static_cast<float>(band + 1) / kBands;
         builder.setColor(floorColor((r0 + r1) * 0.5f));
         for (int segment = 0; segment < kSegments; ++segment) {
             const float a0 = 2.0f * math::kPi * static_cast<float>(segment) / kSegments;
@@ -114,19 +119,20 @@ void buildBackground(SceneBuildContext&) {
     GameObject* root = GameObject::Create("Background");
     root->transform()->setLocalPosition(vec3(0.0f, -1.6f, 0.0f));
     MenuPieces::shape("Sky", root->transform(), skyDome(kSkyRadius, false, "BackgroundSky"),
-                       MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
-    GameObject* veil = MenuPieces::shape("SkyFade", root->transform(), skyDome(kSkyRadius * 0.9f, true, "BackgroundSkyFade"),
-                                         MenuPieces::material(MaterialKind::Backdrop, Color(1.0f, 1.0f, 1.0f, 0.0f),
-                                                              "BackgroundSkyFade"));
+                      MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundSky"));
+    GameObject* veil = MenuPieces::shape(
+        "SkyFade", root->transform(), skyDome(kSkyRadius * 0.9f, true, "BackgroundSkyFade"),
+        MenuPieces::material(MaterialKind::Backdrop, Color(1.0f, 1.0f, 1.0f, 0.0f), "BackgroundSkyFade"));
     root->AddComponent<BackgroundSkyFade>()->veil = veil->GetComponent<MeshRenderer>();
     MenuPieces::shape("Floor", root->transform(), shadedFloor(14.0f, "BackgroundFloor"),
-                       MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundFloor"),
-                       vec3(0.0f, -0.01f, 0.0f));
-    MaterialPtr glow = MenuPieces::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
+                      MenuPieces::material(MaterialKind::Unlit, Color(1.0f), "BackgroundFloor"),
+                      vec3(0.0f, -0.01f, 0.0f));
+    MaterialPtr glow =
+        MenuPieces::material(MaterialKind::Additive, Color(0.35f, 0.3f, 0.7f, 0.35f), "FloorRing");
     for (int i = 1; i <= 6; ++i) {
         const float radius = 2.0f * static_cast<float>(i);
         MenuPieces::shape("FloorRing" + std::to_string(i), root->transform(),
-                           floorRing(radius - 0.015f, radius + 0.015f, "FloorRing"), glow);
+                          floorRing(radius - 0.015f, radius + 0.015f, "FloorRing"), glow);
     }
 }
 

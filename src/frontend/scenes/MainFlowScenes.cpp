@@ -5,7 +5,6 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/flow/SimpleLogoScene.h"
 #include "frontend/info/BackgroundColorChanger.h"
-#include "frontend/title/TitleWindSound.h"
 #include "frontend/info/InfoScene.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/modes/ModeScene.h"
@@ -15,6 +14,7 @@
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingsScene.h"
 #include "frontend/shop/ShopScene.h"
+#include "frontend/title/TitleWindSound.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -37,11 +37,12 @@ void buildLogo(SceneBuildContext&) {
     GameObject* logo = GameObject::Create("Logo");
     logo->transform()->setLocalPosition(vec3(0.0f, 1.6f, 2.5f));
     MenuPieces::label("Title", logo->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
-                       Color(1.0f, 0.93f, 0.7f, 1.0f));
+                      Color(1.0f, 0.93f, 0.7f, 1.0f));
 
     auto* sound = logo->AddComponent<AudioSource>();
     sound->setClip(SoundLibrary::clip("LOGO"));
-    if (AudioEngine* audio = AudioEngine::current()) sound->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+    if (AudioEngine* audio = AudioEngine::current())
+        sound->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
 
     auto* starter = logo->AddComponent<SimpleLogoScene>();
     starter->scene = std::string(kMainFlowScene);
@@ -49,7 +50,9 @@ void buildLogo(SceneBuildContext&) {
     starter->sound = true;
 }
 
-void buildMainFlow(SceneBuildContext&) { GameObject::Create("GameSceneLoader")->AddComponent<GameSceneLoader>(); }
+void buildMainFlow(SceneBuildContext&) {
+    GameObject::Create("GameSceneLoader")->AddComponent<GameSceneLoader>();
+}
 
 void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add(std::string(kLogoScene), buildLogo);
@@ -58,7 +61,8 @@ void registerMainFlowScenes(SceneRegistry& registry) {
     registry.add("TitleScene", buildTitleScene);
     registerGameScenes(registry);
     // The camera scene of the flow also carries what every screen relies on from the first frame: the
-    // stored volumes applied to the mixer, the comfort choices, and the fader of the camera's background colour.
+    // stored volumes applied to the mixer, the comfort choices, and the fader of the camera's background
+    // colour.
     registry.add("MainCamera", [](SceneBuildContext& context) {
         // The rig's own camera: Camera::main() knows only enabled cameras, and this one is enabled
         // when the scene activates, after it is built.

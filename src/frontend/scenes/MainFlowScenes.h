@@ -13,8 +13,8 @@ inline constexpr std::string_view kLogoScene = "Logo";
 inline constexpr std::string_view kMainFlowScene = "MainFlow";
 
 // Registers every scene of the main flow: "Logo", "MainFlow", "Background", "TitleScene", the game's
-// "MainCamera" and "GameStage", the mode screen "ModeScene", and the screens of the flow (stand-ins where a screen's own scene has
-// not landed). Start the flow by loading kLogoScene.
+// "MainCamera" and "GameStage", the mode screen "ModeScene", and the screens of the flow (stand-ins where a
+// screen's own scene has not landed). Start the flow by loading kLogoScene.
 void registerMainFlowScenes(SceneRegistry& registry);
 
 void buildLogo(SceneBuildContext& context);

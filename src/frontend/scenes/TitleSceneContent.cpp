@@ -50,9 +50,12 @@ struct Entry {
 };
 
 constexpr Entry kButtons[] = {
-    {"GameButton", "Play", &PuzzleRTitle::EnterGame},     {"RankingButton", "Ranking", &PuzzleRTitle::ShowRanking},
-    {"TutorialButton", "Tutorial", &PuzzleRTitle::Tutorial}, {"SettingButton", "Settings", &PuzzleRTitle::Setting},
-    {"InfoButton", "Info", &PuzzleRTitle::Information},    {"ShopButton", "Shop", &PuzzleRTitle::Shop},
+    {"GameButton", "Play", &PuzzleRTitle::EnterGame},
+    {"RankingButton", "Ranking", &PuzzleRTitle::ShowRanking},
+    {"TutorialButton", "Tutorial", &PuzzleRTitle::Tutorial},
+    {"SettingButton", "Settings", &PuzzleRTitle::Setting},
+    {"InfoButton", "Info", &PuzzleRTitle::Information},
+    {"ShopButton", "Shop", &PuzzleRTitle::Shop},
 };
 // Under the two rows, in the middle.
 constexpr Entry kModesButton{"ModesButton", "Modes", &PuzzleRTitle::Modes};
@@ -61,9 +64,9 @@ void titleButton(Transform* parent, const Entry& entry, const vec3& position, Pu
     GameObject* root = MenuPieces::pointable(entry.name, parent, position);
     GameObject* move = GameObject::Create("Move", root->transform());
     const vec3 half = MenuPieces::kButtonHalfExtents;
-    MenuPieces::shape("Glow", move->transform(),
-                      PanelMesh::halo(vec2(half), MenuStyle::kButtonRadius, 0.05f, kGlowColor),
-                      MenuPieces::material(MaterialKind::Additive, Color(1.0f), "ButtonGlow"), vec3(0, 0, 0.01f));
+    MenuPieces::shape(
+        "Glow", move->transform(), PanelMesh::halo(vec2(half), MenuStyle::kButtonRadius, 0.05f, kGlowColor),
+        MenuPieces::material(MaterialKind::Additive, Color(1.0f), "ButtonGlow"), vec3(0, 0, 0.01f));
     auto* button = root->AddComponent<TitleMenuButton>();
     ButtonLook* look = MenuPieces::buttonPlate(root, move->transform(), half, button);
     look->labels.emplace_back(MenuPieces::label("Label", move->transform(), entry.text, MenuPieces::kBodyLine,
@@ -96,7 +99,7 @@ void buildTitleScene(SceneBuildContext& context) {
     Ref<Transform> menuNode(menu->transform());
 
     MenuPieces::label("Heading", menu->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
-                       MenuStyle::kHeadingText, vec3(0.0f, 2.15f, 0.0f));
+                      MenuStyle::kHeadingText, vec3(0.0f, 2.15f, 0.0f));
     // One panel behind the buttons, with room for them to grow when pointed.
     MenuPieces::panel("ButtonPanel", menu->transform(), vec2(1.3f, 0.64f), vec3(0.0f, 1.0f, 0.06f));
     // Scene content that the title removes when it wakes.
@@ -110,23 +113,26 @@ void buildTitleScene(SceneBuildContext& context) {
             if (!screen || !menuNode) return;
             for (int column = 0; column < 3; ++column) {
                 const Entry& entry = kButtons[row * 3 + column];
-                titleButton(menuNode.get(), entry, vec3(0.8f * static_cast<float>(column - 1), 1.4f - 0.4f * row, 0.0f),
+                titleButton(menuNode.get(), entry,
+                            vec3(0.8f * static_cast<float>(column - 1), 1.4f - 0.4f * row, 0.0f),
                             screen.get());
             }
         });
     }
 
     context.defer([screen, menuNode](SceneBuildContext&) {
-        if (screen && menuNode) titleButton(menuNode.get(), kModesButton, vec3(0.0f, 0.6f, 0.0f), screen.get());
+        if (screen && menuNode)
+            titleButton(menuNode.get(), kModesButton, vec3(0.0f, 0.6f, 0.0f), screen.get());
     });
 
     context.defer([](SceneBuildContext&) {
         GameObject* standRoot = GameObject::Create("BlockStand");
         standRoot->transform()->setLocalPosition(vec3(0.0f, 0.12f, 3.0f));
         standRoot->transform()->setLocalScale(vec3(0.3f));
-        MenuPieces::shape("Stand", standRoot->transform(), stand(),
-                           MenuPieces::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
-                           vec3(0.0f, -0.75f, 0.0f));
+        MenuPieces::shape(
+            "Stand", standRoot->transform(), stand(),
+            MenuPieces::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
+            vec3(0.0f, -0.75f, 0.0f));
         GameObject* holder = GameObject::Create("TitleBlockMenu", standRoot->transform());
         holder->AddComponent<TitleBlockMenu>();
 

@@ -1,7 +1,6 @@
 #include "frontend/settings/ComfortData.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 namespace ringshot {
@@ -35,7 +34,8 @@ std::optional<ComfortData> ComfortData::fromJson(std::string_view text) {
     if (!object.is_object()) return std::nullopt;
     ComfortData data;
     if (auto it = object.find("palette"); it != object.end() && it->is_string())
-        if (std::optional<PaletteKind> kind = BlockPalette::fromName(it->get<std::string>())) data.palette = *kind;
+        if (std::optional<PaletteKind> kind = BlockPalette::fromName(it->get<std::string>()))
+            data.palette = *kind;
     readBool(object, "symbols", data.symbols);
     readBool(object, "leftHanded", data.leftHanded);
     readBool(object, "seated", data.seated);

@@ -20,9 +20,9 @@ struct ComfortData {
     static constexpr float kTextScales[] = {1.0f, 1.25f, 1.5f};
 
     PaletteKind palette = PaletteKind::Standard;
-    bool symbols = false;      // every block colour also carries its symbol
-    bool leftHanded = false;   // the remote and the held piece in the left hand
-    bool seated = false;       // the ring at a seated player's eye height
+    bool symbols = false;     // every block colour also carries its symbol
+    bool leftHanded = false;  // the remote and the held piece in the left hand
+    bool seated = false;      // the ring at a seated player's eye height
     float textScale = 1.0f;
     bool reducedEffects = false;
     bool monoAudio = false;

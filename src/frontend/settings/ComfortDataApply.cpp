@@ -23,7 +23,9 @@ void ComfortDataApply::LoadData() {
         store.keepAside(COMFORTDATA_KEY, "not a comfort record; using the defaults");
 }
 
-void ComfortDataApply::SaveData() { PreferenceStore::current().SetString(COMFORTDATA_KEY, Data.toJson()); }
+void ComfortDataApply::SaveData() {
+    PreferenceStore::current().SetString(COMFORTDATA_KEY, Data.toJson());
+}
 
 void ComfortDataApply::ApplyData() {
     BlockSkinRegistry::applyLook({Data.palette, Data.symbols});

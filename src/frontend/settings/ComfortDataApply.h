@@ -9,8 +9,8 @@ namespace ringshot {
 
 // Loads the comfort choices from the store when it starts and applies them: the block look (palette and
 // symbols), reduced effects, the hand the game lays out for, the text size and mono sound. The remote's
-// hand and the seated height are read from Data by the desktop and VR front ends every frame. Like the volumes, the choices are class-wide
-// and reach the store when the settings screen closes.
+// hand and the seated height are read from Data by the desktop and VR front ends every frame. Like the
+// volumes, the choices are class-wide and reach the store when the settings screen closes.
 class ComfortDataApply : public Component {
 public:
     static constexpr std::string_view COMFORTDATA_KEY = "COMFORT_DATA";

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "frontend/menu/MenuButton.h"
-#include "frontend/settings/ComfortDataApply.h"
 #include "frontend/menu/MenuPieces.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputState.h"
 #include "platform/render/TextMesh.h"
@@ -21,7 +21,9 @@ constexpr float kRow = 0.24f;
 const vec3 kHalfExtents{0.58f, 0.1f, 0.02f};
 constexpr float kLine = MenuStyle::kBodyLine;
 
-std::string onOff(bool on) { return on ? "On" : "Off"; }
+std::string onOff(bool on) {
+    return on ? "On" : "Off";
+}
 
 float nextTextScale(float scale) {
     const auto& sizes = ComfortData::kTextScales;
@@ -35,15 +37,22 @@ float nextTextScale(float scale) {
 std::string ComfortSettingsPanel::LabelOf(Option option) {
     const ComfortData& data = ComfortDataApply::Data;
     switch (option) {
-        case Option::Palette: return "Colours: " + std::string(BlockPalette::label(data.palette));
-        case Option::Symbols: return "Symbols: " + onOff(data.symbols);
-        case Option::Hand: return std::string("Hand: ") + (data.leftHanded ? "Left" : "Right");
-        case Option::Seated: return std::string("Play: ") + (data.seated ? "Seated" : "Standing");
+        case Option::Palette:
+            return "Colours: " + std::string(BlockPalette::label(data.palette));
+        case Option::Symbols:
+            return "Symbols: " + onOff(data.symbols);
+        case Option::Hand:
+            return std::string("Hand: ") + (data.leftHanded ? "Left" : "Right");
+        case Option::Seated:
+            return std::string("Play: ") + (data.seated ? "Seated" : "Standing");
         case Option::TextSize:
             return "Text: " + std::to_string(static_cast<int>(std::lround(data.textScale * 100.0f))) + "%";
-        case Option::Effects: return std::string("Effects: ") + (data.reducedEffects ? "Reduced" : "Full");
-        case Option::Sound: return std::string("Sound: ") + (data.monoAudio ? "Mono" : "Stereo");
-        case Option::Recentre: return "Recentre view";
+        case Option::Effects:
+            return std::string("Effects: ") + (data.reducedEffects ? "Reduced" : "Full");
+        case Option::Sound:
+            return std::string("Sound: ") + (data.monoAudio ? "Mono" : "Stereo");
+        case Option::Recentre:
+            return "Recentre view";
     }
     return {};
 }
@@ -56,16 +65,28 @@ void ComfortSettingsPanel::Step(Option option) {
             // A palette for colour vision deficiency comes with the symbols; they can be switched off.
             if (data.palette != PaletteKind::Standard) data.symbols = true;
             break;
-        case Option::Symbols: data.symbols = !data.symbols; break;
-        case Option::Hand: data.leftHanded = !data.leftHanded; break;
+        case Option::Symbols:
+            data.symbols = !data.symbols;
+            break;
+        case Option::Hand:
+            data.leftHanded = !data.leftHanded;
+            break;
         case Option::Seated:
             data.seated = !data.seated;
             InputState::current().requestRecentre();
             break;
-        case Option::TextSize: data.textScale = nextTextScale(data.textScale); break;
-        case Option::Effects: data.reducedEffects = !data.reducedEffects; break;
-        case Option::Sound: data.monoAudio = !data.monoAudio; break;
-        case Option::Recentre: InputState::current().requestRecentre(); break;
+        case Option::TextSize:
+            data.textScale = nextTextScale(data.textScale);
+            break;
+        case Option::Effects:
+            data.reducedEffects = !data.reducedEffects;
+            break;
+        case Option::Sound:
+            data.monoAudio = !data.monoAudio;
+            break;
+        case Option::Recentre:
+            InputState::current().requestRecentre();
+            break;
     }
     ComfortDataApply::ApplyData();
     Refresh();
@@ -73,7 +94,8 @@ void ComfortSettingsPanel::Step(Option option) {
 
 void ComfortSettingsPanel::Refresh() {
     for (int k = 0; k < kOptionCount; ++k)
-        if (TextMesh* label = Labels[static_cast<std::size_t>(k)].get()) label->setText(LabelOf(static_cast<Option>(k)));
+        if (TextMesh* label = Labels[static_cast<std::size_t>(k)].get())
+            label->setText(LabelOf(static_cast<Option>(k)));
 }
 
 ComfortSettingsPanel* ComfortSettingsPanel::build(Transform* parent, float top) {

@@ -3,14 +3,14 @@
 #include <cctype>
 #include <string>
 
+#include "frontend/menu/MenuPieces.h"
+#include "frontend/menu/PanelTransition.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "frontend/settings/ComfortSettingsPanel.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
 #include "frontend/settings/SettingWindow.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -39,14 +39,16 @@ SettingTrackHandle* slider(const std::string& name, Transform* parent, const std
 
     GameObject* bar =
         MenuPieces::pointable("Bar", root->transform(), vec3(0.0f), vec3(kHalfLength + 0.05f, 0.07f, 0.03f));
-    MenuPieces::plate("Track", bar->transform(), vec2(kHalfLength, 0.022f), 0.01f, kTrackColor, 0.022f, 0.006f, false);
+    MenuPieces::plate("Track", bar->transform(), vec2(kHalfLength, 0.022f), 0.01f, kTrackColor, 0.022f,
+                      0.006f, false);
     Transform* minEnd = GameObject::Create("Min", root->transform())->transform();
     minEnd->setLocalPosition(vec3(-kHalfLength, 0.0f, -0.02f));
     Transform* maxEnd = GameObject::Create("Max", root->transform())->transform();
     maxEnd->setLocalPosition(vec3(kHalfLength, 0.0f, -0.02f));
 
     GameObject* handleObject = GameObject::Create("Handle", root->transform());
-    MenuPieces::plate("Knob", handleObject->transform(), vec2(0.04f, 0.075f), 0.03f, handleColor, 0.035f, 0.01f, false)
+    MenuPieces::plate("Knob", handleObject->transform(), vec2(0.04f, 0.075f), 0.03f, handleColor, 0.035f,
+                      0.01f, false)
         ->transform()
         ->setLocalPosition(vec3(0.0f, 0.0f, -0.02f));
     auto* handle = handleObject->AddComponent<SettingTrackHandle>();
@@ -78,8 +80,8 @@ void SettingsScene::build(SceneBuildContext&) {
         detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
         MenuPieces::label("SaveWarning", root, "Progress is not being saved", MenuPieces::kBodyLine,
                           Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.94f, -0.01f));
-        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kCaptionLine, Color(1.0f, 0.8f, 0.7f, 1.0f),
-                          vec3(0.0f, 0.79f, -0.01f));
+        MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kCaptionLine,
+                          Color(1.0f, 0.8f, 0.7f, 1.0f), vec3(0.0f, 0.79f, -0.01f));
     }
     auto* window = screen->AddComponent<SettingWindow>();
     window->MusicHandle = slider("MusicSlider", root, "Music", 0.18f, Color(0.45f, 0.75f, 1.0f, 1.0f));

@@ -1,5 +1,6 @@
 #include "frontend/shop/ShopScene.h"
 
+#include "frontend/menu/MenuPieces.h"
 #include "frontend/shop/BlockApply.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
@@ -9,7 +10,6 @@
 #include "frontend/shop/ShopPriceTag.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
-#include "frontend/menu/MenuPieces.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
@@ -52,7 +52,8 @@ GameObject* marker() {
     GameObject* check = MenuPieces::shape("Check", nullptr, builder.build("ShopCheck"),
                                           MenuPieces::material(MaterialKind::Unlit, kGold, "ShopCheck"));
     // The skin in use: a tick on the frame's corner.
-    MenuPieces::icon("Tick", check->transform(), MenuIcons::check(), 0.16f, kGold, vec3(outer + 0.04f, outer + 0.04f, -0.05f));
+    MenuPieces::icon("Tick", check->transform(), MenuIcons::check(), 0.16f, kGold,
+                     vec3(outer + 0.04f, outer + 0.04f, -0.05f));
     return check;
 }
 
@@ -68,12 +69,13 @@ void ShopScene::build(SceneBuildContext&) {
     MenuPieces::panel("Backing", root, vec2(1.3f, 1.12f), vec3(0.0f, 0.0f, 0.3f));
     MenuPieces::label("Heading", root, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.84f, 0.0f));
-    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold, vec3(-0.22f, 0.6f, 0.0f));
+    MenuPieces::icon("CoinIcon", root, MenuIcons::coin(), MenuPieces::kBodyLine, kGold,
+                     vec3(-0.22f, 0.6f, 0.0f));
     MenuPieces::label("CoinCaption", root, "Coins", MenuPieces::kBodyLine, kGold, vec3(-0.14f, 0.6f, 0.0f),
                       TextAlignment::Left);
     auto* coins = GameObject::Create("CoinView", root)->AddComponent<CoinView>();
-    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f, MenuStyle::kText,
-                                             vec3(0.24f, 0.6f, 0.0f), TextAlignment::Left);
+    coins->CoinCountView = MenuPieces::label("CoinCount", root, "0", MenuPieces::kBodyLine * 1.3f,
+                                             MenuStyle::kText, vec3(0.24f, 0.6f, 0.0f), TextAlignment::Left);
     MenuPieces::label("Hint", root, "Point to preview, press to buy or use", MenuPieces::kCaptionLine,
                       MenuStyle::kCaptionText, vec3(0.0f, -0.3f, 0.0f));
 

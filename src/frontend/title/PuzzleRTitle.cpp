@@ -21,13 +21,21 @@ void PuzzleRTitle::Awake() {
     if (ExitMenu) Destroy(ExitMenu.get());
 }
 
-void PuzzleRTitle::OnEnable() { showCursor(true); }
+void PuzzleRTitle::OnEnable() {
+    showCursor(true);
+}
 
-void PuzzleRTitle::OnDisable() { showCursor(false); }
+void PuzzleRTitle::OnDisable() {
+    showCursor(false);
+}
 
-void PuzzleRTitle::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void PuzzleRTitle::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
-void PuzzleRTitle::onBack() { QuitGame(); }
+void PuzzleRTitle::onBack() {
+    QuitGame();
+}
 
 void PuzzleRTitle::EnterGame() {
     if (Loader) Loader->EnterGame();
@@ -61,7 +69,9 @@ void PuzzleRTitle::AddCoin() {
     for (int i = 0; i < 10; ++i) BlockPrefabInstance::ShopData().AddCoin();
 }
 
-void PuzzleRTitle::QuitGame() { StartCoroutine(ExitProgram()); }
+void PuzzleRTitle::QuitGame() {
+    StartCoroutine(ExitProgram());
+}
 
 Routine PuzzleRTitle::ExitProgram() {
     co_await WaitForSecondsRealtime(kExitDelay);

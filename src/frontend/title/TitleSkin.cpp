@@ -29,8 +29,12 @@ PuzzleRBlock* TitleSkin::findTemplate(std::string_view skinName) {
     return made;
 }
 
-void TitleSkin::setGameTemplate(PuzzleRBlock* blockTemplate) { PuzzleR::m_BlockOrigin = blockTemplate; }
+void TitleSkin::setGameTemplate(PuzzleRBlock* blockTemplate) {
+    PuzzleR::m_BlockOrigin = blockTemplate;
+}
 
-PuzzleRBlock* TitleSkin::gameTemplate() { return PuzzleR::m_BlockOrigin.get(); }
+PuzzleRBlock* TitleSkin::gameTemplate() {
+    return PuzzleR::m_BlockOrigin.get();
+}
 
 }  // namespace ringshot

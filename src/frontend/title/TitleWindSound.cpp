@@ -20,18 +20,22 @@ TitleWindSound* TitleWindSound::create(Transform* parent) {
     // The path runs 30 to 45 units out: keep it audible but clearly placed.
     source->setMinDistance(25.0f);
     source->setMaxDistance(120.0f);
-    if (AudioEngine* audio = AudioEngine::current()) source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
+    if (AudioEngine* audio = AudioEngine::current())
+        source->setOutputAudioMixerGroup(audio->mixer().findGroup("SFX"));
     source->setPlayOnAwake(true);
     return wind->AddComponent<TitleWindSound>();
 }
 
-void TitleWindSound::Awake() { source = GetComponent<AudioSource>(); }
+void TitleWindSound::Awake() {
+    source = GetComponent<AudioSource>();
+}
 
 void TitleWindSound::Update() {
     constexpr float kTwoPi = 2.0f * math::kPi;
     if (source) source->setVolume((std::sin(kTwoPi * VolumeTimer / VolumeTime) + 1.0f) * 0.5f * 0.8f + 0.2f);
     const float a = RotationTimer / RotationTime;
-    transform()->setLocalPosition(vec3(std::sin(kTwoPi * a) * distance, std::cos(4.0f * kTwoPi * a) * distance * 0.5f,
+    transform()->setLocalPosition(vec3(std::sin(kTwoPi * a) * distance,
+                                       std::cos(4.0f * kTwoPi * a) * distance * 0.5f,
                                        std::cos(kTwoPi * a) * distance * 1.5f));
     const float dt = Time::deltaTime();
     VolumeTimer += dt;

@@ -29,6 +29,8 @@ PuzzleRBlock* BlockSkinTemplate::Create(std::string_view skinName) {
     return skin ? Create(*skin) : nullptr;
 }
 
-PuzzleRBlock* BlockSkinTemplate::CreateDefault() { return Create(BlockSkinRegistry::standard().defaultSkin()); }
+PuzzleRBlock* BlockSkinTemplate::CreateDefault() {
+    return Create(BlockSkinRegistry::standard().defaultSkin());
+}
 
 }  // namespace ringshot

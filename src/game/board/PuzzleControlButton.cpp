@@ -2,6 +2,8 @@
 
 namespace ringshot {
 
-void PuzzleControlButton::SetControlPosition(int x, int y) { _position = {x, y}; }
+void PuzzleControlButton::SetControlPosition(int x, int y) {
+    _position = {x, y};
+}
 
 }  // namespace ringshot

@@ -32,7 +32,9 @@ constexpr float kRowPitch = 0.95f;
 constexpr float kMoveTime = 0.3f;
 constexpr float kRayLength = 10.0f;
 
-quat handRotation(const Ref<Transform>& hand) { return hand ? hand->rotation() : math::kIdentity; }
+quat handRotation(const Ref<Transform>& hand) {
+    return hand ? hand->rotation() : math::kIdentity;
+}
 
 }  // namespace
 
@@ -65,7 +67,8 @@ vec3 PuzzleRBaseSystem::pullIn(const vec3& point) {
 // --- controller buttons -------------------------------------------------------------------------------
 
 void PuzzleRBaseSystem::_createControllerButton(int x, int y) {
-    GameObject* object = GameObject::Create("Grid_" + std::to_string(x) + "_" + std::to_string(y), ControllerRoot.get());
+    GameObject* object =
+        GameObject::Create("Grid_" + std::to_string(x) + "_" + std::to_string(y), ControllerRoot.get());
     Transform* node = object->transform();
     node->setLocalScale(vec3(1.0f));
     node->setLocalPosition(_getGridPosition(x, y));
@@ -99,7 +102,9 @@ void PuzzleRBaseSystem::_destroyControllerButton(int x, int y) {
 
 // --- sets -----------------------------------------------------------------------------------------
 
-PuzzleRBlockSet* PuzzleRBaseSystem::_makeBlockSet() { return _makeBlockSet(PuzzleRBlockSet::getShape()); }
+PuzzleRBlockSet* PuzzleRBaseSystem::_makeBlockSet() {
+    return _makeBlockSet(PuzzleRBlockSet::getShape());
+}
 
 PuzzleRBlockSet* PuzzleRBaseSystem::_makeBlockSet(ShapeRef shape, COLORTYPE color) {
     GameObject* object = GameObject::Create("set");
@@ -179,7 +184,8 @@ void PuzzleRBaseSystem::changeMaterial() {
     std::vector<Ref<MeshRenderer>> lit;
     for (int si = 0; si < 2; ++si) {
         for (int sj = 0; sj < 2; ++sj) {
-            if (shape[static_cast<std::size_t>(si)][static_cast<std::size_t>(sj)] == COLORTYPE::NONE) continue;
+            if (shape[static_cast<std::size_t>(si)][static_cast<std::size_t>(sj)] == COLORTYPE::NONE)
+                continue;
             const int i = wrapColumn(Selected.x + si);
             const int j = Selected.y + sj;
             if (j < 0 || j >= m_YCount || !_Buttons.contains(i, j + 1)) continue;
@@ -257,7 +263,8 @@ bool PuzzleRBaseSystem::_mergeSet(int mx, int my) {
             }
         }
         if (any && m_EffectManager)
-            m_EffectManager->fireEffectDelayed(EffectManager::EFFECT_EVENT::HEART_LOST, (lo + hi) * 0.5f, kMoveTime);
+            m_EffectManager->fireEffectDelayed(EffectManager::EFFECT_EVENT::HEART_LOST, (lo + hi) * 0.5f,
+                                               kMoveTime);
         return false;
     }
 
@@ -284,7 +291,9 @@ void PuzzleRBaseSystem::_moveEnded(PuzzleRBlock* block) {
     if (m_Effector && block) m_Effector->Play(Effector::EFFECT_EVENT::GOOD, block->transform()->position());
 }
 
-void PuzzleRBaseSystem::_AfterShot() { StartCoroutine(_AfterShotWork()); }
+void PuzzleRBaseSystem::_AfterShot() {
+    StartCoroutine(_AfterShotWork());
+}
 
 Routine PuzzleRBaseSystem::_AfterShotWork() {
     co_await WaitForSeconds(kMoveTime);
@@ -309,7 +318,8 @@ void PuzzleRBaseSystem::_checkLine() {
                 break;
             }
             // The row-0 block sets the colour; coins above it count for any colour.
-            if (y > 0 && block->Color() != bottom->Color() && block->Color() != COLORTYPE::COIN) sameColor = false;
+            if (y > 0 && block->Color() != bottom->Color() && block->Color() != COLORTYPE::COIN)
+                sameColor = false;
         }
         if (!full) {
             ++x;
@@ -365,7 +375,8 @@ vec3 PuzzleRBaseSystem::_deleteLine(int x, bool sameColorLine) {
         } else if (sameColorLine) {
             const int offset = static_cast<int>(color) - static_cast<int>(COLORTYPE::RED);
             m_EffectManager->fireEffectDelayed(
-                static_cast<EffectManager::EFFECT_EVENT>(static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED) + offset),
+                static_cast<EffectManager::EFFECT_EVENT>(
+                    static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED) + offset),
                 cell, d);
         } else {
             m_EffectManager->fireEffectDelayed(EffectManager::EFFECT_EVENT::BOMB_SMALL, cell, d);

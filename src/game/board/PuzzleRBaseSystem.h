@@ -169,7 +169,7 @@ protected:
 private:
     void placeHandSet();
 
-    std::vector<Ref<MeshRenderer>> _litCells;  // the landing preview's cells now lit
+    std::vector<Ref<MeshRenderer>> _litCells;       // the landing preview's cells now lit
     std::vector<Ref<BaseRenderer>> _hiddenByPause;  // the held set's and the preview's, during a pause
 };
 

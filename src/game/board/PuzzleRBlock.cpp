@@ -58,7 +58,8 @@ const ParentEye& eyeInParent(const Transform* parent, const Transform* eye) {
     const quat turn = parent->rotation();
     const vec3 scale = parent->lossyScale();
     cached.usable = std::fabs(turn.x) < 1e-6f && std::fabs(turn.z) < 1e-6f &&
-                    std::fabs(std::fabs(scale.x) - std::fabs(scale.z)) <= 1e-6f * std::fabs(scale.x) && scale.x != 0.0f;
+                    std::fabs(std::fabs(scale.x) - std::fabs(scale.z)) <= 1e-6f * std::fabs(scale.x) &&
+                    scale.x != 0.0f;
     if (cached.usable) cached.position = parent->InverseTransformPoint(eye->position());
     return cached;
 }
@@ -80,7 +81,9 @@ bool facingToward(float dx, float dz, quat& facing) {
 
 }  // namespace
 
-bool PuzzleRBlock::paused() const { return System && System->isPaused(); }
+bool PuzzleRBlock::paused() const {
+    return System && System->isPaused();
+}
 
 void PuzzleRBlock::Update() {
     Camera* camera = mainCameraThisFrame();
@@ -136,12 +139,14 @@ void PuzzleRBlock::MoveAction(const vec3& position, float scale, float time, Act
 
 void PuzzleRBlock::FailAction(const vec3& position, float scale, float time) {
     StopAllCoroutines();
-    StartCoroutine(_MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->BoundAction(block); }));
+    StartCoroutine(
+        _MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->BoundAction(block); }));
 }
 
 void PuzzleRBlock::DestroyAction(const vec3& position, float scale, float time) {
     StopAllCoroutines();
-    StartCoroutine(_MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->FallAction(block); }));
+    StartCoroutine(
+        _MoveAction(position, vec3(scale), time, [](PuzzleRBlock* block) { block->FallAction(block); }));
 }
 
 void PuzzleRBlock::deleteAction(float time, bool tutorial) {
@@ -163,7 +168,8 @@ void PuzzleRBlock::FallAction(PuzzleRBlock* block) {
     const float dx = Random::shared().Range(-1.0f, 1.0f);
     const float dz = Random::shared().Range(-1.0f, 1.0f);
     const vec3 target = block->transform()->localPosition() + vec3(dx, -5.0f, dz);
-    block->StartCoroutine(block->_MoveAction(target, vec3(1.0f), 0.3f, [](PuzzleRBlock* b) { b->SelfDestroy(b); }));
+    block->StartCoroutine(
+        block->_MoveAction(target, vec3(1.0f), 0.3f, [](PuzzleRBlock* b) { b->SelfDestroy(b); }));
 }
 
 void PuzzleRBlock::BoundAction(PuzzleRBlock* block) {

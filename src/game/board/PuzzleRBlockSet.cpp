@@ -28,11 +28,14 @@ PuzzleRBlockSet::ShapeRef PuzzleRBlockSet::getShape() {
     const auto color = static_cast<COLORTYPE>(random.Range(1, 7));
     auto shape = std::make_shared<ShapeArray>();
     for (auto& column : *shape) column.fill(COLORTYPE::NONE);
-    for (int k = 0; k < n; ++k) (*shape)[static_cast<std::size_t>(cells[k].i)][static_cast<std::size_t>(cells[k].j)] = color;
+    for (int k = 0; k < n; ++k)
+        (*shape)[static_cast<std::size_t>(cells[k].i)][static_cast<std::size_t>(cells[k].j)] = color;
     return shape;
 }
 
-void PuzzleRBlockSet::MakeSet(COLORTYPE color) { MakeSet(getShape(), color); }
+void PuzzleRBlockSet::MakeSet(COLORTYPE color) {
+    MakeSet(getShape(), color);
+}
 
 void PuzzleRBlockSet::MakeSet(ShapeRef shape, COLORTYPE color) {
     _shape = shape ? std::move(shape) : std::make_shared<ShapeArray>();
@@ -59,14 +62,17 @@ const PuzzleRBlockSet::ShapeArray& PuzzleRBlockSet::Shape() const {
     return _shape ? *_shape : kEmpty;
 }
 
-float PuzzleRBlockSet::elaspedTime() const { return std::clamp(_elapsedTime, 0.0f, 3.0f); }
+float PuzzleRBlockSet::elaspedTime() const {
+    return std::clamp(_elapsedTime, 0.0f, 3.0f);
+}
 
 void PuzzleRBlockSet::Rotate(bool right) {
     const auto previous = SetShape;
     for (auto& column : SetShape) column.fill(nullptr);
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            const Ref<PuzzleRBlock>& block = previous[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            const Ref<PuzzleRBlock>& block =
+                previous[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             if (!block) continue;
             const int ni = right ? j : 1 - j;
             const int nj = right ? 1 - i : i;
@@ -101,8 +107,8 @@ void PuzzleRBlockSet::_setPosition(float moveTime) {
         for (int j = 0; j < 2; ++j) {
             PuzzleRBlock* block = GetBlock(i, j);
             if (!block) continue;
-            const vec3 target((ci - static_cast<float>(i)) * PositionScale, (static_cast<float>(j) - cj) * PositionScale,
-                              0.0f);
+            const vec3 target((ci - static_cast<float>(i)) * PositionScale,
+                              (static_cast<float>(j) - cj) * PositionScale, 0.0f);
             // The warning shake must survive the re-placing that every fly-in frame and every turn does.
             block->MoveAction(target, 1.0f, moveTime, nullptr, false);
         }

@@ -17,9 +17,9 @@ namespace {
 // A person sweeps a pointer at a few hundred degrees a second and needs a moment to size up a new
 // piece; these keep the bot's pace in that range.
 constexpr float kSweepDegreesPerSecond = 240.0f;
-constexpr int kThinkFrames = 14;       // about 0.2 s at 72 frames per second
+constexpr int kThinkFrames = 14;  // about 0.2 s at 72 frames per second
 constexpr int kSettleFrames = 3;
-constexpr int kTapFrames = 4;          // between presses of the same finger
+constexpr int kTapFrames = 4;  // between presses of the same finger
 constexpr float kAimedWithinDegrees = 1.5f;
 constexpr int kReplanFrames = 9;
 
@@ -27,9 +27,12 @@ constexpr ControllerKind kRemote = ControllerKind::RightTrackedRemote;
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Strategy strategy, std::uint32_t seed) : strategy_(strategy), random_(seed ^ 0xB07B07u) {}
+AutoPlayer::AutoPlayer(Strategy strategy, std::uint32_t seed)
+    : strategy_(strategy), random_(seed ^ 0xB07B07u) {}
 
-void AutoPlayer::setGame(PuzzleR* game) { game_ = game; }
+void AutoPlayer::setGame(PuzzleR* game) {
+    game_ = game;
+}
 
 PuzzleR* AutoPlayer::game() {
     if (!game_ && World::hasCurrent()) game_ = World::current().findObjectOfType<PuzzleR>();
@@ -40,7 +43,8 @@ PuzzleRBaseSystem::ShapeArray AutoPlayer::turnedRight(const ShapeArray& shape) {
     // As the piece turns: the cell at column i, row j moves to column j, row 1 - i.
     ShapeArray turned{};
     for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) turned[static_cast<std::size_t>(j)][static_cast<std::size_t>(1 - i)] = shape[i][j];
+        for (int j = 0; j < 2; ++j)
+            turned[static_cast<std::size_t>(j)][static_cast<std::size_t>(1 - i)] = shape[i][j];
     return turned;
 }
 
@@ -62,7 +66,8 @@ float AutoPlayer::evaluate(const PuzzleR& game, const ShapeArray& shape, int x, 
     for (int i = 0; i < 2; ++i) {
         const int column = game.wrapColumn(x + i);
         int added = 0;
-        for (int j = 0; j < 2; ++j) added += shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != COLORTYPE::NONE;
+        for (int j = 0; j < 2; ++j)
+            added += shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] != COLORTYPE::NONE;
         if (added == 0) continue;
         // The column as it would be after the shot.
         int filled = 0;
@@ -109,7 +114,8 @@ vec3 AutoPlayer::rayOrigin(const RawInput& raw, const PuzzleR& game) const {
 void AutoPlayer::replan(const PuzzleR& game, const ShapeArray& current) {
     if (strategy_ == Strategy::Random) {
         // One random cell per piece, whatever is there.
-        if (!planned_) plan_ = Plan{random_.Range(0, game.m_XCount), random_.Range(-1, game.m_YCount), 0, 0.0f};
+        if (!planned_)
+            plan_ = Plan{random_.Range(0, game.m_XCount), random_.Range(-1, game.m_YCount), 0, 0.0f};
         planned_ = true;
         return;
     }
@@ -124,7 +130,8 @@ void AutoPlayer::replan(const PuzzleR& game, const ShapeArray& current) {
                 if (!fits(game, shape, x, y)) continue;
                 const vec3 point = frame->TransformPoint(game._getGridPosition(x, y));
                 // Each extra turn costs a moment; ties go to fewer turns.
-                const float value = evaluate(game, shape, x, y, math::angle(forward, point)) - static_cast<float>(turns) * 6.0f;
+                const float value = evaluate(game, shape, x, y, math::angle(forward, point)) -
+                                    static_cast<float>(turns) * 6.0f;
                 if (value > best.value) best = Plan{x, y, turns, value};
                 if (planned_ && x == plan_.x && y == plan_.y && turns == plan_.turns) keptValue = value;
             }
@@ -147,7 +154,8 @@ void AutoPlayer::tap(RawInput& raw, VirtualButton button) {
 }
 
 void AutoPlayer::releaseAll(RawInput& raw) {
-    for (VirtualButton b : {VirtualButton::PrimaryIndexTrigger, VirtualButton::DpadUp, VirtualButton::DpadDown})
+    for (VirtualButton b :
+         {VirtualButton::PrimaryIndexTrigger, VirtualButton::DpadUp, VirtualButton::DpadDown})
         raw.setButton(kRemote, b, false);
 }
 
@@ -162,7 +170,8 @@ void AutoPlayer::poll(RawInput& raw) {
     if (tapCooldown_ > 0) --tapCooldown_;
 
     PuzzleR* playing = game();
-    const float maxStep = kSweepDegreesPerSecond * (World::hasCurrent() ? World::current().time().unscaledDeltaTime : 1.0f / 72.0f);
+    const float maxStep = kSweepDegreesPerSecond *
+                          (World::hasCurrent() ? World::current().time().unscaledDeltaTime : 1.0f / 72.0f);
     if (!playing || !playing->isGamePlaying() || playing->isPaused() || !playing->m_HandSet) {
         handSet_ = nullptr;
         raw.setHandPose(Hand::Right, kHandPosition, aim_);

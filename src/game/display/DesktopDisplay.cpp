@@ -67,7 +67,8 @@ DesktopDisplay* DesktopDisplay::create(const std::string& name, Transform* paren
 DesktopDisplay::Row& DesktopDisplay::addRow(const std::string& label, float height) {
     Row row;
     row.row = GameObject::Create(label, panel_->transform());
-    text(label + "Label", row.row->transform(), kLabelSize, kLabelColor, {kPanelWidth - 2 * kPadding, kLabelSize})
+    text(label + "Label", row.row->transform(), kLabelSize, kLabelColor,
+         {kPanelWidth - 2 * kPadding, kLabelSize})
         ->setText(label);
     row.height = kLabelSize + height;
     rows_.push_back(std::move(row));
@@ -87,11 +88,13 @@ void DesktopDisplay::addText(const std::string& label, Component* source, std::f
 }
 
 void DesktopDisplay::addNumber(const std::string& label, TextMesh* source, bool large) {
-    addText(label, source, [from = Ref<TextMesh>(source)] { return from ? from->text() : std::string(); }, large);
+    addText(
+        label, source, [from = Ref<TextMesh>(source)] { return from ? from->text() : std::string(); }, large);
 }
 
 void DesktopDisplay::addNumber(const std::string& label, Text* source, bool large) {
-    addText(label, source, [from = Ref<Text>(source)] { return from ? from->text() : std::string(); }, large);
+    addText(
+        label, source, [from = Ref<Text>(source)] { return from ? from->text() : std::string(); }, large);
 }
 
 void DesktopDisplay::addGauge(const std::string& label, TrackGaugeView* source, const Color& color,
@@ -101,10 +104,13 @@ void DesktopDisplay::addGauge(const std::string& label, TrackGaugeView* source, 
     row.gauge = source;
     row.figure = std::move(figure);
     const vec3 barAt(0.0f, -static_cast<float>(kLabelSize) - 6.0f, 0.0f);
-    image(label + "Track", row.row->transform(), {kBarWidth, kBarHeight}, kTrackColor)->transform()->setLocalPosition(barAt);
+    image(label + "Track", row.row->transform(), {kBarWidth, kBarHeight}, kTrackColor)
+        ->transform()
+        ->setLocalPosition(barAt);
     row.bar = image(label + "Bar", row.row->transform(), {kBarWidth, kBarHeight}, color);
     row.bar->transform()->setLocalPosition(barAt);
-    row.value = text(label + "Value", row.row->transform(), kLabelSize + 4, kValueColor, {80.0f, kLabelSize + 4.0f});
+    row.value =
+        text(label + "Value", row.row->transform(), kLabelSize + 4, kValueColor, {80.0f, kLabelSize + 4.0f});
     row.value->transform()->setLocalPosition(barAt + vec3(kBarWidth + 10.0f, 4.0f, 0.0f));
     layout();
 }
@@ -158,6 +164,8 @@ void DesktopDisplay::LateUpdate() {
     }
 }
 
-void DesktopDisplay::OnDisable() { HeldPiecePlacement::reserve(this, {}); }
+void DesktopDisplay::OnDisable() {
+    HeldPiecePlacement::reserve(this, {});
+}
 
 }  // namespace ringshot

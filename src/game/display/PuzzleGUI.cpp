@@ -8,7 +8,9 @@
 
 namespace ringshot {
 
-void PuzzleGUI::OnEnable() { SetVisible(false); }
+void PuzzleGUI::OnEnable() {
+    SetVisible(false);
+}
 
 void PuzzleGUI::SetVisible(bool visible) {
     // The score stays visible after the game: only the gauges come and go.
@@ -24,7 +26,9 @@ void PuzzleGUI::SetComboTimer(float time) {
     if (ComboTimeGauge) ComboTimeGauge->setValue(TotalComboTime() > 0.0f ? time / TotalComboTime() : 0.0f);
 }
 
-void PuzzleGUI::SetComboCount(int combo) { (void)combo; }
+void PuzzleGUI::SetComboCount(int combo) {
+    (void)combo;
+}
 
 void PuzzleGUI::SetScore(int score) {
     if (ScoreView) ScoreView->setText(std::to_string(score));

@@ -5,7 +5,9 @@
 
 namespace ringshot {
 
-float TrackGaugeView::fill() const { return math::lerp(minValue, maxValue, math::clamp01(_value)); }
+float TrackGaugeView::fill() const {
+    return math::lerp(minValue, maxValue, math::clamp01(_value));
+}
 
 void TrackGaugeView::UpdateValue() {
     if (Bar) Bar->setFillAmount(fill());

@@ -39,4 +39,4 @@ void BGMPlayer::SetPitch(float pitch) {
     if (AudioSource* source = m_BGMComponent.get()) source->setPitch(pitch);
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -31,4 +31,4 @@ public:
     void SetPitch(float pitch);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

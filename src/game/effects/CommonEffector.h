@@ -21,7 +21,9 @@ public:
 
     void Play(EFFECT_EVENT evt) { playEvent(static_cast<int>(evt)); }
     void Play(EFFECT_EVENT evt, const vec3& pos) { playEvent(static_cast<int>(evt), pos); }
-    void Play(EFFECT_EVENT evt, const vec3& pos, float delay) { playEvent(static_cast<int>(evt), pos, delay); }
+    void Play(EFFECT_EVENT evt, const vec3& pos, float delay) {
+        playEvent(static_cast<int>(evt), pos, delay);
+    }
     void PlayUp(EFFECT_EVENT evt) { playEventUp(static_cast<int>(evt)); }
 
     void Start() override { _instance = this; }
@@ -30,4 +32,4 @@ private:
     static inline Ref<CommonEffector> _instance;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -16,12 +16,15 @@ void EffectManager::Start() {
     if (Transform* camera = OneShotSoundPlayer::mainCamera()) CameraTransform = camera;
 }
 
-void EffectManager::LateUpdate() { fireFlag = false; }
+void EffectManager::LateUpdate() {
+    fireFlag = false;
+}
 
 void EffectManager::fireEffect(EFFECT_EVENT evt, const vec3& pos, const Color& overColor) {
     ParticleSystem* target = system(evt);
     if (target == nullptr) return;
-    for (ParticleSystem* each : target->GetComponentsInChildren<ParticleSystem>(true)) each->startColor = overColor;
+    for (ParticleSystem* each : target->GetComponentsInChildren<ParticleSystem>(true))
+        each->startColor = overColor;
     fireEffect(evt, pos);
 }
 
@@ -44,4 +47,4 @@ Routine EffectManager::_delayFire(EFFECT_EVENT evt, vec3 pos, float delay) {
     fireFlag = true;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

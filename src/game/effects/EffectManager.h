@@ -59,4 +59,4 @@ private:
     Routine _delayFire(EFFECT_EVENT evt, vec3 pos, float delay);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -48,7 +48,7 @@ const std::array<Look, 17> looks{{
     {"BOMB_BONUS", 50, 6.0f, 0.9f, 0.12f, 0.1f, Color(1.0f, 0.95f, 0.6f, 1.0f), 0.2f},
 }};
 
-} // namespace
+}  // namespace
 
 void EffectParticles::build(EffectManager& manager, Transform* frame) {
     manager.ps.clear();
@@ -64,11 +64,12 @@ void EffectParticles::build(EffectManager& manager, Transform* frame) {
         ps->startLifetime = look.lifetime;
         ps->startSize = look.size;
         ps->gravityModifier = look.gravity;
-        ps->startColor = colour >= 0 && colour < 6 ? palette.burst(static_cast<BlockColor>(colour)) : look.color;
+        ps->startColor =
+            colour >= 0 && colour < 6 ? palette.burst(static_cast<BlockColor>(colour)) : look.color;
         ps->endSizeFactor = look.endSize;
         ps->duration = look.lifetime;
         manager.ps.emplace_back(ps);
     }
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -13,4 +13,4 @@ public:
     static void build(EffectManager& manager, Transform* frame);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -14,12 +14,12 @@ std::vector<std::shared_ptr<const AudioClip>> clips(std::initializer_list<std::s
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::shared_ptr<const AudioClip>> EffectSounds::effector() {
     // Effector::EFFECT_EVENT order, CATCH to WRONG_ACTION; END has no sound.
-    return clips({"CATCH", "SHOT", "MISS", "GOOD", "CRITICAL", "BOMB", "PAINT", "MISSION1", "MISSION2", "MISSION3",
-                  "MISSION4", "MISSION5", "WRONG_ACTION"});
+    return clips({"CATCH", "SHOT", "MISS", "GOOD", "CRITICAL", "BOMB", "PAINT", "MISSION1", "MISSION2",
+                  "MISSION3", "MISSION4", "MISSION5", "WRONG_ACTION"});
 }
 
 std::vector<std::shared_ptr<const AudioClip>> EffectSounds::commonEffector() {
@@ -28,8 +28,9 @@ std::vector<std::shared_ptr<const AudioClip>> EffectSounds::commonEffector() {
 
 std::vector<std::shared_ptr<const AudioClip>> EffectSounds::music() {
     std::vector<std::shared_ptr<const AudioClip>> out;
-    for (int track = 0; track < SoundLibrary::musicTrackCount; ++track) out.push_back(SoundLibrary::music(track));
+    for (int track = 0; track < SoundLibrary::musicTrackCount; ++track)
+        out.push_back(SoundLibrary::music(track));
     return out;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

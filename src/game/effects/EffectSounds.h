@@ -16,4 +16,4 @@ public:
     static std::vector<std::shared_ptr<const AudioClip>> music();
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -31,9 +31,11 @@ public:
     // At a world position.
     void Play(EFFECT_EVENT evt, const vec3& pos) { playEvent(static_cast<int>(evt), pos); }
     // At a world position after `delay` seconds of game time; lost if this object is disabled first.
-    void Play(EFFECT_EVENT evt, const vec3& pos, float delay) { playEvent(static_cast<int>(evt), pos, delay); }
+    void Play(EFFECT_EVENT evt, const vec3& pos, float delay) {
+        playEvent(static_cast<int>(evt), pos, delay);
+    }
     // At the origin, an octave up (pitch 2).
     void PlayUp(EFFECT_EVENT evt) { playEventUp(static_cast<int>(evt)); }
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -17,7 +17,8 @@ std::shared_ptr<const AudioClip> OneShotSoundPlayer::clipOf(int event) const {
     return mEffect[static_cast<std::size_t>(event)];
 }
 
-GameObject* OneShotSoundPlayer::makePlayer(std::shared_ptr<const AudioClip> clip, const vec3& pos, float pitch) {
+GameObject* OneShotSoundPlayer::makePlayer(std::shared_ptr<const AudioClip> clip, const vec3& pos,
+                                           float pitch) {
     if (!clip) return nullptr;
     GameObject* player = GameObject::Create("one shot audio");
     player->transform()->setPosition(pos);
@@ -46,17 +47,21 @@ void OneShotSoundPlayer::playEvent(int event) {
     if (Transform* camera = mainCamera()) makeAudioClip(clipOf(event), camera->position());
 }
 
-void OneShotSoundPlayer::playEvent(int event, const vec3& pos) { makeAudioClip(clipOf(event), pos); }
+void OneShotSoundPlayer::playEvent(int event, const vec3& pos) {
+    makeAudioClip(clipOf(event), pos);
+}
 
 void OneShotSoundPlayer::playEvent(int event, const vec3& pos, float delay) {
     StartCoroutine(delayPlay(event, pos, delay));
 }
 
-void OneShotSoundPlayer::playEventUp(int event) { makeAudioClipUp(clipOf(event), vec3(0.0f)); }
+void OneShotSoundPlayer::playEventUp(int event) {
+    makeAudioClipUp(clipOf(event), vec3(0.0f));
+}
 
 Routine OneShotSoundPlayer::delayPlay(int event, vec3 pos, float delay) {
     co_await WaitForSeconds(delay);
     playEvent(event, pos);
 }
 
-} // namespace ringshot
+}  // namespace ringshot

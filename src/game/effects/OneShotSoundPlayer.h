@@ -44,4 +44,4 @@ private:
     Routine delayPlay(int event, vec3 pos, float delay);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -16,4 +16,4 @@ Routine ParticleFire::Fire() {
     } while (InputState::current().getMouseButton(0));
 }
 
-} // namespace ringshot
+}  // namespace ringshot

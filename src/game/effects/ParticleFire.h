@@ -18,4 +18,4 @@ private:
     Routine Fire();
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -46,4 +46,4 @@ Routine RecieveParticle::ColorChange() {
     if (mat) mat->setColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
-} // namespace ringshot
+}  // namespace ringshot

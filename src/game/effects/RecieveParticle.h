@@ -16,10 +16,10 @@ class TextMesh;
 // and shows the new value; at 0 or below the object is destroyed.
 class RecieveParticle : public Component, public ParticleCollisionReceiver {
 public:
-    Ref<MeshRenderer> ms;   // set by the scene; hidden except while flashing
+    Ref<MeshRenderer> ms;           // set by the scene; hidden except while flashing
     std::shared_ptr<Material> mat;  // ms's own material, taken when this wakes
-    Ref<TextMesh> text;     // set by the scene
-    float Damage = 100.0f;  // set by the scene
+    Ref<TextMesh> text;             // set by the scene
+    float Damage = 100.0f;          // set by the scene
 
     void Awake() override;
     void OnParticleCollision(GameObject* other) override;
@@ -29,4 +29,4 @@ private:
     Routine ColorChange();
 };
 
-} // namespace ringshot
+}  // namespace ringshot

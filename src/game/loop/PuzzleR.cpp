@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "frontend/flow/GameSceneLoader.h"
 #include "game/board/PresetHolder.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/effects/BGMPlayer.h"
-#include "frontend/flow/GameSceneLoader.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -70,7 +70,8 @@ void PuzzleR::_generateColor() {
     std::vector<COLORTYPE> colors{COLORTYPE::RED,    COLORTYPE::GREEN, COLORTYPE::BLUE,
                                   COLORTYPE::YELLOW, COLORTYPE::BLACK, COLORTYPE::WHITE};
     std::erase(colors, _genBlockColor);
-    _genBlockColor = colors[static_cast<std::size_t>(Random::shared().Range(0, static_cast<int>(colors.size())))];
+    _genBlockColor =
+        colors[static_cast<std::size_t>(Random::shared().Range(0, static_cast<int>(colors.size())))];
 }
 
 void PuzzleR::_generateLine(int x) {
@@ -89,8 +90,10 @@ void PuzzleR::_generateLine(int x) {
     std::vector<int> rows(static_cast<std::size_t>(m_YCount));
     for (int y = 0; y < m_YCount; ++y) rows[static_cast<std::size_t>(y)] = y;
     for (int i = 0; i < m_YCount; ++i)
-        std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(random.Range(0, m_YCount))]);
-    rows.erase(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(blanks, static_cast<std::ptrdiff_t>(rows.size())));
+        std::swap(rows[static_cast<std::size_t>(i)],
+                  rows[static_cast<std::size_t>(random.Range(0, m_YCount))]);
+    rows.erase(rows.begin(),
+               rows.begin() + std::min<std::ptrdiff_t>(blanks, static_cast<std::ptrdiff_t>(rows.size())));
 
     for (int y : rows) {
         PuzzleRBlock* block = CreateBlankBlock();
@@ -122,7 +125,8 @@ void PuzzleR::_changeToCoinBlock(int x) {
     for (int y = 0; y < m_YCount; ++y)
         if (PuzzleRBlock* block = m_Blocks(column, y).get()) blocks.push_back(block);
     if (!blocks.empty())
-        blocks[static_cast<std::size_t>(random.Range(0, static_cast<int>(blocks.size())))]->ChangeColor(COLORTYPE::COIN);
+        blocks[static_cast<std::size_t>(random.Range(0, static_cast<int>(blocks.size())))]->ChangeColor(
+            COLORTYPE::COIN);
     _coinline = random.Range(4, 8);
 }
 
@@ -148,7 +152,9 @@ void PuzzleR::MakeHandSet() {
     });
 }
 
-void PuzzleR::_AfterShot() { StartCoroutine(_AfterShotWork()); }
+void PuzzleR::_AfterShot() {
+    StartCoroutine(_AfterShotWork());
+}
 
 Routine PuzzleR::_AfterShotWork() {
     co_await WaitForSeconds(kAfterShotWait);
@@ -204,14 +210,16 @@ void PuzzleR::InputCheck() {
                 if (input.getDown(b)) return rotate(false);
             for (B b : {B::B, B::Y, B::DpadUp})
                 if (input.getDown(b)) return rotate(true);
-            for (B b : {B::PrimaryIndexTrigger, B::SecondaryIndexTrigger, B::PrimaryShoulder, B::SecondaryShoulder})
+            for (B b :
+                 {B::PrimaryIndexTrigger, B::SecondaryIndexTrigger, B::PrimaryShoulder, B::SecondaryShoulder})
                 if (input.getDown(b)) return Merge();
             return;
         }
         case ControllerKind::LeftTrackedRemote:
         case ControllerKind::RightTrackedRemote:
             if (input.getDown(VirtualButton::DpadDown)) return rotate(false);
-            if (input.getDown(VirtualButton::DpadUp) || input.getUp(VirtualButton::TouchpadClick)) return rotate(true);
+            if (input.getDown(VirtualButton::DpadUp) || input.getUp(VirtualButton::TouchpadClick))
+                return rotate(true);
             if (input.getDown(VirtualButton::PrimaryIndexTrigger)) return Merge();
             return;
         default:

@@ -1,11 +1,11 @@
 #include "game/pause/PauseMenuContent.h"
 
-#include "game/board/PuzzleRBaseSystem.h"
 #include "frontend/menu/ControlPrompt.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelTransition.h"
-#include "game/pause/PuzzleRPause.h"
+#include "game/board/PuzzleRBaseSystem.h"
 #include "game/pause/PauseMenuFacing.h"
+#include "game/pause/PuzzleRPause.h"
 #include "game/pointer/FollowRotation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextMesh.h"

@@ -17,7 +17,8 @@ void CursorDot::LateUpdate() {
         direction = rig->rotation() * direction;
     }
     // Turned to face along the ray, so the flat dot shows its face to the eye.
-    transform()->SetPositionAndRotation(origin + math::normalize(direction) * kDistance, math::lookRotation(direction));
+    transform()->SetPositionAndRotation(origin + math::normalize(direction) * kDistance,
+                                        math::lookRotation(direction));
 }
 
 }  // namespace ringshot

@@ -22,7 +22,8 @@ void FollowRotation::OnEnable() {
     _CamTransform = camera ? camera->transform() : nullptr;
     if (!_CamTransform) return;
     vec3 c = levelForward(*_CamTransform);
-    if (math::angle(c, transform()->forward()) > 60.0f) transform()->setRotation(math::fromToRotation(math::kForward, c));
+    if (math::angle(c, transform()->forward()) > 60.0f)
+        transform()->setRotation(math::fromToRotation(math::kForward, c));
 }
 
 void FollowRotation::OnDisable() {
@@ -36,7 +37,8 @@ void FollowRotation::Update() {
     if (Follow) {
         float speed = math::lerp(30.0f, 120.0f, math::clamp01(a / 90.0f));
         quat target = math::fromToRotation(math::kForward, c);
-        transform()->setRotation(math::rotateTowards(transform()->rotation(), target, speed * Time::deltaTime()));
+        transform()->setRotation(
+            math::rotateTowards(transform()->rotation(), target, speed * Time::deltaTime()));
     }
     if (a > 60.0f)
         Follow = true;

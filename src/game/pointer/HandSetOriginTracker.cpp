@@ -26,7 +26,8 @@ void HandSetOriginTracker::OnDestroy() {
 
 void HandSetOriginTracker::Update() {
     const ControllerKind active = InputState::current().activeController();
-    auto followHand = [&](const Ref<Transform>& hand, const Ref<GameObject>& shown, const Ref<GameObject>& hidden) {
+    auto followHand = [&](const Ref<Transform>& hand, const Ref<GameObject>& shown,
+                          const Ref<GameObject>& hidden) {
         setActive(shown, _CursorVisible);
         setActive(hidden, false);
         setActive(LookCursor, false);
@@ -43,7 +44,8 @@ void HandSetOriginTracker::Update() {
         setActive(LHandCursor, false);
         setActive(RHandCursor, false);
         setActive(LookCursor, _CursorVisible);
-        if (LookTransform) transform()->SetPositionAndRotation(LookTransform->position(), LookTransform->rotation());
+        if (LookTransform)
+            transform()->SetPositionAndRotation(LookTransform->position(), LookTransform->rotation());
     }
 }
 

@@ -20,11 +20,13 @@ void HandTransformFollower::LateUpdate() {
     // On a flat screen the line to the aim starts at the eye: the piece goes aside (see HeldPiecePlacement).
     if (Camera* camera = Camera::flatScreen() ? Camera::main() : nullptr) {
         const Transform* eye = camera->transform();
-        const HeldPiecePlacement::View view{eye->position(), eye->rotation(), camera->fieldOfView(), camera->aspect()};
-        const vec3 aim = TargetedPosition == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : TargetedPosition;
+        const HeldPiecePlacement::View view{eye->position(), eye->rotation(), camera->fieldOfView(),
+                                            camera->aspect()};
+        const vec3 aim =
+            TargetedPosition == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : TargetedPosition;
         const HeldPiecePlacement::Pose pose = HeldPiecePlacement().place(view, aim, Handedness::side(1.0f));
-        self->SetPositionAndRotation(pose.position - pose.rotation * (TargetedBlockOffset * self->lossyScale().x),
-                                     pose.rotation);
+        self->SetPositionAndRotation(
+            pose.position - pose.rotation * (TargetedBlockOffset * self->lossyScale().x), pose.rotation);
         return;
     }
     if (InputState::current().isTrackedRemoteActive()) {

@@ -7,7 +7,9 @@ namespace ringshot {
 
 namespace {
 
-float tanHalf(const HeldPiecePlacement::View& view) { return std::tan(view.verticalFov * 0.5f * math::kDeg2Rad); }
+float tanHalf(const HeldPiecePlacement::View& view) {
+    return std::tan(view.verticalFov * 0.5f * math::kDeg2Rad);
+}
 
 // The distance from a point to a rectangle (0 inside).
 float distanceTo(const vec2& p, const HeldPiecePlacement::Area& area) {
@@ -38,8 +40,8 @@ HeldPiecePlacement::Pose HeldPiecePlacement::place(const View& view, const vec3&
     std::vector<vec2> candidates;
     if (anchor)
         if (const std::optional<vec2> at = spotOf(view, *anchor)) candidates.push_back(*at);
-    for (const vec2& c : {vec2(side * x, low), vec2(-side * x, low), vec2(side * x, 0.0f), vec2(-side * x, 0.0f),
-                          vec2(side * x, -low), vec2(-side * x, -low)})
+    for (const vec2& c : {vec2(side * x, low), vec2(-side * x, low), vec2(side * x, 0.0f),
+                          vec2(-side * x, 0.0f), vec2(side * x, -low), vec2(-side * x, -low)})
         candidates.push_back(c);
 
     const std::vector<Area> areas = reserved();
@@ -66,13 +68,15 @@ HeldPiecePlacement::Pose HeldPiecePlacement::place(const View& view, const vec3&
 
     Pose pose;
     pose.spot = best;
-    pose.position = view.eye + view.rotation * (math::normalize(vec3(best.x * t, best.y * t, 1.0f)) * distance);
+    pose.position =
+        view.eye + view.rotation * (math::normalize(vec3(best.x * t, best.y * t, 1.0f)) * distance);
     const vec3 toAim = aim - pose.position;
     pose.rotation = glm::length(toAim) > 1e-4f ? math::lookRotation(toAim) : view.rotation;
     return pose;
 }
 
-std::vector<std::pair<const void*, std::vector<HeldPiecePlacement::Area>>>& HeldPiecePlacement::reservations() {
+std::vector<std::pair<const void*, std::vector<HeldPiecePlacement::Area>>>&
+HeldPiecePlacement::reservations() {
     static std::vector<std::pair<const void*, std::vector<Area>>> list;
     return list;
 }

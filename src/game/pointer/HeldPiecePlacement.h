@@ -34,13 +34,14 @@ public:
         vec2 spot;  // where its middle is seen, in view units
     };
 
-    float distance = 2.2f;       // from the eye to the piece
-    float pieceRadius = 0.38f;   // of a three-block piece at the hand's scale, around its middle
-    float aimClearance = 1.6f;   // around the aimed point: the landing preview's cells, with a margin
+    float distance = 2.2f;      // from the eye to the piece
+    float pieceRadius = 0.38f;  // of a three-block piece at the hand's scale, around its middle
+    float aimClearance = 1.6f;  // around the aimed point: the landing preview's cells, with a margin
 
     // The pose for `aim` (world) seen in `view`; `side` is +1 for the right hand, -1 for the left.
     // `anchor` is the drawn hand's place, tried first when given.
-    Pose place(const View& view, const vec3& aim, float side, const std::optional<vec3>& anchor = std::nullopt) const;
+    Pose place(const View& view, const vec3& aim, float side,
+               const std::optional<vec3>& anchor = std::nullopt) const;
 
     // Where a world point is seen, in view units; nullopt behind the eye.
     static std::optional<vec2> spotOf(const View& view, const vec3& world);

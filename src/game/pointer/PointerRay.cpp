@@ -9,7 +9,8 @@ namespace ringshot {
 namespace {
 
 PointerRay intoWorld(const InputState& input, const vec3& origin, const vec3& direction) {
-    if (const Transform* rig = input.trackingSpace()) return {rig->TransformPoint(origin), rig->rotation() * direction};
+    if (const Transform* rig = input.trackingSpace())
+        return {rig->TransformPoint(origin), rig->rotation() * direction};
     return {origin, direction};
 }
 

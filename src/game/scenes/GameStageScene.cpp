@@ -35,7 +35,8 @@ AudioMixerGroup* mixerGroup(const char* name) {
     return audio ? audio->mixer().findGroup(name) : nullptr;
 }
 
-TrackGaugeInGame* gauge(const std::string& name, Transform* canvas, const vec3& position, const Color& color) {
+TrackGaugeInGame* gauge(const std::string& name, Transform* canvas, const vec3& position,
+                        const Color& color) {
     auto* view = StagePieces::gauge<TrackGaugeInGame>(name, canvas, position, color);
     view->minValue = 0.0f;
     view->maxValue = 1.0f;
@@ -68,7 +69,8 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
         Transform* slot = GameObject::Create("Slot" + std::to_string(i), uiNode)->transform();
         // Next first, nearest the hand holding the remote (the right one unless the player chose the
         // left), the rest trailing off to the other side.
-        slot->setLocalPosition({Handedness::side(0.55f - 0.17f * static_cast<float>(i)) * spread, -0.95f, 2.1f});
+        slot->setLocalPosition(
+            {Handedness::side(0.55f - 0.17f * static_cast<float>(i)) * spread, -0.95f, 2.1f});
         slot->setLocalScale(vec3(i == 0 ? 0.1f : 0.07f) * spread);
         holder->Holder.emplace_back(slot);
     }
@@ -92,7 +94,8 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     screen->addNumber("SCORE", score);
     screen->addGauge("TIME", gui->TimeGauge, {0.35f, 0.85f, 1.0f, 1.0f}, [gui = Ref<PuzzleGUI>(gui)] {
         const TrackGaugeView* time = gui ? gui->TimeGauge.get() : nullptr;
-        return time ? std::to_string(static_cast<int>(std::ceil(time->value() * gui->TotalTime()))) : std::string();
+        return time ? std::to_string(static_cast<int>(std::ceil(time->value() * gui->TotalTime())))
+                    : std::string();
     });
     screen->addGauge("LIFE", gui->ComboTimeGauge, {1.0f, 0.35f, 0.4f, 1.0f});
     screen->standsInFor(canvasObject->GetComponent<Canvas>());
@@ -104,7 +107,8 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
     // Aiming targets: invisible boxes that light up as the landing preview.
     MeshPtr cellMesh = StagePieces::aimCell();
     MaterialPtr normal = SceneContent::material(MaterialKind::Transparent, {1, 1, 1, 0.0f}, "AimNormal");
-    MaterialPtr selected = SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
+    MaterialPtr selected =
+        SceneContent::material(MaterialKind::Additive, BlockPalette::current().highlight, "AimSelected");
 
     PuzzleR* game = addGame(boardObject);
     StagePieces::attach(*game, board, hand);

@@ -80,12 +80,13 @@ Camera* buildMainCamera(SceneBuildContext&) {
     tracker->LookTransform = head->transform();
     tracker->LHandTransform = left->transform();
     tracker->RHandTransform = right->transform();
-    tracker->LookCursor = SceneContent::shape("LookCursor", pointer->transform(), SceneContent::sphere(0.012f, "LookCursor"),
-                                              markerMaterial, {0, 0, 2.5f});
+    tracker->LookCursor =
+        SceneContent::shape("LookCursor", pointer->transform(), SceneContent::sphere(0.012f, "LookCursor"),
+                            markerMaterial, {0, 0, 2.5f});
     tracker->LHandCursor = laser("LHandCursor", leftModel->transform(), cursorColor);
     tracker->RHandCursor = laser("RHandCursor", rightModel->transform(), cursorColor);
-    tracker->LHandTargetCursor = SceneContent::shape("LHandTargetCursor", left->transform(), markerMesh, markerMaterial,
-                                                     {0, 0, 2.5f});
+    tracker->LHandTargetCursor =
+        SceneContent::shape("LHandTargetCursor", left->transform(), markerMesh, markerMaterial, {0, 0, 2.5f});
     tracker->RHandTargetCursor = SceneContent::shape("RHandTargetCursor", right->transform(), markerMesh,
                                                      markerMaterial, {0, 0, 2.5f});
 
@@ -93,9 +94,10 @@ Camera* buildMainCamera(SceneBuildContext&) {
     GameObject* dotNode = GameObject::Create("CursorDot", trackingSpace->transform());
     auto* dot = dotNode->AddComponent<CursorDot>();
     dot->Dot = GameObject::Create("Dot", dotNode->transform());
-    SceneContent::shape("Rim", dot->Dot->transform(), SceneContent::disc(0.0042f, "CursorDotRim"),
-                        SceneContent::material(MaterialKind::Unlit, Color(0.05f, 0.05f, 0.1f, 1.0f), "CursorDotRim"),
-                        {0, 0, 0.0005f});
+    SceneContent::shape(
+        "Rim", dot->Dot->transform(), SceneContent::disc(0.0042f, "CursorDotRim"),
+        SceneContent::material(MaterialKind::Unlit, Color(0.05f, 0.05f, 0.1f, 1.0f), "CursorDotRim"),
+        {0, 0, 0.0005f});
     SceneContent::shape("Centre", dot->Dot->transform(), SceneContent::disc(0.0026f, "CursorDot"),
                         SceneContent::material(MaterialKind::Unlit, Color(1.0f), "CursorDot"));
     dot->Dot->SetActive(false);

@@ -32,8 +32,8 @@ MaterialPtr SceneContent::material(MaterialKind kind, const Color& color, const 
     return material;
 }
 
-GameObject* SceneContent::shape(const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material,
-                                const vec3& localPosition) {
+GameObject* SceneContent::shape(const std::string& name, Transform* parent, MeshPtr mesh,
+                                MaterialPtr material, const vec3& localPosition) {
     GameObject* object = GameObject::Create(name, parent);
     object->transform()->setLocalPosition(localPosition);
     auto* renderer = object->AddComponent<MeshRenderer>();

@@ -30,7 +30,8 @@ AnimationClip& AnimationClip::key(Property property, float time, const vec3& val
         curve = curves_.end() - 1;
     }
     auto& keys = curve->keys;
-    auto at = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
     if (at != keys.end() && at->time == time)
         at->value = value;
     else
@@ -57,7 +58,8 @@ vec3 AnimationClip::evaluate(const Curve& curve, float clipTime) {
     if (keys.empty()) return vec3(0.0f);
     if (clipTime <= keys.front().time) return keys.front().value;
     if (clipTime >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), clipTime, [](float t, const Key& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), clipTime,
+                                 [](float t, const Key& k) { return t < k.time; });
     auto previous = next - 1;
     const float t = (clipTime - previous->time) / (next->time - previous->time);
     return math::lerp(previous->value, next->value, t);

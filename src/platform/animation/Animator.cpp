@@ -15,14 +15,16 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     stateTime_ = 0;
 }
 
-int Animator::parameter(std::string_view name, AnimatorController::ParameterType type, const char* typeName) const {
+int Animator::parameter(std::string_view name, AnimatorController::ParameterType type,
+                        const char* typeName) const {
     const int index = controller_ ? controller_->parameterIndex(name) : -1;
     if (index < 0) {
         Debug::Log("Animator: parameter '" + std::string(name) + "' does not exist on " + this->name());
         return -1;
     }
     if (controller_->parameters()[static_cast<std::size_t>(index)].type != type) {
-        Debug::Log("Animator: parameter '" + std::string(name) + "' of " + this->name() + " is not " + typeName);
+        Debug::Log("Animator: parameter '" + std::string(name) + "' of " + this->name() + " is not " +
+                   typeName);
         return -1;
     }
     return index;

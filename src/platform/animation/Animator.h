@@ -19,7 +19,9 @@ namespace ringshot {
 class Animator : public Component {
 public:
     Animator() = default;
-    explicit Animator(std::shared_ptr<const AnimatorController> controller) { setController(std::move(controller)); }
+    explicit Animator(std::shared_ptr<const AnimatorController> controller) {
+        setController(std::move(controller));
+    }
 
     // Sets the controller and resets every parameter to its default.
     void setController(std::shared_ptr<const AnimatorController> controller);

@@ -4,7 +4,8 @@
 
 namespace ringshot {
 
-AnimatorController& AnimatorController::addParameter(std::string name, ParameterType type, float defaultValue) {
+AnimatorController& AnimatorController::addParameter(std::string name, ParameterType type,
+                                                     float defaultValue) {
     if (int index = parameterIndex(name); index >= 0) {
         parameters_[static_cast<std::size_t>(index)] = {std::move(name), type, defaultValue};
         return *this;

@@ -42,4 +42,4 @@ public:
     virtual bool audible() const = 0;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

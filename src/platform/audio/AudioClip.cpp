@@ -6,12 +6,17 @@
 namespace ringshot {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, Generator generate)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 44100), frames_(frames),
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      frames_(frames),
       generate_(std::move(generate)) {}
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 44100), frames_(samples.size()),
-      samples_(std::move(samples)), generated_(true) {
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      frames_(samples.size()),
+      samples_(std::move(samples)),
+      generated_(true) {
     std::call_once(once_, [] {});
 }
 
@@ -39,4 +44,4 @@ bool AudioClip::isGenerated() const {
     return generated_;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

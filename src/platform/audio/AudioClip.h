@@ -43,4 +43,4 @@ private:
     mutable std::mutex flagMutex_;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/OpenALAudioBackend.h"
@@ -15,10 +14,12 @@ namespace {
 AudioEngine* currentEngine = nullptr;
 std::uint64_t nextSerial = 1;
 constexpr float tinyDistance = 1e-5f;
-} // namespace
+}  // namespace
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, std::unique_ptr<AudioMixer> mixer)
-    : serial_(nextSerial++), backend_(std::move(backend)), mixer_(mixer ? std::move(mixer) : AudioMixer::makeStandard()) {
+    : serial_(nextSerial++),
+      backend_(std::move(backend)),
+      mixer_(mixer ? std::move(mixer) : AudioMixer::makeStandard()) {
     if (!backend_) backend_ = std::make_unique<HeadlessAudioBackend>();
     mixer_->setChangedCallback([this] { pushAll(); });
 }
@@ -29,15 +30,21 @@ AudioEngine::~AudioEngine() {
     for (auto& [id, settings] : voices_) backend_->destroyVoice(id);
 }
 
-std::unique_ptr<AudioEngine> AudioEngine::createDefault(bool wantDevice, std::function<double()> headlessClock) {
+std::unique_ptr<AudioEngine> AudioEngine::createDefault(bool wantDevice,
+                                                        std::function<double()> headlessClock) {
     if (wantDevice) {
-        if (auto device = OpenALAudioBackend::openDevice()) return std::make_unique<AudioEngine>(std::move(device));
+        if (auto device = OpenALAudioBackend::openDevice())
+            return std::make_unique<AudioEngine>(std::move(device));
     }
     return std::make_unique<AudioEngine>(std::make_unique<HeadlessAudioBackend>(std::move(headlessClock)));
 }
 
-AudioEngine* AudioEngine::current() { return currentEngine; }
-void AudioEngine::setCurrent(AudioEngine* engine) { currentEngine = engine; }
+AudioEngine* AudioEngine::current() {
+    return currentEngine;
+}
+void AudioEngine::setCurrent(AudioEngine* engine) {
+    currentEngine = engine;
+}
 
 VoiceId AudioEngine::createVoice() {
     VoiceId id = backend_->createVoice();
@@ -90,9 +97,13 @@ void AudioEngine::stop(VoiceId voice) {
     backend_->stop(voice);
 }
 
-bool AudioEngine::isPlaying(VoiceId voice) const { return voices_.count(voice) != 0 && backend_->isPlaying(voice); }
+bool AudioEngine::isPlaying(VoiceId voice) const {
+    return voices_.count(voice) != 0 && backend_->isPlaying(voice);
+}
 
-float AudioEngine::time(VoiceId voice) const { return voices_.count(voice) != 0 ? backend_->time(voice) : 0.0f; }
+float AudioEngine::time(VoiceId voice) const {
+    return voices_.count(voice) != 0 ? backend_->time(voice) : 0.0f;
+}
 
 void AudioEngine::setListener(const glm::vec3& position, const glm::quat& rotation) {
     if (position == listenerPosition_ && rotation == listenerRotation_) return;
@@ -150,4 +161,4 @@ void AudioEngine::pushAll() {
     for (const auto& [id, settings] : voices_) push(id, settings);
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -42,7 +42,8 @@ public:
 
     // The device if one opens, otherwise the headless backend with `headlessClock` (empty: the
     // current world's unscaled time).
-    static std::unique_ptr<AudioEngine> createDefault(bool wantDevice, std::function<double()> headlessClock = {});
+    static std::unique_ptr<AudioEngine> createDefault(bool wantDevice,
+                                                      std::function<double()> headlessClock = {});
 
     static AudioEngine* current();
     // Installs the engine components play through; pass nullptr to uninstall. The caller keeps ownership.
@@ -98,4 +99,4 @@ private:
     bool mono_ = false;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -5,9 +5,13 @@
 
 namespace ringshot {
 
-void AudioListener::OnEnable() { follow(); }
+void AudioListener::OnEnable() {
+    follow();
+}
 
-void AudioListener::LateUpdate() { follow(); }
+void AudioListener::LateUpdate() {
+    follow();
+}
 
 void AudioListener::follow() {
     AudioEngine* engine = AudioEngine::current();
@@ -15,4 +19,4 @@ void AudioListener::follow() {
     engine->setListener(transform()->position(), transform()->rotation());
 }
 
-} // namespace ringshot
+}  // namespace ringshot

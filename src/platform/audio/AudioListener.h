@@ -15,4 +15,4 @@ private:
     void follow();
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -22,7 +22,8 @@ std::unique_ptr<AudioMixer> AudioMixer::makeStandard() {
     return mixer;
 }
 
-AudioMixerGroup& AudioMixer::addGroup(std::string name, AudioMixerGroup& parent, std::string exposedParameter) {
+AudioMixerGroup& AudioMixer::addGroup(std::string name, AudioMixerGroup& parent,
+                                      std::string exposedParameter) {
     groups_.push_back(std::unique_ptr<AudioMixerGroup>(new AudioMixerGroup(*this, std::move(name), &parent)));
     AudioMixerGroup& group = *groups_.back();
     if (!exposedParameter.empty()) exposed_.push_back({std::move(exposedParameter), &group});
@@ -57,4 +58,4 @@ float AudioMixer::decibelsToGain(float decibels) {
     return std::pow(10.0f, decibels / 20.0f);
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -52,4 +52,4 @@ private:
     std::function<void()> changed_;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

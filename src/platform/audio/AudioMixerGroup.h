@@ -30,4 +30,4 @@ private:
     float volumeDb_ = 0.0f;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -6,11 +6,18 @@
 namespace ringshot {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip_(other.clip_), settings_(other.settings_), group_(other.group_),
-      playOnAwake_(other.playOnAwake_), bypassEffects_(other.bypassEffects_),
-      bypassListenerEffects_(other.bypassListenerEffects_), bypassReverbZones_(other.bypassReverbZones_) {}
+    : Component(other),
+      clip_(other.clip_),
+      settings_(other.settings_),
+      group_(other.group_),
+      playOnAwake_(other.playOnAwake_),
+      bypassEffects_(other.bypassEffects_),
+      bypassListenerEffects_(other.bypassListenerEffects_),
+      bypassReverbZones_(other.bypassReverbZones_) {}
 
-AudioSource::~AudioSource() { release(); }
+AudioSource::~AudioSource() {
+    release();
+}
 
 AudioEngine* AudioSource::engine() const {
     AudioEngine* current = AudioEngine::current();
@@ -90,9 +97,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { release(); }
+void AudioSource::OnDestroy() {
+    release();
+}
 
 void AudioSource::LateUpdate() {
     AudioEngine* e = engine();
@@ -103,4 +114,4 @@ void AudioSource::LateUpdate() {
     push();
 }
 
-} // namespace ringshot
+}  // namespace ringshot

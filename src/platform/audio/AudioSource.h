@@ -81,4 +81,4 @@ private:
     std::uint64_t engineSerial_ = 0;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

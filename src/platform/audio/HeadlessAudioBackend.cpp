@@ -19,7 +19,9 @@ VoiceId HeadlessAudioBackend::createVoice() {
     return id;
 }
 
-void HeadlessAudioBackend::destroyVoice(VoiceId voice) { voices_.erase(voice); }
+void HeadlessAudioBackend::destroyVoice(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void HeadlessAudioBackend::advance(Voice& v) const {
     double now = clock_();
@@ -80,4 +82,4 @@ const VoiceMix* HeadlessAudioBackend::mix(VoiceId voice) const {
     return it == voices_.end() ? nullptr : &it->second.mix;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -46,4 +46,4 @@ private:
     mutable std::unordered_map<VoiceId, Voice> voices_;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -16,4 +16,4 @@ public:
                                                     int sampleRate = 44100);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

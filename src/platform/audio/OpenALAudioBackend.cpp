@@ -3,7 +3,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-
 #include <alsa/error.h>
 
 #include <algorithm>
@@ -34,7 +33,7 @@ constexpr ALfloat masterGain = 0.5f;
 // card; a missing device is no error to the game (it plays silently and says so once).
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-} // namespace
+}  // namespace
 
 OpenALAudioBackend::OpenALAudioBackend(std::unique_ptr<Native> native, bool loopback, int sampleRate)
     : native_(std::move(native)), loopback_(loopback), sampleRate_(sampleRate) {
@@ -67,10 +66,12 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openDevice() {
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openLoopback(int sampleRate) {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoop = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (openLoop == nullptr || supported == nullptr || render == nullptr) return nullptr;
     ALCdevice* device = openLoop(nullptr);
     if (device == nullptr) return nullptr;
@@ -79,9 +80,19 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openLoopback(int sampleR
         return nullptr;
     }
     // Plain stereo panning: HRTF would colour the measurements and differ between machines.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_MONO_SOURCES, monoSources, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_MONO_SOURCES,
+                                 monoSources,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);
@@ -168,12 +179,14 @@ unsigned OpenALAudioBackend::bufferFor(const std::shared_ptr<const AudioClip>& c
     // effects keep their float samples exactly.
     constexpr std::size_t longClipFrames = 10 * 44100;
     if (native_->floatBuffers && samples.size() < longClipFrames) {
-        alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(), bytes * ALsizei(sizeof(float)), clip->sampleRate());
+        alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, samples.data(), bytes * ALsizei(sizeof(float)),
+                     clip->sampleRate());
     } else {
         std::vector<std::int16_t> pcm(samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             pcm[i] = static_cast<std::int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), bytes * ALsizei(sizeof(std::int16_t)), clip->sampleRate());
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), bytes * ALsizei(sizeof(std::int16_t)),
+                     clip->sampleRate());
     }
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
@@ -235,4 +248,4 @@ std::vector<float> OpenALAudioBackend::render(std::size_t frames) {
     return out;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

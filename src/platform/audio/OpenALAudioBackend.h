@@ -63,4 +63,4 @@ private:
     std::unordered_map<const AudioClip*, Buffer> buffers_;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -35,4 +35,4 @@ public:
     static void prepareMusic();
 };
 
-} // namespace ringshot
+}  // namespace ringshot

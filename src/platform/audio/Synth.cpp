@@ -13,14 +13,18 @@ std::uint64_t SynthRandom::next() {
     return z ^ (z >> 31);
 }
 
-float SynthRandom::uniform() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
+float SynthRandom::uniform() {
+    return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24);
+}
 
 int SynthRandom::below(int count) {
     if (count <= 0) return 0;
     return static_cast<int>(next() % static_cast<std::uint64_t>(count));
 }
 
-float Synth::midiToFrequency(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
+float Synth::midiToFrequency(float midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f);
+}
 
 namespace {
 
@@ -28,7 +32,7 @@ float onePoleCoefficient(float cutoff, int sampleRate) {
     return 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * cutoff / static_cast<float>(sampleRate));
 }
 
-} // namespace
+}  // namespace
 
 void Synth::add(std::span<float> out, int sampleRate, const Note& note) {
     if (sampleRate <= 0 || note.duration <= 0.0f) return;
@@ -39,7 +43,8 @@ void Synth::add(std::span<float> out, int sampleRate, const Note& note) {
     const float fadeOut = std::min(0.004f * rate, static_cast<float>(length) * 0.5f);
     const float attack = std::max(note.attack * rate, 1.0f);
     const float sweep = note.frequencyEnd > 0.0f && note.frequency > 0.0f
-                            ? std::log(note.frequencyEnd / note.frequency) / static_cast<float>(std::max<std::size_t>(length, 1))
+                            ? std::log(note.frequencyEnd / note.frequency) /
+                                  static_cast<float>(std::max<std::size_t>(length, 1))
                             : 0.0f;
     // Once an exponential decay has fallen below this the rest of the note is inaudible; skip it.
     const float audibleFloor = 1e-4f;
@@ -77,11 +82,21 @@ void Synth::add(std::span<float> out, int sampleRate, const Note& note) {
         const auto p = static_cast<float>(phase);
         float wave = 0.0f;
         switch (note.wave) {
-        case Wave::Sine: wave = std::sin(twoPi * p); break;
-        case Wave::Triangle: wave = 4.0f * std::abs(p - 0.5f) - 1.0f; break;
-        case Wave::Square: wave = p < 0.5f ? 0.8f : -0.8f; break;
-        case Wave::Saw: wave = 2.0f * p - 1.0f; break;
-        case Wave::Noise: wave = noise.uniform() * 2.0f - 1.0f; break;
+            case Wave::Sine:
+                wave = std::sin(twoPi * p);
+                break;
+            case Wave::Triangle:
+                wave = 4.0f * std::abs(p - 0.5f) - 1.0f;
+                break;
+            case Wave::Square:
+                wave = p < 0.5f ? 0.8f : -0.8f;
+                break;
+            case Wave::Saw:
+                wave = 2.0f * p - 1.0f;
+                break;
+            case Wave::Noise:
+                wave = noise.uniform() * 2.0f - 1.0f;
+                break;
         }
         low += lowA * (wave - low);
         float filtered = low;
@@ -111,4 +126,4 @@ void Synth::normalize(std::span<float> out, float peak) {
     for (float& s : out) s *= scale;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -27,18 +27,18 @@ public:
 
     struct Note {
         Wave wave = Wave::Sine;
-        float start = 0.0f;      // seconds into the buffer
-        float duration = 0.1f;   // seconds; the note is faded out over its last few milliseconds
+        float start = 0.0f;     // seconds into the buffer
+        float duration = 0.1f;  // seconds; the note is faded out over its last few milliseconds
         float frequency = 440.0f;
         float frequencyEnd = 0.0f;  // exponential sweep toward this; 0 keeps the frequency
         float amplitude = 0.5f;
-        float attack = 0.002f;   // seconds of linear rise
-        float decay = 0.0f;      // time constant of the exponential fall after the attack; 0 holds
-        float lowpass = 0.0f;    // one-pole cut-off in Hz; 0 leaves the wave alone
-        float highpass = 0.0f;   // one-pole cut-off in Hz; 0 leaves the wave alone
+        float attack = 0.002f;      // seconds of linear rise
+        float decay = 0.0f;         // time constant of the exponential fall after the attack; 0 holds
+        float lowpass = 0.0f;       // one-pole cut-off in Hz; 0 leaves the wave alone
+        float highpass = 0.0f;      // one-pole cut-off in Hz; 0 leaves the wave alone
         float vibratoRate = 0.0f;   // Hz
         float vibratoDepth = 0.0f;  // fraction of the frequency
-        std::uint64_t seed = 1;  // noise only
+        std::uint64_t seed = 1;     // noise only
     };
 
     static void add(std::span<float> out, int sampleRate, const Note& note);
@@ -47,4 +47,4 @@ public:
     static float midiToFrequency(float midi);
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -11,12 +11,16 @@ namespace ringshot {
 
 namespace {
 
-std::string reason(int code) { return std::strerror(code); }
+std::string reason(int code) {
+    return std::strerror(code);
+}
 
 }  // namespace
 
-bool AtomicFile::write(const std::filesystem::path& path, std::string_view bytes, std::string* error, mode_t mode) {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+bool AtomicFile::write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+                       mode_t mode) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -27,15 +31,18 @@ bool AtomicFile::write(const std::filesystem::path& path, std::string_view bytes
     for (std::size_t done = 0; failure == 0 && done < bytes.size();) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) failure = wrote < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(wrote);
+        if (wrote <= 0)
+            failure = wrote < 0 ? errno : EIO;
+        else
+            done += static_cast<std::size_t>(wrote);
     }
     if (failure == 0 && ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(pattern.c_str(), path.c_str()) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(pattern.c_str());
-        if (error) *error = "cannot write " + path.string() + ": " + reason(failure) + "; the old file is unchanged";
+        if (error)
+            *error = "cannot write " + path.string() + ": " + reason(failure) + "; the old file is unchanged";
         return false;
     }
     // The rename is durable once the folder's entry is.

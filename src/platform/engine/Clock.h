@@ -28,7 +28,8 @@ private:
 // (a debugger, a slow disk) does not make the game jump ahead.
 class RealClock final : public Clock {
 public:
-    explicit RealClock(double maxFrame = 0.1) : maxFrame_(maxFrame), last_(std::chrono::steady_clock::now()) {}
+    explicit RealClock(double maxFrame = 0.1)
+        : maxFrame_(maxFrame), last_(std::chrono::steady_clock::now()) {}
     double nextFrame() override {
         auto now = std::chrono::steady_clock::now();
         double elapsed = std::chrono::duration<double>(now - last_).count();

@@ -9,7 +9,9 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string unattached;
@@ -23,8 +25,12 @@ void Component::setEnabled(bool enabled) {
 }
 
 // The engine calls these once; a component that does not override them leaves the tick lists.
-void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::Update() {
+    noUpdate_ = true;
+}
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+}
 
 Coroutine Component::StartCoroutine(Routine routine) {
     if (!owner_) return {};

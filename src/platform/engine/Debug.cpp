@@ -35,7 +35,9 @@ std::vector<std::string> Debug::lines() {
     return {sink().lines.begin(), sink().lines.end()};
 }
 
-bool Debug::contains(std::string_view line) { return count(line) > 0; }
+bool Debug::contains(std::string_view line) {
+    return count(line) > 0;
+}
 
 int Debug::count(std::string_view line) {
     std::lock_guard lock(sink().mutex);

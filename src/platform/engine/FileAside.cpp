@@ -14,11 +14,13 @@ std::string FileAside::utcStamp() {
     return text;
 }
 
-std::filesystem::path FileAside::move(const std::filesystem::path& file, std::string_view tag, std::string& error) {
+std::filesystem::path FileAside::move(const std::filesystem::path& file, std::string_view tag,
+                                      std::string& error) {
     const std::string base = file.string() + "." + std::string(tag) + "-" + utcStamp();
     std::filesystem::path aside = base;
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n)
+        aside = base + "-" + std::to_string(n);
     std::filesystem::rename(file, aside, ec);
     if (ec) {
         error = ec.message();

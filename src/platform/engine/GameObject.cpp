@@ -12,7 +12,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return World::current().createObject(std::move(name), parent);
 }
 
-GameObject* GameObject::CreateTemplate(std::string name) { return World::current().createTemplate(std::move(name)); }
+GameObject* GameObject::CreateTemplate(std::string name) {
+    return World::current().createTemplate(std::move(name));
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -26,7 +28,9 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     world_->attachComponent(this, raw);
 }
 
-std::size_t GameObject::childCount() const { return transform_->children().size(); }
+std::size_t GameObject::childCount() const {
+    return transform_->children().size();
+}
 
 GameObject* GameObject::childObject(std::size_t index) const {
     return transform_->children()[index]->gameObject();

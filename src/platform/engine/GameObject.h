@@ -135,7 +135,8 @@ template <class Visit>
 void GameObject::visitSubtree(bool includeInactive, Visit&& visit) const {
     if (!includeInactive && !activeInHierarchy_ && !template_) return;
     if (!visit(this)) return;
-    for (std::size_t i = 0, n = childCount(); i < n; ++i) childObject(i)->visitSubtree(includeInactive, visit);
+    for (std::size_t i = 0, n = childCount(); i < n; ++i)
+        childObject(i)->visitSubtree(includeInactive, visit);
 }
 
 template <class T>

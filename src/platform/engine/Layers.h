@@ -21,7 +21,8 @@ struct Layers {
         int index;
     };
     static constexpr Named kTable[] = {
-        {"Default", Default}, {"UI", UI}, {"Controller", Controller}, {"KeyButton", KeyButton}, {"Block", Block},
+        {"Default", Default},     {"UI", UI},       {"Controller", Controller},
+        {"KeyButton", KeyButton}, {"Block", Block},
     };
 
     // -1 for a name that is not a layer.

@@ -5,22 +5,42 @@
 
 namespace ringshot::math {
 
-float clamp(float value, float lo, float hi) { return value < lo ? lo : (value > hi ? hi : value); }
-float clamp01(float value) { return clamp(value, 0.0f, 1.0f); }
-int clamp(int value, int lo, int hi) { return value < lo ? lo : (value > hi ? hi : value); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float inverseLerp(float a, float b, float value) { return a != b ? clamp01((value - a) / (b - a)) : 0.0f; }
-vec3 lerp(const vec3& a, const vec3& b, float t) { return a + (b - a) * clamp01(t); }
-vec3 lerpUnclamped(const vec3& a, const vec3& b, float t) { return a + (b - a) * t; }
-vec4 lerp(const vec4& a, const vec4& b, float t) { return a + (b - a) * clamp01(t); }
+float clamp(float value, float lo, float hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+float clamp01(float value) {
+    return clamp(value, 0.0f, 1.0f);
+}
+int clamp(int value, int lo, int hi) {
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float inverseLerp(float a, float b, float value) {
+    return a != b ? clamp01((value - a) / (b - a)) : 0.0f;
+}
+vec3 lerp(const vec3& a, const vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+vec3 lerpUnclamped(const vec3& a, const vec3& b, float t) {
+    return a + (b - a) * t;
+}
+vec4 lerp(const vec4& a, const vec4& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float repeat(float t, float length) {
+    return clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float pingPong(float t, float length) {
     t = repeat(t, length * 2.0f);
@@ -43,18 +63,32 @@ float round(float value) {
     if (diff < 0.5f) return lower;
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
-int roundToInt(float value) { return static_cast<int>(round(value)); }
-int floorToInt(float value) { return static_cast<int>(std::floor(value)); }
-int ceilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+int roundToInt(float value) {
+    return static_cast<int>(round(value));
+}
+int floorToInt(float value) {
+    return static_cast<int>(std::floor(value));
+}
+int ceilToInt(float value) {
+    return static_cast<int>(std::ceil(value));
+}
 
-float magnitude(const vec3& v) { return std::sqrt(glm::dot(v, v)); }
+float magnitude(const vec3& v) {
+    return std::sqrt(glm::dot(v, v));
+}
 vec3 normalize(const vec3& v) {
     float length = magnitude(v);
     return length > kEpsilon ? v / length : vec3(0.0f);
 }
-float distance(const vec3& a, const vec3& b) { return magnitude(a - b); }
-float dot(const vec3& a, const vec3& b) { return glm::dot(a, b); }
-vec3 cross(const vec3& a, const vec3& b) { return glm::cross(a, b); }
+float distance(const vec3& a, const vec3& b) {
+    return magnitude(a - b);
+}
+float dot(const vec3& a, const vec3& b) {
+    return glm::dot(a, b);
+}
+vec3 cross(const vec3& a, const vec3& b) {
+    return glm::cross(a, b);
+}
 
 float angle(const vec3& from, const vec3& to) {
     float denominator = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
@@ -84,7 +118,9 @@ quat angleAxis(float degrees, const vec3& axis) {
 quat euler(float x, float y, float z) {
     return angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward);
 }
-quat euler(const vec3& degrees) { return euler(degrees.x, degrees.y, degrees.z); }
+quat euler(const vec3& degrees) {
+    return euler(degrees.x, degrees.y, degrees.z);
+}
 
 namespace {
 float wrap360(float degrees) {
@@ -156,10 +192,13 @@ quat rotateTowards(const quat& from, const quat& to, float maxDegrees) {
 
 quat lerpUnclamped(const quat& a, const quat& b, float t) {
     quat end = glm::dot(a, b) < 0.0f ? -b : b;
-    quat q(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t);
+    quat q(a.w + (end.w - a.w) * t, a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t,
+           a.z + (end.z - a.z) * t);
     return glm::normalize(q);
 }
-quat lerp(const quat& a, const quat& b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+quat lerp(const quat& a, const quat& b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 
 quat slerpUnclamped(const quat& a, const quat& b, float t) {
     quat end = b;
@@ -173,13 +212,19 @@ quat slerpUnclamped(const quat& a, const quat& b, float t) {
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return glm::normalize(quat(a.w * wa + end.w * wb, a.x * wa + end.x * wb, a.y * wa + end.y * wb,
-                               a.z * wa + end.z * wb));
+    return glm::normalize(
+        quat(a.w * wa + end.w * wb, a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb));
 }
-quat slerp(const quat& a, const quat& b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+quat slerp(const quat& a, const quat& b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 
-quat inverse(const quat& q) { return glm::inverse(q); }
-vec3 rotate(const quat& q, const vec3& v) { return q * v; }
+quat inverse(const quat& q) {
+    return glm::inverse(q);
+}
+vec3 rotate(const quat& q, const vec3& v) {
+    return q * v;
+}
 
 mat4 trs(const vec3& position, const quat& rotation, const vec3& scale) {
     mat4 m = glm::mat4_cast(rotation);

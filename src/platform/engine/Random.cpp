@@ -75,6 +75,8 @@ vec3 Random::onUnitSphere() {
     }
 }
 
-Random& Random::shared() { return World::current().random(); }
+Random& Random::shared() {
+    return World::current().random();
+}
 
 }  // namespace ringshot

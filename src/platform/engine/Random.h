@@ -16,8 +16,8 @@ public:
     void InitState(std::uint32_t seed);
 
     std::uint32_t next();
-    float value();                  // [0, 1], both ends included
-    int Range(int min, int max);    // [min, max); min when max <= min
+    float value();                // [0, 1], both ends included
+    int Range(int min, int max);  // [min, max); min when max <= min
     float Range(float min, float max);
     vec3 insideUnitSphere();
     vec2 insideUnitCircle();

@@ -50,8 +50,7 @@ public:
         noteCopy();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) {
         assign(other.get());
         noteCopy();
     }
@@ -116,7 +115,8 @@ private:
         if (!ref->get()) return;
         const detail::Counterpart* counterpart = detail::clonedCounterpart(ref->anchor_);
         if (!counterpart) return;
-        const auto offset = reinterpret_cast<const char*>(ref->object_) - reinterpret_cast<const char*>(counterpart->original);
+        const auto offset = reinterpret_cast<const char*>(ref->object_) -
+                            reinterpret_cast<const char*>(counterpart->original);
         T* copy = reinterpret_cast<T*>(reinterpret_cast<char*>(counterpart->copy) + offset);
         counterpart->copyAnchor->retain();
         ref->drop();

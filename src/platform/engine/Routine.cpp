@@ -6,8 +6,12 @@
 namespace ringshot {
 
 namespace {
-RoutineState& stateOf(Routine::Handle waiting) { return *waiting.promise().state; }
-const TimeState& clockOf(const RoutineState& state) { return state.owner->gameObject()->world().time(); }
+RoutineState& stateOf(Routine::Handle waiting) {
+    return *waiting.promise().state;
+}
+const TimeState& clockOf(const RoutineState& state) {
+    return state.owner->gameObject()->world().time();
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle waiting) const {

@@ -27,7 +27,9 @@ public:
         RoutineState* state = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -113,7 +115,9 @@ struct Routine::Awaiter {
     void await_resume() const noexcept {}
 };
 
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this), nullptr};
+}
 
 // Resume in the next frame.
 struct NextFrame {

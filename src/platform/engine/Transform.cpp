@@ -132,10 +132,16 @@ void Transform::setLocalScale(const vec3& scale) {
     localScale_ = scale;
     markDirty();
 }
-vec3 Transform::localEulerAngles() const { return math::eulerAngles(localRotation_); }
-void Transform::setLocalEulerAngles(const vec3& degrees) { setLocalRotation(math::euler(degrees)); }
+vec3 Transform::localEulerAngles() const {
+    return math::eulerAngles(localRotation_);
+}
+void Transform::setLocalEulerAngles(const vec3& degrees) {
+    setLocalRotation(math::euler(degrees));
+}
 
-vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
+vec3 Transform::position() const {
+    return vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::setPosition(const vec3& position) {
     localPosition_ = parent_ ? vec3(parent_->worldToLocalMatrix() * vec4(position, 1.0f)) : position;
@@ -153,8 +159,12 @@ void Transform::setRotation(const quat& rotation) {
     markDirty();
 }
 
-vec3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
-void Transform::setEulerAngles(const vec3& degrees) { setRotation(math::euler(degrees)); }
+vec3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
+void Transform::setEulerAngles(const vec3& degrees) {
+    setRotation(math::euler(degrees));
+}
 
 vec3 Transform::lossyScale() const {
     vec3 scale = localScale_;
@@ -167,10 +177,18 @@ void Transform::SetPositionAndRotation(const vec3& position, const quat& rotatio
     setRotation(rotation);
 }
 
-vec3 Transform::forward() const { return rotation() * math::kForward; }
-vec3 Transform::right() const { return rotation() * math::kRight; }
-vec3 Transform::up() const { return rotation() * math::kUp; }
-void Transform::setForward(const vec3& direction) { setRotation(math::lookRotation(direction, math::kUp)); }
+vec3 Transform::forward() const {
+    return rotation() * math::kForward;
+}
+vec3 Transform::right() const {
+    return rotation() * math::kRight;
+}
+vec3 Transform::up() const {
+    return rotation() * math::kUp;
+}
+void Transform::setForward(const vec3& direction) {
+    setRotation(math::lookRotation(direction, math::kUp));
+}
 
 void Transform::LookAt(const vec3& worldPoint, const vec3& worldUp) {
     vec3 direction = worldPoint - position();
@@ -178,7 +196,9 @@ void Transform::LookAt(const vec3& worldPoint, const vec3& worldUp) {
     setRotation(math::lookRotation(direction, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const vec3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const vec3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 void Transform::Rotate(const vec3& eulerDegrees, Space relativeTo) {
     quat turn = math::euler(eulerDegrees);
@@ -215,7 +235,9 @@ vec3 Transform::TransformPoint(const vec3& localPoint) const {
 vec3 Transform::InverseTransformPoint(const vec3& worldPoint) const {
     return vec3(worldToLocalMatrix() * vec4(worldPoint, 1.0f));
 }
-vec3 Transform::TransformDirection(const vec3& localDirection) const { return rotation() * localDirection; }
+vec3 Transform::TransformDirection(const vec3& localDirection) const {
+    return rotation() * localDirection;
+}
 vec3 Transform::InverseTransformDirection(const vec3& worldDirection) const {
     return glm::inverse(rotation()) * worldDirection;
 }

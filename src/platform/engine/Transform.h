@@ -83,7 +83,7 @@ private:
     friend class GameObject;
     friend class World;
 
-    void markDirty();  // the node's own pose changed
+    void markDirty();       // the node's own pose changed
     void markWorldDirty();  // the node's own pose or one above it changed
     void refresh() const;
     void detachFromParent();

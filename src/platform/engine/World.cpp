@@ -30,7 +30,6 @@ std::string describe(const std::exception_ptr& error) {
 
 }  // namespace
 
-
 // ---------------------------------------------------------------------------------------------------
 // Instantiation: references copied while a clone is being made are remembered and pointed at the copy.
 
@@ -71,7 +70,9 @@ bool World::TickOrder::operator()(const Component* a, const Component* b) const 
 
 // ---------------------------------------------------------------------------------------------------
 
-World::World(std::unique_ptr<Clock> clock) : previous_(s_current), clock_(std::move(clock)) { s_current = this; }
+World::World(std::unique_ptr<Clock> clock) : previous_(s_current), clock_(std::move(clock)) {
+    s_current = this;
+}
 
 World::~World() {
     // Destroy everything as the engine does at shutdown: OnDisable and OnDestroy run, routines end.
@@ -94,7 +95,9 @@ World& World::current() {
     return *s_current;
 }
 
-bool World::hasCurrent() { return s_current != nullptr; }
+bool World::hasCurrent() {
+    return s_current != nullptr;
+}
 
 // --- objects ---------------------------------------------------------------------------------------
 
@@ -163,7 +166,8 @@ void World::refreshHierarchy(GameObject* object) {
         if (active)
             wakeObject(object);
         else
-            for (std::size_t i = 0; i < object->components_.size(); ++i) refreshLive(object->components_[i].get());
+            for (std::size_t i = 0; i < object->components_.size(); ++i)
+                refreshLive(object->components_[i].get());
     }
     // Children follow; they may have their own reasons to stay inactive.
     for (std::size_t i = 0; i < object->childCount(); ++i) {
@@ -248,9 +252,13 @@ std::size_t World::tickCount() const {
 
 // --- holds -------------------------------------------------------------------------------------------
 
-void World::openHold(WakeHold& hold) { holds_.push_back(&hold); }
+void World::openHold(WakeHold& hold) {
+    holds_.push_back(&hold);
+}
 
-void World::closeHold(WakeHold& hold) { std::erase(holds_, &hold); }
+void World::closeHold(WakeHold& hold) {
+    std::erase(holds_, &hold);
+}
 
 void World::release(WakeHold& hold) {
     closeHold(hold);
@@ -276,7 +284,8 @@ GameObject* World::cloneTree(const GameObject& original, Transform* parent) {
         const Component& component = *original.components_[i];
         if (component.destroyed_) continue;
         if (!component.cloner_) {
-            Debug::Log("Instantiate: a component of " + original.name_ + " cannot be copied and was left out");
+            Debug::Log("Instantiate: a component of " + original.name_ +
+                       " cannot be copied and was left out");
             continue;
         }
         std::unique_ptr<Component> componentCopy = component.cloner_(component);
@@ -358,7 +367,8 @@ void World::destroyObjectNow(GameObject* object) {
     if (object->destroying_) return;
     std::vector<GameObject*> subtree{object};
     for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (std::size_t c = 0; c < subtree[i]->childCount(); ++c) subtree.push_back(subtree[i]->childObject(c));
+        for (std::size_t c = 0; c < subtree[i]->childCount(); ++c)
+            subtree.push_back(subtree[i]->childObject(c));
     for (GameObject* node : subtree) node->destroying_ = true;
     for (GameObject* node : subtree) {
         for (std::size_t i = 0; i < node->components_.size(); ++i) refreshLive(node->components_[i].get());
@@ -495,8 +505,10 @@ void World::mergeTickLists() {
                              : (component->noUpdate_ || component->tickSlot_ >= 0);
             if (!skip) list.push_back(component);
         }
-        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), TickOrder{});
-        for (std::size_t i = 0; i < list.size(); ++i) (late ? list[i]->lateSlot_ : list[i]->tickSlot_) = static_cast<int>(i);
+        std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(),
+                           TickOrder{});
+        for (std::size_t i = 0; i < list.size(); ++i)
+            (late ? list[i]->lateSlot_ : list[i]->tickSlot_) = static_cast<int>(i);
     };
     merge(ticks_, false);
     merge(lateTicks_, true);
@@ -515,7 +527,8 @@ void World::runTicks(std::vector<Component*>& list, bool late) {
             else
                 component->Update();
         } catch (const std::exception& e) {
-            Debug::Log(std::string(late ? "LateUpdate" : "Update") + " of " + component->name() + " failed: " + e.what());
+            Debug::Log(std::string(late ? "LateUpdate" : "Update") + " of " + component->name() +
+                       " failed: " + e.what());
         }
         if (list[i] != component) continue;  // gone during its own tick
         if (late ? component->noLateUpdate_ : component->noUpdate_) {
@@ -589,7 +602,8 @@ void World::finishRoutine(const std::shared_ptr<RoutineState>& state) {
     state->done = true;
     if (state->handle) {
         if (state->handle.promise().error)
-            Debug::Log("A step routine of " + state->owner->name() + " failed: " + describe(state->handle.promise().error));
+            Debug::Log("A step routine of " + state->owner->name() +
+                       " failed: " + describe(state->handle.promise().error));
         state->handle.destroy();
         state->handle = {};
     }

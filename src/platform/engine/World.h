@@ -66,7 +66,8 @@ public:
     // Copies an object with its components, field values and children. References inside the original
     // that point to its own objects or components point to the copy's. The copy wakes at once (or with
     // the hold that is open). Without a parent the original's local pose becomes the world pose.
-    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     GameObject* instantiate(const GameObject& original, const vec3& position, const quat& rotation,
                             Transform* parent = nullptr);
 

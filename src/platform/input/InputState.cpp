@@ -51,7 +51,9 @@ void InputState::setDrawnAnchors(Transform* leftHand, Transform* rightHand) {
     drawnAnchors_[1] = rightHand;
 }
 
-Transform* InputState::drawnAnchor(Hand hand) const { return drawnAnchors_[static_cast<std::size_t>(hand)].get(); }
+Transform* InputState::drawnAnchor(Hand hand) const {
+    return drawnAnchors_[static_cast<std::size_t>(hand)].get();
+}
 
 bool InputState::viewRay(glm::vec3* origin, glm::vec3* direction) const {
     if (!hasViewRay_) return false;
@@ -60,9 +62,13 @@ bool InputState::viewRay(glm::vec3* origin, glm::vec3* direction) const {
     return true;
 }
 
-Transform* InputState::trackingSpace() const { return trackingSpace_.get(); }
+Transform* InputState::trackingSpace() const {
+    return trackingSpace_.get();
+}
 
-Transform* InputState::handAnchor(Hand hand) const { return handAnchors_[static_cast<std::size_t>(hand)].get(); }
+Transform* InputState::handAnchor(Hand hand) const {
+    return handAnchors_[static_cast<std::size_t>(hand)].get();
+}
 
 InputState& InputState::current() {
     if (InputState* state = installedState()) return *state;
@@ -168,11 +174,13 @@ bool InputState::getMouseButton(int index) const {
 }
 
 bool InputState::getMouseButtonDown(int index) const {
-    return index >= 0 && index < kMouseButtonCount && bit(mouse_ & ~previousMouse_, static_cast<unsigned>(index));
+    return index >= 0 && index < kMouseButtonCount &&
+           bit(mouse_ & ~previousMouse_, static_cast<unsigned>(index));
 }
 
 bool InputState::getMouseButtonUp(int index) const {
-    return index >= 0 && index < kMouseButtonCount && bit(previousMouse_ & ~mouse_, static_cast<unsigned>(index));
+    return index >= 0 && index < kMouseButtonCount &&
+           bit(previousMouse_ & ~mouse_, static_cast<unsigned>(index));
 }
 
 glm::vec3 InputState::remotePosition() const {

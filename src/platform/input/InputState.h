@@ -50,7 +50,9 @@ public:
 
     ControllerKind activeController() const { return active_; }
     ControllerMask connectedMask() const { return connected_; }
-    bool isConnected(ControllerKind controller) const { return (connected_ & controllerBit(controller)) != 0; }
+    bool isConnected(ControllerKind controller) const {
+        return (connected_ & controllerBit(controller)) != 0;
+    }
     // True when the active controller is a tracked remote, left or right.
     bool isTrackedRemoteActive() const;
 
@@ -81,8 +83,12 @@ public:
     glm::vec3 handPosition(Hand hand) const { return handPosition_[static_cast<std::size_t>(hand)]; }
     glm::quat handRotation(Hand hand) const { return handRotation_[static_cast<std::size_t>(hand)]; }
     // Where a hand is drawn, in tracking space: its pose, unless the backend draws it elsewhere.
-    glm::vec3 drawnHandPosition(Hand hand) const { return drawnHandPosition_[static_cast<std::size_t>(hand)]; }
-    glm::quat drawnHandRotation(Hand hand) const { return drawnHandRotation_[static_cast<std::size_t>(hand)]; }
+    glm::vec3 drawnHandPosition(Hand hand) const {
+        return drawnHandPosition_[static_cast<std::size_t>(hand)];
+    }
+    glm::quat drawnHandRotation(Hand hand) const {
+        return drawnHandRotation_[static_cast<std::size_t>(hand)];
+    }
     // The desktop's gaze ray in tracking space (see RawInput::hasViewRay); false when the backend has none.
     bool viewRay(glm::vec3* origin, glm::vec3* direction) const;
     // Pose of the active tracked remote in tracking space; the origin and no rotation when no tracked

@@ -13,8 +13,8 @@ enum class ControllerKind : std::uint8_t {
     Touch,        // both hand controllers of a 6-DoF pair
     SingleTouch,  // one hand controller of such a pair alone
     Gamepad,
-    Touchpad,     // the headset's own touchpad
-    Remote,       // the simple (untracked) remote
+    Touchpad,  // the headset's own touchpad
+    Remote,    // the simple (untracked) remote
 };
 inline constexpr std::size_t kControllerKindCount = 8;
 

@@ -15,15 +15,17 @@ struct RawInput {
     ControllerKind active = ControllerKind::None;
     ControllerMask connected = 0;
     std::array<std::uint16_t, kControllerKindCount> buttons{};  // bit i: VirtualButton i held
-    std::uint8_t keys = 0;                                       // bit i: Key i held
-    std::uint8_t mouseButtons = 0;                               // bit i: mouse button i held
+    std::uint8_t keys = 0;                                      // bit i: Key i held
+    std::uint8_t mouseButtons = 0;                              // bit i: mouse button i held
     // Poses of the left- and right-hand controllers in tracking space (engine axes).
     std::array<glm::vec3, 2> handPosition{glm::vec3(0.0f), glm::vec3(0.0f)};
-    std::array<glm::quat, 2> handRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    std::array<glm::quat, 2> handRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                          glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     // Where each hand is drawn (its laser, the held piece), in tracking space. A controller in the hand
     // is drawn where it is; a desktop's mouse points from the eye but is drawn at a hand beside it.
     std::array<glm::vec3, 2> drawnHandPosition{glm::vec3(0.0f), glm::vec3(0.0f)};
-    std::array<glm::quat, 2> drawnHandRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    std::array<glm::quat, 2> drawnHandRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                               glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
     // A desktop's gaze: the ray from the eye through the mouse cursor (or the middle of the view while a
     // gamepad or relative mouse looks), in tracking space. A headset reports none: its gaze is the head's
     // forward axis.
@@ -47,7 +49,8 @@ struct RawInput {
         if (index >= 0 && index < kMouseButtonCount) setBit(mouseButtons, static_cast<unsigned>(index), held);
     }
     void setConnected(ControllerKind controller, bool isConnected) {
-        connected = isConnected ? connected | controllerBit(controller) : connected & ~controllerBit(controller);
+        connected =
+            isConnected ? connected | controllerBit(controller) : connected & ~controllerBit(controller);
     }
     void setHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation) {
         handPosition[static_cast<std::size_t>(hand)] = position;

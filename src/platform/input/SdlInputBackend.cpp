@@ -17,12 +17,18 @@ namespace {
 constexpr int kTriggerLeft = 0;
 constexpr int kTriggerRight = 1;
 
-int bitOf(VirtualButton button) { return static_cast<int>(button); }
+int bitOf(VirtualButton button) {
+    return static_cast<int>(button);
+}
 
 // Where each kind of control sits in the per-poll change mask.
-int changeSlot(int target, int index) { return target * 16 + index; }
+int changeSlot(int target, int index) {
+    return target * 16 + index;
+}
 
-float axisValue(Sint16 value) { return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f; }
+float axisValue(Sint16 value) {
+    return value < 0 ? static_cast<float>(value) / 32768.0f : static_cast<float>(value) / 32767.0f;
+}
 
 float deadZoned(float value, float deadZone) {
     const float magnitude = std::fabs(value);
@@ -32,18 +38,30 @@ float deadZoned(float value, float deadZone) {
 
 int padButtonBit(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return bitOf(VirtualButton::A);
-        case SDL_CONTROLLER_BUTTON_B: return bitOf(VirtualButton::B);
-        case SDL_CONTROLLER_BUTTON_X: return bitOf(VirtualButton::X);
-        case SDL_CONTROLLER_BUTTON_Y: return bitOf(VirtualButton::Y);
-        case SDL_CONTROLLER_BUTTON_BACK: return bitOf(VirtualButton::Back);
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return bitOf(VirtualButton::PrimaryShoulder);
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return bitOf(VirtualButton::SecondaryShoulder);
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return bitOf(VirtualButton::DpadUp);
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return bitOf(VirtualButton::DpadDown);
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return bitOf(VirtualButton::DpadLeft);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return bitOf(VirtualButton::DpadRight);
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return bitOf(VirtualButton::A);
+        case SDL_CONTROLLER_BUTTON_B:
+            return bitOf(VirtualButton::B);
+        case SDL_CONTROLLER_BUTTON_X:
+            return bitOf(VirtualButton::X);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return bitOf(VirtualButton::Y);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return bitOf(VirtualButton::Back);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return bitOf(VirtualButton::PrimaryShoulder);
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return bitOf(VirtualButton::SecondaryShoulder);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return bitOf(VirtualButton::DpadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return bitOf(VirtualButton::DpadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return bitOf(VirtualButton::DpadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return bitOf(VirtualButton::DpadRight);
+        default:
+            return -1;
     }
 }
 
@@ -54,11 +72,15 @@ char typedCharacter(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<char>('0' + (key - SDLK_0));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<char>('1' + (key - SDLK_KP_1));
     switch (key) {
-        case SDLK_KP_0: return '0';
-        case SDLK_BACKSPACE: return '\b';
+        case SDLK_KP_0:
+            return '0';
+        case SDLK_BACKSPACE:
+            return '\b';
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return '\n';
-        default: return 0;
+        case SDLK_KP_ENTER:
+            return '\n';
+        default:
+            return 0;
     }
 }
 
@@ -83,7 +105,9 @@ void SdlInputBackend::setLook(float yaw, float pitch) {
     pitch_ = math::clamp(pitch, -options_.pitchLimit, options_.pitchLimit);
 }
 
-void SdlInputBackend::setHead(Transform* head) { head_ = head; }
+void SdlInputBackend::setHead(Transform* head) {
+    head_ = head;
+}
 
 void SdlInputBackend::queueControl(Target target, int index, bool held, std::int32_t pad) {
     Change change;
@@ -100,7 +124,9 @@ void SdlInputBackend::queueRemotePulse(VirtualButton button) {
     queueControl(Target::Remote, bitOf(button), false);
 }
 
-SdlInputBackend::Pad& SdlInputBackend::padFor(std::int32_t instance) { return pads_[instance]; }
+SdlInputBackend::Pad& SdlInputBackend::padFor(std::int32_t instance) {
+    return pads_[instance];
+}
 
 bool SdlInputBackend::handleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -117,7 +143,9 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
                     queueControl(Target::Key, static_cast<int>(Key::Escape), down);
                     queueControl(Target::Remote, bitOf(VirtualButton::Back), down);
                     return true;
-                case SDL_SCANCODE_SPACE: queueControl(Target::Key, static_cast<int>(Key::Space), down); return true;
+                case SDL_SCANCODE_SPACE:
+                    queueControl(Target::Key, static_cast<int>(Key::Space), down);
+                    return true;
                 case SDL_SCANCODE_UP:
                     queueControl(Target::Key, static_cast<int>(Key::UpArrow), down);
                     queueControl(Target::Remote, bitOf(VirtualButton::DpadUp), down);
@@ -126,9 +154,14 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
                     queueControl(Target::Key, static_cast<int>(Key::DownArrow), down);
                     queueControl(Target::Remote, bitOf(VirtualButton::DpadDown), down);
                     return true;
-                case SDL_SCANCODE_LEFT: queueControl(Target::Key, static_cast<int>(Key::LeftArrow), down); return true;
-                case SDL_SCANCODE_RIGHT: queueControl(Target::Key, static_cast<int>(Key::RightArrow), down); return true;
-                default: return false;
+                case SDL_SCANCODE_LEFT:
+                    queueControl(Target::Key, static_cast<int>(Key::LeftArrow), down);
+                    return true;
+                case SDL_SCANCODE_RIGHT:
+                    queueControl(Target::Key, static_cast<int>(Key::RightArrow), down);
+                    return true;
+                default:
+                    return false;
             }
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -140,13 +173,16 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
                     queueControl(Target::Mouse, 0, down);
                     queueControl(Target::Remote, bitOf(VirtualButton::PrimaryIndexTrigger), down);
                     return true;
-                case SDL_BUTTON_RIGHT: queueControl(Target::Mouse, 1, down); return true;
+                case SDL_BUTTON_RIGHT:
+                    queueControl(Target::Mouse, 1, down);
+                    return true;
                 case SDL_BUTTON_MIDDLE:
                     queueControl(Target::Mouse, 2, down);
                     queueControl(Target::Remote, bitOf(VirtualButton::TouchpadClick), down);
                     queueControl(Target::Remote, bitOf(VirtualButton::One), down);
                     return true;
-                default: return false;
+                default:
+                    return false;
             }
         }
         case SDL_MOUSEWHEEL: {
@@ -206,25 +242,36 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
             Pad& pad = padFor(event.caxis.which);
             const float value = axisValue(event.caxis.value);
             switch (event.caxis.axis) {
-                case SDL_CONTROLLER_AXIS_RIGHTX: stick_.x = value; return true;
-                case SDL_CONTROLLER_AXIS_RIGHTY: stick_.y = value; return true;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    stick_.x = value;
+                    return true;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    stick_.y = value;
+                    return true;
                 // SDL's y grows downward; the report's up.
-                case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = value; return true;
-                case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = -value; return true;
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    leftStick_.x = value;
+                    return true;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    leftStick_.y = -value;
+                    return true;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-                    const int side = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? kTriggerLeft : kTriggerRight;
+                    const int side =
+                        event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? kTriggerLeft : kTriggerRight;
                     bool& held = pad.triggers[side];
                     const bool now = held ? value >= options_.triggerRelease : value >= options_.triggerPress;
                     if (now != held) {
                         held = now;
-                        const VirtualButton button = side == kTriggerLeft ? VirtualButton::PrimaryIndexTrigger
-                                                                          : VirtualButton::SecondaryIndexTrigger;
+                        const VirtualButton button = side == kTriggerLeft
+                                                         ? VirtualButton::PrimaryIndexTrigger
+                                                         : VirtualButton::SecondaryIndexTrigger;
                         queueControl(Target::Pad, bitOf(button), now, event.caxis.which);
                     }
                     return true;
                 }
-                default: return true;
+                default:
+                    return true;
             }
         }
         case SDL_WINDOWEVENT:
@@ -234,7 +281,8 @@ bool SdlInputBackend::handleEvent(const SDL_Event& event) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -253,7 +301,8 @@ void SdlInputBackend::releaseAll() {
 }
 
 void SdlInputBackend::advance(float seconds) {
-    const vec2 stick(deadZoned(stick_.x, options_.stickDeadZone), deadZoned(stick_.y, options_.stickDeadZone));
+    const vec2 stick(deadZoned(stick_.x, options_.stickDeadZone),
+                     deadZoned(stick_.y, options_.stickDeadZone));
     if (stick == vec2(0.0f) || seconds <= 0.0f) return;
     // Stick down (SDL's positive y) looks down, as the mouse does.
     setLook(yaw_ + stick.x * options_.stickDegreesPerSecond * seconds,
@@ -266,7 +315,9 @@ bool SdlInputBackend::apply(const Change& change, std::uint64_t* changed,
     if (change.kind == Change::Kind::Motion) {
         pointer_ = {change.x, change.y};
         const bool looking = relativeMode_ || (mouse_ & 2u) != 0;
-        if (looking) setLook(yaw_ + change.dx * options_.degreesPerPixel, pitch_ + change.dy * options_.degreesPerPixel);
+        if (looking)
+            setLook(yaw_ + change.dx * options_.degreesPerPixel,
+                    pitch_ + change.dy * options_.degreesPerPixel);
         if (change.dx != 0.0f || change.dy != 0.0f) active_ = remoteKind();
         return true;
     }
@@ -294,19 +345,33 @@ bool SdlInputBackend::apply(const Change& change, std::uint64_t* changed,
     const std::uint64_t slot = std::uint64_t{1} << changeSlot(target, change.index);
     bool differs = false;
     switch (change.target) {
-        case Target::Key: differs = ((keys_ >> change.index) & 1u) != static_cast<unsigned>(change.held); break;
-        case Target::Mouse: differs = ((mouse_ >> change.index) & 1u) != static_cast<unsigned>(change.held); break;
-        case Target::Remote: differs = ((remote_ >> change.index) & 1u) != static_cast<unsigned>(change.held); break;
-        case Target::Pad: break;
+        case Target::Key:
+            differs = ((keys_ >> change.index) & 1u) != static_cast<unsigned>(change.held);
+            break;
+        case Target::Mouse:
+            differs = ((mouse_ >> change.index) & 1u) != static_cast<unsigned>(change.held);
+            break;
+        case Target::Remote:
+            differs = ((remote_ >> change.index) & 1u) != static_cast<unsigned>(change.held);
+            break;
+        case Target::Pad:
+            break;
     }
     if (!differs) return true;
     if (*changed & slot) return false;
     *changed |= slot;
     switch (change.target) {
-        case Target::Key: flip(keys_); break;
-        case Target::Mouse: flip(mouse_); break;
-        case Target::Remote: flip(remote_); break;
-        case Target::Pad: break;
+        case Target::Key:
+            flip(keys_);
+            break;
+        case Target::Mouse:
+            flip(mouse_);
+            break;
+        case Target::Remote:
+            flip(remote_);
+            break;
+        case Target::Pad:
+            break;
     }
     if (change.held) active_ = remoteKind();
     return true;
@@ -337,7 +402,8 @@ void SdlInputBackend::poll(RawInput& raw) {
     std::uint16_t padButtons = 0;
     for (const auto& [id, pad] : pads_) padButtons = static_cast<std::uint16_t>(padButtons | pad.buttons);
     raw.buttons[static_cast<std::size_t>(ControllerKind::Gamepad)] = padButtons;
-    raw.leftStick = {deadZoned(leftStick_.x, options_.stickDeadZone), deadZoned(leftStick_.y, options_.stickDeadZone)};
+    raw.leftStick = {deadZoned(leftStick_.x, options_.stickDeadZone),
+                     deadZoned(leftStick_.y, options_.stickDeadZone)};
     if (raw.leftStick != vec2(0.0f)) active_ = raw.active = ControllerKind::Gamepad;
     raw.typed += typed_;
     typed_.clear();
@@ -372,7 +438,8 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     // Where it meets the aiming cylinder: |origin.xz + t direction.xz| = radius, the root ahead.
     float reach = options_.aimRadius;
     const vec2 o(origin.x, origin.z), d(direction.x, direction.z);
-    const float a = glm::dot(d, d), b = 2.0f * glm::dot(o, d), c = glm::dot(o, o) - options_.aimRadius * options_.aimRadius;
+    const float a = glm::dot(d, d), b = 2.0f * glm::dot(o, d),
+                c = glm::dot(o, o) - options_.aimRadius * options_.aimRadius;
     const float discriminant = b * b - 4.0f * a * c;
     if (a > 1e-6f && discriminant >= 0.0f) {
         const float far = (-b + std::sqrt(discriminant)) / (2.0f * a);
@@ -381,8 +448,12 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     const vec3 aimed = origin + direction * reach;
 
     const Transform* tracking = InputState::current().trackingSpace();
-    const auto toTracking = [&](const vec3& world) { return tracking ? tracking->InverseTransformPoint(world) : world; };
-    const auto toWorld = [&](const vec3& local) { return tracking ? tracking->TransformPoint(local) : local; };
+    const auto toTracking = [&](const vec3& world) {
+        return tracking ? tracking->InverseTransformPoint(world) : world;
+    };
+    const auto toWorld = [&](const vec3& local) {
+        return tracking ? tracking->TransformPoint(local) : local;
+    };
     const quat fromWorld = math::inverse(tracking ? tracking->rotation() : math::kIdentity);
 
     // The remote points from the eye through the cursor, so whatever is under the cursor is what it
@@ -397,7 +468,8 @@ void SdlInputBackend::applyPose(RawInput& raw) {
     const vec3 mirrored(-options_.handOffset.x, options_.handOffset.y, options_.handOffset.z);
     const vec3 hand = headInTracking + math::rotate(level, leftHanded_ ? mirrored : options_.handOffset);
     const vec3 other = headInTracking + math::rotate(level, leftHanded_ ? options_.handOffset : mirrored);
-    raw.setDrawnHandPose(pointing, hand, fromWorld * math::lookRotation(math::normalize(aimed - toWorld(hand)), math::kUp));
+    raw.setDrawnHandPose(pointing, hand,
+                         fromWorld * math::lookRotation(math::normalize(aimed - toWorld(hand)), math::kUp));
     raw.setHandPose(leftHanded_ ? Hand::Right : Hand::Left, other, level);
 }
 

@@ -21,14 +21,13 @@ class Transform;
 //
 // The mouse is a right (or, left-handed, a left) tracked remote whose ray starts at the eye and passes
 // through the pointer, so what is under the pointer is what it points at; the remote is drawn held at
-// a natural hand position, aiming where that ray meets the ring (left button: its index trigger; middle button: its touchpad click, which
-// is also its button One; wheel or Up/Down arrows: its d-pad), while dragging with the right button
-// held (or moving in relative mode) turns the head. Escape is the Escape key and the remote's back
-// button; Space and the arrow keys are the game's keys; mouse buttons 0 to 2 are reported as themselves
-// (left, right, middle). Letters, digits, Backspace and Enter are also typed text, for a name entry.
-// A game controller is the "gamepad"; its right stick turns the head, its left stick is reported as it
-// is, and its d-pad is the d-pad. Whichever
-// device was used last is the active controller.
+// a natural hand position, aiming where that ray meets the ring (left button: its index trigger; middle
+// button: its touchpad click, which is also its button One; wheel or Up/Down arrows: its d-pad), while
+// dragging with the right button held (or moving in relative mode) turns the head. Escape is the Escape key
+// and the remote's back button; Space and the arrow keys are the game's keys; mouse buttons 0 to 2 are
+// reported as themselves (left, right, middle). Letters, digits, Backspace and Enter are also typed text, for
+// a name entry. A game controller is the "gamepad"; its right stick turns the head, its left stick is
+// reported as it is, and its d-pad is the d-pad. Whichever device was used last is the active controller.
 //
 // Events are queued by handleEvent and applied at the next poll in the order they came, but a control
 // changes at most once per poll: a click whose press and release both arrive within one frame is held
@@ -109,7 +108,8 @@ private:
     void queueControl(Target target, int index, bool held, std::int32_t pad = -1);
     void queueRemotePulse(VirtualButton button);
     Pad& padFor(std::int32_t instance);
-    bool apply(const Change& change, std::uint64_t* changedThisPoll, std::map<std::int32_t, std::uint16_t>* padChanged);
+    bool apply(const Change& change, std::uint64_t* changedThisPoll,
+               std::map<std::int32_t, std::uint16_t>* padChanged);
     void applyPose(RawInput& raw);
     ControllerKind remoteKind() const {
         return leftHanded_ ? ControllerKind::LeftTrackedRemote : ControllerKind::RightTrackedRemote;

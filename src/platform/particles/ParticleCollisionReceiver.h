@@ -15,4 +15,4 @@ protected:
     ~ParticleCollisionReceiver() = default;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -5,24 +5,38 @@
 
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/particles/ParticleCollisionReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/particles/ParticleCollisionReceiver.h"
 
 namespace ringshot {
 
 namespace {
 constexpr float gravity = 9.81f;
 std::uint32_t nextSeed = 0x5EEDu;
-} // namespace
+}  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), duration(other.duration), looping(other.looping), burstCount(other.burstCount),
-      rateOverTime(other.rateOverTime), startLifetime(other.startLifetime), startSpeed(other.startSpeed),
-      startSize(other.startSize), startColor(other.startColor), gravityModifier(other.gravityModifier),
-      shape(other.shape), coneAngle(other.coneAngle), shapeRadius(other.shapeRadius), fadeOut(other.fadeOut),
-      endSizeFactor(other.endSizeFactor), maxParticles(other.maxParticles), collision(other.collision),
-      collidesWith(other.collidesWith), killOnCollision(other.killOnCollision), random_(++nextSeed) {}
+    : Component(other),
+      duration(other.duration),
+      looping(other.looping),
+      burstCount(other.burstCount),
+      rateOverTime(other.rateOverTime),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startColor(other.startColor),
+      gravityModifier(other.gravityModifier),
+      shape(other.shape),
+      coneAngle(other.coneAngle),
+      shapeRadius(other.shapeRadius),
+      fadeOut(other.fadeOut),
+      endSizeFactor(other.endSizeFactor),
+      maxParticles(other.maxParticles),
+      collision(other.collision),
+      collidesWith(other.collidesWith),
+      killOnCollision(other.killOnCollision),
+      random_(++nextSeed) {}
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
@@ -122,12 +136,15 @@ void ParticleSystem::Simulate(float dt) {
         if (target == nullptr) continue;
         std::vector<ParticleCollisionReceiver*> receivers;
         for (const auto& component : target->components())
-            if (auto* receiver = dynamic_cast<ParticleCollisionReceiver*>(component.get())) receivers.push_back(receiver);
+            if (auto* receiver = dynamic_cast<ParticleCollisionReceiver*>(component.get()))
+                receivers.push_back(receiver);
         for (ParticleCollisionReceiver* receiver : receivers) receiver->OnParticleCollision(gameObject());
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::OnDisable() {
     playing_ = false;
@@ -147,4 +164,4 @@ bool ParticleSystem::collide(Particle& p, const vec3& from) {
     return false;
 }
 
-} // namespace ringshot
+}  // namespace ringshot

@@ -35,24 +35,24 @@ public:
     enum class Shape { Sphere, Cone };
 
     // Tuning, set by the scene.
-    float duration = 1.0f;          // seconds of emission after Play
+    float duration = 1.0f;  // seconds of emission after Play
     bool looping = false;
-    int burstCount = 20;            // emitted at once by Play
-    float rateOverTime = 0.0f;      // particles per second while emitting
+    int burstCount = 20;        // emitted at once by Play
+    float rateOverTime = 0.0f;  // particles per second while emitting
     float startLifetime = 0.8f;
     float startSpeed = 3.0f;
     float startSize = 0.12f;
     Color startColor{1.0f};
-    float gravityModifier = 0.0f;   // times 9.81 units/s² downward
+    float gravityModifier = 0.0f;  // times 9.81 units/s² downward
     Shape shape = Shape::Sphere;
-    float coneAngle = 25.0f;        // degrees around the object's forward, for Shape::Cone
-    float shapeRadius = 0.0f;       // particles start this far out from the centre
-    bool fadeOut = true;            // alpha falls to 0 over each particle's lifetime
-    float endSizeFactor = 1.0f;     // size at the end of the lifetime, relative to the start size
+    float coneAngle = 25.0f;     // degrees around the object's forward, for Shape::Cone
+    float shapeRadius = 0.0f;    // particles start this far out from the centre
+    bool fadeOut = true;         // alpha falls to 0 over each particle's lifetime
+    float endSizeFactor = 1.0f;  // size at the end of the lifetime, relative to the start size
     std::size_t maxParticles = 1000;
     bool collision = false;
     std::uint32_t collidesWith = 0xFFFFFFFFu;  // layer mask
-    bool killOnCollision = true;    // false: the particle bounces (reflected, halved speed)
+    bool killOnCollision = true;               // false: the particle bounces (reflected, halved speed)
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other);
@@ -92,4 +92,4 @@ private:
     float emitDebt_ = 0.0f;
 };
 
-} // namespace ringshot
+}  // namespace ringshot

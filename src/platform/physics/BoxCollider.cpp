@@ -10,8 +10,8 @@ namespace {
 // Slab test against the box of half extents `half` around the origin of the frame `toBox` leads into.
 // The box frame's direction keeps the caller's parameter t, so t is the distance along the caller's
 // ray. The normal comes back in the caller's frame (normals transform with the inverse transpose).
-bool slabTest(const mat4& toBox, const vec3& center, const vec3& half, const vec3& origin, const vec3& direction,
-              float maxDistance, float& distance, vec3& normal) {
+bool slabTest(const mat4& toBox, const vec3& center, const vec3& half, const vec3& origin,
+              const vec3& direction, float maxDistance, float& distance, vec3& normal) {
     vec3 o = vec3(toBox * vec4(origin, 1.0f)) - center;
     vec3 d = vec3(toBox * vec4(direction, 0.0f));
     float tNear = -std::numeric_limits<float>::infinity();
@@ -50,15 +50,17 @@ bool slabTest(const mat4& toBox, const vec3& center, const vec3& half, const vec
 
 }  // namespace
 
-float BoxCollider::localBoundsRadius() const { return 0.5f * math::magnitude(size); }
+float BoxCollider::localBoundsRadius() const {
+    return 0.5f * math::magnitude(size);
+}
 
 bool BoxCollider::intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
                             vec3& normal) const {
     return slabTest(worldToLocal(), center, 0.5f * size, origin, direction, maxDistance, distance, normal);
 }
 
-bool BoxCollider::intersectInParent(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
-                                    vec3& normal) const {
+bool BoxCollider::intersectInParent(const vec3& origin, const vec3& direction, float maxDistance,
+                                    float& distance, vec3& normal) const {
     return slabTest(parentToLocal(), center, 0.5f * size, origin, direction, maxDistance, distance, normal);
 }
 

@@ -14,9 +14,13 @@ Collider::~Collider() {
     if (slot_ >= 0) Physics::remove(this);
 }
 
-void Collider::OnEnable() { Physics::add(this); }
+void Collider::OnEnable() {
+    Physics::add(this);
+}
 
-void Collider::OnDisable() { Physics::remove(this); }
+void Collider::OnDisable() {
+    Physics::remove(this);
+}
 
 const Collider::Cache& Collider::cache() const {
     const Transform* node = transform();

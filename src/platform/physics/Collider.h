@@ -35,7 +35,8 @@ public:
     // instead of bringing every collider into the world, so a turning parent costs its colliders
     // nothing. Only exact while the parent's frame has no shear and the same scale on every axis.
     // `worldPerUnit` is the parent's world scale; the normal is in the parent's frame.
-    bool mayHitInParent(const vec3& origin, const vec3& direction, float worldPerUnit, float maxDistance) const {
+    bool mayHitInParent(const vec3& origin, const vec3& direction, float worldPerUnit,
+                        float maxDistance) const {
         const ParentCache& c = parentCache();
         const vec3 toCenter = c.boundsCenter - origin;
         const float along = glm::dot(toCenter, direction) * worldPerUnit;  // in the parent's units
@@ -45,8 +46,8 @@ public:
         if ((along - c.boundsRadius) * worldPerUnit > maxDistance) return false;
         return centre2 - along * along <= r2;
     }
-    virtual bool intersectInParent(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
-                                   vec3& normal) const = 0;
+    virtual bool intersectInParent(const vec3& origin, const vec3& direction, float maxDistance,
+                                   float& distance, vec3& normal) const = 0;
 
 protected:
     // World frame and bounding sphere, recomputed only when the transform moved; the inverse frame is
@@ -78,7 +79,8 @@ protected:
     };
     const ParentCache& parentCache() const {
         const Transform* node = transform();
-        if (parentCache_.transform == node && parentCache_.version == node->localVersion()) return parentCache_;
+        if (parentCache_.transform == node && parentCache_.version == node->localVersion())
+            return parentCache_;
         return refreshParentCache();
     }
     const mat4& parentToLocal() const;

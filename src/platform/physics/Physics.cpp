@@ -59,7 +59,8 @@ ParentFrame frameOf(const Transform* parent, const vec3& origin, const vec3& dir
 
 // Calls visit(collider, distance, normal) for each collider the ray hits.
 template <class Visit>
-void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::uint32_t layerMask, Visit&& visit) {
+void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::uint32_t layerMask,
+             Visit&& visit) {
     vec3 dir = math::normalize(direction);
     if (dir == vec3(0.0f) || !(maxDistance >= 0.0f)) return;
     World* world = World::hasCurrent() ? &World::current() : nullptr;
@@ -86,9 +87,13 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
         float distance = 0.0f;
         vec3 normal(0.0f);
         if (frame.exact) {
-            if (!collider->mayHitInParent(frame.origin, frame.direction, frame.worldPerUnit, maxDistance)) continue;
-            if (!collider->intersectInParent(frame.origin, frame.direction, maxDistance, distance, normal)) continue;
-            if (parent) normal = math::normalize(vec3(glm::transpose(parent->worldToLocalMatrix()) * vec4(normal, 0.0f)));
+            if (!collider->mayHitInParent(frame.origin, frame.direction, frame.worldPerUnit, maxDistance))
+                continue;
+            if (!collider->intersectInParent(frame.origin, frame.direction, maxDistance, distance, normal))
+                continue;
+            if (parent)
+                normal =
+                    math::normalize(vec3(glm::transpose(parent->worldToLocalMatrix()) * vec4(normal, 0.0f)));
         } else {
             if (!collider->mayHit(origin, dir, maxDistance)) continue;
             if (!collider->intersect(origin, dir, maxDistance, distance, normal)) continue;
@@ -98,7 +103,9 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
 }
 }  // namespace
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 void Physics::layerChanged(GameObject& object) {
     for (const auto& component : object.components())
@@ -111,7 +118,8 @@ void Physics::add(Collider* collider) {
     GameObject::observeLayers(&Physics::layerChanged);
     GameObject* object = collider->gameObject();
     collider->slot_ = static_cast<int>(registry().size());
-    registry().push_back({collider, &object->world(), Layers::maskOf(object->layer()), collider->transform()});
+    registry().push_back(
+        {collider, &object->world(), Layers::maskOf(object->layer()), collider->transform()});
 }
 
 void Physics::remove(Collider* collider) {
@@ -124,32 +132,35 @@ void Physics::remove(Collider* collider) {
     collider->slot_ = -1;
 }
 
-std::size_t Physics::colliderCount() { return registry().size(); }
+std::size_t Physics::colliderCount() {
+    return registry().size();
+}
 
 bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,
                       std::uint32_t layerMask) {
     bool found = false;
-    castRay(origin, direction, maxDistance, layerMask, [&](Collider* collider, float distance, const vec3& normal,
-                                                          const vec3& dir) {
-        // On equal distances the first collider found keeps the hit.
-        if (found && distance >= hit.distance) return;
-        found = true;
-        hit.collider = collider;
-        hit.distance = distance;
-        hit.normal = normal;
-        hit.point = origin + dir * distance;
-    });
+    castRay(origin, direction, maxDistance, layerMask,
+            [&](Collider* collider, float distance, const vec3& normal, const vec3& dir) {
+                // On equal distances the first collider found keeps the hit.
+                if (found && distance >= hit.distance) return;
+                found = true;
+                hit.collider = collider;
+                hit.distance = distance;
+                hit.normal = normal;
+                hit.point = origin + dir * distance;
+            });
     return found;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const vec3& origin, const vec3& direction, float maxDistance,
                                             std::uint32_t layerMask) {
     std::vector<RaycastHit> hits;
-    castRay(origin, direction, maxDistance, layerMask, [&](Collider* collider, float distance, const vec3& normal,
-                                                          const vec3& dir) {
-        hits.push_back({origin + dir * distance, normal, distance, collider});
-    });
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    castRay(origin, direction, maxDistance, layerMask,
+            [&](Collider* collider, float distance, const vec3& normal, const vec3& dir) {
+                hits.push_back({origin + dir * distance, normal, distance, collider});
+            });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 

@@ -27,7 +27,9 @@ bool sphereTest(const vec3& sphereCenter, float radius, const vec3& origin, cons
 
 }  // namespace
 
-float SphereCollider::localBoundsRadius() const { return radius; }
+float SphereCollider::localBoundsRadius() const {
+    return radius;
+}
 
 bool SphereCollider::intersect(const vec3& origin, const vec3& direction, float maxDistance, float& distance,
                                vec3& normal) const {
@@ -38,8 +40,8 @@ bool SphereCollider::intersect(const vec3& origin, const vec3& direction, float 
 bool SphereCollider::intersectInParent(const vec3& origin, const vec3& direction, float maxDistance,
                                        float& distance, vec3& normal) const {
     const ParentCache& c = parentCache();
-    return sphereTest(c.boundsCenter, c.boundsRadius, origin, direction, glm::dot(direction, direction), maxDistance,
-                      distance, normal);
+    return sphereTest(c.boundsCenter, c.boundsRadius, origin, direction, glm::dot(direction, direction),
+                      maxDistance, distance, normal);
 }
 
 }  // namespace ringshot

@@ -51,7 +51,9 @@ std::string columnBlob(sqlite3_stmt* stmt, int column) {
 PreferenceFile::PreferenceFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
     : path_(std::move(path)), busyTimeout_(busyTimeout) {}
 
-PreferenceFile::~PreferenceFile() { close(); }
+PreferenceFile::~PreferenceFile() {
+    close();
+}
 
 void PreferenceFile::rememberIdentity() {
     struct stat info {};
@@ -67,26 +69,27 @@ bool PreferenceFile::replacedMeanwhile() const {
     if (fileId_ == 0) return false;
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) return true;
-    return static_cast<unsigned long long>(info.st_dev) != fileDev_ || static_cast<unsigned long long>(info.st_ino) != fileId_;
+    return static_cast<unsigned long long>(info.st_dev) != fileDev_ ||
+           static_cast<unsigned long long>(info.st_ino) != fileId_;
 }
 
 PreferenceFile::Outcome PreferenceFile::fail(int rc) {
     error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Outcome::busy;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FORMAT:
-        return Outcome::damaged;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-        return Outcome::denied;
-    default:
-        return Outcome::failed;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Outcome::busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return Outcome::damaged;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+            return Outcome::denied;
+        default:
+            return Outcome::failed;
     }
 }
 
@@ -131,7 +134,9 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
     int version = 0;
     int objects = 0;
     {
-        Statement read(db_, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+        Statement read(
+            db_,
+            "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
         if (read.prepareResult() != SQLITE_OK) return rollback(read.prepareResult());
         const int src = sqlite3_step(read.get());
         if (src != SQLITE_ROW) return rollback(src);
@@ -145,7 +150,8 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         return Outcome::ok;
     }
     if (version != kSchemaVersion)
-        return damaged(version == 0 ? "not a preference store" : "unknown preference store version " + std::to_string(version));
+        return damaged(version == 0 ? "not a preference store"
+                                    : "unknown preference store version " + std::to_string(version));
     {
         Statement rows(db_, "SELECT key, value FROM prefs");
         if (rows.prepareResult() != SQLITE_OK) {
@@ -156,35 +162,41 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         while ((src = sqlite3_step(rows.get())) == SQLITE_ROW) {
             std::string key = columnText(rows.get(), 0);
             switch (sqlite3_column_type(rows.get(), 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                if (number >= INT_MIN && number <= INT_MAX)
-                    read.insert_or_assign(std::move(key), PreferenceValue(static_cast<int>(number)));
-                else  // too wide for the game's integers: kept as the bytes of its decimal form
-                    read.insert_or_assign(std::move(key), PreferenceValue(PreferenceBlob{std::to_string(number)}));
-                break;
-            }
-            case SQLITE_FLOAT:
-                read.insert_or_assign(std::move(key), PreferenceValue(static_cast<float>(sqlite3_column_double(rows.get(), 1))));
-                break;
-            case SQLITE_TEXT:
-                read.insert_or_assign(std::move(key), PreferenceValue(columnText(rows.get(), 1)));
-                break;
-            default:  // written by something else; kept, though no getter hands it out
-                read.insert_or_assign(std::move(key), PreferenceValue(PreferenceBlob{columnBlob(rows.get(), 1)}));
-                break;
+                case SQLITE_INTEGER: {
+                    const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
+                    if (number >= INT_MIN && number <= INT_MAX)
+                        read.insert_or_assign(std::move(key), PreferenceValue(static_cast<int>(number)));
+                    else  // too wide for the game's integers: kept as the bytes of its decimal form
+                        read.insert_or_assign(std::move(key),
+                                              PreferenceValue(PreferenceBlob{std::to_string(number)}));
+                    break;
+                }
+                case SQLITE_FLOAT:
+                    read.insert_or_assign(
+                        std::move(key),
+                        PreferenceValue(static_cast<float>(sqlite3_column_double(rows.get(), 1))));
+                    break;
+                case SQLITE_TEXT:
+                    read.insert_or_assign(std::move(key), PreferenceValue(columnText(rows.get(), 1)));
+                    break;
+                default:  // written by something else; kept, though no getter hands it out
+                    read.insert_or_assign(std::move(key),
+                                          PreferenceValue(PreferenceBlob{columnBlob(rows.get(), 1)}));
+                    break;
             }
         }
         if (src != SQLITE_DONE) return rollback(src);
     }
-    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK) return rollback(crc);
+    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
+        return rollback(crc);
     values = std::move(read);
     return Outcome::ok;
 }
 
 PreferenceFile::Outcome PreferenceFile::prepareForWriting() {
     if (!db_) return Outcome::denied;
-    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return fail(rc);
     // The version marks the file as ours, so a foreign database is never mistaken for a store and
     // written into; setting it also proves that the file and its journal can be written.
     const char* create =
@@ -201,9 +213,11 @@ PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) 
         error_ = "the file was replaced by another program";
         return Outcome::damaged;
     }
-    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return fail(rc);
     if (changes.clearAll)
-        if (int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
+        if (int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return rollback(rc);
 
     Statement put(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     if (put.prepareResult() != SQLITE_OK) {

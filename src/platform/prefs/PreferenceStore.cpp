@@ -24,11 +24,16 @@ void closeInstalledStore() {
 
 const char* kindName(PreferenceStore::Kind kind) {
     switch (kind) {
-    case PreferenceStore::Kind::integer: return "an integer";
-    case PreferenceStore::Kind::real: return "a number";
-    case PreferenceStore::Kind::text: return "text";
-    case PreferenceStore::Kind::bytes: return "raw bytes";
-    default: return "nothing";
+        case PreferenceStore::Kind::integer:
+            return "an integer";
+        case PreferenceStore::Kind::real:
+            return "a number";
+        case PreferenceStore::Kind::text:
+            return "text";
+        case PreferenceStore::Kind::bytes:
+            return "raw bytes";
+        default:
+            return "nothing";
     }
 }
 
@@ -90,22 +95,32 @@ PreferenceStore::Kind PreferenceStore::kindOf(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return Kind::absent;
     switch (it->second.index()) {
-    case 0: return Kind::integer;
-    case 1: return Kind::real;
-    case 2: return Kind::text;
-    default: return Kind::bytes;
+        case 0:
+            return Kind::integer;
+        case 1:
+            return Kind::real;
+        case 2:
+            return Kind::text;
+        default:
+            return Kind::bytes;
     }
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) { changed(key, PreferenceValue(value)); }
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    changed(key, PreferenceValue(value));
+}
 
-void PreferenceStore::SetFloat(std::string_view key, float value) { changed(key, PreferenceValue(value)); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    changed(key, PreferenceValue(value));
+}
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     changed(key, PreferenceValue(std::string(value)));
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     if (values_.find(key) == values_.end()) return;
@@ -131,7 +146,8 @@ void PreferenceStore::handOver() {
 }
 
 bool PreferenceStore::Save() {
-    if (path_.empty() && problem_.empty()) {  // the in-memory form has nowhere to write, and nothing to lose by that
+    if (path_.empty() &&
+        problem_.empty()) {  // the in-memory form has nowhere to write, and nothing to lose by that
         pending_ = {};
         return true;
     }
@@ -152,9 +168,13 @@ void PreferenceStore::close() {
     if (writer_) writer_->drain();
 }
 
-bool PreferenceStore::isPersistent() const { return writer_ && !closed_; }
+bool PreferenceStore::isPersistent() const {
+    return writer_ && !closed_;
+}
 
-bool PreferenceStore::hasUnsavedChanges() const { return !pending_.empty() || (writer_ && writer_->pending()); }
+bool PreferenceStore::hasUnsavedChanges() const {
+    return !pending_.empty() || (writer_ && writer_->pending());
+}
 
 std::string PreferenceStore::saveProblem() const {
     if (!problem_.empty()) return problem_;
@@ -214,9 +234,10 @@ void PreferenceStore::open() {
     std::filesystem::create_directories(folder_, ec);
     path_ = folder_ / kFileName;
     if (ec) {
-        notSaving("PreferenceStore: cannot create the folder " + folder_.string() + " (" + ec.message() +
-                      "); playing from defaults without saving. Give the game a folder it can write (--data-dir)",
-                  "its folder cannot be created. Start the game with a folder it can write");
+        notSaving(
+            "PreferenceStore: cannot create the folder " + folder_.string() + " (" + ec.message() +
+                "); playing from defaults without saving. Give the game a folder it can write (--data-dir)",
+            "its folder cannot be created. Start the game with a folder it can write");
         return;
     }
     const bool existed = std::filesystem::exists(path_, ec);
@@ -230,44 +251,52 @@ void PreferenceStore::open() {
         damage = file->error();
         const std::filesystem::path aside = file->moveAside();
         if (aside.empty()) {
-            notSaving("PreferenceStore: " + path_.string() + " is damaged (" + damage + ") and cannot be moved aside (" +
-                          file->error() + "); playing from defaults without saving, so the file stays as it is. " +
-                          "Make its folder writable and restart the game",
-                      "the save file is damaged and its folder is read-only. Make the folder writable and restart");
+            notSaving(
+                "PreferenceStore: " + path_.string() + " is damaged (" + damage +
+                    ") and cannot be moved aside (" + file->error() +
+                    "); playing from defaults without saving, so the file stays as it is. " +
+                    "Make its folder writable and restart the game",
+                "the save file is damaged and its folder is read-only. Make the folder writable and restart");
             return;
         }
         keptAs = aside.string();
         outcome = file->open(values_);
     }
     switch (outcome) {
-    case PreferenceFile::Outcome::ok: break;
-    case PreferenceFile::Outcome::busy:
-        notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
-                      "); playing from defaults without saving, so nothing in it is overwritten. Close the other " +
-                      "program and restart the game",
-                  "the save file is in use by another program. Close it and restart the game");
-        return;
-    default:
-        notSaving("PreferenceStore: cannot read " + path_.string() + " (" + file->error() +
-                      "); playing from defaults without saving, so the file stays as it is. Check its permissions " +
-                      "and restart the game",
-                  "the save file cannot be read. Check its permissions and restart the game");
-        return;
+        case PreferenceFile::Outcome::ok:
+            break;
+        case PreferenceFile::Outcome::busy:
+            notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" +
+                          file->error() +
+                          "); playing from defaults without saving, so nothing in it is overwritten. Close "
+                          "the other " +
+                          "program and restart the game",
+                      "the save file is in use by another program. Close it and restart the game");
+            return;
+        default:
+            notSaving("PreferenceStore: cannot read " + path_.string() + " (" + file->error() +
+                          "); playing from defaults without saving, so the file stays as it is. Check its "
+                          "permissions " +
+                          "and restart the game",
+                      "the save file cannot be read. Check its permissions and restart the game");
+            return;
     }
 
     outcome = file->prepareForWriting();
     if (outcome == PreferenceFile::Outcome::busy) {
-        notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
-                      "); your progress was read but nothing is saved this time. Close the other program and " +
-                      "restart the game",
-                  "the save file is in use by another program. Close it and restart the game");
+        notSaving(
+            "PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
+                "); your progress was read but nothing is saved this time. Close the other program and " +
+                "restart the game",
+            "the save file is in use by another program. Close it and restart the game");
         return;
     }
     if (outcome != PreferenceFile::Outcome::ok) {
-        notSaving("PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
-                      "); your progress was read but nothing is saved this time. Make the file and its folder " +
-                      "writable and restart the game",
-                  "the save file or its folder is read-only. Make them writable and restart the game");
+        notSaving(
+            "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
+                "); your progress was read but nothing is saved this time. Make the file and its folder " +
+                "writable and restart the game",
+            "the save file or its folder is read-only. Make them writable and restart the game");
         return;
     }
 
@@ -277,8 +306,8 @@ void PreferenceStore::open() {
     else if (!existed)
         log("PreferenceStore: no preferences at " + path_.string() + " yet; starting from defaults");
     else if (wasEmpty)
-        log("PreferenceStore: " + path_.string() + " was empty (0 bytes, as after a crash while it was first made); " +
-            "starting from defaults");
+        log("PreferenceStore: " + path_.string() +
+            " was empty (0 bytes, as after a crash while it was first made); " + "starting from defaults");
     writer_ = std::make_unique<PreferenceWriter>(
         std::move(file), values_, [this](const std::string& line) { log(line); }, options_.retryPause);
 }

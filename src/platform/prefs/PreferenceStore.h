@@ -129,7 +129,7 @@ private:
     std::unique_ptr<PreferenceWriter> writer_;
     bool closed_ = false;
     PreferenceChanges pending_;  // changes not yet handed to the writer (or, without one, never written)
-    std::string problem_;   // why a store with a folder does not save
+    std::string problem_;        // why a store with a folder does not save
     PreferenceValues values_;
     std::set<std::string, std::less<>> keptAside_;
 };

@@ -8,22 +8,28 @@ namespace {
 
 const char* whatFailed(PreferenceFile::Outcome outcome) {
     switch (outcome) {
-    case PreferenceFile::Outcome::busy: return "the save file is in use by another program";
-    case PreferenceFile::Outcome::denied: return "the save file may not be written";
-    case PreferenceFile::Outcome::damaged: return "the save file is damaged";
-    default: return "the save file cannot be written (is the disk full?)";
+        case PreferenceFile::Outcome::busy:
+            return "the save file is in use by another program";
+        case PreferenceFile::Outcome::denied:
+            return "the save file may not be written";
+        case PreferenceFile::Outcome::damaged:
+            return "the save file is damaged";
+        default:
+            return "the save file cannot be written (is the disk full?)";
     }
 }
 
 }  // namespace
 
-PreferenceWriter::PreferenceWriter(std::unique_ptr<PreferenceFile> file, PreferenceValues values, LogFunction log,
-                                   std::chrono::milliseconds retryPause)
+PreferenceWriter::PreferenceWriter(std::unique_ptr<PreferenceFile> file, PreferenceValues values,
+                                   LogFunction log, std::chrono::milliseconds retryPause)
     : file_(std::move(file)), values_(std::move(values)), log_(std::move(log)), retryPause_(retryPause) {
     thread_ = std::thread([this] { run(); });
 }
 
-PreferenceWriter::~PreferenceWriter() { drain(); }
+PreferenceWriter::~PreferenceWriter() {
+    drain();
+}
 
 void PreferenceWriter::submit(PreferenceChanges changes) {
     if (changes.empty()) return;
@@ -38,7 +44,8 @@ void PreferenceWriter::submit(PreferenceChanges changes) {
 bool PreferenceWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t failuresBefore = failures_;
-    done_.wait(lock, [&] { return (queue_.empty() && !inFlight_) || failures_ != failuresBefore || finished_; });
+    done_.wait(lock,
+               [&] { return (queue_.empty() && !inFlight_) || failures_ != failuresBefore || finished_; });
     return queue_.empty() && !inFlight_;
 }
 
@@ -99,11 +106,12 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
         const std::string path = file_->path().string();
         if (outcome == PreferenceFile::Outcome::ok) {
             if (replaced)
-                logOnce("PreferenceStore: " + path + " was replaced by another program while the game ran (" + reason +
-                        "); the game's values were written into the new file");
+                logOnce("PreferenceStore: " + path + " was replaced by another program while the game ran (" +
+                        reason + "); the game's values were written into the new file");
             else
-                logOnce("PreferenceStore: " + path + " was damaged while the game ran (" + reason + "); kept it as " +
-                        aside.string() + " and wrote everything the game holds to a fresh file");
+                logOnce("PreferenceStore: " + path + " was damaged while the game ran (" + reason +
+                        "); kept it as " + aside.string() +
+                        " and wrote everything the game holds to a fresh file");
             return true;
         }
         logOnce("PreferenceStore: " + path + " is damaged (" + reason + ") and could not be replaced (" +
@@ -146,14 +154,17 @@ void PreferenceWriter::run() {
             ++failures_;
             batch.append(std::move(queue_));
             queue_ = std::move(batch);
-            const std::string line = "PreferenceStore: could not save to " + file_->path().string() + " (" + failure +
-                                     "); " + problem_ + ". The game keeps trying while it runs; free some space or " +
+            const std::string line = "PreferenceStore: could not save to " + file_->path().string() + " (" +
+                                     failure + "); " + problem_ +
+                                     ". The game keeps trying while it runs; free some space or " +
                                      "fix the folder's permissions so progress is not lost when it ends";
             lock.unlock();
             logOnce(line);
             lock.lock();
-            if (stop_) failedAfterStop = true;
-            else wake_.wait_for(lock, retryPause_, [&] { return stop_; });
+            if (stop_)
+                failedAfterStop = true;
+            else
+                wake_.wait_for(lock, retryPause_, [&] { return stop_; });
         }
         done_.notify_all();
     }

@@ -27,10 +27,18 @@ const std::array<BlockPalette, kPaletteCount>& palettes() {
     static const std::array<BlockPalette, kPaletteCount> all = [] {
         BlockPalette standard;
         standard.kind = PaletteKind::Standard;
-        standard.blocks = {glm::vec4{0.92f, 0.13f, 0.12f, 1.0f}, glm::vec4{0.16f, 0.78f, 0.22f, 1.0f},
-                           glm::vec4{0.14f, 0.34f, 0.96f, 1.0f}, glm::vec4{1.0f, 0.86f, 0.08f, 1.0f}, kBlack, kWhite};
-        standard.bursts = {Color(0.95f, 0.15f, 0.15f, 1.0f), Color(0.2f, 0.85f, 0.25f, 1.0f),
-                           Color(0.2f, 0.4f, 1.0f, 1.0f),    Color(1.0f, 0.9f, 0.15f, 1.0f), kBlackBurst, kWhiteBurst};
+        standard.blocks = {glm::vec4{0.92f, 0.13f, 0.12f, 1.0f},
+                           glm::vec4{0.16f, 0.78f, 0.22f, 1.0f},
+                           glm::vec4{0.14f, 0.34f, 0.96f, 1.0f},
+                           glm::vec4{1.0f, 0.86f, 0.08f, 1.0f},
+                           kBlack,
+                           kWhite};
+        standard.bursts = {Color(0.95f, 0.15f, 0.15f, 1.0f),
+                           Color(0.2f, 0.85f, 0.25f, 1.0f),
+                           Color(0.2f, 0.4f, 1.0f, 1.0f),
+                           Color(1.0f, 0.9f, 0.15f, 1.0f),
+                           kBlackBurst,
+                           kWhiteBurst};
         standard.highlight = Color(0.75f, 0.95f, 1.0f, 0.55f);
         const Color paleHighlight(1.0f, 1.0f, 1.0f, 0.6f);
         return std::array<BlockPalette, kPaletteCount>{
@@ -57,10 +65,12 @@ PaletteKind& selected() {
 
 constexpr std::array<std::string_view, kPaletteCount> kNames = {"standard", "red-green", "blue-yellow",
                                                                 "high-contrast"};
-constexpr std::array<std::string_view, kPaletteCount> kLabels = {"Standard", "Red-green safe", "Blue-yellow safe",
-                                                                 "High contrast"};
+constexpr std::array<std::string_view, kPaletteCount> kLabels = {"Standard", "Red-green safe",
+                                                                 "Blue-yellow safe", "High contrast"};
 
-std::size_t indexOf(BlockColor color) { return static_cast<std::size_t>(color); }
+std::size_t indexOf(BlockColor color) {
+    return static_cast<std::size_t>(color);
+}
 
 }  // namespace
 
@@ -82,11 +92,17 @@ const BlockPalette& BlockPalette::of(PaletteKind kind) {
     return palettes()[std::clamp(static_cast<std::size_t>(kind), std::size_t{0}, palettes().size() - 1)];
 }
 
-const BlockPalette& BlockPalette::current() { return of(selected()); }
+const BlockPalette& BlockPalette::current() {
+    return of(selected());
+}
 
-void BlockPalette::select(PaletteKind kind) { selected() = kind; }
+void BlockPalette::select(PaletteKind kind) {
+    selected() = kind;
+}
 
-std::string_view BlockPalette::name(PaletteKind kind) { return kNames[static_cast<std::size_t>(kind)]; }
+std::string_view BlockPalette::name(PaletteKind kind) {
+    return kNames[static_cast<std::size_t>(kind)];
+}
 
 std::optional<PaletteKind> BlockPalette::fromName(std::string_view name) {
     for (std::size_t k = 0; k < kNames.size(); ++k)
@@ -94,6 +110,8 @@ std::optional<PaletteKind> BlockPalette::fromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view BlockPalette::label(PaletteKind kind) { return kLabels[static_cast<std::size_t>(kind)]; }
+std::string_view BlockPalette::label(PaletteKind kind) {
+    return kLabels[static_cast<std::size_t>(kind)];
+}
 
 }  // namespace ringshot

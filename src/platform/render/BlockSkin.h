@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/engine/Math.h"
-
 #include "platform/render/MaterialKind.h"
 #include "platform/render/Mesh.h"
 
@@ -14,8 +13,8 @@ namespace ringshot {
 // (that colour type's value is this index + 1).
 enum class BlockColor { RED, GREEN, BLUE, YELLOW, BLACK, WHITE, COIN };
 inline constexpr int kBlockColorCount = 7;
-inline constexpr std::array<const char*, kBlockColorCount> kBlockColorNames = {"RED",   "GREEN", "BLUE", "YELLOW",
-                                                                                "BLACK", "WHITE", "COIN"};
+inline constexpr std::array<const char*, kBlockColorCount> kBlockColorNames = {
+    "RED", "GREEN", "BLUE", "YELLOW", "BLACK", "WHITE", "COIN"};
 
 enum class PaletteKind;
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -75,7 +74,8 @@ void gemShape(MeshBuilder& b, const glm::vec4& color) {
     for (int k = 0; k < sides; ++k) {
         const int n = (k + 1) % sides;
         const glm::vec3 mid = (girdle[k] + girdle[n]) * 0.5f;
-        const glm::vec3 crownOut = glm::normalize(glm::vec3(mid.x, mid.y, 0.0f) * 0.6f + glm::vec3(0, 0, 0.8f));
+        const glm::vec3 crownOut =
+            glm::normalize(glm::vec3(mid.x, mid.y, 0.0f) * 0.6f + glm::vec3(0, 0, 0.8f));
         b.polygon({table[k], girdle[k], girdle[n], table[n]}, crownOut);
         const glm::vec3 pavilionOut = glm::normalize(glm::vec3(mid.x, mid.y, 0.0f) + glm::vec3(0, 0, -0.5f));
         b.setColor(color * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
@@ -130,7 +130,8 @@ constexpr float kSymbol = 0.16f;
 std::vector<glm::vec2> regular(int corners, float radius, float startAngle) {
     std::vector<glm::vec2> outline;
     for (int k = 0; k < corners; ++k) {
-        const float a = startAngle + glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(corners);
+        const float a =
+            startAngle + glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(corners);
         outline.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     return outline;
@@ -138,7 +139,8 @@ std::vector<glm::vec2> regular(int corners, float radius, float startAngle) {
 
 std::vector<glm::vec2> plus(float l) {
     const float w = l * 0.3f;
-    return {{w, w}, {w, l}, {-w, l}, {-w, w}, {-l, w}, {-l, -w}, {-w, -w}, {-w, -l}, {w, -l}, {w, -w}, {l, -w}, {l, w}};
+    return {{w, w},   {w, l},   {-w, l}, {-w, w}, {-l, w}, {-l, -w},
+            {-w, -w}, {-w, -l}, {w, -l}, {w, -w}, {l, -w}, {l, w}};
 }
 
 // A colour's own symbol, standing out of the front face (+Z) from just below `frontZ`, so that the colour
@@ -147,20 +149,31 @@ std::vector<glm::vec2> plus(float l) {
 void symbol(MeshBuilder& b, BlockColor color, float frontZ) {
     const float z0 = frontZ - 0.06f, z1 = frontZ + 0.025f;
     switch (color) {
-        case BlockColor::RED: b.prism(regular(20, kSymbol * 0.85f, 0.0f), z0, z1); break;
-        case BlockColor::GREEN: b.prism(regular(3, kSymbol * 1.15f, glm::half_pi<float>()), z0, z1); break;
+        case BlockColor::RED:
+            b.prism(regular(20, kSymbol * 0.85f, 0.0f), z0, z1);
+            break;
+        case BlockColor::GREEN:
+            b.prism(regular(3, kSymbol * 1.15f, glm::half_pi<float>()), z0, z1);
+            break;
         case BlockColor::BLUE:
-            b.setTransform(glm::rotate(glm::mat4(1.0f), glm::quarter_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
+            b.setTransform(
+                glm::rotate(glm::mat4(1.0f), glm::quarter_pi<float>(), glm::vec3(0.0f, 0.0f, 1.0f)));
             b.prism(plus(kSymbol * 1.15f), z0, z1);
             b.setTransform(glm::mat4(1.0f));
             break;
-        case BlockColor::YELLOW: b.prism(plus(kSymbol), z0, z1); break;
-        case BlockColor::BLACK: b.ring(kSymbol * 0.65f, kSymbol, z0, z1 - z0, 20); break;
+        case BlockColor::YELLOW:
+            b.prism(plus(kSymbol), z0, z1);
+            break;
+        case BlockColor::BLACK:
+            b.ring(kSymbol * 0.65f, kSymbol, z0, z1 - z0, 20);
+            break;
         case BlockColor::WHITE:
             for (float y : {kSymbol * 0.5f, -kSymbol * 0.5f})
-                b.box(glm::vec3(0.0f, y, 0.5f * (z0 + z1)), glm::vec3(kSymbol, kSymbol * 0.22f, 0.5f * (z1 - z0)));
+                b.box(glm::vec3(0.0f, y, 0.5f * (z0 + z1)),
+                      glm::vec3(kSymbol, kSymbol * 0.22f, 0.5f * (z1 - z0)));
             break;
-        case BlockColor::COIN: break;
+        case BlockColor::COIN:
+            break;
     }
 }
 
@@ -174,16 +187,22 @@ struct SkinRecipe {
 
 const std::vector<SkinRecipe>& recipes() {
     static const std::vector<SkinRecipe> all = {
-        {"Cube", cubeShape, kHalf, MaterialKind::Lit, kHalf},      {"Round", roundShape, kHalf, MaterialKind::Lit, kHalf},
-        {"Gem", gemShape, 0.22f, MaterialKind::Metal, 0.22f},      {"Sphere", sphereShape, 0.36f, MaterialKind::Lit, kHalf},
-        {"Pixel", pixelShape, kHalf, MaterialKind::Lit, kHalf},    {"Glass", glassShape, kHalf, MaterialKind::Glass, kHalf},
-        {"Hex", hexShape, 0.3f, MaterialKind::Lit, 0.3f},          {"Star", starShape, 0.2f, MaterialKind::Lit, 0.2f},
+        {"Cube", cubeShape, kHalf, MaterialKind::Lit, kHalf},
+        {"Round", roundShape, kHalf, MaterialKind::Lit, kHalf},
+        {"Gem", gemShape, 0.22f, MaterialKind::Metal, 0.22f},
+        {"Sphere", sphereShape, 0.36f, MaterialKind::Lit, kHalf},
+        {"Pixel", pixelShape, kHalf, MaterialKind::Lit, kHalf},
+        {"Glass", glassShape, kHalf, MaterialKind::Glass, kHalf},
+        {"Hex", hexShape, 0.3f, MaterialKind::Lit, 0.3f},
+        {"Star", starShape, 0.2f, MaterialKind::Lit, 0.2f},
     };
     return all;
 }
 
 // Glass lets the night sky through, so its colours look darker than they are.
-float opacity(const SkinRecipe& recipe) { return recipe.kind == MaterialKind::Glass ? 0.3f : 1.0f; }
+float opacity(const SkinRecipe& recipe) {
+    return recipe.kind == MaterialKind::Glass ? 0.3f : 1.0f;
+}
 
 MeshBuilder colourMesh(const SkinRecipe& recipe, BlockColor color, const BlockLook& look) {
     MeshBuilder builder;
@@ -206,7 +225,8 @@ MeshPtr decal(const SkinRecipe& recipe, BlockColor color, const BlockLook& look)
     MeshBuilder builder;
     builder.setColor(BlockPalette::of(look.palette).symbolInk(color, opacity(recipe)));
     symbol(builder, color, recipe.symbolZ);
-    return builder.build(std::string(recipe.name) + "/" + kBlockColorNames[static_cast<int>(color)] + "/symbol");
+    return builder.build(std::string(recipe.name) + "/" + kBlockColorNames[static_cast<int>(color)] +
+                         "/symbol");
 }
 
 // Into the mesh objects already shared by templates and blocks, so they all show the new look at once.
@@ -222,14 +242,17 @@ BlockSkin makeSkin(const SkinRecipe& recipe, const BlockLook& look) {
     for (int c = 0; c < kBlockColorCount; ++c) {
         const auto color = static_cast<BlockColor>(c);
         skin.kinds[c] = color == BlockColor::COIN ? MaterialKind::Metal : recipe.kind;
-        skin.meshes[c] = colourMesh(recipe, color, look).build(std::string(recipe.name) + "/" + kBlockColorNames[c]);
+        skin.meshes[c] =
+            colourMesh(recipe, color, look).build(std::string(recipe.name) + "/" + kBlockColorNames[c]);
     }
     return skin;
 }
 
 }  // namespace
 
-glm::vec4 BlockSkinRegistry::baseColor(BlockColor color) { return BlockPalette::of(PaletteKind::Standard).block(color); }
+glm::vec4 BlockSkinRegistry::baseColor(BlockColor color) {
+    return BlockPalette::of(PaletteKind::Standard).block(color);
+}
 
 BlockSkinRegistry::BlockSkinRegistry() {
     for (const SkinRecipe& recipe : recipes()) skins_.push_back(makeSkin(recipe, look_));
@@ -260,7 +283,9 @@ BlockSkinRegistry& BlockSkinRegistry::shared() {
     return registry;
 }
 
-const BlockSkinRegistry& BlockSkinRegistry::standard() { return shared(); }
+const BlockSkinRegistry& BlockSkinRegistry::standard() {
+    return shared();
+}
 
 const BlockSkin* BlockSkinRegistry::find(std::string_view name) const {
     for (const BlockSkin& skin : skins_)

@@ -58,8 +58,8 @@ Camera* Camera::main() {
 
 vec3 Camera::ViewportToWorldPoint(const vec3& viewport) const {
     const float halfHeight = viewport.z * std::tan(fieldOfView_ * math::kDeg2Rad * 0.5f);
-    const vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_, (viewport.y * 2.0f - 1.0f) * halfHeight,
-                     viewport.z);
+    const vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_,
+                     (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z);
     return transform()->TransformPoint(local);
 }
 

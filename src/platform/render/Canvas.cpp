@@ -7,7 +7,8 @@
 namespace ringshot {
 
 vec2 CanvasScaler::canvasSizeFor(const vec2& pixels) const {
-    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f || pixels.x <= 0.0f || pixels.y <= 0.0f)
+    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f || pixels.x <= 0.0f ||
+        pixels.y <= 0.0f)
         return pixels;
     const float logWidth = std::log2(pixels.x / referenceResolution_.x);
     const float logHeight = std::log2(pixels.y / referenceResolution_.y);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-
 #include "platform/render/MaterialKind.h"
 #include "platform/render/Mesh.h"
 
@@ -71,7 +70,8 @@ struct DrawList {
     // Camera-facing soft discs, added: particles.
     std::vector<Billboard> billboards;
 
-    void addSprite(const glm::vec3 corners[4], glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, const glm::vec4& color) {
+    void addSprite(const glm::vec3 corners[4], glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
+                   const glm::vec4& color) {
         sprites.push_back({corners[0], uvTopLeft, color});
         sprites.push_back({corners[1], {uvBottomRight.x, uvTopLeft.y}, color});
         sprites.push_back({corners[2], uvBottomRight, color});

@@ -13,7 +13,8 @@ std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, const std::str
     std::unique_ptr<FontFace> made(new FontFace);
     made->path_ = path;
     made->face_ = face;
-    if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+        return nullptr;
     made->shaper_ = hb_ft_font_create_referenced(face);
     if (!made->shaper_) return nullptr;
     // Unhinted outlines: the distance field is scaled to every size, so grid-fitting at the baked size
@@ -27,12 +28,20 @@ FontFace::~FontFace() {
     if (face_) FT_Done_Face(face_);
 }
 
-bool FontFace::has(char32_t codepoint) const { return FT_Get_Char_Index(face_, codepoint) != 0; }
+bool FontFace::has(char32_t codepoint) const {
+    return FT_Get_Char_Index(face_, codepoint) != 0;
+}
 
-float FontFace::ascent() const { return static_cast<float>(face_->size->metrics.ascender) / 64.0f; }
+float FontFace::ascent() const {
+    return static_cast<float>(face_->size->metrics.ascender) / 64.0f;
+}
 
-float FontFace::descent() const { return static_cast<float>(face_->size->metrics.descender) / 64.0f; }
+float FontFace::descent() const {
+    return static_cast<float>(face_->size->metrics.descender) / 64.0f;
+}
 
-float FontFace::lineAdvance() const { return static_cast<float>(face_->size->metrics.height) / 64.0f; }
+float FontFace::lineAdvance() const {
+    return static_cast<float>(face_->size->metrics.height) / 64.0f;
+}
 
 }  // namespace ringshot::render

@@ -19,7 +19,9 @@ constexpr std::uint64_t kEvictAfterFrames = 600;
 // is on: a block's faces are small enough that the rim and highlight hardly change across one.
 constexpr float kPerVertexLightRadius = 1.5f;
 
-const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 struct KindLook {
     float rim;
@@ -30,9 +32,12 @@ struct KindLook {
 
 KindLook lookOf(MaterialKind kind) {
     switch (kind) {
-        case MaterialKind::Metal: return {0.35f, 0.9f, 48.0f, 1.0f};
-        case MaterialKind::Glass: return {0.9f, 0.8f, 64.0f, 0.45f};
-        default: return {0.45f, 0.25f, 24.0f, 1.0f};
+        case MaterialKind::Metal:
+            return {0.35f, 0.9f, 48.0f, 1.0f};
+        case MaterialKind::Glass:
+            return {0.9f, 0.8f, 64.0f, 0.45f};
+        default:
+            return {0.45f, 0.25f, 24.0f, 1.0f};
     }
 }
 
@@ -42,14 +47,17 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     std::unique_ptr<GlBackend> backend(new GlBackend);
     backend->atlas_ = GlyphAtlas::load();
     if (!backend->atlas_) {
-        if (error) *error = std::string("cannot load the font ") + GlyphAtlas::kUiFont + ": install fonts-inter";
+        if (error)
+            *error = std::string("cannot load the font ") + GlyphAtlas::kUiFont + ": install fonts-inter";
         return nullptr;
     }
     std::string log;
-    const std::string litVertex = std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitVertexMain;
-    const std::string litPixel = std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitFragmentMain;
-    const std::string litSpot =
-        std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    const std::string litVertex =
+        std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitVertexMain;
+    const std::string litPixel =
+        std::string("#version 330 core\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    const std::string litSpot = std::string("#version 330 core\n#define SPOT_LIGHT 1\n") +
+                                shaders::kLighting + shaders::kLitFragmentMain;
     if (!backend->litVertex_.build(litVertex.c_str(), shaders::kColorFragment, &log) ||
         !backend->litPixel_.build(shaders::kMeshVertex, litPixel.c_str(), &log) ||
         !backend->litSpot_.build(shaders::kMeshVertex, litSpot.c_str(), &log) ||
@@ -82,20 +90,24 @@ std::unique_ptr<GlBackend> GlBackend::create(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, backend->spriteBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, backend->spriteIndexBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          offset(offsetof(SpriteVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), offset(offsetof(SpriteVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          offset(offsetof(SpriteVertex, color)));
 
     glGenVertexArrays(1, &backend->ribbonArray_);
     glBindVertexArray(backend->ribbonArray_);
     glGenBuffers(1, &backend->ribbonBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, backend->ribbonBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), offset(offsetof(RibbonVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          offset(offsetof(RibbonVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), offset(offsetof(RibbonVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                          offset(offsetof(RibbonVertex, color)));
 
     glGenVertexArrays(1, &backend->billboardArray_);
     glBindVertexArray(backend->billboardArray_);
@@ -125,8 +137,8 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
-    const unsigned buffers[] = {instanceBuffer_,  spriteBuffer_,      spriteIndexBuffer_,
-                                ribbonBuffer_,    billboardCorners_, billboardInstances_};
+    const unsigned buffers[] = {instanceBuffer_, spriteBuffer_,     spriteIndexBuffer_,
+                                ribbonBuffer_,   billboardCorners_, billboardInstances_};
     glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
     const unsigned arrays[] = {spriteArray_, ribbonArray_, billboardArray_};
     glDeleteVertexArrays(static_cast<GLsizei>(std::size(arrays)), arrays);
@@ -147,10 +159,12 @@ GlBackend::GpuMesh& GlBackend::upload(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
@@ -164,7 +178,8 @@ GlBackend::GpuMesh& GlBackend::upload(const Mesh& mesh) {
     gpu.version = mesh.version();
     gpu.centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
     gpu.radius = 0.0f;
-    for (const MeshVertex& vertex : mesh.vertices) gpu.radius = std::max(gpu.radius, glm::distance(vertex.position, gpu.centre));
+    for (const MeshVertex& vertex : mesh.vertices)
+        gpu.radius = std::max(gpu.radius, glm::distance(vertex.position, gpu.centre));
     return gpu;
 }
 
@@ -186,7 +201,8 @@ FrameStats GlBackend::draw(const DrawList& list, RenderTarget& target) {
     return drawBound(list, target.width(), target.height(), target.samples(), nullptr);
 }
 
-FrameStats GlBackend::drawStereo(const DrawList& list, LayeredRenderTarget& target, const StereoViews& views) {
+FrameStats GlBackend::drawStereo(const DrawList& list, LayeredRenderTarget& target,
+                                 const StereoViews& views) {
     if (stereoPrograms_.empty() || target.layers() < 2) return {};
     target.bindForDrawing();
     stereo_ = &views;
@@ -195,7 +211,8 @@ FrameStats GlBackend::drawStereo(const DrawList& list, LayeredRenderTarget& targ
     return stats;
 }
 
-FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int samples, const glm::mat4* cull) {
+FrameStats GlBackend::drawBound(const DrawList& list, int width, int height, int samples,
+                                const glm::mat4* cull) {
     ++frame_;
     FrameStats stats;
     const DrawView& view = list.view;
@@ -251,12 +268,14 @@ namespace {
 // right's. The shader's own main runs as it is, with its view-projection matrix being the eye's.
 std::string stereoVertexSource(const std::string& mono, const char* extension) {
     const std::string versionLine = "#version 330 core\n";
-    std::string body = mono.compare(0, versionLine.size(), versionLine) == 0 ? mono.substr(versionLine.size()) : mono;
+    std::string body =
+        mono.compare(0, versionLine.size(), versionLine) == 0 ? mono.substr(versionLine.size()) : mono;
     const std::string uniform = "uniform mat4 uViewProjection;";
     const std::size_t at = body.find(uniform);
     if (at == std::string::npos) return {};
-    body.replace(at, uniform.size(),
-                 "uniform mat4 uViewProjections[2];\n#define uViewProjection uViewProjections[gl_InstanceID & 1]");
+    body.replace(
+        at, uniform.size(),
+        "uniform mat4 uViewProjections[2];\n#define uViewProjection uViewProjections[gl_InstanceID & 1]");
     return versionLine + "#extension " + extension + " : require\n#define main eyeMain\n" + body +
            "\n#undef main\nvoid main() {\n    eyeMain();\n    gl_Layer = gl_InstanceID & 1;\n}\n";
 }
@@ -275,8 +294,8 @@ bool GlBackend::enableStereo(std::string* error) {
     const std::string lighting = std::string("#version 330 core\n") + shaders::kLighting;
     const std::string litVertex = lighting + shaders::kLitVertexMain;
     const std::string litPixel = lighting + shaders::kLitFragmentMain;
-    const std::string litSpot =
-        std::string("#version 330 core\n#define SPOT_LIGHT 1\n") + shaders::kLighting + shaders::kLitFragmentMain;
+    const std::string litSpot = std::string("#version 330 core\n#define SPOT_LIGHT 1\n") +
+                                shaders::kLighting + shaders::kLitFragmentMain;
     const struct {
         const ShaderProgram* mono;
         std::string vertex;
@@ -293,7 +312,8 @@ bool GlBackend::enableStereo(std::string* error) {
     std::string log;
     for (const auto& program : programs) {
         const std::string vertex = stereoVertexSource(program.vertex, extension);
-        if (vertex.empty() || !stereoPrograms_[program.mono].build(vertex.c_str(), program.fragment.c_str(), &log)) {
+        if (vertex.empty() ||
+            !stereoPrograms_[program.mono].build(vertex.c_str(), program.fragment.c_str(), &log)) {
             stereoPrograms_.clear();
             if (error) *error = "stereo shader program failed: " + log;
             return false;
@@ -313,7 +333,8 @@ void GlBackend::setViewProjection(const ShaderProgram& program, const glm::mat4&
         program.set("uViewProjection", viewProjection);
         return;
     }
-    glUniformMatrix4fv(program.location("uViewProjections[0]"), 2, GL_FALSE, &stereo_->viewProjection[0][0][0]);
+    glUniformMatrix4fv(program.location("uViewProjections[0]"), 2, GL_FALSE,
+                       &stereo_->viewProjection[0][0][0]);
 }
 
 void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection, FrameStats& stats) {
@@ -372,7 +393,8 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
                       [&](const MeshDraw* a, const MeshDraw* b) { return distance2(a) < distance2(b); });
         firsts.push_back(instanceScratch_.size());
         for (const MeshDraw* draw : draws)
-            instanceScratch_.push_back({draw->model, draw->color, glm::transpose(glm::inverse(glm::mat3(draw->model)))});
+            instanceScratch_.push_back(
+                {draw->model, draw->color, glm::transpose(glm::inverse(glm::mat3(draw->model)))});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(Instance)),
@@ -405,8 +427,11 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
     std::size_t batchIndex = 0;
     for (const auto& [key, draws] : batches) {
         const MaterialKind kind = std::get<0>(key);
-        const bool lit = kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
-        const ShaderProgram& litProgram = pick(spot.enabled ? litSpot_ : std::get<1>(key) ? litPixel_ : litVertex_);
+        const bool lit =
+            kind == MaterialKind::Lit || kind == MaterialKind::Metal || kind == MaterialKind::Glass;
+        const ShaderProgram& litProgram = pick(spot.enabled       ? litSpot_
+                                               : std::get<1>(key) ? litPixel_
+                                                                  : litVertex_);
         const ShaderProgram& program = lit ? litProgram : pick(unlit_);
         program.use();
         if (lit) {
@@ -434,7 +459,8 @@ void GlBackend::drawMeshes(const DrawList& list, const glm::mat4& viewProjection
         for (int column = 0; column < 4; ++column)
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(base + offsetof(Instance, model) + column * sizeof(glm::vec4)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(base + offsetof(Instance, color)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              offset(base + offsetof(Instance, color)));
         for (int column = 0; column < 3; ++column)
             glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   offset(base + offsetof(Instance, normal) + column * sizeof(glm::vec3)));
@@ -509,8 +535,8 @@ void GlBackend::drawSprites(const DrawList& list, const glm::mat4& viewProjectio
         spriteIndexQuads_ = quads;
     }
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(SpriteVertex)), list.sprites.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * sizeof(SpriteVertex)),
+                 list.sprites.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr, eyes());
     ++stats.drawCalls;
 }

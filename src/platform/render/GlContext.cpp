@@ -22,7 +22,8 @@ EGLDisplay openDisplay(bool* surfaceless) {
     *surfaceless = false;
     if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
         hasExtension(clientExtensions, "EGL_EXT_platform_base")) {
-        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay display =
+            eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (display != EGL_NO_DISPLAY && eglInitialize(display, &major, &minor)) {
             *surfaceless = true;
@@ -85,7 +86,8 @@ std::unique_ptr<GlContext> GlContext::createHeadless(std::string* error) {
         fail(error, "no OpenGL 3.3 core context");
         return nullptr;
     }
-    if (!surfaceless && !hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+    if (!surfaceless &&
+        !hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         const EGLint pbufferAttributes[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
         context->surface_ = eglCreatePbufferSurface(display, config, pbufferAttributes);
         if (context->surface_ == EGL_NO_SURFACE) {

@@ -3,9 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace ringshot::render {
 
@@ -21,7 +20,8 @@ glm::mat4 GlConventions::viewMatrix(const glm::mat4& cameraWorld) {
     return flipZ * glm::inverse(rigid);
 }
 
-glm::mat4 GlConventions::projectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane) {
+glm::mat4 GlConventions::projectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane,
+                                          float farPlane) {
     return glm::perspectiveRH_NO(glm::radians(fieldOfViewDegrees), aspect, nearPlane, farPlane);
 }
 

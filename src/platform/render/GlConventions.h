@@ -12,7 +12,8 @@ namespace ringshot::render {
 struct GlConventions {
     // `cameraWorld` is the camera's world matrix in engine space; its scale is ignored.
     static glm::mat4 viewMatrix(const glm::mat4& cameraWorld);
-    static glm::mat4 projectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
+    static glm::mat4 projectionMatrix(float fieldOfViewDegrees, float aspect, float nearPlane,
+                                      float farPlane);
     // Sets the front-face winding and back-face culling for engine-space meshes on the current context.
     static void applyFaceCulling();
     // The bound read framebuffer's picture, top row first (OpenGL's rows run bottom-up; files and

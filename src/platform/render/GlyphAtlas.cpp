@@ -1,8 +1,8 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include <algorithm>
-
 #include <ft2build.h>
+
+#include <algorithm>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 #include FT_OUTLINE_H
@@ -18,10 +18,14 @@ constexpr int kSolidSide = 4;
 constexpr int kGap = 1;  // texels between glyphs, so that filtering never mixes two fields
 constexpr int kSpread = 8;
 
-std::uint64_t glyphKey(std::size_t face, unsigned index) { return (static_cast<std::uint64_t>(face) << 32) | index; }
+std::uint64_t glyphKey(std::size_t face, unsigned index) {
+    return (static_cast<std::uint64_t>(face) << 32) | index;
+}
 
 // Characters that shape with whatever font their neighbours use.
-bool isNeutral(char32_t code) { return code < 0x21 || code == 0xA0 || (code >= 0x2000 && code <= 0x200F); }
+bool isNeutral(char32_t code) {
+    return code < 0x21 || code == 0xA0 || (code >= 0x2000 && code <= 0x200F);
+}
 }  // namespace
 
 std::u32string decodeUtf8(std::string_view text) {
@@ -30,7 +34,11 @@ std::u32string decodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
             out.push_back(U'\uFFFD');
             ++i;
@@ -76,7 +84,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::load(const std::vector<std::string>& cha
     // The solid patch is the first shelf's first cell; its middle is sampled, so filtering never reaches
     // a glyph.
     for (int y = 0; y < kSolidSide; ++y)
-        std::fill_n(atlas->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSide, kSolidSide, std::uint8_t{255});
+        std::fill_n(atlas->pixels_.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSide, kSolidSide,
+                    std::uint8_t{255});
     atlas->solidUv_ = {kSolidSide * 0.5f / kAtlasSide, kSolidSide * 0.5f / kAtlasSide};
     atlas->shelfX_ = kSolidSide + kGap;
     atlas->shelfHeight_ = kSolidSide;
@@ -180,7 +189,8 @@ TextLayout GlyphAtlas::layout(std::string_view utf8, TextAlignment alignment, fl
             while (runEnd < lineEnd && faceFor(text[runEnd], runFace) == runFace) ++runEnd;
             hb_buffer_clear_contents(buffer_);
             hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data() + lineStart),
-                                static_cast<int>(lineEnd - lineStart), static_cast<unsigned>(runStart - lineStart),
+                                static_cast<int>(lineEnd - lineStart),
+                                static_cast<unsigned>(runStart - lineStart),
                                 static_cast<int>(runEnd - runStart));
             hb_buffer_guess_segment_properties(buffer_);
             hb_shape(faces_[runFace]->shaper(), buffer_, nullptr, 0);
@@ -208,7 +218,7 @@ TextLayout GlyphAtlas::layout(std::string_view utf8, TextAlignment alignment, fl
     for (const Line& line : lines) widest = std::max(widest, line.width);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const float slack = widest - lines[l].width;
-        const float shift = alignment == TextAlignment::Left ? 0.0f
+        const float shift = alignment == TextAlignment::Left     ? 0.0f
                             : alignment == TextAlignment::Center ? slack * 0.5f
                                                                  : slack;
         const std::size_t end = l + 1 < lines.size() ? lines[l + 1].firstQuad : result.quads.size();

@@ -6,7 +6,9 @@
 
 namespace ringshot::render {
 
-LayeredRenderTarget::~LayeredRenderTarget() { release(); }
+LayeredRenderTarget::~LayeredRenderTarget() {
+    release();
+}
 
 void LayeredRenderTarget::release() {
     if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
@@ -30,8 +32,8 @@ bool LayeredRenderTarget::create(int width, int height, int layers) {
     auto makeArray = [&](unsigned& texture, GLenum internalFormat, GLenum format, GLenum type) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D_ARRAY, texture);
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, static_cast<GLint>(internalFormat), width, height, layers, 0, format, type,
-                     nullptr);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, static_cast<GLint>(internalFormat), width, height, layers, 0,
+                     format, type, nullptr);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     };

@@ -13,7 +13,9 @@ public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void setPositionCount(int count) { positions_.resize(static_cast<std::size_t>(count < 0 ? 0 : count)); }
     vec3 GetPosition(int index) const { return positions_.at(static_cast<std::size_t>(index)); }
-    void SetPosition(int index, const vec3& position) { positions_.at(static_cast<std::size_t>(index)) = position; }
+    void SetPosition(int index, const vec3& position) {
+        positions_.at(static_cast<std::size_t>(index)) = position;
+    }
     void SetPositions(std::vector<vec3> positions) { positions_ = std::move(positions); }
     const std::vector<vec3>& positions() const { return positions_; }
 

@@ -15,6 +15,8 @@ enum class MaterialKind {
     Additive,     // flat colour added to what is behind (glows, trails)
 };
 
-constexpr bool isBlended(MaterialKind kind) { return kind >= MaterialKind::Backdrop; }
+constexpr bool isBlended(MaterialKind kind) {
+    return kind >= MaterialKind::Backdrop;
+}
 
 }  // namespace ringshot

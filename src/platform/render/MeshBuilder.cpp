@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 namespace ringshot::render {
 
@@ -205,10 +204,10 @@ MeshPtr MeshBuilder::build(const std::string& name) const {
     auto quantise = [](float value) { return static_cast<std::int32_t>(std::lround(value * 65536.0f)); };
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
         const MeshVertex& v = vertices_[i];
-        const std::array<std::int32_t, 10> key = {quantise(v.position.x), quantise(v.position.y), quantise(v.position.z),
-                                                  quantise(v.normal.x),   quantise(v.normal.y),   quantise(v.normal.z),
-                                                  quantise(v.color.x),    quantise(v.color.y),    quantise(v.color.z),
-                                                  quantise(v.color.w)};
+        const std::array<std::int32_t, 10> key = {
+            quantise(v.position.x), quantise(v.position.y), quantise(v.position.z), quantise(v.normal.x),
+            quantise(v.normal.y),   quantise(v.normal.z),   quantise(v.color.x),    quantise(v.color.y),
+            quantise(v.color.z),    quantise(v.color.w)};
         const auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(mesh->vertices.size()));
         if (added) mesh->vertices.push_back(v);
         remap[i] = it->second;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-
 #include "platform/render/Mesh.h"
 
 namespace ringshot::render {

@@ -1,10 +1,10 @@
 #include "platform/render/PixelImage.h"
 
-#include <cstring>
-#include <string>
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <string>
 
 #include "platform/engine/AtomicFile.h"
 
@@ -18,7 +18,8 @@ bool PixelImage::writePng(const std::string& path, std::string* error) const {
     // Encoded in memory first, so the file is replaced only by a complete picture.
     std::string png;
     const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
         if (error) *error = "cannot encode the picture for " + path;

@@ -8,7 +8,9 @@
 
 namespace ringshot::render {
 
-RenderTarget::~RenderTarget() { release(); }
+RenderTarget::~RenderTarget() {
+    release();
+}
 
 void RenderTarget::release() {
     if (drawFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);

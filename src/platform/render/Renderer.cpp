@@ -45,12 +45,13 @@ struct SpriteGroup {
 
 // Appends laid-out text as sprites: `toWorld` maps the text plane (units of `unit` per baked pixel) to
 // world space; `origin` is where the layout's (0, 0) goes in that plane.
-void appendText(DrawList& list, const render::TextLayout& layout, const mat4& toWorld, float unit, vec2 origin,
-                const Color& color) {
+void appendText(DrawList& list, const render::TextLayout& layout, const mat4& toWorld, float unit,
+                vec2 origin, const Color& color) {
     for (const render::GlyphQuad& q : layout.quads) {
         const vec2 lo = origin + q.min * unit, hi = origin + q.max * unit;
-        const vec3 corners[4] = {vec3(toWorld * vec4(lo.x, hi.y, 0, 1)), vec3(toWorld * vec4(hi.x, hi.y, 0, 1)),
-                                 vec3(toWorld * vec4(hi.x, lo.y, 0, 1)), vec3(toWorld * vec4(lo.x, lo.y, 0, 1))};
+        const vec3 corners[4] = {
+            vec3(toWorld * vec4(lo.x, hi.y, 0, 1)), vec3(toWorld * vec4(hi.x, hi.y, 0, 1)),
+            vec3(toWorld * vec4(hi.x, lo.y, 0, 1)), vec3(toWorld * vec4(lo.x, lo.y, 0, 1))};
         list.addSprite(corners, q.uvMin, q.uvMax, color);
     }
 }
@@ -101,7 +102,9 @@ struct Rect {
     vec2 max;
 };
 
-Rect rectOf(vec2 size, vec2 pivot) { return {-size * pivot, size * (vec2(1.0f) - pivot)}; }
+Rect rectOf(vec2 size, vec2 pivot) {
+    return {-size * pivot, size * (vec2(1.0f) - pivot)};
+}
 
 void appendImage(DrawList& list, const Image& image, const GlyphAtlas& atlas) {
     Rect rect = rectOf(image.size(), image.pivot());
@@ -134,7 +137,8 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height, int sa
     renderer->backend_ = render::GlBackend::create(error);
     if (!renderer->backend_) return nullptr;
     if (!renderer->resize(width, height, samples)) {
-        if (error) *error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        if (error)
+            *error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
         return nullptr;
     }
     return renderer;
@@ -202,7 +206,8 @@ render::FrameStats Renderer::renderStereoFrame(World& world, render::LayeredRend
     list_.spot = render::SpotLight{};
     Camera* camera = &world == &World::current() ? Camera::main() : nullptr;
     if (camera) {
-        camera->setAspect(static_cast<float>(target.width()) / static_cast<float>(std::max(target.height(), 1)));
+        camera->setAspect(static_cast<float>(target.width()) /
+                          static_cast<float>(std::max(target.height(), 1)));
         collect(world, *camera, list_);
     }
     return backend_->drawStereo(list_, target, views);
@@ -275,7 +280,11 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
             list.light.color = color;
             haveKey = true;
         } else if (light->type() == Light::Type::Spot && !list.spot.enabled) {
-            list.spot = {true, light->transform()->position(), light->transform()->forward(), color, light->range(),
+            list.spot = {true,
+                         light->transform()->position(),
+                         light->transform()->forward(),
+                         color,
+                         light->range(),
                          light->spotAngle()};
         }
     }
@@ -338,8 +347,10 @@ void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     for (Canvas* canvas : parts.canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
         const Transform* parent = canvas->transform()->parent();
-        if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested canvases draw with their root
-        if (canvas->renderMode() == Canvas::RenderMode::ScreenSpaceCamera) placeScreenCanvas(*canvas, camera, pixels);
+        if (parent && parent->GetComponentInParent<Canvas>())
+            continue;  // nested canvases draw with their root
+        if (canvas->renderMode() == Canvas::RenderMode::ScreenSpaceCamera)
+            placeScreenCanvas(*canvas, camera, pixels);
         beginGroup(canvas->transform()->position());
         std::function<void(Transform*)> visit = [&](Transform* node) {
             GameObject* object = node->gameObject();

@@ -22,7 +22,8 @@ class Renderer {
 public:
     // A renderer with its own headless context drawing into an off-screen picture; empty (and `error`
     // set) when there is no OpenGL 3.3 or the picture size is not possible.
-    static std::unique_ptr<Renderer> createHeadless(int width, int height, int samples, std::string* error = nullptr);
+    static std::unique_ptr<Renderer> createHeadless(int width, int height, int samples,
+                                                    std::string* error = nullptr);
     // A renderer drawing straight into the framebuffer of `context` (a window's), which must outlive it
     // and which its owner swaps; `width` x `height` is that framebuffer's size in pixels.
     static std::unique_ptr<Renderer> createOnScreen(render::GraphicsContext& context, int width, int height,

@@ -14,10 +14,11 @@ float PixelRect::overlap(const PixelRect& other) const {
     return w > 0.0f && h > 0.0f ? w * h : 0.0f;
 }
 
-ScreenProjection::ScreenProjection(const Camera& camera, int width, int height) : width_(width), height_(height) {
+ScreenProjection::ScreenProjection(const Camera& camera, int width, int height)
+    : width_(width), height_(height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    viewProjection_ = render::GlConventions::projectionMatrix(camera.fieldOfView(), aspect, camera.nearClipPlane(),
-                                                              camera.farClipPlane()) *
+    viewProjection_ = render::GlConventions::projectionMatrix(camera.fieldOfView(), aspect,
+                                                              camera.nearClipPlane(), camera.farClipPlane()) *
                       render::GlConventions::viewMatrix(camera.transform()->localToWorldMatrix());
 }
 
@@ -25,7 +26,8 @@ std::optional<vec2> ScreenProjection::toPixels(const vec3& world) const {
     const vec4 clip = viewProjection_ * vec4(world, 1.0f);
     if (clip.w <= 1e-5f) return std::nullopt;
     const vec2 ndc = vec2(clip) / clip.w;
-    return vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(width_), (0.5f - ndc.y * 0.5f) * static_cast<float>(height_));
+    return vec2((ndc.x * 0.5f + 0.5f) * static_cast<float>(width_),
+                (0.5f - ndc.y * 0.5f) * static_cast<float>(height_));
 }
 
 std::optional<PixelRect> ScreenProjection::bounds(const std::array<vec3, 4>& corners) const {

@@ -15,7 +15,8 @@ struct PixelRect {
     float width() const { return x1 - x0; }
     float height() const { return y1 - y0; }
     bool contains(const PixelRect& inner, float margin = 0.0f) const {
-        return inner.x0 >= x0 + margin && inner.y0 >= y0 + margin && inner.x1 <= x1 - margin && inner.y1 <= y1 - margin;
+        return inner.x0 >= x0 + margin && inner.y0 >= y0 + margin && inner.x1 <= x1 - margin &&
+               inner.y1 <= y1 - margin;
     }
     bool containsPoint(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
     // The area two rectangles share (0 when they only touch or are apart).

@@ -57,10 +57,18 @@ bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource, 
     return false;
 }
 
-void ShaderProgram::use() const { glUseProgram(program_); }
-int ShaderProgram::location(const char* name) const { return glGetUniformLocation(program_, name); }
-void ShaderProgram::set(const char* name, int value) const { glUniform1i(location(name), value); }
-void ShaderProgram::set(const char* name, float value) const { glUniform1f(location(name), value); }
+void ShaderProgram::use() const {
+    glUseProgram(program_);
+}
+int ShaderProgram::location(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
+void ShaderProgram::set(const char* name, int value) const {
+    glUniform1i(location(name), value);
+}
+void ShaderProgram::set(const char* name, float value) const {
+    glUniform1f(location(name), value);
+}
 void ShaderProgram::set(const char* name, const glm::vec3& value) const {
     glUniform3fv(location(name), 1, glm::value_ptr(value));
 }

@@ -9,7 +9,17 @@ using TextAlignment = render::TextAlignment;
 
 // Which point of the text's box sits at the object's origin (3-D text), or where in its rectangle
 // user-interface text is placed.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // The anchor's point as fractions of a box: x 0 left .. 1 right, y 0 bottom .. 1 top.
 inline vec2 anchorFraction(TextAnchor anchor) {

@@ -35,7 +35,9 @@ public:
     void setMaxWidth(float width) { maxWidth_ = width; }
 
     // World units of one line's glyph box.
-    float lineHeight() const { return characterSize_ * static_cast<float>(fontSize_ > 0 ? fontSize_ : kDefaultFontSize) / 10.0f; }
+    float lineHeight() const {
+        return characterSize_ * static_cast<float>(fontSize_ > 0 ? fontSize_ : kDefaultFontSize) / 10.0f;
+    }
 
 private:
     std::string text_;

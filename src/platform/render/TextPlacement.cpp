@@ -14,7 +14,8 @@ TextPlacement TextPlacement::of(const TextMesh& text, const render::GlyphAtlas& 
     const float inkWidth = (placed.layout.inkMax.x - placed.layout.inkMin.x) * placed.unit;
     if (text.maxWidth() > 0.0f && inkWidth > text.maxWidth()) placed.unit *= text.maxWidth() / inkWidth;
     const vec2 anchor = anchorFraction(text.anchor());
-    placed.origin = -(placed.layout.boxMin + (placed.layout.boxMax - placed.layout.boxMin) * anchor) * placed.unit;
+    placed.origin =
+        -(placed.layout.boxMin + (placed.layout.boxMax - placed.layout.boxMin) * anchor) * placed.unit;
     placed.toWorld = text.transform()->localToWorldMatrix();
     return placed;
 }

@@ -5,9 +5,13 @@
 
 namespace ringshot {
 
-void TrailRenderer::Start() { record(); }
+void TrailRenderer::Start() {
+    record();
+}
 
-void TrailRenderer::LateUpdate() { record(); }
+void TrailRenderer::LateUpdate() {
+    record();
+}
 
 void TrailRenderer::record() {
     const double now = Time::time();

@@ -22,7 +22,8 @@ Store& store() {
 
 bool Resources::addTemplate(std::string name, GameObject* objectTemplate) {
     if (!objectTemplate || !objectTemplate->isTemplate()) {
-        Debug::Log("Resources: '" + name + "' is not an object template; make it with GameObject::CreateTemplate");
+        Debug::Log("Resources: '" + name +
+                   "' is not an object template; make it with GameObject::CreateTemplate");
         return false;
     }
     store().templates[std::move(name)] = objectTemplate;

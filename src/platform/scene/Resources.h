@@ -31,7 +31,8 @@ public:
         } else if constexpr (std::is_same_v<T, GameObject>) {
             return findTemplate(name);
         } else {
-            static_assert(std::is_base_of_v<Component, T>, "Resources::Load loads GameObject, a Component or TextAsset");
+            static_assert(std::is_base_of_v<Component, T>,
+                          "Resources::Load loads GameObject, a Component or TextAsset");
             GameObject* found = findTemplate(name);
             return found ? found->GetComponent<T>() : static_cast<T*>(nullptr);
         }

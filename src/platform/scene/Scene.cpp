@@ -16,6 +16,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return World::hasCurrent() ? World::current().rootObjects(handle_) : std::vector<GameObject*>{};
 }
 
-int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
+int Scene::rootCount() const {
+    return static_cast<int>(GetRootGameObjects().size());
+}
 
 }  // namespace ringshot

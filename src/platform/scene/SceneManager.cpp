@@ -39,7 +39,9 @@ SceneManager::~SceneManager() {
     if (s_current == this) s_current = previous_;
 }
 
-SceneManager* SceneManager::current() { return s_current; }
+SceneManager* SceneManager::current() {
+    return s_current;
+}
 
 int SceneManager::stepsPerFrame(ThreadPriority priority) {
     switch (priority) {
@@ -60,7 +62,8 @@ int SceneManager::stepsPerFrame(ThreadPriority priority) {
 std::unique_ptr<SceneManager::Pending> SceneManager::beginLoad(std::string_view name, LoadSceneMode mode) {
     const SceneBuilder* builder = registry_->find(name);
     if (!builder) {
-        Debug::Log("Scene '" + std::string(name) + "' couldn't be loaded: no scene of that name is registered");
+        Debug::Log("Scene '" + std::string(name) +
+                   "' couldn't be loaded: no scene of that name is registered");
         return nullptr;
     }
     auto load = std::make_unique<Pending>();
@@ -93,9 +96,10 @@ bool SceneManager::runPiece(Pending& load) {
     if (!ok) return false;
     ++load.stepsDone;
     const std::size_t total = load.stepsDone + load.context->pendingCount();
-    const float progress = load.context->hasPending()
-                               ? kPreparedProgress * static_cast<float>(load.stepsDone) / static_cast<float>(total)
-                               : kPreparedProgress;
+    const float progress =
+        load.context->hasPending()
+            ? kPreparedProgress * static_cast<float>(load.stepsDone) / static_cast<float>(total)
+            : kPreparedProgress;
     // A piece that defers more work must not make the bar go back.
     load.op->progress_ = std::max(load.op->progress_, progress);
     return true;
@@ -123,9 +127,7 @@ void SceneManager::activate(Pending& load) {
 
     const int previousActive = world_.activeScene();
     world_.setActiveScene(load.scene.handle());
-    {
-        world_.release(load.hold);
-    }
+    { world_.release(load.hold); }
     const bool keepPrevious = load.mode == LoadSceneMode::Additive && isLoadedHandle(previousActive);
     world_.setActiveScene(keepPrevious ? previousActive : load.scene.handle());
 
@@ -169,7 +171,8 @@ void SceneManager::unloadNow(int handle) {
 
     // What the departing objects create while they go must not land in the scene that is going.
     if (world_.activeScene() == handle) {
-        auto next = std::find_if(scenes_.begin(), scenes_.end(), [](const Record& record) { return record.loaded; });
+        auto next =
+            std::find_if(scenes_.begin(), scenes_.end(), [](const Record& record) { return record.loaded; });
         world_.setActiveScene(next == scenes_.end() ? World::kNoScene : next->scene.handle());
     }
 
@@ -202,7 +205,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene& scene) {
     if (!isLoadedHandle(scene.handle())) return nullptr;
     for (const auto& pending : pending_)
-        if (pending->op->kind() == AsyncOperation::Kind::Unload && pending->scene == scene && !pending->op->isDone())
+        if (pending->op->kind() == AsyncOperation::Kind::Unload && pending->scene == scene &&
+            !pending->op->isDone())
             return pending->op;  // already on its way out
     auto unload = std::make_unique<Pending>();
     unload->op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload);
@@ -267,9 +271,13 @@ bool SceneManager::isLoadedHandle(int handle) const {
     return record && record->loaded;
 }
 
-bool SceneManager::isLoaded(std::string_view name) const { return findLoaded(name) != nullptr; }
+bool SceneManager::isLoaded(std::string_view name) const {
+    return findLoaded(name) != nullptr;
+}
 
-bool SceneManager::isLoaded(const Scene& scene) const { return isLoadedHandle(scene.handle()); }
+bool SceneManager::isLoaded(const Scene& scene) const {
+    return isLoadedHandle(scene.handle());
+}
 
 Scene SceneManager::GetSceneByName(std::string_view name) const {
     if (const Record* record = findLoaded(name)) return record->scene;

@@ -54,7 +54,8 @@ public:
     // the builder failed (both logged).
     Scene LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Starts a background load; null if the name is not registered (logged).
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
 
     // Unloads the first loaded scene of that name at once: OnDisable and OnDestroy of its objects run
     // before this returns. The caller may be one of those objects: the engine keeps their memory until
@@ -117,7 +118,9 @@ private:
     std::vector<std::unique_ptr<Pending>> pending_;  // in request order
 };
 
-inline void DontDestroyOnLoad(GameObject* object) { SceneManager::DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object) {
+    SceneManager::DontDestroyOnLoad(object);
+}
 inline void DontDestroyOnLoad(Component* component) {
     if (component) SceneManager::DontDestroyOnLoad(component->gameObject());
 }

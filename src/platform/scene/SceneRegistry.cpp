@@ -2,7 +2,9 @@
 
 namespace ringshot {
 
-void SceneRegistry::add(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+void SceneRegistry::add(std::string name, SceneBuilder builder) {
+    builders_[std::move(name)] = std::move(builder);
+}
 
 bool SceneRegistry::remove(std::string_view name) {
     auto found = builders_.find(name);
@@ -11,7 +13,9 @@ bool SceneRegistry::remove(std::string_view name) {
     return true;
 }
 
-bool SceneRegistry::contains(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneRegistry::contains(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 const SceneBuilder* SceneRegistry::find(std::string_view name) const {
     auto found = builders_.find(name);

@@ -1,7 +1,5 @@
 #include "platform/store/DeviceCredentials.h"
 
-#include "platform/engine/AtomicFile.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +7,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AtomicFile.h"
 
 namespace ringshot {
 namespace {
@@ -32,11 +30,14 @@ private:
     int fd_;
 };
 
-std::string systemError() { return std::strerror(errno); }
+std::string systemError() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
-bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& error, std::string* notice) const {
+bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& error,
+                                std::string* notice) const {
     exists = false;
     FileDescriptor fd(::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -78,8 +79,9 @@ bool DeviceCredentials::readAll(std::string& text, bool& exists, std::string& er
     return true;
 }
 
-std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server, std::string& error,
-                                                                     std::string* notice, bool* damaged) const {
+std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string_view server,
+                                                                     std::string& error, std::string* notice,
+                                                                     bool* damaged) const {
     if (damaged) *damaged = false;
     std::string text;
     bool exists = false;
@@ -92,8 +94,8 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     }
     const auto it = document.find(std::string(server));
     if (it == document.end()) return std::nullopt;
-    if (!it->is_object() || !it->contains("userId") || !it->contains("token") || !(*it)["userId"].is_string() ||
-        !(*it)["token"].is_string()) {
+    if (!it->is_object() || !it->contains("userId") || !it->contains("token") ||
+        !(*it)["userId"].is_string() || !(*it)["token"].is_string()) {
         error = file_.string() + " holds a damaged entry; remove it to register the device again";
         if (damaged) *damaged = true;
         return std::nullopt;
@@ -110,7 +112,8 @@ std::optional<DeviceCredentials::Credential> DeviceCredentials::load(std::string
     return credential;
 }
 
-bool DeviceCredentials::save(std::string_view server, const Credential& credential, std::string& error) const {
+bool DeviceCredentials::save(std::string_view server, const Credential& credential,
+                             std::string& error) const {
     return update(server, &credential, error);
 }
 
@@ -118,7 +121,8 @@ bool DeviceCredentials::forget(std::string_view server, std::string& error) cons
     return update(server, nullptr, error);
 }
 
-bool DeviceCredentials::update(std::string_view server, const Credential* credential, std::string& error) const {
+bool DeviceCredentials::update(std::string_view server, const Credential* credential,
+                               std::string& error) const {
     std::string text;
     bool exists = false;
     if (!readAll(text, exists, error, nullptr)) return false;
@@ -128,7 +132,8 @@ bool DeviceCredentials::update(std::string_view server, const Credential* creden
         if (!document.is_object()) document = nlohmann::json::object();
     }
     if (credential) {
-        document[std::string(server)] = {{"userId", std::to_string(credential->userId)}, {"token", credential->token}};
+        document[std::string(server)] = {{"userId", std::to_string(credential->userId)},
+                                         {"token", credential->token}};
     } else {
         if (!exists || !document.contains(std::string(server))) return true;
         document.erase(std::string(server));

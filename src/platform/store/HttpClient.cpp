@@ -17,7 +17,8 @@ void initialiseOnce() {
 }
 
 std::string sizeText(std::size_t bytes) {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
@@ -74,8 +75,9 @@ void HttpClient::cancel() {
     if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-Expected<HttpClient::Response, std::string> HttpClient::send(const std::string& method, const std::string& path,
-                                                             const Headers& headers, const std::string& body) {
+Expected<HttpClient::Response, std::string> HttpClient::send(const std::string& method,
+                                                             const std::string& path, const Headers& headers,
+                                                             const std::string& body) {
     if (cancelled_) return std::string("the request was cancelled");
     if (!multi_) return std::string("cannot set up the HTTP client");
     if (!easy_) easy_ = curl_easy_init();
@@ -90,7 +92,7 @@ Expected<HttpClient::Response, std::string> HttpClient::send(const std::string& 
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, url_.secure ? "https" : "http");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect could carry the token to another host
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");          // nor may a proxy from the environment see it
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");           // nor may a proxy from the environment see it
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.requestTimeout.count()));
@@ -150,7 +152,8 @@ Expected<HttpClient::Response, std::string> HttpClient::send(const std::string& 
     }
     if (result != CURLE_OK) {
         resetHandle();
-        if (!transfer.overrun.empty()) return "the leaderboard server " + url_.text() + " was cut off: " + transfer.overrun;
+        if (!transfer.overrun.empty())
+            return "the leaderboard server " + url_.text() + " was cut off: " + transfer.overrun;
         return "cannot reach the leaderboard server " + url_.text() + ": " + curl_easy_strerror(result);
     }
     long status = 0;

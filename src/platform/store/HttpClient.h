@@ -46,8 +46,8 @@ public:
 
     // Any answer the server completed within the limits, whatever its status; otherwise why not, as one
     // line for the developer log (never a header value, which may hold a secret).
-    Expected<Response, std::string> send(const std::string& method, const std::string& path, const Headers& headers,
-                                         const std::string& body);
+    Expected<Response, std::string> send(const std::string& method, const std::string& path,
+                                         const Headers& headers, const std::string& body);
 
     // Ends the request in progress at once and fails every later one. Thread-safe.
     void cancel();

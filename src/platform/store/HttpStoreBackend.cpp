@@ -11,9 +11,12 @@ constexpr std::size_t kMaxServerMessage = 200;
 
 const char* startName(LeaderboardStartAt startAt) {
     switch (startAt) {
-        case LeaderboardStartAt::top: return "top";
-        case LeaderboardStartAt::centeredOnViewer: return "viewer";
-        case LeaderboardStartAt::centeredOnViewerOrTop: return "viewerOrTop";
+        case LeaderboardStartAt::top:
+            return "top";
+        case LeaderboardStartAt::centeredOnViewer:
+            return "viewer";
+        case LeaderboardStartAt::centeredOnViewerOrTop:
+            return "viewerOrTop";
     }
     return "top";
 }
@@ -61,7 +64,8 @@ ApiResult<HttpClient::Response> HttpStoreBackend::send(const std::string& method
     return std::move(reply).value();
 }
 
-ApiResult<HttpClient::Response> HttpStoreBackend::sendAuthenticated(const std::string& method, const std::string& path,
+ApiResult<HttpClient::Response> HttpStoreBackend::sendAuthenticated(const std::string& method,
+                                                                    const std::string& path,
                                                                     const std::string& body) {
     auto kept = credential();
     if (!kept) return kept.error();
@@ -78,8 +82,8 @@ ApiResult<HttpClient::Response> HttpStoreBackend::sendAuthenticated(const std::s
                  "; registering again failed: " + fresh.error().message);
             return fresh.error();
         }
-        note("The leaderboard server no longer accepts user " + std::to_string(before) + "; registered again as user " +
-             std::to_string(fresh->userId));
+        note("The leaderboard server no longer accepts user " + std::to_string(before) +
+             "; registered again as user " + std::to_string(fresh->userId));
         reply = send(method, path, body);
         if (!reply) return reply.error();
     }
@@ -107,7 +111,8 @@ ApiResult<DeviceCredentials::Credential> HttpStoreBackend::registerDevice() {
     if (!reply) return reply.error();
     if (reply->status < 200 || reply->status >= 300) return serverError(reply->status, reply->body);
     auto registration = WireFormat::decodeRegistration(reply->body);
-    if (!registration) return ApiError{ApiStatus::unavailable, "the server's registration answer is malformed"};
+    if (!registration)
+        return ApiError{ApiStatus::unavailable, "the server's registration answer is malformed"};
     DeviceCredentials::Credential fresh{registration->user.id, registration->token};
     std::string error;
     if (!credentials_.save(url_.text(), fresh, error)) return ApiError{ApiStatus::unavailable, error};
@@ -125,12 +130,14 @@ StoreMessage<StoreUser> HttpStoreBackend::loggedInUser() {
 }
 
 StoreMessage<StoreUser> HttpStoreBackend::updateDisplayName(const std::string& displayName) {
-    if (auto problem = InputRules::checkDisplayName(displayName)) return StoreMessage<StoreUser>::failure(*problem);
+    if (auto problem = InputRules::checkDisplayName(displayName))
+        return StoreMessage<StoreUser>::failure(*problem);
     // A registration from now on takes the new name, so a device not registered yet needs no rename.
     options_.displayName = displayName;
     auto kept = credential();
     if (!kept) return StoreMessage<StoreUser>::failure(kept.error().message);
-    if (serverName_ == displayName) return StoreMessage<StoreUser>::success(StoreUser{kept->userId, displayName});
+    if (serverName_ == displayName)
+        return StoreMessage<StoreUser>::success(StoreUser{kept->userId, displayName});
     auto reply = sendAuthenticated("PATCH", "/v1/me", WireFormat::encodeRenameRequest(displayName));
     if (!reply) return StoreMessage<StoreUser>::failure(reply.error().message);
     auto profile = WireFormat::decodeProfile(reply->body);
@@ -144,7 +151,8 @@ StoreMessage<LeaderboardEntryList> HttpStoreBackend::entries(const LeaderboardPa
     if (auto problem = InputRules::checkBoardName(request.leaderboardName)) {
         return StoreMessage<LeaderboardEntryList>::failure(*problem);
     }
-    std::string path = "/v1/leaderboards/" + request.leaderboardName + "/entries?count=" + std::to_string(request.limit);
+    std::string path =
+        "/v1/leaderboards/" + request.leaderboardName + "/entries?count=" + std::to_string(request.limit);
     path += request.fromRank ? "&fromRank=" + std::to_string(*request.fromRank)
                              : std::string("&start=") + startName(request.startAt);
     auto reply = sendAuthenticated("GET", path, {});
@@ -156,9 +164,11 @@ StoreMessage<LeaderboardEntryList> HttpStoreBackend::entries(const LeaderboardPa
 }
 
 StoreMessage<bool> HttpStoreBackend::writeEntry(const std::string& leaderboardName, std::int64_t score,
-                                                const std::vector<std::uint8_t>& extraData, bool forceUpdate) {
+                                                const std::vector<std::uint8_t>& extraData,
+                                                bool forceUpdate) {
     // The board name goes into the path, so only names the server could accept are sent at all.
-    if (auto problem = InputRules::checkBoardName(leaderboardName)) return StoreMessage<bool>::failure(*problem);
+    if (auto problem = InputRules::checkBoardName(leaderboardName))
+        return StoreMessage<bool>::failure(*problem);
     auto reply = sendAuthenticated("POST", "/v1/leaderboards/" + leaderboardName + "/entries",
                                    WireFormat::encodeWriteRequest({score, extraData, forceUpdate}));
     if (!reply) return StoreMessage<bool>::failure(reply.error().message);

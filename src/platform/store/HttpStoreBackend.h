@@ -48,7 +48,8 @@ public:
 
 private:
     HttpStoreBackend(Options options, LeaderboardUrl url);
-    ApiResult<HttpClient::Response> send(const std::string& method, const std::string& path, const std::string& body);
+    ApiResult<HttpClient::Response> send(const std::string& method, const std::string& path,
+                                         const std::string& body);
     ApiResult<HttpClient::Response> sendAuthenticated(const std::string& method, const std::string& path,
                                                       const std::string& body);
     ApiResult<DeviceCredentials::Credential> credential();

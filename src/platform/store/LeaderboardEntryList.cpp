@@ -13,7 +13,8 @@ std::int64_t LeaderboardEntryList::previousPageRank() const {
     return std::max<std::int64_t>(1, first - limit);
 }
 
-LeaderboardEntryList LeaderboardEntryList::fromPage(const EntryPage& page, std::string leaderboardName, int limit) {
+LeaderboardEntryList LeaderboardEntryList::fromPage(const EntryPage& page, std::string leaderboardName,
+                                                    int limit) {
     LeaderboardEntryList list;
     list.leaderboardName = std::move(leaderboardName);
     list.limit = limit;

@@ -55,15 +55,16 @@ std::optional<LeaderboardUrl> LeaderboardUrl::parse(std::string_view url, std::s
     if (!portText.empty() || (rest.size() && rest.back() == ':')) {
         int port = 0;
         const auto [end, problem] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-        if (portText.empty() || problem != std::errc() || end != portText.data() + portText.size() || port < 1 ||
-            port > 65535) {
+        if (portText.empty() || problem != std::errc() || end != portText.data() + portText.size() ||
+            port < 1 || port > 65535) {
             error = "the leaderboard URL has an invalid port";
             return std::nullopt;
         }
         parsed.port = port;
     }
     if (!parsed.secure && !NetworkAddress::isLoopback(parsed.host)) {
-        error = "the leaderboard at " + parsed.host + " must be reached with https://; plain http is for loopback only";
+        error = "the leaderboard at " + parsed.host +
+                " must be reached with https://; plain http is for loopback only";
         return std::nullopt;
     }
     return parsed;

@@ -21,9 +21,15 @@ PageQuery queryFor(const LeaderboardPageRequest& request) {
         query.fromRank = *request.fromRank;
     } else {
         switch (request.startAt) {
-            case LeaderboardStartAt::top: query.start = PageStart::top; break;
-            case LeaderboardStartAt::centeredOnViewer: query.start = PageStart::centeredOnViewer; break;
-            case LeaderboardStartAt::centeredOnViewerOrTop: query.start = PageStart::centeredOnViewerOrTop; break;
+            case LeaderboardStartAt::top:
+                query.start = PageStart::top;
+                break;
+            case LeaderboardStartAt::centeredOnViewer:
+                query.start = PageStart::centeredOnViewer;
+                break;
+            case LeaderboardStartAt::centeredOnViewerOrTop:
+                query.start = PageStart::centeredOnViewerOrTop;
+                break;
         }
     }
     return query;
@@ -71,7 +77,8 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
     if (!service_) {
         std::error_code ec;
         const std::filesystem::path& file = options_.databaseFile;
-        databaseExisted_ = std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
+        databaseExisted_ =
+            std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0 && !ec;
         if (databaseExisted_)
             if (const std::string damage = damageOf(file); !damage.empty()) {
                 std::string why;
@@ -81,8 +88,9 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
                                     "the local leaderboard " + file.string() + " is damaged (" + damage +
                                         ") and cannot be moved aside (" + why +
                                         "); move it out of the data folder to use the leaderboard again"};
-                note("LocalStoreBackend: the local leaderboard " + file.string() + " was unreadable (" + damage +
-                     "); kept it as " + aside.string() + " and started a new one. The best score on this device " +
+                note("LocalStoreBackend: the local leaderboard " + file.string() + " was unreadable (" +
+                     damage + "); kept it as " + aside.string() +
+                     " and started a new one. The best score on this device " +
                      "is kept by the game and is sent to the new leaderboard with the next game");
                 databaseExisted_ = false;
             }
@@ -109,19 +117,23 @@ ApiResult<UserProfile> LocalStoreBackend::user() {
         // The leaderboard file was replaced or removed: this device starts over as a new player.
         if (databaseExisted_)
             note("LocalStoreBackend: the local leaderboard " + options_.databaseFile.string() +
-                 " does not know this device's player (the file was replaced); registering a new player, and " +
+                 " does not know this device's player (the file was replaced); registering a new player, "
+                 "and " +
                  "the old best stays under the old player");
     } else if (!error.empty()) {
         if (!damaged) return ApiError{ApiStatus::unavailable, error};
         std::string why;
         const std::filesystem::path aside = FileAside::move(options_.credentialsFile, "unreadable", why);
-        if (aside.empty()) return ApiError{ApiStatus::unavailable, error + " (it cannot be moved aside: " + why + ")"};
+        if (aside.empty())
+            return ApiError{ApiStatus::unavailable, error + " (it cannot be moved aside: " + why + ")"};
         note("LocalStoreBackend: this device's leaderboard identity in " + options_.credentialsFile.string() +
-             " was unreadable; kept it as " + aside.string() + " and registered a new player, so the old best " +
-             "stays under the old player");
+             " was unreadable; kept it as " + aside.string() +
+             " and registered a new player, so the old best " + "stays under the old player");
     } else if (databaseExisted_) {
-        note("LocalStoreBackend: no leaderboard identity for this device in " + options_.credentialsFile.string() +
-             "; registering a new player (if this device played before, its old best stays under the old player)");
+        note("LocalStoreBackend: no leaderboard identity for this device in " +
+             options_.credentialsFile.string() +
+             "; registering a new player (if this device played before, its old best stays under the old "
+             "player)");
     }
     auto registration = service_->registerDevice(options_.displayName, "local");
     if (!registration) return registration.error();
@@ -147,7 +159,8 @@ StoreMessage<LeaderboardEntryList> LocalStoreBackend::entries(const LeaderboardP
 }
 
 StoreMessage<bool> LocalStoreBackend::writeEntry(const std::string& leaderboardName, std::int64_t score,
-                                                 const std::vector<std::uint8_t>& extraData, bool forceUpdate) {
+                                                 const std::vector<std::uint8_t>& extraData,
+                                                 bool forceUpdate) {
     auto profile = user();
     if (!profile) return StoreMessage<bool>::failure(profile.error().message);
     auto written = service_->writeEntry(*profile, leaderboardName, score, extraData, forceUpdate);
@@ -156,7 +169,8 @@ StoreMessage<bool> LocalStoreBackend::writeEntry(const std::string& leaderboardN
 }
 
 StoreMessage<StoreUser> LocalStoreBackend::updateDisplayName(const std::string& displayName) {
-    if (auto problem = InputRules::checkDisplayName(displayName)) return StoreMessage<StoreUser>::failure(*problem);
+    if (auto problem = InputRules::checkDisplayName(displayName))
+        return StoreMessage<StoreUser>::failure(*problem);
     // A device not registered yet registers under the new name.
     options_.displayName = displayName;
     auto profile = user();

@@ -15,7 +15,9 @@ struct StoreMessage {
     T data{};
 
     static StoreMessage success(T value) { return StoreMessage{false, {}, std::move(value)}; }
-    static StoreMessage failure(std::string message) { return StoreMessage{true, StoreError{std::move(message)}, T{}}; }
+    static StoreMessage failure(std::string message) {
+        return StoreMessage{true, StoreError{std::move(message)}, T{}};
+    }
 };
 
 }  // namespace ringshot

@@ -16,7 +16,8 @@ StoreSelection::Settings installedSettings;
 }  // namespace
 
 StoreSelection::Settings StoreSelection::fromPreferences(const PreferenceStore& preferences,
-                                                         std::filesystem::path dataFolder, std::string displayName) {
+                                                         std::filesystem::path dataFolder,
+                                                         std::string displayName) {
     Settings settings;
     settings.dataFolder = std::move(dataFolder);
     settings.onlinePlay = preferences.GetInt(kOnlinePlayKey, 1) != 0;
@@ -42,7 +43,8 @@ std::unique_ptr<StoreBackend> StoreSelection::makeBackend(const Settings& settin
         note = error + "; online play is off";
         return std::make_unique<OfflineStoreBackend>();
     }
-    return std::make_unique<LocalStoreBackend>(LocalStoreBackend::inDataFolder(settings.dataFolder, settings.displayName));
+    return std::make_unique<LocalStoreBackend>(
+        LocalStoreBackend::inDataFolder(settings.dataFolder, settings.displayName));
 }
 
 StoreService& StoreSelection::install(const Settings& settings, World* world) {
@@ -63,7 +65,9 @@ void StoreSelection::uninstall() {
     installedService.reset();
 }
 
-StoreService* StoreSelection::installed() { return installedService.get(); }
+StoreService* StoreSelection::installed() {
+    return installedService.get();
+}
 
 bool StoreSelection::useLeaderboardServer(const std::string& url, std::string& error) {
     Settings settings = installedSettings;

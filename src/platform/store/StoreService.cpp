@@ -50,8 +50,12 @@ StoreService::~StoreService() {
     }
 }
 
-StoreService* StoreService::current() { return currentService.load(); }
-void StoreService::setCurrent(StoreService* service) { currentService.store(service); }
+StoreService* StoreService::current() {
+    return currentService.load();
+}
+void StoreService::setCurrent(StoreService* service) {
+    currentService.store(service);
+}
 
 template <class T>
 std::shared_ptr<StoreRequest<T>> StoreService::submit(std::function<StoreMessage<T>(StoreBackend&)> call) {
@@ -60,27 +64,27 @@ std::shared_ptr<StoreRequest<T>> StoreService::submit(std::function<StoreMessage
     auto request = std::make_shared<StoreRequest<T>>(shared_->nextRequestId++);
     ++shared_->pending;
     std::weak_ptr<Shared> weak = shared_;
-    shared_->jobs.push_back({shared_->backend, [weak, backend = shared_->backend.get(), request,
-                                                call = std::move(call)] {
-        StoreMessage<T> message;
-        try {
-            message = call(*backend);
-        } catch (const std::exception& failure) {
-            message = StoreMessage<T>::failure(std::string("store request failed: ") + failure.what());
-        }
-        auto shared = weak.lock();
-        if (!shared) return;
-        {
-            std::lock_guard done(shared->mutex);
-            if (shared->stopping) return;  // nobody will pump it
-            shared->completions.push_back(
-                [request, message = std::move(message), notes = backend->takeNotes()]() mutable {
-                    for (const std::string& line : notes) Debug::Log(line);
-                    request->complete(std::move(message));
-                });
-        }
-        shared->completionsReady.notify_all();
-    }});
+    shared_->jobs.push_back(
+        {shared_->backend, [weak, backend = shared_->backend.get(), request, call = std::move(call)] {
+             StoreMessage<T> message;
+             try {
+                 message = call(*backend);
+             } catch (const std::exception& failure) {
+                 message = StoreMessage<T>::failure(std::string("store request failed: ") + failure.what());
+             }
+             auto shared = weak.lock();
+             if (!shared) return;
+             {
+                 std::lock_guard done(shared->mutex);
+                 if (shared->stopping) return;  // nobody will pump it
+                 shared->completions.push_back(
+                     [request, message = std::move(message), notes = backend->takeNotes()]() mutable {
+                         for (const std::string& line : notes) Debug::Log(line);
+                         request->complete(std::move(message));
+                     });
+             }
+             shared->completionsReady.notify_all();
+         }});
     shared_->jobsReady.notify_one();
     return request;
 }
@@ -107,23 +111,25 @@ std::shared_ptr<StoreRequest<StoreUser>> StoreService::getLoggedInUser() {
     return submit<StoreUser>([](StoreBackend& backend) { return backend.loggedInUser(); });
 }
 
-std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getEntries(const std::string& leaderboardName,
-                                                                             int limit, LeaderboardFilterType,
-                                                                             LeaderboardStartAt startAt) {
+std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getEntries(
+    const std::string& leaderboardName, int limit, LeaderboardFilterType, LeaderboardStartAt startAt) {
     LeaderboardPageRequest page{leaderboardName, limit, startAt, std::nullopt};
     return submit<LeaderboardEntryList>([page](StoreBackend& backend) { return backend.entries(page); });
 }
 
-std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getNextEntries(const LeaderboardEntryList& list) {
+std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getNextEntries(
+    const LeaderboardEntryList& list) {
     if (list.leaderboardName.empty()) return nullptr;
-    LeaderboardPageRequest page{list.leaderboardName, list.limit, LeaderboardStartAt::top, list.nextPageRank()};
+    LeaderboardPageRequest page{list.leaderboardName, list.limit, LeaderboardStartAt::top,
+                                list.nextPageRank()};
     return submit<LeaderboardEntryList>([page](StoreBackend& backend) { return backend.entries(page); });
 }
 
 std::shared_ptr<StoreRequest<LeaderboardEntryList>> StoreService::getPreviousEntries(
     const LeaderboardEntryList& list) {
     if (list.leaderboardName.empty()) return nullptr;
-    LeaderboardPageRequest page{list.leaderboardName, list.limit, LeaderboardStartAt::top, list.previousPageRank()};
+    LeaderboardPageRequest page{list.leaderboardName, list.limit, LeaderboardStartAt::top,
+                                list.previousPageRank()};
     return submit<LeaderboardEntryList>([page](StoreBackend& backend) { return backend.entries(page); });
 }
 
@@ -133,11 +139,14 @@ std::shared_ptr<StoreRequest<StoreUser>> StoreService::updateDisplayName(std::st
     });
 }
 
-std::shared_ptr<StoreRequest<bool>> StoreService::writeEntry(const std::string& leaderboardName, std::int64_t score,
-                                                             std::vector<std::uint8_t> extraData, bool forceUpdate) {
-    return submit<bool>([leaderboardName, score, extraData = std::move(extraData), forceUpdate](StoreBackend& backend) {
-        return backend.writeEntry(leaderboardName, score, extraData, forceUpdate);
-    });
+std::shared_ptr<StoreRequest<bool>> StoreService::writeEntry(const std::string& leaderboardName,
+                                                             std::int64_t score,
+                                                             std::vector<std::uint8_t> extraData,
+                                                             bool forceUpdate) {
+    return submit<bool>(
+        [leaderboardName, score, extraData = std::move(extraData), forceUpdate](StoreBackend& backend) {
+            return backend.writeEntry(leaderboardName, score, extraData, forceUpdate);
+        });
 }
 
 std::size_t StoreService::pump() {

@@ -47,8 +47,8 @@ public:
     static void setCurrent(StoreService* service);
 
     std::shared_ptr<StoreRequest<StoreUser>> getLoggedInUser();
-    std::shared_ptr<StoreRequest<LeaderboardEntryList>> getEntries(const std::string& leaderboardName, int limit,
-                                                                   LeaderboardFilterType filter,
+    std::shared_ptr<StoreRequest<LeaderboardEntryList>> getEntries(const std::string& leaderboardName,
+                                                                   int limit, LeaderboardFilterType filter,
                                                                    LeaderboardStartAt startAt);
     // The page after or before the given one. No handle for a list that names no leaderboard.
     std::shared_ptr<StoreRequest<LeaderboardEntryList>> getNextEntries(const LeaderboardEntryList& list);

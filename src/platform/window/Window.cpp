@@ -67,7 +67,9 @@ Window::~Window() {
     SDL_Quit();
 }
 
-unsigned Window::id() const { return SDL_GetWindowID(window_); }
+unsigned Window::id() const {
+    return SDL_GetWindowID(window_);
+}
 
 bool Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
@@ -86,9 +88,11 @@ bool Window::handleEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != id()) return false;
     if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
         return false;
-    const int oldWidth = width_, oldHeight = height_, oldPointWidth = pointWidth_, oldPointHeight = pointHeight_;
+    const int oldWidth = width_, oldHeight = height_, oldPointWidth = pointWidth_,
+              oldPointHeight = pointHeight_;
     refreshSize();
-    return width_ != oldWidth || height_ != oldHeight || pointWidth_ != oldPointWidth || pointHeight_ != oldPointHeight;
+    return width_ != oldWidth || height_ != oldHeight || pointWidth_ != oldPointWidth ||
+           pointHeight_ != oldPointHeight;
 }
 
 void Window::refreshSize() {
@@ -116,9 +120,9 @@ bool Window::present(const render::PixelImage& picture, std::string* error) {
         fail(error, "the window has no surface");
         return false;
     }
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()),
-                                                             picture.width, picture.height, 32, picture.width * 4,
-                                                             SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
+                                           picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!source) {
         fail(error, "cannot wrap the frame");
         return false;

@@ -59,7 +59,8 @@ public:
 
     bool isOpenGl() const { return openGl_; }
 
-    // Shows a frame on a window without OpenGL. A picture of another size than the window (a resize in flight) is stretched to fit.
+    // Shows a frame on a window without OpenGL. A picture of another size than the window (a resize in
+    // flight) is stretched to fit.
     bool present(const render::PixelImage& picture, std::string* error = nullptr);
 
 private:

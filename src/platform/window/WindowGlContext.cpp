@@ -19,7 +19,8 @@ void keepDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM")))
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                         std::strstr(name, "libLLVM")))
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
@@ -57,7 +58,9 @@ bool WindowGlContext::makeCurrent() {
     return SDL_GL_MakeCurrent(window_.handle(), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
-void WindowGlContext::swap() { SDL_GL_SwapWindow(window_.handle()); }
+void WindowGlContext::swap() {
+    SDL_GL_SwapWindow(window_.handle());
+}
 
 WindowGlContext::Sync WindowGlContext::setVsync(bool on) {
     makeCurrent();

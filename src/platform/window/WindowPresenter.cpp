@@ -6,7 +6,8 @@
 
 namespace ringshot {
 
-std::unique_ptr<WindowPresenter> WindowPresenter::create(Window& window, const Options& options, std::string* error) {
+std::unique_ptr<WindowPresenter> WindowPresenter::create(Window& window, const Options& options,
+                                                         std::string* error) {
     std::unique_ptr<WindowGlContext> context = WindowGlContext::create(window, error);
     if (!context) return nullptr;
     const WindowGlContext::Sync sync = context->setVsync(options.vsync);
@@ -28,7 +29,9 @@ WindowPresenter::~WindowPresenter() {
     renderer_.reset();
 }
 
-bool WindowPresenter::resize() { return renderer_->resize(window_.width(), window_.height(), 1); }
+bool WindowPresenter::resize() {
+    return renderer_->resize(window_.width(), window_.height(), 1);
+}
 
 void WindowPresenter::present() {
     context_->swap();

@@ -21,7 +21,8 @@ public:
     };
 
     // Empty (and `error` says why) when the window has no OpenGL 3.3 core context to give.
-    static std::unique_ptr<WindowPresenter> create(Window& window, const Options& options, std::string* error = nullptr);
+    static std::unique_ptr<WindowPresenter> create(Window& window, const Options& options,
+                                                   std::string* error = nullptr);
     ~WindowPresenter();
 
     Renderer& renderer() { return *renderer_; }

@@ -4,7 +4,9 @@
 
 namespace ringshot {
 
-vec3 VrConventions::toEngine(const XrVector3f& position) { return {position.x, position.y, -position.z}; }
+vec3 VrConventions::toEngine(const XrVector3f& position) {
+    return {position.x, position.y, -position.z};
+}
 
 quat VrConventions::toEngine(const XrQuaternionf& rotation) {
     return quat(rotation.w, -rotation.x, -rotation.y, rotation.z);  // glm's order is (w, x, y, z)
@@ -22,7 +24,8 @@ XrPosef VrConventions::toRuntime(const VrPose& pose) {
 }
 
 VrConventions::Tangents VrConventions::tangents(const XrFovf& fov) {
-    return {std::tan(fov.angleLeft), std::tan(fov.angleRight), std::tan(fov.angleUp), std::tan(fov.angleDown)};
+    return {std::tan(fov.angleLeft), std::tan(fov.angleRight), std::tan(fov.angleUp),
+            std::tan(fov.angleDown)};
 }
 
 }  // namespace ringshot

@@ -32,8 +32,10 @@ EyeFrame eyeFrame(const XrView& view, const VrSwapchain& chain) {
     const float spanX = std::max(t.right - t.left, 1e-4f), spanY = std::max(t.up - t.down, 1e-4f);
     frame.width = std::max(1, static_cast<int>(std::lround(chain.width() * 2.0f * frame.halfX / spanX)));
     frame.height = std::max(1, static_cast<int>(std::lround(chain.height() * 2.0f * frame.halfY / spanY)));
-    frame.x0 = static_cast<int>(std::lround((t.left + frame.halfX) / (2.0f * frame.halfX) * static_cast<float>(frame.width)));
-    frame.y0 = static_cast<int>(std::lround((t.down + frame.halfY) / (2.0f * frame.halfY) * static_cast<float>(frame.height)));
+    frame.x0 = static_cast<int>(
+        std::lround((t.left + frame.halfX) / (2.0f * frame.halfX) * static_cast<float>(frame.width)));
+    frame.y0 = static_cast<int>(
+        std::lround((t.down + frame.halfY) / (2.0f * frame.halfY) * static_cast<float>(frame.height)));
     return frame;
 }
 
@@ -61,7 +63,8 @@ XrCompositionLayerProjectionView projectionView(const XrView& source, const VrSw
     view.pose = source.pose;
     view.fov = source.fov;
     view.subImage.swapchain = chain.handle();
-    view.subImage.imageRect = {{0, 0}, {static_cast<std::int32_t>(chain.width()), static_cast<std::int32_t>(chain.height())}};
+    view.subImage.imageRect = {
+        {0, 0}, {static_cast<std::int32_t>(chain.width()), static_cast<std::int32_t>(chain.height())}};
     view.subImage.imageArrayIndex = 0;
     return view;
 }
@@ -86,7 +89,8 @@ bool VrEyeRenderer::createSwapchains(XrSession session, const std::vector<XrView
     destroySwapchains();
     renderer_->finish();  // makes the context current
     for (const XrViewConfigurationView& view : views) {
-        auto chain = VrSwapchain::create(session, view.recommendedImageRectWidth, view.recommendedImageRectHeight);
+        auto chain =
+            VrSwapchain::create(session, view.recommendedImageRectWidth, view.recommendedImageRectHeight);
         if (!chain) {
             destroySwapchains();
             return false;
@@ -155,7 +159,8 @@ bool VrEyeRenderer::renderOnePass(World& world, Camera& camera, Transform* track
     const EyeFrame frames[2] = {eyeFrame(views[0], *swapchains_[0]), eyeFrame(views[1], *swapchains_[1])};
     // One picture size and frustum for both layers; eyes that differ there are drawn one at a time.
     if (frames[0].width != frames[1].width || frames[0].height != frames[1].height ||
-        std::fabs(frames[0].halfX - frames[1].halfX) > 1e-6f || std::fabs(frames[0].halfY - frames[1].halfY) > 1e-6f)
+        std::fabs(frames[0].halfX - frames[1].halfX) > 1e-6f ||
+        std::fabs(frames[0].halfY - frames[1].halfY) > 1e-6f)
         return false;
     Transform* node = camera.transform();
     mat4 eyeWorld[2];
@@ -181,7 +186,8 @@ bool VrEyeRenderer::renderOnePass(World& world, Camera& camera, Transform* track
     const mat4 projectionMatrix =
         render::GlConventions::projectionMatrix(fov, aspect, camera.nearClipPlane(), camera.farClipPlane());
     render::StereoViews stereo;
-    for (int i = 0; i < 2; ++i) stereo.viewProjection[i] = projectionMatrix * render::GlConventions::viewMatrix(eyeWorld[i]);
+    for (int i = 0; i < 2; ++i)
+        stereo.viewProjection[i] = projectionMatrix * render::GlConventions::viewMatrix(eyeWorld[i]);
     const vec3 left(eyeWorld[0][3]), right(eyeWorld[1][3]);
     const vec3 centre = 0.5f * (left + right);
     const float back = 0.5f * glm::distance(left, right) / std::max(frame.halfX, 1e-4f);

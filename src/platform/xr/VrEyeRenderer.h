@@ -58,10 +58,12 @@ public:
 
 private:
     VrEyeRenderer() = default;
-    bool renderTwoPasses(World& world, Camera& camera, Transform* trackingSpace, const std::vector<XrView>& views,
+    bool renderTwoPasses(World& world, Camera& camera, Transform* trackingSpace,
+                         const std::vector<XrView>& views,
                          std::vector<XrCompositionLayerProjectionView>* projection);
     // False when the eyes cannot share one pass (nothing drawn then); `ok` false on a swapchain failure.
-    bool renderOnePass(World& world, Camera& camera, Transform* trackingSpace, const std::vector<XrView>& views,
+    bool renderOnePass(World& world, Camera& camera, Transform* trackingSpace,
+                       const std::vector<XrView>& views,
                        std::vector<XrCompositionLayerProjectionView>* projection, bool& ok);
 
     std::unique_ptr<Renderer> renderer_;

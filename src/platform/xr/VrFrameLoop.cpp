@@ -21,7 +21,8 @@ constexpr std::chrono::milliseconds kIdlePoll{5};
 
 }  // namespace
 
-VrFrameLoop::VrFrameLoop(VrSession& session, VrEyeRenderer& eyes, VrInput* input, World& world, InputState& inputState)
+VrFrameLoop::VrFrameLoop(VrSession& session, VrEyeRenderer& eyes, VrInput* input, World& world,
+                         InputState& inputState)
     : session_(session), eyes_(eyes), input_(input), world_(world), inputState_(inputState) {}
 
 void VrFrameLoop::place(Transform& node, Transform* trackingSpace, const VrPose& pose) {
@@ -47,7 +48,8 @@ bool VrFrameLoop::frame(const std::function<void()>& gameFrame) {
         std::this_thread::sleep_for(kIdlePoll);
         return true;
     }
-    if (!eyes_.hasSwapchains() && !eyes_.createSwapchains(session_.session(), session_.viewConfigurations())) {
+    if (!eyes_.hasSwapchains() &&
+        !eyes_.createSwapchains(session_.session(), session_.viewConfigurations())) {
         session_.check(XR_ERROR_RUNTIME_FAILURE, "swapchain creation");
         session_.requestExit();
         return true;
@@ -78,7 +80,8 @@ bool VrFrameLoop::frame(const std::function<void()>& gameFrame) {
     layer.space = session_.trackingSpace();
     layer.viewCount = static_cast<std::uint32_t>(projection_.size());
     layer.views = projection_.data();
-    const XrCompositionLayerBaseHeader* layers[] = {reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer)};
+    const XrCompositionLayerBaseHeader* layers[] = {
+        reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer)};
     if (session_.endFrame(timing.predictedDisplayTime, layers, drawn ? 1u : 0u)) {
         ++stats_.frames;
         if (drawn) ++stats_.renderedFrames;

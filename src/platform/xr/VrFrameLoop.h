@@ -36,7 +36,8 @@ public:
     };
 
     // `input` may be null (no controllers). All of these must outlive the loop.
-    VrFrameLoop(VrSession& session, VrEyeRenderer& eyes, VrInput* input, World& world, InputState& inputState);
+    VrFrameLoop(VrSession& session, VrEyeRenderer& eyes, VrInput* input, World& world,
+                InputState& inputState);
 
     // One pass (see above). `gameFrame` runs the game's frame; it may be empty. Returns false once the
     // session is over (exited or lost).

@@ -62,7 +62,10 @@ std::vector<ProfileSpec> profileSpecs() {
          {},
          {}},
         {kDaydream,
-         {{0, "/input/select/click"}, {1, "/input/trackpad/click"}, {2, "/input/trackpad"}, {9, "/input/aim/pose"}},
+         {{0, "/input/select/click"},
+          {1, "/input/trackpad/click"},
+          {2, "/input/trackpad"},
+          {9, "/input/aim/pose"}},
          {},
          {}},
         {kTouch,
@@ -104,7 +107,8 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
     input->session_ = &session;
     XrInstance instance = session.instance();
     for (int hand = 0; hand < 2; ++hand)
-        if (!session.check(xrStringToPath(instance, kHandPaths[hand], &input->handPaths_[hand]), "xrStringToPath"))
+        if (!session.check(xrStringToPath(instance, kHandPaths[hand], &input->handPaths_[hand]),
+                           "xrStringToPath"))
             return fail("the runtime does not know the hand paths");
 
     XrActionSetCreateInfo setInfo{XR_TYPE_ACTION_SET_CREATE_INFO};
@@ -115,7 +119,8 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
     for (int id = 0; id < kActionCount; ++id) {
         XrActionCreateInfo info{XR_TYPE_ACTION_CREATE_INFO};
         std::snprintf(info.actionName, sizeof info.actionName, "%s", kActions[id].name);
-        std::snprintf(info.localizedActionName, sizeof info.localizedActionName, "%s", kActions[id].localized);
+        std::snprintf(info.localizedActionName, sizeof info.localizedActionName, "%s",
+                      kActions[id].localized);
         info.actionType = kActions[id].type;
         info.countSubactionPaths = 2;
         info.subactionPaths = input->handPaths_.data();
@@ -129,7 +134,8 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
         bool known = true;
         auto add = [&](int hand, const BindingSpec& binding) {
             XrPath path = XR_NULL_PATH;
-            known = known && XR_SUCCEEDED(xrStringToPath(instance, (std::string(kHandPaths[hand]) + binding.path).c_str(), &path));
+            known = known && XR_SUCCEEDED(xrStringToPath(
+                                 instance, (std::string(kHandPaths[hand]) + binding.path).c_str(), &path));
             bindings.push_back({input->actions_[binding.action], path});
         };
         for (int hand = 0; hand < 2; ++hand)
@@ -137,11 +143,13 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
         for (const BindingSpec& binding : entry.left) add(0, binding);
         for (const BindingSpec& binding : entry.right) add(1, binding);
         XrInteractionProfileSuggestedBinding suggested{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING};
-        if (!known || XR_FAILED(xrStringToPath(instance, entry.profile, &suggested.interactionProfile))) continue;
+        if (!known || XR_FAILED(xrStringToPath(instance, entry.profile, &suggested.interactionProfile)))
+            continue;
         suggested.suggestedBindings = bindings.data();
         suggested.countSuggestedBindings = static_cast<std::uint32_t>(bindings.size());
         // A runtime that does not know a profile refuses it; the others still count.
-        if (session.check(xrSuggestInteractionProfileBindings(instance, &suggested), entry.profile)) ++accepted;
+        if (session.check(xrSuggestInteractionProfileBindings(instance, &suggested), entry.profile))
+            ++accepted;
     }
     if (accepted == 0) return fail("the runtime accepted no controller bindings");
 
@@ -150,7 +158,8 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
         info.action = input->actions_[Aim];
         info.subactionPath = input->handPaths_[hand];
         info.poseInActionSpace = {{0, 0, 0, 1}, {0, 0, 0}};
-        if (!session.check(xrCreateActionSpace(session.session(), &info, &input->aimSpaces_[hand]), "xrCreateActionSpace"))
+        if (!session.check(xrCreateActionSpace(session.session(), &info, &input->aimSpaces_[hand]),
+                           "xrCreateActionSpace"))
             return fail("the runtime refused the aim spaces");
     }
     XrSessionActionSetsAttachInfo attach{XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO};
@@ -166,7 +175,8 @@ std::unique_ptr<VrInput> VrInput::create(VrSession& session, std::string* error)
         } else if (event.type == XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED) {
             const auto state = reinterpret_cast<const XrEventDataSessionStateChanged&>(event).state;
             // The session goes right after this: its spaces go first.
-            if (state == XR_SESSION_STATE_EXITING || state == XR_SESSION_STATE_LOSS_PENDING) self->releaseSpaces();
+            if (state == XR_SESSION_STATE_EXITING || state == XR_SESSION_STATE_LOSS_PENDING)
+                self->releaseSpaces();
         }
     });
     return input;
@@ -199,7 +209,8 @@ void VrInput::refreshProfiles() {
             continue;
         char text[XR_MAX_PATH_LENGTH] = {};
         std::uint32_t length = 0;
-        if (XR_SUCCEEDED(xrPathToString(session_->instance(), state.interactionProfile, sizeof text, &length, text)))
+        if (XR_SUCCEEDED(
+                xrPathToString(session_->instance(), state.interactionProfile, sizeof text, &length, text)))
             profiles_[hand] = text;
     }
     choose();
@@ -243,12 +254,15 @@ void VrInput::sync(XrTime time) {
             get.subactionPath = handPaths_[hand];
             if (kActions[id].type == XR_ACTION_TYPE_BOOLEAN_INPUT) {
                 XrActionStateBoolean value{XR_TYPE_ACTION_STATE_BOOLEAN};
-                state.buttons[id] = XR_SUCCEEDED(xrGetActionStateBoolean(session_->session(), &get, &value)) &&
-                                    value.isActive && value.currentState;
+                state.buttons[id] =
+                    XR_SUCCEEDED(xrGetActionStateBoolean(session_->session(), &get, &value)) &&
+                    value.isActive && value.currentState;
             } else if (kActions[id].type == XR_ACTION_TYPE_VECTOR2F_INPUT) {
                 XrActionStateVector2f value{XR_TYPE_ACTION_STATE_VECTOR2F};
-                const bool ok = XR_SUCCEEDED(xrGetActionStateVector2f(session_->session(), &get, &value)) && value.isActive;
-                (id == Pad ? state.pad : state.stick) = ok ? vec2(value.currentState.x, value.currentState.y) : vec2(0.0f);
+                const bool ok = XR_SUCCEEDED(xrGetActionStateVector2f(session_->session(), &get, &value)) &&
+                                value.isActive;
+                (id == Pad ? state.pad : state.stick) =
+                    ok ? vec2(value.currentState.x, value.currentState.y) : vec2(0.0f);
             }
         }
         trackStroke(strokes_[hand], state);
@@ -339,7 +353,8 @@ void VrInput::poll(RawInput& raw) {
             set(VirtualButton::DpadDown, h.stick.y < -kStickPush);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -61,7 +61,18 @@ public:
 
 private:
     enum ActionId : std::uint8_t {
-        Trigger, PadClick, Pad, Back, LowerFace, UpperFace, Squeeze, Stick, Menu, Aim, StickClick, kActionCount
+        Trigger,
+        PadClick,
+        Pad,
+        Back,
+        LowerFace,
+        UpperFace,
+        Squeeze,
+        Stick,
+        Menu,
+        Aim,
+        StickClick,
+        kActionCount
     };
     struct HandState {
         bool buttons[kActionCount] = {};

@@ -16,15 +16,24 @@ namespace {
 
 const char* stateName(XrSessionState state) {
     switch (state) {
-        case XR_SESSION_STATE_IDLE: return "IDLE";
-        case XR_SESSION_STATE_READY: return "READY";
-        case XR_SESSION_STATE_SYNCHRONIZED: return "SYNCHRONIZED";
-        case XR_SESSION_STATE_VISIBLE: return "VISIBLE";
-        case XR_SESSION_STATE_FOCUSED: return "FOCUSED";
-        case XR_SESSION_STATE_STOPPING: return "STOPPING";
-        case XR_SESSION_STATE_LOSS_PENDING: return "LOSS_PENDING";
-        case XR_SESSION_STATE_EXITING: return "EXITING";
-        default: return "UNKNOWN";
+        case XR_SESSION_STATE_IDLE:
+            return "IDLE";
+        case XR_SESSION_STATE_READY:
+            return "READY";
+        case XR_SESSION_STATE_SYNCHRONIZED:
+            return "SYNCHRONIZED";
+        case XR_SESSION_STATE_VISIBLE:
+            return "VISIBLE";
+        case XR_SESSION_STATE_FOCUSED:
+            return "FOCUSED";
+        case XR_SESSION_STATE_STOPPING:
+            return "STOPPING";
+        case XR_SESSION_STATE_LOSS_PENDING:
+            return "LOSS_PENDING";
+        case XR_SESSION_STATE_EXITING:
+            return "EXITING";
+        default:
+            return "UNKNOWN";
     }
 }
 
@@ -61,7 +70,8 @@ std::unique_ptr<VrSession> VrSession::create(const Options& options, std::string
         return fail("the OpenXR runtime does not list its extensions");
     if (!hasExtension(extensions, XR_KHR_OPENGL_ENABLE_EXTENSION_NAME) ||
         !hasExtension(extensions, XR_MNDX_EGL_ENABLE_EXTENSION_NAME))
-        return fail("the OpenXR runtime has no OpenGL-on-EGL binding (XR_KHR_opengl_enable with XR_MNDX_egl_enable)");
+        return fail(
+            "the OpenXR runtime has no OpenGL-on-EGL binding (XR_KHR_opengl_enable with XR_MNDX_egl_enable)");
 
     std::unique_ptr<VrSession> vr(new VrSession);
     vr->options_ = options;
@@ -75,25 +85,30 @@ std::unique_ptr<VrSession> VrSession::create(const Options& options, std::string
     info.enabledExtensionCount = 2;
     info.enabledExtensionNames = enabled;
     result = xrCreateInstance(&info, &vr->instance_);
-    if (XR_FAILED(result)) return fail("the OpenXR runtime refused an instance (" + vr->resultName(result) + ")");
+    if (XR_FAILED(result))
+        return fail("the OpenXR runtime refused an instance (" + vr->resultName(result) + ")");
 
     XrInstanceProperties properties{XR_TYPE_INSTANCE_PROPERTIES};
-    if (XR_SUCCEEDED(xrGetInstanceProperties(vr->instance_, &properties))) vr->runtimeName_ = properties.runtimeName;
+    if (XR_SUCCEEDED(xrGetInstanceProperties(vr->instance_, &properties)))
+        vr->runtimeName_ = properties.runtimeName;
 
     XrSystemGetInfo systemInfo{XR_TYPE_SYSTEM_GET_INFO};
     systemInfo.formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY;
     result = xrGetSystem(vr->instance_, &systemInfo, &vr->system_);
     if (XR_FAILED(result))
-        return fail("the OpenXR runtime " + vr->runtimeName_ + " has no headset (" + vr->resultName(result) + ")");
+        return fail("the OpenXR runtime " + vr->runtimeName_ + " has no headset (" + vr->resultName(result) +
+                    ")");
     XrSystemProperties system{XR_TYPE_SYSTEM_PROPERTIES};
-    if (XR_SUCCEEDED(xrGetSystemProperties(vr->instance_, vr->system_, &system))) vr->systemName_ = system.systemName;
+    if (XR_SUCCEEDED(xrGetSystemProperties(vr->instance_, vr->system_, &system)))
+        vr->systemName_ = system.systemName;
 
-    result = xrEnumerateViewConfigurationViews(vr->instance_, vr->system_, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO,
-                                               0, &count, nullptr);
+    result = xrEnumerateViewConfigurationViews(vr->instance_, vr->system_,
+                                               XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, 0, &count, nullptr);
     if (XR_FAILED(result) || count == 0) return fail("the headset has no stereo view configuration");
     vr->views_.assign(count, XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW});
-    if (XR_FAILED(xrEnumerateViewConfigurationViews(vr->instance_, vr->system_, XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO,
-                                                    count, &count, vr->views_.data())))
+    if (XR_FAILED(xrEnumerateViewConfigurationViews(vr->instance_, vr->system_,
+                                                    XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO, count, &count,
+                                                    vr->views_.data())))
         return fail("the headset does not describe its views");
     return vr;
 }
@@ -117,7 +132,8 @@ bool VrSession::open(std::string* error) {
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     const XrVersion have = XR_MAKE_VERSION(major, minor, 0);
     if (have < requirements.minApiVersionSupported)
-        return fail("the runtime needs a newer OpenGL than " + std::to_string(major) + "." + std::to_string(minor));
+        return fail("the runtime needs a newer OpenGL than " + std::to_string(major) + "." +
+                    std::to_string(minor));
 
     XrGraphicsBindingEGLMNDX binding{XR_TYPE_GRAPHICS_BINDING_EGL_MNDX};
     binding.getProcAddress = eglGetProcAddress;
@@ -128,7 +144,8 @@ bool VrSession::open(std::string* error) {
     EGLint configId = 0, found = 0;
     eglQueryContext(binding.display, binding.context, EGL_CONFIG_ID, &configId);
     const EGLint wanted[] = {EGL_CONFIG_ID, configId, EGL_NONE};
-    if (!eglChooseConfig(binding.display, wanted, &binding.config, 1, &found) || found != 1) binding.config = nullptr;
+    if (!eglChooseConfig(binding.display, wanted, &binding.config, 1, &found) || found != 1)
+        binding.config = nullptr;
 
     XrSessionCreateInfo info{XR_TYPE_SESSION_CREATE_INFO};
     info.next = &binding;
@@ -189,7 +206,8 @@ void VrSession::pollEvents() {
                 } else if (changed.state == XR_SESSION_STATE_STOPPING && running_) {
                     check(xrEndSession(session_), "xrEndSession");
                     running_ = false;
-                } else if (changed.state == XR_SESSION_STATE_EXITING || changed.state == XR_SESSION_STATE_LOSS_PENDING) {
+                } else if (changed.state == XR_SESSION_STATE_EXITING ||
+                           changed.state == XR_SESSION_STATE_LOSS_PENDING) {
                     lost_ = changed.state == XR_SESSION_STATE_LOSS_PENDING;
                     over_ = true;
                     if (lost_) Debug::Log("OpenXR: the session was lost");
@@ -213,7 +231,8 @@ void VrSession::pollEvents() {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         onEvent_.raise(event);
         event = XrEventDataBuffer{XR_TYPE_EVENT_DATA_BUFFER};
@@ -258,7 +277,8 @@ bool VrSession::locateViews(XrTime time, std::vector<XrView>* views) {
     XrViewState state{XR_TYPE_VIEW_STATE};
     views->assign(views_.size(), XrView{XR_TYPE_VIEW});
     std::uint32_t count = 0;
-    if (!check(xrLocateViews(session_, &info, &state, static_cast<std::uint32_t>(views->size()), &count, views->data()),
+    if (!check(xrLocateViews(session_, &info, &state, static_cast<std::uint32_t>(views->size()), &count,
+                             views->data()),
                "xrLocateViews"))
         return false;
     views->resize(count);

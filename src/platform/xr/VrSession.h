@@ -72,7 +72,8 @@ public:
 
     bool waitFrame(FrameTiming* timing);
     bool beginFrame();
-    bool endFrame(XrTime displayTime, const XrCompositionLayerBaseHeader* const* layers, std::uint32_t layerCount);
+    bool endFrame(XrTime displayTime, const XrCompositionLayerBaseHeader* const* layers,
+                  std::uint32_t layerCount);
     // The views of the primary stereo configuration at a time, in tracking space (runtime axes, as the
     // projection layer takes them back). False when the runtime could not locate them.
     bool locateViews(XrTime time, std::vector<XrView>* views);

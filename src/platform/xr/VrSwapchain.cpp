@@ -21,7 +21,8 @@ constexpr XrDuration kImageTimeout = 100000000;  // 100 ms
 
 }  // namespace
 
-std::unique_ptr<VrSwapchain> VrSwapchain::create(XrSession session, std::uint32_t width, std::uint32_t height) {
+std::unique_ptr<VrSwapchain> VrSwapchain::create(XrSession session, std::uint32_t width,
+                                                 std::uint32_t height) {
     std::uint32_t count = 0;
     if (XR_FAILED(xrEnumerateSwapchainFormats(session, 0, &count, nullptr))) return nullptr;
     std::vector<std::int64_t> formats(count);
@@ -50,7 +51,8 @@ std::unique_ptr<VrSwapchain> VrSwapchain::create(XrSession session, std::uint32_
     chain->height_ = height;
 
     if (XR_FAILED(xrEnumerateSwapchainImages(chain->swapchain_, 0, &count, nullptr))) return nullptr;
-    std::vector<XrSwapchainImageOpenGLKHR> images(count, XrSwapchainImageOpenGLKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR});
+    std::vector<XrSwapchainImageOpenGLKHR> images(
+        count, XrSwapchainImageOpenGLKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR});
     if (XR_FAILED(xrEnumerateSwapchainImages(chain->swapchain_, count, &count,
                                              reinterpret_cast<XrSwapchainImageBaseHeader*>(images.data()))))
         return nullptr;
@@ -66,7 +68,8 @@ std::unique_ptr<VrSwapchain> VrSwapchain::create(XrSession session, std::uint32_
 }
 
 VrSwapchain::~VrSwapchain() {
-    if (!framebuffers_.empty()) glDeleteFramebuffers(static_cast<GLsizei>(framebuffers_.size()), framebuffers_.data());
+    if (!framebuffers_.empty())
+        glDeleteFramebuffers(static_cast<GLsizei>(framebuffers_.size()), framebuffers_.data());
     if (swapchain_) xrDestroySwapchain(swapchain_);
 }
 

@@ -11,7 +11,9 @@ namespace ringshot::prototypes {
 template class MatchGrid<PuzzleBlockAnother, PuzzleViewAnother>;
 template class MatchThreeBoard<PuzzleBlockAnother, PuzzleViewAnother>;
 
-void PuzzleBoardAnother::Update() { RegenBoard(); }
+void PuzzleBoardAnother::Update() {
+    RegenBoard();
+}
 
 void PuzzleBoardAnother::RegistView(PuzzleViewAnother* view) {
     View = view;

@@ -56,7 +56,8 @@ void PuzzleBoardAnother2::Throw(int position_X, int position_Y) {
     ThrowableFlag = false;
     const int x = position_X;
     const int y = position_Y;
-    block->StartCoroutine(block->ThrowWork(View->GetBlockPosition(x, y), [this, x, y] { return ThrowEnded(x, y); }));
+    block->StartCoroutine(
+        block->ThrowWork(View->GetBlockPosition(x, y), [this, x, y] { return ThrowEnded(x, y); }));
     if (getColor(x, y) != COLORTYPE::NONE) removeBlock(x, y);
     setCell(x, y, block);
 }

@@ -9,9 +9,13 @@
 
 namespace ringshot::prototypes {
 
-void BlockBase::RegistView(ViewBase* view) { View = view; }
+void BlockBase::RegistView(ViewBase* view) {
+    View = view;
+}
 
-void BlockBase::RegistBoard(BoardBase* board) { Board = board; }
+void BlockBase::RegistBoard(BoardBase* board) {
+    Board = board;
+}
 
 void BlockBase::SetPosition(int x, int y) {
     _position = POSITION(x, y);
@@ -23,7 +27,9 @@ Coroutine BlockBase::runAction(const Action& action) {
     return Board->StartCoroutine(action());
 }
 
-Transform* BlockBase::visual() const { return MeshFilter ? MeshFilter->transform() : transform(); }
+Transform* BlockBase::visual() const {
+    return MeshFilter ? MeshFilter->transform() : transform();
+}
 
 void BlockBase::HandWork(Action action) {
     transform()->setLocalPosition(vec3(0.0f));

@@ -15,9 +15,13 @@ void ControllerBase::Awake() {
     if (Camera* camera = Camera::main()) Origin = camera->transform();
 }
 
-void ControllerBase::RegistBoard(BoardBase* board) { Board = board; }
+void ControllerBase::RegistBoard(BoardBase* board) {
+    Board = board;
+}
 
-void ControllerBase::RegistView(ViewBase* view) { View = view; }
+void ControllerBase::RegistView(ViewBase* view) {
+    View = view;
+}
 
 void ControllerBase::UpdateController() {
     // The camera may live in a scene that came after this one.

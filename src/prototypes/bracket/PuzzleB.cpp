@@ -1,9 +1,9 @@
 #include "prototypes/bracket/PuzzleB.h"
 
 #include "prototypes/bracket/PuzzleBBoard.h"
-#include "prototypes/bracket/PuzzleDBoard.h"
 #include "prototypes/bracket/PuzzleBController.h"
 #include "prototypes/bracket/PuzzleBView.h"
+#include "prototypes/bracket/PuzzleDBoard.h"
 #include "prototypes/common/PuzzleAnotherPresetView.h"
 
 namespace ringshot::prototypes {
@@ -22,7 +22,9 @@ void PuzzleB::Start() {
     Controller->CreateController();
 }
 
-bool PuzzleB::hasClock() const { return dynamic_cast<const PuzzleDBoard*>(Board.get()) != nullptr; }
+bool PuzzleB::hasClock() const {
+    return dynamic_cast<const PuzzleDBoard*>(Board.get()) != nullptr;
+}
 
 void PuzzleB::Update() {
     if (paused()) return;

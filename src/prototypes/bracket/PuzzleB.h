@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "prototypes/common/PrototypeMode.h"
 #include "platform/engine/Ref.h"
+#include "prototypes/common/PrototypeMode.h"
 
 namespace ringshot::prototypes {
 

@@ -113,7 +113,8 @@ bool PuzzleBBoard::preCheckBoard(int x, int y, COLORTYPE baseColor) const {
     return false;
 }
 
-std::vector<PuzzleBBoard::Bracket> PuzzleBBoard::findBrackets(int x, int y, COLORTYPE color, bool includeCap) const {
+std::vector<PuzzleBBoard::Bracket> PuzzleBBoard::findBrackets(int x, int y, COLORTYPE color,
+                                                              bool includeCap) const {
     std::vector<Bracket> found;
     std::vector<POSITION> list;
     for (Direction direction : kDirections)
@@ -124,37 +125,52 @@ std::vector<PuzzleBBoard::Bracket> PuzzleBBoard::findBrackets(int x, int y, COLO
 bool PuzzleBBoard::check(Direction direction, int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
                          bool includeCap) const {
     switch (direction) {
-        case Direction::Left: return _leftCheck(cx, cy, color, list, includeCap);
-        case Direction::Right: return _rightCheck(cx, cy, color, list, includeCap);
-        case Direction::Up: return _upCheck(cx, cy, color, list, includeCap);
-        case Direction::Down: return _downCheck(cx, cy, color, list, includeCap);
-        case Direction::UpLeft: return _upleftCheck(cx, cy, color, list, includeCap);
-        case Direction::UpRight: return _uprightCheck(cx, cy, color, list, includeCap);
-        case Direction::DownLeft: return _downleftCheck(cx, cy, color, list, includeCap);
-        case Direction::DownRight: return _downrightCheck(cx, cy, color, list, includeCap);
+        case Direction::Left:
+            return _leftCheck(cx, cy, color, list, includeCap);
+        case Direction::Right:
+            return _rightCheck(cx, cy, color, list, includeCap);
+        case Direction::Up:
+            return _upCheck(cx, cy, color, list, includeCap);
+        case Direction::Down:
+            return _downCheck(cx, cy, color, list, includeCap);
+        case Direction::UpLeft:
+            return _upleftCheck(cx, cy, color, list, includeCap);
+        case Direction::UpRight:
+            return _uprightCheck(cx, cy, color, list, includeCap);
+        case Direction::DownLeft:
+            return _downleftCheck(cx, cy, color, list, includeCap);
+        case Direction::DownRight:
+            return _downrightCheck(cx, cy, color, list, includeCap);
     }
     return false;
 }
 
-bool PuzzleBBoard::_leftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_leftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                              bool includeCap) const {
     return walk(cx, cy, -1, 0, color, list, includeCap);
 }
-bool PuzzleBBoard::_rightCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_rightCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                               bool includeCap) const {
     return walk(cx, cy, 1, 0, color, list, includeCap);
 }
-bool PuzzleBBoard::_upCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_upCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                            bool includeCap) const {
     return walk(cx, cy, 0, 1, color, list, includeCap);
 }
-bool PuzzleBBoard::_downCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_downCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                              bool includeCap) const {
     return walk(cx, cy, 0, -1, color, list, includeCap);
 }
-bool PuzzleBBoard::_upleftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_upleftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                                bool includeCap) const {
     return walk(cx, cy, -1, 1, color, list, includeCap);
 }
-bool PuzzleBBoard::_uprightCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_uprightCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                                 bool includeCap) const {
     return walk(cx, cy, 1, 1, color, list, includeCap);
 }
-bool PuzzleBBoard::_downleftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const {
+bool PuzzleBBoard::_downleftCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,
+                                  bool includeCap) const {
     return walk(cx, cy, -1, -1, color, list, includeCap);
 }
 bool PuzzleBBoard::_downrightCheck(int cx, int cy, COLORTYPE color, std::vector<POSITION>& list,

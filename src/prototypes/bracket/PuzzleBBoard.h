@@ -13,9 +13,9 @@ class PuzzleBBoard : public BoardBase {
 public:
     enum class Direction { Left, Right, Up, Down, UpLeft, UpRight, DownLeft, DownRight };
     // The order every check tries the directions in.
-    static constexpr std::array<Direction, 8> kDirections{Direction::Left,     Direction::Right,  Direction::Up,
-                                                          Direction::Down,     Direction::UpLeft, Direction::UpRight,
-                                                          Direction::DownLeft, Direction::DownRight};
+    static constexpr std::array<Direction, 8> kDirections{
+        Direction::Left,   Direction::Right,   Direction::Up,       Direction::Down,
+        Direction::UpLeft, Direction::UpRight, Direction::DownLeft, Direction::DownRight};
 
     struct Bracket {
         Direction direction;
@@ -63,7 +63,8 @@ protected:
     void makePillarBoard();
 
 private:
-    bool walk(int cx, int cy, int dx, int dy, COLORTYPE color, std::vector<POSITION>& list, bool includeCap) const;
+    bool walk(int cx, int cy, int dx, int dy, COLORTYPE color, std::vector<POSITION>& list,
+              bool includeCap) const;
 };
 
 }  // namespace ringshot::prototypes

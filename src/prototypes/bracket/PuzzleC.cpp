@@ -1,7 +1,7 @@
 #include "prototypes/bracket/PuzzleC.h"
 
-#include "prototypes/bracket/PuzzleCBoard.h"
 #include "prototypes/bracket/ControllerBase.h"
+#include "prototypes/bracket/PuzzleCBoard.h"
 #include "prototypes/bracket/ViewBase.h"
 #include "prototypes/common/PuzzleAnotherPresetView.h"
 

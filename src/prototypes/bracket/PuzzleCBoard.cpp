@@ -6,7 +6,9 @@
 
 namespace ringshot::prototypes {
 
-void PuzzleCBoard::MakeStartBoard() { makePillarBoard(); }
+void PuzzleCBoard::MakeStartBoard() {
+    makePillarBoard();
+}
 
 void PuzzleCBoard::Throw(POSITION position) {
     if (!mHands || !ThrowableFlag || !inGrid(position.X, position.Y) || !View) return;
@@ -33,7 +35,8 @@ void PuzzleCBoard::CheckFill(int x, int y) {
     for (const POSITION& cell : list) pushBlock(cell.X, cell.Y, randomColor());
 }
 
-bool PuzzleCBoard::_checkFillSub(int x, int y, std::vector<bool>& visited, std::vector<POSITION>& list) const {
+bool PuzzleCBoard::_checkFillSub(int x, int y, std::vector<bool>& visited,
+                                 std::vector<POSITION>& list) const {
     const auto index = static_cast<std::size_t>(x * height() + y);
     if (visited[index]) return true;
     visited[index] = true;

@@ -4,11 +4,17 @@
 
 namespace ringshot::prototypes {
 
-void PuzzleDBlock::ChangeColor(COLORTYPE color) { StartCoroutine(_ChangeColor(color)); }
+void PuzzleDBlock::ChangeColor(COLORTYPE color) {
+    StartCoroutine(_ChangeColor(color));
+}
 
-void PuzzleDBlock::HandWork(Action action) { StartCoroutine(handInMotion(std::move(action))); }
+void PuzzleDBlock::HandWork(Action action) {
+    StartCoroutine(handInMotion(std::move(action)));
+}
 
-void PuzzleDBlock::ThrowTo(vec3 position, Action action) { StartCoroutine(flyMotion(position, std::move(action))); }
+void PuzzleDBlock::ThrowTo(vec3 position, Action action) {
+    StartCoroutine(flyMotion(position, std::move(action)));
+}
 
 Routine PuzzleDBlock::_ChangeColor(COLORTYPE color) {
     if (color != COLORTYPE::NONE) {

@@ -16,7 +16,9 @@ void PuzzleDBoard::Update() {
     Timer += Time::deltaTime();
 }
 
-void PuzzleDBoard::MakeStartBoard() { makePillarBoard(); }
+void PuzzleDBoard::MakeStartBoard() {
+    makePillarBoard();
+}
 
 void PuzzleDBoard::Throw(POSITION position) {
     if (!mHands || !ThrowableFlag || !inGrid(position.X, position.Y) || !View) return;
@@ -67,7 +69,8 @@ void PuzzleDBoard::CheckRoutine() {
     for (std::vector<POSITION>& group : findGroups()) makeRandomBlock(std::move(group));
 }
 
-void PuzzleDBoard::_subGroupFind(int x, int y, std::vector<bool>& visited, std::vector<POSITION>& group) const {
+void PuzzleDBoard::_subGroupFind(int x, int y, std::vector<bool>& visited,
+                                 std::vector<POSITION>& group) const {
     const auto index = static_cast<std::size_t>(x * height() + y);
     if (visited[index]) return;
     visited[index] = true;
@@ -93,7 +96,8 @@ void PuzzleDBoard::makeRandomBlock(std::vector<POSITION> group) {
         group.erase(group.begin() + pick);
     }
     if (empty.empty()) return;
-    const POSITION chosen = empty[static_cast<std::size_t>(Random::shared().Range(0, static_cast<int>(empty.size())))];
+    const POSITION chosen =
+        empty[static_cast<std::size_t>(Random::shared().Range(0, static_cast<int>(empty.size())))];
     pushBlock(chosen.X, chosen.Y, randomColor());
 }
 

@@ -7,7 +7,9 @@
 
 namespace ringshot::prototypes {
 
-void ViewBase::RegistBoard(BoardBase* board) { Board = board; }
+void ViewBase::RegistBoard(BoardBase* board) {
+    Board = board;
+}
 
 BlockBase* ViewBase::createBlankBlock() {
     BlockBase* block = SceneTemplates::cloneAny(blockBases, transform());
@@ -23,7 +25,8 @@ BlockBase* ViewBase::createBlankBlock() {
 vec3 ViewBase::GetBlockPosition(POSITION position) const {
     const int rows = Board ? Board->height() : 6;
     const int columns = Board && Board->width() > 0 ? Board->width() : 40;
-    const float height = (static_cast<float>(position.Y) - static_cast<float>(rows) / 2.0f + 0.5f) * kRowPitch;
+    const float height =
+        (static_cast<float>(position.Y) - static_cast<float>(rows) / 2.0f + 0.5f) * kRowPitch;
     const float degrees = static_cast<float>(position.X) * 360.0f / static_cast<float>(columns);
     return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, kRadius));
 }

@@ -54,6 +54,8 @@ void PuzzleE::showCombo() {
     GUI->setComboTimer(Timer->ComboTimeLeft());
 }
 
-void PuzzleE::TimeOver() { restart(); }
+void PuzzleE::TimeOver() {
+    restart();
+}
 
 }  // namespace ringshot::prototypes

@@ -43,10 +43,13 @@ void PuzzleEBlockSet::layout(float moveTime) {
         for (int j = 0; j < 3; ++j)
             if (PuzzleEBlock* block = GetBlock(i, j)) {
                 block->transform()->SetParent(transform(), true);
-                block->MoveAction(vec3(static_cast<float>(1 - i), static_cast<float>(j - 1), 0.0f), 1.0f, moveTime);
+                block->MoveAction(vec3(static_cast<float>(1 - i), static_cast<float>(j - 1), 0.0f), 1.0f,
+                                  moveTime);
             }
 }
 
-void PuzzleEBlockSet::updatePosition() { StartCoroutine(RingMotion::flyIn(transform(), vec3(0.0f))); }
+void PuzzleEBlockSet::updatePosition() {
+    StartCoroutine(RingMotion::flyIn(transform(), vec3(0.0f)));
+}
 
 }  // namespace ringshot::prototypes

@@ -15,9 +15,13 @@ namespace ringshot::prototypes {
 
 template class RingBoard<PuzzleEBlock, PuzzleEBlockSet, PuzzleEView>;
 
-int PuzzleEBoard::randomColor() { return Random::shared().Range(0, 8); }
+int PuzzleEBoard::randomColor() {
+    return Random::shared().Range(0, 8);
+}
 
-int PuzzleEBoard::shapeRange() const { return PuzzleEBlockSet::shapeCount; }
+int PuzzleEBoard::shapeRange() const {
+    return PuzzleEBlockSet::shapeCount;
+}
 
 void PuzzleEBoard::putBlock(int x, int y) {
     if (!View || !mBlocks.contains(x, y)) return;
@@ -51,7 +55,9 @@ void PuzzleEBoard::makeHand(bool oneColour) {
     takeHand(set);
 }
 
-void PuzzleEBoard::MakeHandSet() { makeHand(false); }
+void PuzzleEBoard::MakeHandSet() {
+    makeHand(false);
+}
 
 bool PuzzleEBoard::isMergeable(int x, int y) const {
     if (!mHands) return false;

@@ -16,7 +16,8 @@ void PuzzleF::showGameStart() {
 }
 
 void PuzzleF::showCombo() {
-    if (auto* controller = dynamic_cast<PuzzleFController*>(Controller.get())) GUI->setComboTimer(controller->ShotTimer());
+    if (auto* controller = dynamic_cast<PuzzleFController*>(Controller.get()))
+        GUI->setComboTimer(controller->ShotTimer());
 }
 
 }  // namespace ringshot::prototypes

@@ -16,7 +16,8 @@ void PuzzleFBoard::GenerateBoard() {
             Random::shared().Range(0, PuzzleEBlockSet::shapeCount))];
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                if (shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] == COLORTYPE::NONE) continue;
+                if (shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] == COLORTYPE::NONE)
+                    continue;
                 if (!mBlocks.contains(c + i, r + j)) continue;
                 if (PuzzleEBlock* block = mBlocks(c + i, r + j).get()) block->DestroySelf();
                 mBlocks(c + i, r + j) = nullptr;

@@ -10,7 +10,9 @@ void MatchBlock::ChangeColor(COLORTYPE color) {
     _color = color;
 }
 
-void MatchBlock::DestroySelf() { Destroy(gameObject()); }
+void MatchBlock::DestroySelf() {
+    Destroy(gameObject());
+}
 
 void MatchBlock::showMesh(COLORTYPE color) {
     const auto index = static_cast<std::size_t>(color);

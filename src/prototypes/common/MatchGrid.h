@@ -105,7 +105,8 @@ std::string MatchGrid<BlockType, ViewType>::outsideLine(int, int) const {
 }
 
 template <class BlockType, class ViewType>
-typename MatchGrid<BlockType, ViewType>::COLORTYPE MatchGrid<BlockType, ViewType>::getColor(int x, int y) const {
+typename MatchGrid<BlockType, ViewType>::COLORTYPE MatchGrid<BlockType, ViewType>::getColor(int x,
+                                                                                            int y) const {
     if (!inGrid(x, y) || mBlocks.empty()) {
         Debug::Log(outsideLine(x, y));
         return COLORTYPE::NONE;

@@ -25,7 +25,8 @@ protected:
 
 private:
     // Neighbours are up, left, down and right; left and right wrap around the ring.
-    void _subCheck(int x, int y, COLORTYPE color, std::vector<bool>& visited, std::vector<POSITION>& list) const;
+    void _subCheck(int x, int y, COLORTYPE color, std::vector<bool>& visited,
+                   std::vector<POSITION>& list) const;
 };
 
 template <class BlockType, class ViewType>
@@ -45,7 +46,8 @@ void MatchThreeBoard<BlockType, ViewType>::CheckBoard(int x, int y) {
 }
 
 template <class BlockType, class ViewType>
-typename MatchThreeBoard<BlockType, ViewType>::COLORTYPE MatchThreeBoard<BlockType, ViewType>::drawFillColor() {
+typename MatchThreeBoard<BlockType, ViewType>::COLORTYPE
+MatchThreeBoard<BlockType, ViewType>::drawFillColor() {
     // The queue is topped up after every check, so it is empty only before the first; only then is a
     // colour drawn here, and a seeded run keeps its sequence.
     if (this->mFillBlocks.empty()) return this->randomColor();
@@ -55,7 +57,8 @@ typename MatchThreeBoard<BlockType, ViewType>::COLORTYPE MatchThreeBoard<BlockTy
 }
 
 template <class BlockType, class ViewType>
-void MatchThreeBoard<BlockType, ViewType>::_subCheck(int x, int y, COLORTYPE color, std::vector<bool>& visited,
+void MatchThreeBoard<BlockType, ViewType>::_subCheck(int x, int y, COLORTYPE color,
+                                                     std::vector<bool>& visited,
                                                      std::vector<POSITION>& list) const {
     const int w = this->XCounts;
     const int h = this->YCounts;

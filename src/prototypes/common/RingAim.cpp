@@ -13,9 +13,11 @@
 
 namespace ringshot::prototypes {
 
-PuzzleControlButton* RingAim::target(Transform* parent, int x, int y, const vec3& position, const vec3& colliderSize,
-                                     const MeshPtr& mesh, const MaterialPtr& material) {
-    GameObject* object = GameObject::Create("KeyControl_" + std::to_string(x) + "_" + std::to_string(y), parent);
+PuzzleControlButton* RingAim::target(Transform* parent, int x, int y, const vec3& position,
+                                     const vec3& colliderSize, const MeshPtr& mesh,
+                                     const MaterialPtr& material) {
+    GameObject* object =
+        GameObject::Create("KeyControl_" + std::to_string(x) + "_" + std::to_string(y), parent);
     object->transform()->setPosition(position);
     object->transform()->setLocalScale(vec3(1.0f));
     object->transform()->LookAt(vec3(0.0f, object->transform()->position().y, 0.0f));

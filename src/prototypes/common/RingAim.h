@@ -19,8 +19,9 @@ struct RingAim {
     // "KeyControl_{x}_{y}": a child of `parent` at `position` (world), turned to look at the ring's
     // axis at its own height, on layer "Block", with a box collider and the cell's PuzzleControlButton;
     // drawn with `mesh` when there is one.
-    static PuzzleControlButton* target(Transform* parent, int x, int y, const vec3& position, const vec3& colliderSize,
-                                       const MeshPtr& mesh, const MaterialPtr& material);
+    static PuzzleControlButton* target(Transform* parent, int x, int y, const vec3& position,
+                                       const vec3& colliderSize, const MeshPtr& mesh,
+                                       const MaterialPtr& material);
     // The target the ray from `start` along `direction` hits first, or null.
     static PuzzleControlButton* cast(const vec3& start, const vec3& direction);
 

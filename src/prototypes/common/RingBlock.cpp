@@ -44,10 +44,16 @@ Routine RingBlock::moveWork(vec3 position, float scale, float time, Action actio
     if (action) action();
 }
 
-void RingBlock::HandWork(Action action) { MoveAction(vec3(0.0f), 1.0f, 0.2f, std::move(action)); }
+void RingBlock::HandWork(Action action) {
+    MoveAction(vec3(0.0f), 1.0f, 0.2f, std::move(action));
+}
 
-void RingBlock::ThrowTo(vec3 position, Action action) { MoveAction(position, 1.0f, 0.3f, std::move(action)); }
+void RingBlock::ThrowTo(vec3 position, Action action) {
+    MoveAction(position, 1.0f, 0.3f, std::move(action));
+}
 
-void RingBlock::DestroySelf() { Destroy(gameObject()); }
+void RingBlock::DestroySelf() {
+    Destroy(gameObject());
+}
 
 }  // namespace ringshot::prototypes

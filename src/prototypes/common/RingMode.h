@@ -2,9 +2,9 @@
 
 #include "game/display/PuzzleGUI.h"
 #include "platform/engine/Component.h"
-#include "prototypes/common/PrototypeMode.h"
 #include "platform/engine/Ref.h"
 #include "prototypes/column/PuzzleEPresetView.h"
+#include "prototypes/common/PrototypeMode.h"
 
 namespace ringshot::prototypes {
 

@@ -41,7 +41,8 @@ BlockType* RingView<BlockType, BoardType>::CreateBlankBlock() {
 
 template <class BlockType, class BoardType>
 vec3 RingView<BlockType, BoardType>::GetBlockPosition(POSITION position) const {
-    return RingLayout::cellCentre(position.X, position.Y, Board ? Board->width() : 40, Board ? Board->height() : 6);
+    return RingLayout::cellCentre(position.X, position.Y, Board ? Board->width() : 40,
+                                  Board ? Board->height() : 6);
 }
 
 }  // namespace ringshot::prototypes

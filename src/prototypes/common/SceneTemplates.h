@@ -10,7 +10,7 @@
 namespace ringshot {
 class GameObject;
 class Transform;
-}
+}  // namespace ringshot
 
 namespace ringshot::prototypes {
 

@@ -12,12 +12,12 @@
 #include "game/display/TrackGaugeView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/MeshBuilder.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "prototypes/another/PuzzleAnother.h"
@@ -71,7 +71,8 @@ const vec3 kHandOffset{0.0f, -0.65f, 2.2f};
 
 std::array<MeshPtr, 8> meshesOf(const classic::BlockMesh& shape) {
     std::array<MeshPtr, 8> meshes;
-    for (int c = 0; c < 8; ++c) meshes[static_cast<std::size_t>(c)] = shape.MeshByColor(static_cast<COLORTYPE>(c));
+    for (int c = 0; c < 8; ++c)
+        meshes[static_cast<std::size_t>(c)] = shape.MeshByColor(static_cast<COLORTYPE>(c));
     return meshes;
 }
 
@@ -105,8 +106,9 @@ std::vector<Ref<Block>> dressedTemplates(const std::string& name, bool gazeTarge
 
 template <class Block>
 std::vector<Ref<Block>> blockTemplates(const std::string& name, bool gazeTarget = false) {
-    return dressedTemplates<Block>(name, gazeTarget,
-                                   [](Block& block, const classic::BlockMesh& shape) { block.Meshes = meshesOf(shape); });
+    return dressedTemplates<Block>(name, gazeTarget, [](Block& block, const classic::BlockMesh& shape) {
+        block.Meshes = meshesOf(shape);
+    });
 }
 
 // Blocks whose colour index i shows the classic colour colours[i].
@@ -161,7 +163,8 @@ std::vector<MeshPtr> shapeMeshes() {
                     const COLORTYPE colour = shape[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
                     if (colour == COLORTYPE::NONE) continue;
                     builder.setColor(classic::ClassicMeshes::baseColor(colour));
-                    builder.box(vec3(static_cast<float>(1 - i), static_cast<float>(j - 1), 0.0f) * 0.3f, vec3(0.13f));
+                    builder.box(vec3(static_cast<float>(1 - i), static_cast<float>(j - 1), 0.0f) * 0.3f,
+                                vec3(0.13f));
                 }
             made.push_back(builder.build("PieceShape"));
         }
@@ -231,7 +234,8 @@ GameObject* bracketMode(const std::string& rootName) {
     auto* board = GameObject::Create("Board", root)->AddComponent<Board>();
     board->HandTransform = hand(root);
     auto* view = GameObject::Create("View", root)->AddComponent<PuzzleBView>();
-    for (const Ref<Block>& block : blockTemplates<Block>(rootName + "Block")) view->blockBases.emplace_back(block.get());
+    for (const Ref<Block>& block : blockTemplates<Block>(rootName + "Block"))
+        view->blockBases.emplace_back(block.get());
     auto* controller = GameObject::Create("Controller", root)->AddComponent<PuzzleBController>();
     controller->GridMesh = gridMesh();
     controller->GridMaterial = outlineMaterial("PrototypeGrid");
@@ -315,7 +319,8 @@ PuzzleGUI* display(Transform* root, const std::string& firstLabel) {
     canvasObject->AddComponent<Canvas>()->setRenderMode(Canvas::RenderMode::WorldSpace);
     auto* gui = canvasObject->AddComponent<PuzzleGUI>();
     gui->TimeGauge = gauge("TimeGauge", canvasObject->transform(), {0, 14, 0}, {0.35f, 0.85f, 1.0f, 1.0f});
-    gui->ComboTimeGauge = gauge("ComboGauge", canvasObject->transform(), {0, -14, 0}, {1.0f, 0.75f, 0.3f, 1.0f});
+    gui->ComboTimeGauge =
+        gauge("ComboGauge", canvasObject->transform(), {0, -14, 0}, {1.0f, 0.75f, 0.3f, 1.0f});
     gui->ScoreView = caption("Score", follower->transform(), "0", vec3(0.0f, 0.12f, 0.0f), 0.012f);
     DesktopDisplay* screen = DesktopDisplay::create("DesktopDisplay", root);
     screen->addNumber("SCORE", gui->ScoreView.get());
@@ -333,7 +338,8 @@ MaterialPtr selectMaterial() {
 }
 
 // A fixed target below the ring, in front of the player, for the hold or the skip of mode E.
-Transform* sideTarget(Transform* root, const std::string& name, const std::string& text, float side, int row) {
+Transform* sideTarget(Transform* root, const std::string& name, const std::string& text, float side,
+                      int row) {
     GameObject* object = GameObject::Create(name, root);
     object->transform()->setLocalPosition(vec3(side, -1.45f, 2.3f));
     object->transform()->LookAt(vec3(side * 2.0f, -2.9f, 4.6f));
@@ -348,11 +354,12 @@ Transform* sideTarget(Transform* root, const std::string& name, const std::strin
     return object->transform();
 }
 
-const std::vector<COLORTYPE> kAllColours{COLORTYPE::RED,  COLORTYPE::MAGENTA, COLORTYPE::YELLOW, COLORTYPE::WHITE,
-                                         COLORTYPE::CYAN, COLORTYPE::GREEN,   COLORTYPE::BLUE,   COLORTYPE::BLACK};
+const std::vector<COLORTYPE> kAllColours{COLORTYPE::RED,   COLORTYPE::MAGENTA, COLORTYPE::YELLOW,
+                                         COLORTYPE::WHITE, COLORTYPE::CYAN,    COLORTYPE::GREEN,
+                                         COLORTYPE::BLUE,  COLORTYPE::BLACK};
 // Mode G's five colours, RED, GREEN, BLUE, BLACK and WHITE, in its own order.
-const std::vector<COLORTYPE> kSmallColours{COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE, COLORTYPE::BLACK,
-                                           COLORTYPE::WHITE};
+const std::vector<COLORTYPE> kSmallColours{COLORTYPE::RED, COLORTYPE::GREEN, COLORTYPE::BLUE,
+                                           COLORTYPE::BLACK, COLORTYPE::WHITE};
 
 template <class Root, class Board, class View, class Controller>
 GameObject* columnMode(const std::string& rootName, bool holdAndSkip) {
@@ -410,14 +417,22 @@ GameObject* smallMode() {
 
 std::string_view PrototypeSceneBuilder::sceneName(Mode mode) {
     switch (mode) {
-        case Mode::B: return "PuzzleB";
-        case Mode::C: return "PuzzleC";
-        case Mode::D: return "PuzzleD";
-        case Mode::E: return "PuzzleE";
-        case Mode::F: return "PuzzleF";
-        case Mode::G: return "PuzzleG";
-        case Mode::Another: return "PuzzleAnother";
-        case Mode::Another2: return "PuzzleAnother2";
+        case Mode::B:
+            return "PuzzleB";
+        case Mode::C:
+            return "PuzzleC";
+        case Mode::D:
+            return "PuzzleD";
+        case Mode::E:
+            return "PuzzleE";
+        case Mode::F:
+            return "PuzzleF";
+        case Mode::G:
+            return "PuzzleG";
+        case Mode::Another:
+            return "PuzzleAnother";
+        case Mode::Another2:
+            return "PuzzleAnother2";
     }
     return {};
 }
@@ -430,15 +445,23 @@ std::optional<PrototypeSceneBuilder::Mode> PrototypeSceneBuilder::modeOf(std::st
 
 GameObject* PrototypeSceneBuilder::build(Mode mode) {
     switch (mode) {
-        case Mode::B: return bracketMode<PuzzleB, PuzzleBBoard, PuzzleBBlock>("PuzzleB");
-        case Mode::C: return bracketMode<PuzzleC, PuzzleCBoard, PuzzleBBlock>("PuzzleC");
+        case Mode::B:
+            return bracketMode<PuzzleB, PuzzleBBoard, PuzzleBBlock>("PuzzleB");
+        case Mode::C:
+            return bracketMode<PuzzleC, PuzzleCBoard, PuzzleBBlock>("PuzzleC");
         // Mode D has no root of its own: mode B's root takes any bracketing board.
-        case Mode::D: return bracketMode<PuzzleB, PuzzleDBoard, PuzzleDBlock>("PuzzleB");
-        case Mode::E: return columnMode<PuzzleE, PuzzleEBoard, PuzzleEView, PuzzleEController>("PuzzleE", true);
-        case Mode::F: return columnMode<PuzzleF, PuzzleFBoard, PuzzleFView, PuzzleFController>("PuzzleF", false);
-        case Mode::G: return smallMode();
-        case Mode::Another: return anotherMode();
-        case Mode::Another2: return another2Mode();
+        case Mode::D:
+            return bracketMode<PuzzleB, PuzzleDBoard, PuzzleDBlock>("PuzzleB");
+        case Mode::E:
+            return columnMode<PuzzleE, PuzzleEBoard, PuzzleEView, PuzzleEController>("PuzzleE", true);
+        case Mode::F:
+            return columnMode<PuzzleF, PuzzleFBoard, PuzzleFView, PuzzleFController>("PuzzleF", false);
+        case Mode::G:
+            return smallMode();
+        case Mode::Another:
+            return anotherMode();
+        case Mode::Another2:
+            return another2Mode();
     }
     return nullptr;
 }

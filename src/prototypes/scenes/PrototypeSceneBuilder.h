@@ -15,8 +15,8 @@ namespace ringshot::prototypes {
 class PrototypeSceneBuilder {
 public:
     enum class Mode { B, C, D, E, F, G, Another, Another2 };
-    static constexpr Mode kModes[] = {Mode::B, Mode::C, Mode::D, Mode::E,       Mode::F,
-                                      Mode::G, Mode::Another, Mode::Another2};
+    static constexpr Mode kModes[] = {Mode::B, Mode::C, Mode::D,       Mode::E,
+                                      Mode::F, Mode::G, Mode::Another, Mode::Another2};
 
     static std::string_view sceneName(Mode mode);
     static std::optional<Mode> modeOf(std::string_view sceneName);

@@ -25,11 +25,17 @@ void PrototypeSelect::showMenu(bool show) {
     showCursor(show || _paused);
 }
 
-void PrototypeSelect::Awake() { Loader = GameSceneLoader::instance(); }
+void PrototypeSelect::Awake() {
+    Loader = GameSceneLoader::instance();
+}
 
-void PrototypeSelect::OnEnable() { showMenu(_openScene.empty()); }
+void PrototypeSelect::OnEnable() {
+    showMenu(_openScene.empty());
+}
 
-void PrototypeSelect::OnDisable() { showCursor(false); }
+void PrototypeSelect::OnDisable() {
+    showCursor(false);
+}
 
 // A selector unloaded in the middle of a pause (the scene flow's change of screen) leaves the clock
 // running again behind it.
@@ -37,7 +43,9 @@ void PrototypeSelect::OnDestroy() {
     if (_paused && World::hasCurrent()) World::current().setTimeScale(1.0f);
 }
 
-void PrototypeSelect::Update() { _inputUpdate(Layers::maskOf(Layers::UI)); }
+void PrototypeSelect::Update() {
+    _inputUpdate(Layers::maskOf(Layers::UI));
+}
 
 PrototypeMode* PrototypeSelect::openMode() const {
     return _openScene.empty() ? nullptr : World::current().findObjectOfType<PrototypeMode>();

@@ -24,19 +24,19 @@ const vec3 kButtonHalfExtents{1.0f, 0.16f, 0.02f};
 
 // The button keeps the scene's name (what the selector opens); the player reads the mode's name and
 // what it is about.
-void modeButton(Transform* menu, PrototypeSceneBuilder::Mode mode, const vec3& position, PrototypeSelect* select) {
+void modeButton(Transform* menu, PrototypeSceneBuilder::Mode mode, const vec3& position,
+                PrototypeSelect* select) {
     const std::string scene(PrototypeSceneBuilder::sceneName(mode));
     GameObject* root = MenuPieces::pointable(scene, menu, position, kButtonHalfExtents);
     const vec3 half = kButtonHalfExtents;
     auto* button = root->AddComponent<TransformMenuButton>();
     ButtonLook* look = MenuPieces::buttonPlate(root, root->transform(), half, button);
-    look->labels.emplace_back(MenuPieces::label("Label", root->transform(), std::string(PrototypeModeText::name(mode)),
-                                                MenuPieces::kBodyLine, MenuStyle::kText,
-                                                vec3(0.0f, 0.065f, -half.z - 0.005f)));
-    look->labels.emplace_back(MenuPieces::label("Description", root->transform(),
-                                                std::string(PrototypeModeText::description(mode)),
-                                                MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                                                vec3(0.0f, -0.075f, -half.z - 0.005f)));
+    look->labels.emplace_back(
+        MenuPieces::label("Label", root->transform(), std::string(PrototypeModeText::name(mode)),
+                          MenuPieces::kBodyLine, MenuStyle::kText, vec3(0.0f, 0.065f, -half.z - 0.005f)));
+    look->labels.emplace_back(MenuPieces::label(
+        "Description", root->transform(), std::string(PrototypeModeText::description(mode)),
+        MenuPieces::kCaptionLine, MenuStyle::kCaptionText, vec3(0.0f, -0.075f, -half.z - 0.005f)));
     Ref<PrototypeSelect> target(select);
     button->m_Action.add([target, scene] {
         if (PrototypeSelect* screen = target.get()) screen->Open(scene);
@@ -55,8 +55,8 @@ GameObject* PrototypeSelectScene::build() {
 
     MenuPieces::panel("Backing", menu->transform(), vec2(2.3f, 1.34f), vec3(0.0f, -0.22f, 0.08f));
     menu->AddComponent<PanelTransition>();
-    MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 0.8f, 0.0f));
+    MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine,
+                      MenuStyle::kHeadingText, vec3(0.0f, 0.8f, 0.0f));
     int k = 0;
     for (PrototypeSceneBuilder::Mode mode : PrototypeSceneBuilder::kModes) {
         const float column = k / kRows == 0 ? -1.08f : 1.08f;
@@ -64,11 +64,12 @@ GameObject* PrototypeSelectScene::build() {
         modeButton(menu->transform(), mode, vec3(column, row, 0.0f), select);
         ++k;
     }
-    MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                     vec3(-1.12f, -0.95f, 0.0f));
-    ControlPrompt::onto(*MenuPieces::label("Hint", menu->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
-                                           vec3(-1.02f, -1.02f, 0.0f), TextAlignment::Left),
-                        "{MenuPress^} to play one; in a mode, {MenuBack} to pause\n(timed modes) or return here");
+    MenuPieces::icon("HintIcon", menu->transform(), MenuIcons::back(), MenuPieces::kCaptionLine,
+                     MenuStyle::kCaptionText, vec3(-1.12f, -0.95f, 0.0f));
+    ControlPrompt::onto(
+        *MenuPieces::label("Hint", menu->transform(), "", MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                           vec3(-1.02f, -1.02f, 0.0f), TextAlignment::Left),
+        "{MenuPress^} to play one; in a mode, {MenuBack} to pause\n(timed modes) or return here");
     Ref<PrototypeSelect> target(select);
     MenuPieces::button("BackButton", menu->transform(), vec3(0.0f, -1.34f, 0.0f), "Back", [target] {
         if (target) target->LeaveToTitle();
@@ -78,8 +79,8 @@ GameObject* PrototypeSelectScene::build() {
     pause->transform()->setLocalPosition(vec3(0.0f, 0.0f, kMenuDistance - 0.4f));
     MenuPieces::panel("Backing", pause->transform(), vec2(0.6f, 0.52f), vec3(0.0f, 0.0f, 0.06f));
     pause->AddComponent<PanelTransition>();
-    MenuPieces::label("Heading", pause->transform(), "PAUSED", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 0.3f, -0.01f));
+    MenuPieces::label("Heading", pause->transform(), "PAUSED", MenuPieces::kHeadingLine,
+                      MenuStyle::kHeadingText, vec3(0.0f, 0.3f, -0.01f));
     MenuPieces::button("ResumeButton", pause->transform(), vec3(0.0f, 0.0f, 0.0f), "Resume", [target] {
         if (target) target->Resume();
     });

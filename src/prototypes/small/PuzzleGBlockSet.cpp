@@ -78,7 +78,8 @@ void PuzzleGBlockSet::_SetPosition(float moveTime) {
 void PuzzleGBlockSet::MakeGrid(const MeshPtr& mesh, const MaterialPtr& mat) {
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
-            GameObject* grid = GameObject::Create("Grid_" + std::to_string(i) + "_" + std::to_string(j), transform());
+            GameObject* grid =
+                GameObject::Create("Grid_" + std::to_string(i) + "_" + std::to_string(j), transform());
             grid->transform()->setLocalPosition(vec3(static_cast<float>(-i), static_cast<float>(j), 0.0f));
             auto* renderer = grid->AddComponent<MeshRenderer>();
             renderer->setMesh(mesh);
@@ -86,6 +87,8 @@ void PuzzleGBlockSet::MakeGrid(const MeshPtr& mesh, const MaterialPtr& mat) {
         }
 }
 
-void PuzzleGBlockSet::updatePosition() { StartCoroutine(RingMotion::flyIn(transform(), _position)); }
+void PuzzleGBlockSet::updatePosition() {
+    StartCoroutine(RingMotion::flyIn(transform(), _position));
+}
 
 }  // namespace ringshot::prototypes

@@ -12,7 +12,9 @@ namespace ringshot::prototypes {
 
 template class RingBoard<PuzzleGBlock, PuzzleGBlockSet, PuzzleGView>;
 
-void PuzzleGBoard::RegistController(PuzzleGController* controller) { Controller = controller; }
+void PuzzleGBoard::RegistController(PuzzleGController* controller) {
+    Controller = controller;
+}
 
 void PuzzleGBoard::StartGame() {
     _hp = MAXHP;
@@ -27,7 +29,9 @@ void PuzzleGBoard::MakeHandSet() {
     if (Controller) Controller->onHand();
 }
 
-bool PuzzleGBoard::fits(int column, int row) const { return row >= 0 && row < YCounts && !blockAt(column, row); }
+bool PuzzleGBoard::fits(int column, int row) const {
+    return row >= 0 && row < YCounts && !blockAt(column, row);
+}
 
 int PuzzleGBoard::isMergeable(int x, int y) const {
     if (!mHands) return 0;

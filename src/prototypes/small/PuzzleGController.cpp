@@ -95,7 +95,7 @@ void PuzzleGController::shot(bool timeover) {
         return;
     }
     Debug::Log(std::to_string(Selected.Y));
-    (void)timeover;  // every drop of this mode keeps the combo going
+    (void)timeover;                                    // every drop of this mode keeps the combo going
     (void)Board->isMergeable(Selected.X, Selected.Y);  // evaluated, and the drop goes ahead regardless
     Board->Merge(Selected.X, Selected.Y, false);
 }

@@ -16,7 +16,8 @@ using testing::FlowHarness;
 using testing::witnessedScene;
 using Lines = std::vector<std::string>;
 
-const char* const kScreens[] = {"TitleScene", "GameStage", "ResultScene", "Tutorial", "Settings", "InfoScene", "ShopScene"};
+const char* const kScreens[] = {"TitleScene", "GameStage", "ResultScene", "Tutorial",
+                                "Settings",   "InfoScene", "ShopScene"};
 
 // The flow over test scenes: each screen takes three frames to prepare at the lowest priority.
 class FlowRun : public FlowHarness {
@@ -50,7 +51,8 @@ class SceneFlow : public ::testing::Test, public FlowRun {};
 
 TEST_F(SceneFlow, FirstStartGoesStraightIntoTheTutorial) {
     launch();
-    EXPECT_EQ(journal.take(), (Lines{"load MainCamera", "activate MainCamera", "load Tutorial", "activate Tutorial"}));
+    EXPECT_EQ(journal.take(),
+              (Lines{"load MainCamera", "activate MainCamera", "load Tutorial", "activate Tutorial"}));
     EXPECT_EQ(loadedScenes(), (Lines{"MainCamera", "Tutorial"}));
     EXPECT_EQ(scenes->backgroundLoadingPriority(), ThreadPriority::Low);
     EXPECT_FALSE(loader->LoadFlag);
@@ -64,8 +66,9 @@ TEST(SceneFlowStart, ClearedStartShowsTheBackdropAndTheTitle) {
         FlowRun run;
         run.prefs.SetInt("TUTORIAL_CLEARED", cleared);
         run.launch();
-        EXPECT_EQ(run.journal.take(), (Lines{"load MainCamera", "activate MainCamera", "load Background",
-                                             "activate Background", "load TitleScene", "activate TitleScene"}));
+        EXPECT_EQ(run.journal.take(),
+                  (Lines{"load MainCamera", "activate MainCamera", "load Background", "activate Background",
+                         "load TitleScene", "activate TitleScene"}));
         EXPECT_FALSE(run.loader->LoadFlag);
         EXPECT_FALSE(run.loader->TitleMenu);
     }
@@ -93,34 +96,88 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"EnterGame", nullptr, &GameSceneLoader::EnterGame,
-     {"load GameStage", "unload TitleScene", "activate GameStage"}, {"GameStage"}, true},
-    {"ShowResult", nullptr, &GameSceneLoader::ShowResult,
-     {"load ResultScene", "unload TitleScene", "activate ResultScene"}, {"ResultScene"}, true},
+    {"EnterGame",
+     nullptr,
+     &GameSceneLoader::EnterGame,
+     {"load GameStage", "unload TitleScene", "activate GameStage"},
+     {"GameStage"},
+     true},
+    {"ShowResult",
+     nullptr,
+     &GameSceneLoader::ShowResult,
+     {"load ResultScene", "unload TitleScene", "activate ResultScene"},
+     {"ResultScene"},
+     true},
     // The backdrop goes at the start of the next frame, before the tutorial is ready.
-    {"TutorialCall", nullptr, &GameSceneLoader::TutorialCall,
-     {"load Tutorial", "unload TitleScene", "unload Background", "activate Tutorial"}, {"Tutorial"}, false},
-    {"CallSetting", nullptr, &GameSceneLoader::CallSetting,
-     {"unload TitleScene", "load Settings", "activate Settings"}, {"Settings"}, true},
-    {"CallInfo", nullptr, &GameSceneLoader::CallInfo,
-     {"unload TitleScene", "load InfoScene", "activate InfoScene"}, {"InfoScene"}, true},
-    {"CallShop", nullptr, &GameSceneLoader::CallShop,
-     {"unload TitleScene", "load ShopScene", "activate ShopScene"}, {"ShopScene"}, true},
-    {"SettingClose", &GameSceneLoader::CallSetting, &GameSceneLoader::SettingClose,
-     {"unload Settings", "load TitleScene", "activate TitleScene"}, {"TitleScene"}, true},
-    {"InfoClose", &GameSceneLoader::CallInfo, &GameSceneLoader::InfoClose,
-     {"unload InfoScene", "load TitleScene", "activate TitleScene"}, {"TitleScene"}, true},
-    {"ShopClose", &GameSceneLoader::CallShop, &GameSceneLoader::ShopClose,
-     {"unload ShopScene", "load TitleScene", "activate TitleScene"}, {"TitleScene"}, true},
-    {"GameOver", &GameSceneLoader::EnterGame, &GameSceneLoader::GameOver,
-     {"load ResultScene", "unload GameStage", "activate ResultScene"}, {"ResultScene"}, true},
-    {"ReGame", &GameSceneLoader::EnterGame, &GameSceneLoader::ReGame,
-     {"unload GameStage", "load GameStage", "activate GameStage"}, {"GameStage"}, true},
-    {"ExitGame", &GameSceneLoader::EnterGame, &GameSceneLoader::ExitGame,
-     {"unload GameStage", "load TitleScene", "activate TitleScene"}, {"TitleScene"}, true},
-    {"ReturnTitle", &GameSceneLoader::ShowResult, &GameSceneLoader::ReturnTitle,
-     {"load TitleScene", "unload ResultScene", "activate TitleScene"}, {"TitleScene"}, true},
-    {"TutorialEnd", &GameSceneLoader::TutorialCall, &GameSceneLoader::TutorialEnd,
+    {"TutorialCall",
+     nullptr,
+     &GameSceneLoader::TutorialCall,
+     {"load Tutorial", "unload TitleScene", "unload Background", "activate Tutorial"},
+     {"Tutorial"},
+     false},
+    {"CallSetting",
+     nullptr,
+     &GameSceneLoader::CallSetting,
+     {"unload TitleScene", "load Settings", "activate Settings"},
+     {"Settings"},
+     true},
+    {"CallInfo",
+     nullptr,
+     &GameSceneLoader::CallInfo,
+     {"unload TitleScene", "load InfoScene", "activate InfoScene"},
+     {"InfoScene"},
+     true},
+    {"CallShop",
+     nullptr,
+     &GameSceneLoader::CallShop,
+     {"unload TitleScene", "load ShopScene", "activate ShopScene"},
+     {"ShopScene"},
+     true},
+    {"SettingClose",
+     &GameSceneLoader::CallSetting,
+     &GameSceneLoader::SettingClose,
+     {"unload Settings", "load TitleScene", "activate TitleScene"},
+     {"TitleScene"},
+     true},
+    {"InfoClose",
+     &GameSceneLoader::CallInfo,
+     &GameSceneLoader::InfoClose,
+     {"unload InfoScene", "load TitleScene", "activate TitleScene"},
+     {"TitleScene"},
+     true},
+    {"ShopClose",
+     &GameSceneLoader::CallShop,
+     &GameSceneLoader::ShopClose,
+     {"unload ShopScene", "load TitleScene", "activate TitleScene"},
+     {"TitleScene"},
+     true},
+    {"GameOver",
+     &GameSceneLoader::EnterGame,
+     &GameSceneLoader::GameOver,
+     {"load ResultScene", "unload GameStage", "activate ResultScene"},
+     {"ResultScene"},
+     true},
+    {"ReGame",
+     &GameSceneLoader::EnterGame,
+     &GameSceneLoader::ReGame,
+     {"unload GameStage", "load GameStage", "activate GameStage"},
+     {"GameStage"},
+     true},
+    {"ExitGame",
+     &GameSceneLoader::EnterGame,
+     &GameSceneLoader::ExitGame,
+     {"unload GameStage", "load TitleScene", "activate TitleScene"},
+     {"TitleScene"},
+     true},
+    {"ReturnTitle",
+     &GameSceneLoader::ShowResult,
+     &GameSceneLoader::ReturnTitle,
+     {"load TitleScene", "unload ResultScene", "activate TitleScene"},
+     {"TitleScene"},
+     true},
+    {"TutorialEnd",
+     &GameSceneLoader::TutorialCall,
+     &GameSceneLoader::TutorialEnd,
      {"load Background", "activate Background", "load TitleScene", "unload Tutorial", "activate TitleScene"},
      {"TitleScene"},
      true},
@@ -268,7 +325,9 @@ struct BackSource {
     ControllerKind controller;  // None: the Escape key
 };
 
-void PrintTo(const BackSource& source, std::ostream* out) { *out << source.name; }
+void PrintTo(const BackSource& source, std::ostream* out) {
+    *out << source.name;
+}
 
 // A screen beneath the menu: it counts the back actions the menu protocol gives it.
 class BackWitness : public InputInterface<Collider> {
@@ -293,15 +352,19 @@ protected:
     }
     void hold(int frames) {
         script.frame();
-        if (GetParam().controller == ControllerKind::None) script.pressKey(Key::Escape);
-        else script.press(VirtualButton::Back, GetParam().controller);
+        if (GetParam().controller == ControllerKind::None)
+            script.pressKey(Key::Escape);
+        else
+            script.press(VirtualButton::Back, GetParam().controller);
         script.frames(frames - 1);
         world.runFrames(frames);
     }
     void let(int frames) {
         script.frame();
-        if (GetParam().controller == ControllerKind::None) script.releaseKey(Key::Escape);
-        else script.release(VirtualButton::Back, GetParam().controller);
+        if (GetParam().controller == ControllerKind::None)
+            script.releaseKey(Key::Escape);
+        else
+            script.release(VirtualButton::Back, GetParam().controller);
         script.frames(frames - 1);
         world.runFrames(frames);
     }

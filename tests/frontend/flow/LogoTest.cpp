@@ -60,7 +60,8 @@ TEST_F(Logo, SimpleLogoShowsForAtLeastOneSecondAndUntilTheNextSceneIsReady) {
         ASSERT_TRUE(WakeClock::wokeAt.has_value());
         EXPECT_GE(*WakeClock::wokeAt, c.earliest - 1e-6);
         EXPECT_LE(*WakeClock::wokeAt, c.latest + 1e-6);
-        EXPECT_EQ(run.loadedScenes(), (std::vector<std::string>{"Next"})) << "the next scene replaces the logo";
+        EXPECT_EQ(run.loadedScenes(), (std::vector<std::string>{"Next"}))
+            << "the next scene replaces the logo";
     }
 }
 
@@ -90,7 +91,8 @@ TEST_F(Logo, ClassicLogoChoosesByTheClassicTutorialFlagAlone) {
         FlowHarness run;
         run.registry.add("Tutorial", timedScene("Tutorial", 1));
         run.registry.add("VRPuzzleScene", timedScene("VRPuzzleScene", 1));
-        run.registry.add("Logo", [](SceneBuildContext&) { GameObject::Create("logo")->AddComponent<LogoScene>(); });
+        run.registry.add("Logo",
+                         [](SceneBuildContext&) { GameObject::Create("logo")->AddComponent<LogoScene>(); });
         run.startScenes();
         if (c.key) run.prefs.SetInt(c.key, c.value);
         WakeClock::wokeScene.clear();

@@ -189,7 +189,8 @@ TEST(LicenseTextContent, NamesTheGameAndEveryShippedLibraryWithItsLicence) {
 TEST(LicensePages, CutOnlyBeforeAnEntry) {
     const std::string text = "A\n  a1\n  a2\nB\n  b1\nC\n\nD\n  d1\n  d2\n  d3\n  d4\n";
     const std::vector<std::string> pages = LicensePager::paginate(text, 4);
-    const std::vector<std::string> expected = {"A\n  a1\n  a2", "B\n  b1\nC\n", "D\n  d1\n  d2\n  d3", "  d4"};
+    const std::vector<std::string> expected = {"A\n  a1\n  a2", "B\n  b1\nC\n", "D\n  d1\n  d2\n  d3",
+                                               "  d4"};
     EXPECT_EQ(pages, expected);
     EXPECT_EQ(LicensePager::paginate("", 4).size(), 0u);
 }

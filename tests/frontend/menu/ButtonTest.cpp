@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +71,8 @@ TEST_F(Buttons, TransformButtonPopsWobblesAndDips) {
     float t = 0.0f;
     for (int frame = 0; frame < 30; ++frame) {
         world.runFrame();
-        expectNear(object->transform()->localPosition(), base + vec3(0.1f * std::sin(2 * math::kPi * t), 0, 0));
+        expectNear(object->transform()->localPosition(),
+                   base + vec3(0.1f * std::sin(2 * math::kPi * t), 0, 0));
         t += kFrame;
     }
     EXPECT_NEAR(std::sin(object->transform()->localEulerAngles().z * math::kDeg2Rad),
@@ -198,9 +198,8 @@ TEST(PointedState, TheStateFollowsThePointerAndACompletedPressIsAnnouncedOnce) {
     button->m_MoveTransform = GameObject::Create("Move", object->transform())->transform();
     std::vector<std::string> log;
     button->m_Action.add([&] { log.push_back("action"); });
-    const auto handle = PointableElement::acted().add([&](const PointableElement& element) {
-        log.push_back("acted " + element.displayLabel());
-    });
+    const auto handle = PointableElement::acted().add(
+        [&](const PointableElement& element) { log.push_back("acted " + element.displayLabel()); });
     world.runFrame();
     const Transform* glowNode = object->transform()->Find("PointedHighlight");
     ASSERT_NE(glowNode, nullptr);

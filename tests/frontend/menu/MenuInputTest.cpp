@@ -102,8 +102,10 @@ protected:
         script.frame();
         script.setActive(controller);
         const quat toward = math::lookRotation(aim);
-        if (controller == ControllerKind::RightTrackedRemote) script.setHandPose(Hand::Right, vec3(0.0f), toward);
-        if (controller == ControllerKind::LeftTrackedRemote) script.setHandPose(Hand::Left, vec3(0.0f), toward);
+        if (controller == ControllerKind::RightTrackedRemote)
+            script.setHandPose(Hand::Right, vec3(0.0f), toward);
+        if (controller == ControllerKind::LeftTrackedRemote)
+            script.setHandPose(Hand::Left, vec3(0.0f), toward);
         head->transform()->setRotation(controller == ControllerKind::LeftTrackedRemote ||
                                                controller == ControllerKind::RightTrackedRemote
                                            ? quat(math::kIdentity)
@@ -194,7 +196,8 @@ TEST_F(MenuInput, ButtonsOfOtherPathsDoNotPush) {
         ControllerKind controller;
         VirtualButton button;
     };
-    for (const Path& path : {Path{ControllerKind::Gamepad, VirtualButton::B}, Path{ControllerKind::Touchpad, VirtualButton::PrimaryIndexTrigger},
+    for (const Path& path : {Path{ControllerKind::Gamepad, VirtualButton::B},
+                             Path{ControllerKind::Touchpad, VirtualButton::PrimaryIndexTrigger},
                              Path{ControllerKind::RightTrackedRemote, VirtualButton::One}}) {
         controller = path.controller;
         step(kA);
@@ -315,7 +318,8 @@ TEST_F(MenuInput, ACompletedPressPlaysTheButtonSoundWhenAsked) {
     step(kNowhere);  // the effector starts
     auto sounds = [this] {
         int count = 0;
-        for (GameObject* root : world.rootObjects(world.activeScene())) count += root->name() == "one shot audio";
+        for (GameObject* root : world.rootObjects(world.activeScene()))
+            count += root->name() == "one shot audio";
         return count;
     };
     for (bool sound : {true, false}) {

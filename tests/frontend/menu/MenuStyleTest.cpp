@@ -78,7 +78,8 @@ TEST_F(MenuStyleTest, PanelsAndIconsFaceThePlayerAndKeepTheirSize) {
 TEST_F(MenuStyleTest, AButtonsPlateFollowsItsVisualState) {
     GameObject* root = MenuPieces::pointable("Button", nullptr, vec3(0.0f));
     auto* button = root->AddComponent<MenuButton>();
-    ButtonLook* look = MenuPieces::buttonPlate(root, root->transform(), MenuPieces::kButtonHalfExtents, button);
+    ButtonLook* look =
+        MenuPieces::buttonPlate(root, root->transform(), MenuPieces::kButtonHalfExtents, button);
     TextMesh* label = MenuPieces::label("Label", root->transform(), "Play", MenuStyle::kBodyLine);
     look->labels.emplace_back(label);
     world.runFrame();
@@ -121,7 +122,8 @@ TEST_F(MenuStyleTest, PanelsEaseInAndOutAroundTheirOwnScale) {
     EXPECT_NEAR(menu->transform()->localScale().x, 0.8f * MenuStyle::kPanelOpenFrom, 1e-5f);
     world.runFor(MenuStyle::kPanelOpenTime * 0.5f);
     const float halfway = menu->transform()->localScale().x;
-    EXPECT_GT(halfway, 0.8f * (MenuStyle::kPanelOpenFrom + 1.0f) * 0.5f) << "eased out: past the middle at half time";
+    EXPECT_GT(halfway, 0.8f * (MenuStyle::kPanelOpenFrom + 1.0f) * 0.5f)
+        << "eased out: past the middle at half time";
     EXPECT_LT(halfway, 0.8f);
     world.runFor(MenuStyle::kPanelOpenTime);
     EXPECT_EQ(menu->transform()->localScale(), vec3(0.8f));

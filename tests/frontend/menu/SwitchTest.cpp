@@ -106,7 +106,8 @@ TEST_F(Switches, AGroupSwitchesItsPanelsTogetherAndIgnoresItsCurrentState) {
     const vec3 halfway = first->transform()->localPosition();
     group->SetState(1);  // the same state again must not restart the change
     world.runFrame();
-    expectNear(first->transform()->localPosition(), math::lerp(kPoses[0].position, kPoses[1].position, eased(11)));
+    expectNear(first->transform()->localPosition(),
+               math::lerp(kPoses[0].position, kPoses[1].position, eased(11)));
     EXPECT_NE(first->transform()->localPosition(), halfway);
     world.runFrames(24);
     EXPECT_EQ(first->transform()->localPosition(), kPoses[1].position);

@@ -57,8 +57,8 @@ protected:
 };
 
 TEST_F(MainFlow, EveryMainFlowSceneIsRegistered) {
-    for (const char* name : {"Logo", "MainFlow", "MainCamera", "Background", "TitleScene", "GameStage", "ResultScene",
-                             "Tutorial", "Settings", "InfoScene", "ShopScene"})
+    for (const char* name : {"Logo", "MainFlow", "MainCamera", "Background", "TitleScene", "GameStage",
+                             "ResultScene", "Tutorial", "Settings", "InfoScene", "ShopScene"})
         EXPECT_TRUE(registry.contains(name)) << name;
 }
 
@@ -83,7 +83,8 @@ TEST_F(MainFlow, TheTitleShowsItsMenuTheSkinAndTheWind) {
     start();
     ASSERT_EQ(screens(), (Lines{"TitleScene"}));
     EXPECT_TRUE(loaded("Background"));
-    for (const char* name : {"GameButton", "RankingButton", "TutorialButton", "SettingButton", "InfoButton", "ShopButton"})
+    for (const char* name :
+         {"GameButton", "RankingButton", "TutorialButton", "SettingButton", "InfoButton", "ShopButton"})
         EXPECT_NE(titleButton(name), nullptr) << name;
     EXPECT_EQ(world.find("ExitMenu"), nullptr);
     EXPECT_TRUE(HandSetOriginTracker::instance()->isCursorShow());
@@ -104,9 +105,9 @@ TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndBackLeadsToTheTitle) {
     };
     // Real screens and stand-ins alike: each opens from its button and leads back to the title. The
     // result scene shows the local table and then the online list (here without a leaderboard).
-    for (const Row& row : {Row{"RankingButton", "ResultScene", 2}, Row{"TutorialButton", "Tutorial"},
-                           Row{"SettingButton", "Settings"}, Row{"InfoButton", "InfoScene"},
-                           Row{"ShopButton", "ShopScene"}}) {
+    for (const Row& row :
+         {Row{"RankingButton", "ResultScene", 2}, Row{"TutorialButton", "Tutorial"},
+          Row{"SettingButton", "Settings"}, Row{"InfoButton", "InfoScene"}, Row{"ShopButton", "ShopScene"}}) {
         SCOPED_TRACE(row.button);
         TitleMenuButton* button = titleButton(row.button);
         ASSERT_NE(button, nullptr);

@@ -50,14 +50,16 @@ ComfortData everythingOn() {
 TEST(ComfortRecord, EveryChoiceRoundTripsThroughItsJson) {
     ComfortData palettes[kPaletteCount];
     for (int p = 0; p < kPaletteCount; ++p) palettes[p].palette = static_cast<PaletteKind>(p);
-    const ComfortData cases[] = {ComfortData{}, everythingOn(), palettes[0], palettes[1], palettes[2], palettes[3]};
+    const ComfortData cases[] = {ComfortData{}, everythingOn(), palettes[0],
+                                 palettes[1],   palettes[2],    palettes[3]};
     for (const ComfortData& data : cases) {
         SCOPED_TRACE(data.toJson());
         const std::optional<ComfortData> back = ComfortData::fromJson(data.toJson());
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, data);
     }
-    EXPECT_NE(ComfortData{}.toJson().find("\"version\":1"), std::string::npos) << "the record says its version";
+    EXPECT_NE(ComfortData{}.toJson().find("\"version\":1"), std::string::npos)
+        << "the record says its version";
 }
 
 // A newer game may add fields, an older one lacks some, and a damaged store may hold anything: each
@@ -127,8 +129,12 @@ protected:
             if (candidate->name() == name) return candidate;
         return nullptr;
     }
-    MenuButton* option(Option which) const { return button("Comfort" + std::to_string(static_cast<int>(which))); }
-    std::string label(Option which) const { return option(which)->GetComponentInChildren<TextMesh>()->text(); }
+    MenuButton* option(Option which) const {
+        return button("Comfort" + std::to_string(static_cast<int>(which)));
+    }
+    std::string label(Option which) const {
+        return option(which)->GetComponentInChildren<TextMesh>()->text();
+    }
     void press(Option which) {
         MenuButton* target = option(which);
         ASSERT_NE(target, nullptr);
@@ -243,14 +249,15 @@ TEST_F(ComfortSettings, TheMenuRayFollowsTheRigAfterARecentre) {
 // after a restart (a new store on the same file, every choice back at its default until read) the
 // game's start applies each choice again.
 TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("ringshot-comfort-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("ringshot-comfort-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(folder);
     {
         PreferenceStore disk(folder);
         PreferenceStore::setCurrent(&disk);
         open();
-        const Option choices[] = {Option::Palette, Option::Palette, Option::Hand,   Option::Seated,
+        const Option choices[] = {Option::Palette,  Option::Palette,  Option::Hand,    Option::Seated,
                                   Option::TextSize, Option::TextSize, Option::Effects, Option::Sound};
         for (Option choice : choices) press(choice);
         window()->CloseSettingWindow();

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "frontend/menu/MenuStyle.h"
-
 #include <cmath>
 #include <string>
 
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/MenuButton.h"
+#include "frontend/menu/MenuStyle.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
@@ -219,7 +218,8 @@ TEST_F(Settings, ATrackedRemoteDragsWithItsTriggerOrTheButtonOfWhatIsConnected) 
             script.frame().disconnect(ControllerKind::Gamepad);
         if (c.holdOne) script.frame().press(VirtualButton::One, ControllerKind::RightTrackedRemote);
         if (c.holdMouse) script.frame().pressMouse(0);
-        if (c.holdTrigger) script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
+        if (c.holdTrigger)
+            script.frame().press(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
         world.runFrames(4);
         // The ray meets the bar's front face, a little off the aimed point.
         EXPECT_NEAR(sfx->Value(), c.drags ? 0.75f : 0.2f, 0.01f);

@@ -310,10 +310,12 @@ TEST_F(Shop, SelectingAnUnlockedSkinIsSavedAtOnceWithTheBytesOfTheNextSave) {
     EXPECT_EQ(marker(), round->transform()->position());
     EXPECT_EQ(Debug::lines(), (Lines{"Coin : 0"}));
     EXPECT_NE(prefs.GetString("SHOPDATA"), stored);
-    EXPECT_EQ(prefs.GetString("SHOPDATA"), encodeRecord(data)) << "the record as the next save would write it";
+    EXPECT_EQ(prefs.GetString("SHOPDATA"), encodeRecord(data))
+        << "the record as the next save would write it";
     const std::size_t saves = BlockPrefabInstance::savedRecords().size();
     round->OnPush();
-    EXPECT_EQ(BlockPrefabInstance::savedRecords().size(), saves) << "choosing the skin already chosen saves nothing";
+    EXPECT_EQ(BlockPrefabInstance::savedRecords().size(), saves)
+        << "choosing the skin already chosen saves nothing";
 
     BlockPrefabInstance::unloadForTests();
     EXPECT_EQ(BlockPrefabInstance::ShopData().SelectedBlock(), "Round");

@@ -250,7 +250,8 @@ TEST(WindSound, CirclesThePlayerOnAnEllipseWhileTheVolumeSwells) {
         ASSERT_NEAR(at.x, std::sin(twoPi * a) * 30.0f, 1e-3f) << frame;
         ASSERT_NEAR(at.y, std::cos(4.0f * twoPi * a) * 15.0f, 1e-3f) << frame;
         ASSERT_NEAR(at.z, std::cos(twoPi * a) * 45.0f, 1e-3f) << frame;
-        ASSERT_NEAR(source->volume(), (std::sin(twoPi * volume / 10.0f) + 1.0f) * 0.4f + 0.2f, 1e-4f) << frame;
+        ASSERT_NEAR(source->volume(), (std::sin(twoPi * volume / 10.0f) + 1.0f) * 0.4f + 0.2f, 1e-4f)
+            << frame;
         rotation += dt;
         volume += dt;
         if (volume >= 10.0f) volume -= 10.0f;

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "BoardScene.h"
-#include "game/effects/EffectComfort.h"
 #include "game/board/PresetHolder.h"
+#include "game/effects/EffectComfort.h"
 
 namespace ringshot::test {
 namespace {
@@ -57,7 +57,8 @@ TEST_F(BlockSetTest, RandomShapesDrawFourSwapsThenTheCountThenTheColour) {
         const int n = mirror.Range(1, 4);
         const auto colour = static_cast<COLORTYPE>(mirror.Range(1, 7));
         ShapeArray expected{};
-        for (int k = 0; k < n; ++k) expected[static_cast<std::size_t>(cells[k][0])][static_cast<std::size_t>(cells[k][1])] = colour;
+        for (int k = 0; k < n; ++k)
+            expected[static_cast<std::size_t>(cells[k][0])][static_cast<std::size_t>(cells[k][1])] = colour;
         EXPECT_EQ(*PuzzleRBlockSet::getShape(), expected);
         EXPECT_EQ(world.random().next(), mirror.next()) << "no other draws";
     }
@@ -104,8 +105,10 @@ TEST_F(BlockSetTest, PositionAndBlockOffsetForEachSingleCell) {
         PuzzleRBlock* block = set->GetBlock(c.i, c.j);
         expectNear(block->transform()->position(), set->transform()->position());
         // Cell (0, 0) would sit (ci - 0, 0 - cj) x 0.9 from the node in the set's own (turned) frame.
-        const vec3 cell00 = set->transform()->TransformPoint(vec3(static_cast<float>(c.i), static_cast<float>(-c.j), 0.0f) * 0.9f);
-        expectNear(cell00, hand->TransformPoint(vec3(0.0f)) + math::rotate(hand->rotation(), PuzzleRBlockSet::BlockOffset()));
+        const vec3 cell00 = set->transform()->TransformPoint(
+            vec3(static_cast<float>(c.i), static_cast<float>(-c.j), 0.0f) * 0.9f);
+        expectNear(cell00, hand->TransformPoint(vec3(0.0f)) +
+                               math::rotate(hand->rotation(), PuzzleRBlockSet::BlockOffset()));
         Destroy(set->gameObject());
     }
 }
@@ -124,7 +127,7 @@ TEST_F(BlockSetTest, RotationTurnsTheGridAndFourTurnsRestoreIt) {
         int ni, nj;  // after one turn
     };
     const Case cases[] = {
-        {true, 0, 0, 0, 1}, {true, 0, 1, 1, 1}, {true, 1, 1, 1, 0}, {true, 1, 0, 0, 0},
+        {true, 0, 0, 0, 1},  {true, 0, 1, 1, 1},  {true, 1, 1, 1, 0},  {true, 1, 0, 0, 0},
         {false, 0, 0, 1, 0}, {false, 1, 0, 1, 1}, {false, 1, 1, 0, 1}, {false, 0, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -249,7 +252,7 @@ TEST_F(BlockSetTest, TheHandSetShakesFromTwoSecondsGrowingUntilTheAutomaticShot)
     EXPECT_EQ(shake(world, block, 140), 0.0f) << "still for the first 2 s";
     const float early = shake(world, block, 36);  // 2.0 to 2.5 s
     world.runFor(2.0);
-    const float late = shake(world, block, 36);   // 4.5 to 5.0 s
+    const float late = shake(world, block, 36);  // 4.5 to 5.0 s
     EXPECT_GT(early, 0.005f);
     EXPECT_LT(early, 0.02f);
     EXPECT_GT(late, 0.05f);
@@ -323,7 +326,8 @@ TEST_F(PresetHolderTest, QueuedSetsFlyIntoTheSlotsAndTheRestStayWhereTheyWereMad
     holder->UpdateHolder(sets);
     frames(20);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(sets[static_cast<std::size_t>(k)]->transform()->parent(), holder->Holder[static_cast<std::size_t>(k)].get());
+        EXPECT_EQ(sets[static_cast<std::size_t>(k)]->transform()->parent(),
+                  holder->Holder[static_cast<std::size_t>(k)].get());
         expectNear(sets[static_cast<std::size_t>(k)]->transform()->position(),
                    holder->Holder[static_cast<std::size_t>(k)]->position());
     }
@@ -336,7 +340,8 @@ TEST_F(PresetHolderTest, QueuedSetsFlyIntoTheSlotsAndTheRestStayWhereTheyWereMad
 TEST_F(PresetHolderTest, TheHolderFacesWhereThePlayerLooks) {
     camera->transform()->setEulerAngles({30.0f, 40.0f, 0.0f});  // looking down and to the right
     frames(1);
-    const vec3 level = math::normalize(vec3(camera->transform()->forward().x, 0.0f, camera->transform()->forward().z));
+    const vec3 level =
+        math::normalize(vec3(camera->transform()->forward().x, 0.0f, camera->transform()->forward().z));
     expectNear(holder->transform()->forward(), level);
     expectNear(holder->m_UINode->localPosition(), vec3(0.0f));
 

@@ -129,7 +129,8 @@ TEST_F(BlockTest, BlocksFaceThePlayerUprightWhereverTheyAre) {
     frames(1);
     for (PuzzleRBlock* b : {block, shown}) {
         const vec3 at = b->transform()->position();
-        EXPECT_NEAR(math::dot(b->transform()->forward(), math::normalize(vec3(-at.x, 0.0f, -at.z))), 1.0f, 1e-4f);
+        EXPECT_NEAR(math::dot(b->transform()->forward(), math::normalize(vec3(-at.x, 0.0f, -at.z))), 1.0f,
+                    1e-4f);
         EXPECT_NEAR(b->transform()->up().y, 1.0f, 1e-4f);
     }
 }
@@ -145,12 +146,18 @@ TEST_F(BlockTest, BlocksTurnAgainWhenTheyTheirBoardOrTheEyeMove) {
     frames(1);
     EXPECT_NEAR(facesTheEye(), 1.0f, 1e-4f);
     const std::function<void()> moves[] = {
-        [&] { camera->transform()->setPosition({1.5f, 1.6f, -0.5f}); },
+        [&] {
+            camera->transform()->setPosition({1.5f, 1.6f, -0.5f});
+        },
         [&] { blockRoot->parent()->Rotate(math::kUp, 25.0f); },
         [&] { block->transform()->setLocalPosition(board->_getGridPosition(27, 2)); },
         [&] { blockRoot->Rotate(math::kUp, -40.0f); },
-        [&] { blockRoot->parent()->setLocalScale(vec3(1.0f, 1.0f, 0.5f)); },  // the board's frame no longer will do
-        [&] { camera->transform()->setPosition({-1.0f, 1.6f, 0.5f}); },
+        [&] {
+            blockRoot->parent()->setLocalScale(vec3(1.0f, 1.0f, 0.5f));
+        },  // the board's frame no longer will do
+        [&] {
+            camera->transform()->setPosition({-1.0f, 1.6f, 0.5f});
+        },
     };
     for (std::size_t i = 0; i < std::size(moves); ++i) {
         moves[i]();

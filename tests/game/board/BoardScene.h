@@ -45,7 +45,8 @@ inline void expectNear(const vec3& actual, const vec3& expected, float tolerance
 }
 
 // A shape from rows written as the player sees the set: upper row first, then the lower row.
-inline ShapeRef shapeOf(COLORTYPE upperLeft, COLORTYPE upperRight, COLORTYPE lowerLeft, COLORTYPE lowerRight) {
+inline ShapeRef shapeOf(COLORTYPE upperLeft, COLORTYPE upperRight, COLORTYPE lowerLeft,
+                        COLORTYPE lowerRight) {
     auto shape = std::make_shared<ShapeArray>();
     (*shape)[0][1] = upperLeft;
     (*shape)[1][1] = upperRight;
@@ -165,7 +166,8 @@ struct BoardScene : ::testing::Test {
 
         effects = GameObject::Create("effects", boardNode)->AddComponent<EffectManager>();
         for (int i = 0; i <= static_cast<int>(FX::BOMB_BONUS); ++i) {
-            auto* ps = GameObject::Create("fx " + std::to_string(i), effects->transform())->AddComponent<ParticleSystem>();
+            auto* ps = GameObject::Create("fx " + std::to_string(i), effects->transform())
+                           ->AddComponent<ParticleSystem>();
             ps->burstCount = 1;
             ps->startSpeed = 0.0f;
             ps->startLifetime = 100.0f;
@@ -173,7 +175,8 @@ struct BoardScene : ::testing::Test {
         }
         effector = GameObject::Create("sounds")->AddComponent<Effector>();
         for (int i = 0; i < static_cast<int>(SFX::END); ++i)
-            effector->mEffect.push_back(std::make_shared<AudioClip>("sfx " + std::to_string(i), 100, std::vector<float>(10000)));
+            effector->mEffect.push_back(
+                std::make_shared<AudioClip>("sfx " + std::to_string(i), 100, std::vector<float>(10000)));
 
         normalMaterial = std::make_shared<Material>(MaterialKind::Lit, "normal");
         selectedMaterial = std::make_shared<Material>(MaterialKind::Lit, "selected");
@@ -211,7 +214,8 @@ struct BoardScene : ::testing::Test {
     // Where an effect has fired so far (in the board frame: the board node stays at the origin).
     std::vector<vec3> fired(FX evt) const {
         std::vector<vec3> found;
-        for (const Particle& p : effects->ps[static_cast<std::size_t>(evt)]->particles()) found.push_back(p.position);
+        for (const Particle& p : effects->ps[static_cast<std::size_t>(evt)]->particles())
+            found.push_back(p.position);
         return found;
     }
 

@@ -13,7 +13,8 @@ TEST_F(GameRunTest, AHundredSecondGameKeepsTheGridConsistent) {
     board->generatedColor = COLORTYPE::YELLOW;
     board->generatedRows = 4;
     for (int x = 0; x < 40; ++x)
-        for (int y = 0; y < random.Range(0, 6); ++y) board->place(x, y, static_cast<COLORTYPE>(random.Range(1, 8)));
+        for (int y = 0; y < random.Range(0, 6); ++y)
+            board->place(x, y, static_cast<COLORTYPE>(random.Range(1, 8)));
     // Every fifth column one block short of full, so that some shot completes a column whatever the draws.
     for (int x = 0; x < 40; x += 5)
         for (int y = 0; y < 5; ++y)

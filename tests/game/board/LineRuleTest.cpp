@@ -37,7 +37,8 @@ TEST_F(LineRuleTest, SameColourLinesWithCoinsAsWildcardsAboveRowZero) {
         EXPECT_EQ(board->Score(), c.points);
         EXPECT_EQ(board->m_Blocks(5, 0).get() == nullptr, c.points > 0);
         for (int y = 0; y < 6; ++y)
-            if (board->m_Blocks(5, y)) Destroy(board->m_Blocks(5, y)->gameObject()), board->m_Blocks(5, y) = nullptr;
+            if (board->m_Blocks(5, y))
+                Destroy(board->m_Blocks(5, y)->gameObject()), board->m_Blocks(5, y) = nullptr;
         frames(1);
     }
 }
@@ -72,7 +73,8 @@ TEST_F(LineRuleTest, ScoresHPAndTimeBonusPerShot) {
         board->setHP(10);
         board->setTimer(40.0f);
         board->setPlaytime(c.playtime);
-        for (std::size_t k = 0; k < c.columns.size(); ++k) board->fillColumn(12 + static_cast<int>(k), c.columns[k]);
+        for (std::size_t k = 0; k < c.columns.size(); ++k)
+            board->fillColumn(12 + static_cast<int>(k), c.columns[k]);
         board->_checkLine();
         EXPECT_EQ(board->Score(), 7 + c.points);
         EXPECT_EQ(board->HP(), 10 + c.hpGain);
@@ -90,7 +92,8 @@ TEST_F(LineRuleTest, TheBonusEffectsShowInFrontOfTheClearedLines) {
     board->fillColumn(13, {G, G, G, G, G, G});
     // Column 13 is deleted from index 12 after the slide, but its blocks have not moved yet: the centre
     // is that of the blocks where they are.
-    const vec3 centre = (board->_getGridPosition(12, 0) + board->_getGridPosition(13, 0)) * vec3(0.5f, 0.0f, 0.5f);
+    const vec3 centre =
+        (board->_getGridPosition(12, 0) + board->_getGridPosition(13, 0)) * vec3(0.5f, 0.0f, 0.5f);
     board->_checkLine();
     ASSERT_EQ(fired(FX::BOMB_BONUS).size(), 1u);
     expectNear(fired(FX::BOMB_BONUS)[0], PuzzleRBaseSystem::pullIn(centre), 1e-3f);
@@ -180,10 +183,12 @@ TEST_F(LineRuleTest, DeletedBlocksPlayTheirSoundsAndEffectsAfterTheirDelay) {
 TEST_F(LineRuleTest, SameColourBurstsFollowTheBlockColour) {
     const COLORTYPE colours[] = {COLORTYPE::RED,    COLORTYPE::GREEN, COLORTYPE::BLUE,
                                  COLORTYPE::YELLOW, COLORTYPE::BLACK, COLORTYPE::WHITE};
-    for (COLORTYPE colour : colours) board->fillColumn(3, std::vector<COLORTYPE>(6, colour)), board->_checkLine();
+    for (COLORTYPE colour : colours)
+        board->fillColumn(3, std::vector<COLORTYPE>(6, colour)), board->_checkLine();
     frames(60);
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(fired(static_cast<FX>(static_cast<int>(FX::BOMB_RED) + k)).size(), 6u) << "colour " << k + 1;
+        EXPECT_EQ(fired(static_cast<FX>(static_cast<int>(FX::BOMB_RED) + k)).size(), 6u)
+            << "colour " << k + 1;
 }
 
 struct CoinCase {

@@ -19,8 +19,8 @@ TEST_F(ShotTest, GridPositionsAreOnTheCylinderAroundThePlayer) {
     };
     const float s45 = 6.0f * std::sin(45.0f * math::kDeg2Rad);
     const Case cases[] = {
-        {0, 0, {0.0f, -2.375f, 6.0f}},  {0, 5, {0.0f, 2.375f, 6.0f}},  {0, -1, {0.0f, -3.325f, 6.0f}},
-        {10, 2, {6.0f, -0.475f, 0.0f}}, {5, 3, {s45, 0.475f, s45}},    {20, 0, {0.0f, -2.375f, -6.0f}},
+        {0, 0, {0.0f, -2.375f, 6.0f}},   {0, 5, {0.0f, 2.375f, 6.0f}}, {0, -1, {0.0f, -3.325f, 6.0f}},
+        {10, 2, {6.0f, -0.475f, 0.0f}},  {5, 3, {s45, 0.475f, s45}},   {20, 0, {0.0f, -2.375f, -6.0f}},
         {30, 1, {-6.0f, -1.425f, 0.0f}},
     };
     for (const Case& c : cases) {
@@ -85,13 +85,20 @@ struct ShotCase {
 TEST_F(ShotTest, ShotRule) {
     const ShotCase cases[] = {
         {"single block", shapeOf(N, N, R, N), {3, 2}, {}, {{3, 2}}},
-        {"lower-row-empty set aimed at row -1 lands in row 0", shapeOf(R, R, N, N), {7, -1}, {}, {{7, 0}, {8, 0}}},
+        {"lower-row-empty set aimed at row -1 lands in row 0",
+         shapeOf(R, R, N, N),
+         {7, -1},
+         {},
+         {{7, 0}, {8, 0}}},
         {"a block in the lower row at row -1 fails", shapeOf(R, N, R, N), {7, -1}, {}, {}},
         {"upper row at the top row fails", shapeOf(R, N, R, N), {4, 5}, {}, {}},
         {"lower row only at the top row lands", shapeOf(N, N, R, R), {4, 5}, {}, {{4, 5}, {5, 5}}},
         {"column 39 wraps to column 0", shapeOf(N, R, R, R), {39, 2}, {}, {{39, 2}, {0, 2}, {0, 3}}},
         {"one block on an occupied cell fails the whole set", shapeOf(R, R, R, N), {10, 0}, {{11, 1}}, {}},
-        {"free cells beside occupied ones are fine", shapeOf(R, N, R, N), {10, 0}, {{11, 0}, {11, 1}, {10, 2}},
+        {"free cells beside occupied ones are fine",
+         shapeOf(R, N, R, N),
+         {10, 0},
+         {{11, 0}, {11, 1}, {10, 2}},
          {{10, 0}, {10, 1}}},
     };
     for (const ShotCase& c : cases) {
@@ -127,7 +134,8 @@ TEST_F(ShotTest, ShotRule) {
                 ASSERT_NE(landed, nullptr) << cell.x << "," << cell.y;
                 EXPECT_EQ(landed->Position(), cell);
                 EXPECT_EQ(landed->transform()->parent(), b->BoardRoot.get());
-                EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(), [&](const auto& x) { return x.get() == landed; }));
+                EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                                        [&](const auto& x) { return x.get() == landed; }));
             }
         }
         Destroy(b->gameObject());
@@ -210,7 +218,8 @@ TEST_F(ShotTest, QuickShotPointsComeFromTheClockLeft) {
         float left;
         int points;
     };
-    const Case cases[] = {{5.0f, 3}, {3.0f, 3}, {2.5f, 2}, {1.5f, 2}, {0.6f, 1}, {0.5f, 0}, {0.0f, 0}, {-1.0f, 0}};
+    const Case cases[] = {{5.0f, 3}, {3.0f, 3}, {2.5f, 2}, {1.5f, 2},
+                          {0.6f, 1}, {0.5f, 0}, {0.0f, 0}, {-1.0f, 0}};
     int x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left);
@@ -259,7 +268,8 @@ TEST_F(ShotTest, ThePointerSelectsTheCellItHitsAndThePreviewShowsTheSet) {
     EXPECT_EQ(board->Selected, POSITION(7, 2));
     auto lit = [&](int x, int y) {
         auto* renderer = board->_Buttons(x, y + 1)->GetComponent<MeshRenderer>();
-        EXPECT_EQ(renderer->sharedMaterial(), renderer->enabled() ? selectedMaterial.get() : normalMaterial.get());
+        EXPECT_EQ(renderer->sharedMaterial(),
+                  renderer->enabled() ? selectedMaterial.get() : normalMaterial.get());
         return renderer->enabled();
     };
     EXPECT_TRUE(lit(7, 2));

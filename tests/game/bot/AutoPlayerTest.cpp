@@ -64,7 +64,8 @@ TEST(AutoPlayer, FinishesEveryGameAndClearlyBeatsRandomShots) {
         EXPECT_LE(o.failedShots, o.shots / 10) << "seed " << seed;
     }
     std::vector<Outcome> random;
-    for (std::uint32_t seed = 1; seed <= 3; ++seed) random.push_back(playOnce(AutoPlayer::Strategy::Random, seed));
+    for (std::uint32_t seed = 1; seed <= 3; ++seed)
+        random.push_back(playOnce(AutoPlayer::Strategy::Random, seed));
 
     auto mean = [](const std::vector<Outcome>& outcomes, int Outcome::*field) {
         double sum = 0;
@@ -75,8 +76,10 @@ TEST(AutoPlayer, FinishesEveryGameAndClearlyBeatsRandomShots) {
     const double randomScore = mean(random, &Outcome::score);
     const double plannerLines = mean(planner, &Outcome::lines);
     const double randomLines = mean(random, &Outcome::lines);
-    std::printf("planner: mean score %.0f, mean lines %.1f over %zu games\n", plannerScore, plannerLines, planner.size());
-    std::printf("random:  mean score %.0f, mean lines %.1f over %zu games\n", randomScore, randomLines, random.size());
+    std::printf("planner: mean score %.0f, mean lines %.1f over %zu games\n", plannerScore, plannerLines,
+                planner.size());
+    std::printf("random:  mean score %.0f, mean lines %.1f over %zu games\n", randomScore, randomLines,
+                random.size());
     EXPECT_GT(plannerScore, 10.0 * std::max(randomScore, 1.0));
     EXPECT_GT(plannerLines, 10.0 * std::max(randomLines, 1.0));
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/effects/EffectComfort.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeInGame.h"
+#include "game/effects/EffectComfort.h"
 #include "platform/engine/World.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextMesh.h"
@@ -49,7 +49,8 @@ TEST_F(Display, GaugesFillByTheirTotalsAndClamp) {
         float timeFill;
         float hpFill;
     };
-    for (Case c : {Case{25, 5, 0.1f + 0.8f * 0.25f, 0.5f}, Case{130, 12, 0.9f, 1.0f}, Case{-5, 0, 0.1f, 0.0f}}) {
+    for (Case c :
+         {Case{25, 5, 0.1f + 0.8f * 0.25f, 0.5f}, Case{130, 12, 0.9f, 1.0f}, Case{-5, 0, 0.1f, 0.0f}}) {
         gui->SetLeftTime(c.left);
         gui->SetComboTimer(c.hpValue);
         EXPECT_NEAR(time->Bar->fillAmount(), c.timeFill, 1e-6f) << c.left;
@@ -73,7 +74,7 @@ TEST_F(Display, HiddenOnEnableAndOnlyTheGaugesToggle) {
 
 TEST_F(Display, LowGaugePulsesAndSnapsBackWhenItRecovers) {
     gui->SetVisible(true);
-    world.runFrame();  // the frame time is 1/72 s from now on
+    world.runFrame();    // the frame time is 1/72 s from now on
     hp->setValue(0.1f);  // fill 0.1 < 0.2: pulse phase 0, scale 1
     EXPECT_NEAR(hp->transform()->localScale().x, 1.0f, 1e-6f);
     hp->setValue(0.1f);

@@ -98,5 +98,5 @@ TEST_F(BGMPlayerTest, AnEmptyListPlaysNothingAndDrawsNothing) {
     EXPECT_EQ(Random::shared().next(), expected.next());
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -10,11 +10,11 @@
 #include "game/effects/Effector.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Recorder.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/BlockPalette.h"
-#include "platform/engine/Recorder.h"
 
 namespace ringshot {
 namespace {
@@ -23,8 +23,10 @@ TEST(EffectSounds, ClipsAreInEventOrderAndDistinct) {
     auto effects = EffectSounds::effector();
     ASSERT_EQ(effects.size(), static_cast<std::size_t>(Effector::EFFECT_EVENT::END));
     EXPECT_EQ(effects[static_cast<std::size_t>(Effector::EFFECT_EVENT::SHOT)], SoundLibrary::clip("SHOT"));
-    EXPECT_EQ(effects[static_cast<std::size_t>(Effector::EFFECT_EVENT::MISSION1)], SoundLibrary::clip("MISSION1"));
-    EXPECT_EQ(effects[static_cast<std::size_t>(Effector::EFFECT_EVENT::WRONG_ACTION)], SoundLibrary::clip("WRONG_ACTION"));
+    EXPECT_EQ(effects[static_cast<std::size_t>(Effector::EFFECT_EVENT::MISSION1)],
+              SoundLibrary::clip("MISSION1"));
+    EXPECT_EQ(effects[static_cast<std::size_t>(Effector::EFFECT_EVENT::WRONG_ACTION)],
+              SoundLibrary::clip("WRONG_ACTION"));
     std::set<const AudioClip*> distinct;
     for (const auto& clip : effects) distinct.insert(clip.get());
     EXPECT_EQ(distinct.size(), effects.size());
@@ -68,7 +70,8 @@ TEST_F(EffectParticlesTest, EveryEventHasAShortBurstInTheGivenFrame) {
         manager->fireEffect(static_cast<EffectManager::EFFECT_EVENT>(i), vec3(0.0f, 0.0f, 6.0f));
         EXPECT_GT(ps->particleCount(), 5u);
     }
-    const Color red = manager->ps[static_cast<std::size_t>(EffectManager::EFFECT_EVENT::BOMB_RED)]->startColor;
+    const Color red =
+        manager->ps[static_cast<std::size_t>(EffectManager::EFFECT_EVENT::BOMB_RED)]->startColor;
     EXPECT_GT(red.x, 2.0f * red.y);
     world.runFor(1.1);
     for (const auto& ps : manager->ps) EXPECT_FALSE(ps->IsAlive());
@@ -94,13 +97,16 @@ TEST_F(EffectParticlesTest, ThePaletteColoursTheColourBurstsAndReducedEffectsThi
         auto* reduced = GameObject::Create("reduced")->AddComponent<EffectManager>();
         EffectParticles::build(*reduced, board);
         for (int c = 0; c < 6; ++c) {
-            const auto event = static_cast<EffectManager::EFFECT_EVENT>(static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED) + c);
-            EXPECT_EQ(at(*reduced, event)->startColor, BlockPalette::of(palette).burst(static_cast<BlockColor>(c)));
+            const auto event = static_cast<EffectManager::EFFECT_EVENT>(
+                static_cast<int>(EffectManager::EFFECT_EVENT::BOMB_RED) + c);
+            EXPECT_EQ(at(*reduced, event)->startColor,
+                      BlockPalette::of(palette).burst(static_cast<BlockColor>(c)));
         }
         EXPECT_NE(at(*reduced, EffectManager::EFFECT_EVENT::BOMB_RED)->startColor, standardRed);
         for (std::size_t i = 0; i < full->ps.size(); ++i) {
             const int count = full->ps[i]->burstCount;
-            EXPECT_EQ(reduced->ps[i]->burstCount, std::max(1, static_cast<int>(std::lround(count * 0.25f)))) << i;
+            EXPECT_EQ(reduced->ps[i]->burstCount, std::max(1, static_cast<int>(std::lround(count * 0.25f))))
+                << i;
             EXPECT_LT(reduced->ps[i]->burstCount, count) << i;
         }
         EffectComfort::setReduced(false);
@@ -108,5 +114,5 @@ TEST_F(EffectParticlesTest, ThePaletteColoursTheColourBurstsAndReducedEffectsThi
     }
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -3,9 +3,9 @@
 #include "game/effects/EffectManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
 
 namespace ringshot {
 namespace {
@@ -75,7 +75,8 @@ TEST_F(EffectManagerTest, OverColourRecoloursTheSystemAndItsChildren) {
 
 TEST_F(EffectManagerTest, TwelveDelayedEffectsStartOnTwelveConsecutiveFrames) {
     ParticleSystem* ps = system(EVT::BOMB_SMALL);
-    for (int i = 0; i < 12; ++i) manager->fireEffectDelayed(EVT::BOMB_SMALL, vec3(0.0f, 0.0f, float(i + 1)), 0.25f);
+    for (int i = 0; i < 12; ++i)
+        manager->fireEffectDelayed(EVT::BOMB_SMALL, vec3(0.0f, 0.0f, float(i + 1)), 0.25f);
     // Immediate effects in between neither wait nor hold the delayed ones back.
     manager->fireEffect(EVT::HEART_LOST, vec3(0.0f, 0.0f, 6.0f));
     std::vector<std::int64_t> frames;
@@ -97,7 +98,8 @@ TEST_F(EffectManagerTest, TwelveDelayedEffectsStartOnTwelveConsecutiveFrames) {
 }
 
 TEST_F(EffectManagerTest, DifferentDelaysInDifferentFramesAreNotHeldBack) {
-    for (int i = 0; i < 6; ++i) manager->fireEffectDelayed(EVT(10 + i), vec3(0.0f, float(i), 6.0f), 0.1f * float(i));
+    for (int i = 0; i < 6; ++i)
+        manager->fireEffectDelayed(EVT(10 + i), vec3(0.0f, float(i), 6.0f), 0.1f * float(i));
     world.runFor(0.55);
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(system(EVT(10 + i))->isPlaying()) << i;
 }
@@ -122,5 +124,5 @@ TEST_F(EffectManagerTest, MissingSystemsAndCameraAreSkipped) {
     EXPECT_TRUE(system(EVT::SPARK_BLOCK)->isPlaying());
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -89,5 +89,5 @@ TEST_F(EffectorLoopbackTest, TheEffectsSettingSilencesEffects) {
     EXPECT_GT(test::rms(step(20)), 0.01f);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -124,5 +124,5 @@ TEST(CommonEffector, InstanceIsTheStartedOneUntilItIsDestroyed) {
     EXPECT_EQ(CommonEffector::Instance(), nullptr);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -40,5 +40,5 @@ TEST(ParticleFire, EmitsEveryThirtyMillisecondsWhileTheButtonIsHeld) {
     Debug::setEcho(true);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

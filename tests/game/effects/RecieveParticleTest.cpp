@@ -107,5 +107,5 @@ TEST(RecieveParticleAlone, WorksWithoutMeshOrText) {
     Debug::setEcho(true);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -16,10 +16,14 @@ enum class Outcome { Nothing, TurnLeft, TurnRight, Shot };
 
 const char* nameOf(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Nothing: return "nothing";
-        case Outcome::TurnLeft: return "Rotate(false)";
-        case Outcome::TurnRight: return "Rotate(true)";
-        case Outcome::Shot: return "Merge";
+        case Outcome::Nothing:
+            return "nothing";
+        case Outcome::TurnLeft:
+            return "Rotate(false)";
+        case Outcome::TurnRight:
+            return "Rotate(true)";
+        case Outcome::Shot:
+            return "Merge";
     }
     return "?";
 }
@@ -37,7 +41,9 @@ std::string describe(const MappingCase& test) {
     return text + " -> " + nameOf(test.outcome);
 }
 
-void PrintTo(const MappingCase& test, std::ostream* out) { *out << describe(test); }
+void PrintTo(const MappingCase& test, std::ostream* out) {
+    *out << describe(test);
+}
 
 class ControllerMapping : public GameFixture, public ::testing::WithParamInterface<MappingCase> {};
 
@@ -75,9 +81,12 @@ TEST_P(ControllerMapping, APressDoesWhatTheActiveControllersRowSays) {
         seen = Outcome::Shot;
     } else {
         const Layout after = layoutOf(*held);
-        if (after == turned(before, true)) seen = Outcome::TurnRight;
-        else if (after == turned(before, false)) seen = Outcome::TurnLeft;
-        else EXPECT_EQ(after, before) << "a layout that is no quarter turn";
+        if (after == turned(before, true))
+            seen = Outcome::TurnRight;
+        else if (after == turned(before, false))
+            seen = Outcome::TurnLeft;
+        else
+            EXPECT_EQ(after, before) << "a layout that is no quarter turn";
     }
     EXPECT_EQ(nameOf(seen), std::string(nameOf(test.outcome)));
 }
@@ -88,11 +97,13 @@ std::vector<MappingCase> mappingCases() {
     for (K kind : {K::Touch, K::Gamepad}) {
         for (B b : {B::A, B::X, B::DpadDown}) cases.push_back({kind, {b}, Outcome::TurnLeft});
         for (B b : {B::B, B::Y, B::DpadUp}) cases.push_back({kind, {b}, Outcome::TurnRight});
-        for (B b : {B::PrimaryIndexTrigger, B::SecondaryIndexTrigger, B::PrimaryShoulder, B::SecondaryShoulder})
+        for (B b :
+             {B::PrimaryIndexTrigger, B::SecondaryIndexTrigger, B::PrimaryShoulder, B::SecondaryShoulder})
             cases.push_back({kind, {b}, Outcome::Shot});
         for (B b : {B::One, B::TouchpadClick}) cases.push_back({kind, {b}, Outcome::Nothing});
-        cases.push_back({kind, {B::B, B::A}, Outcome::TurnLeft});               // A comes first
-        cases.push_back({kind, {B::PrimaryIndexTrigger, B::Y}, Outcome::TurnRight});  // turning before the shot
+        cases.push_back({kind, {B::B, B::A}, Outcome::TurnLeft});  // A comes first
+        cases.push_back(
+            {kind, {B::PrimaryIndexTrigger, B::Y}, Outcome::TurnRight});  // turning before the shot
     }
     // The tracked remotes: the pad's click turns right on its release; only the trigger shoots.
     for (K kind : {K::LeftTrackedRemote, K::RightTrackedRemote}) {
@@ -100,7 +111,8 @@ std::vector<MappingCase> mappingCases() {
         cases.push_back({kind, {B::DpadUp}, Outcome::TurnRight});
         cases.push_back({kind, {B::TouchpadClick}, Outcome::TurnRight});
         cases.push_back({kind, {B::PrimaryIndexTrigger}, Outcome::Shot});
-        for (B b : {B::One, B::A, B::B, B::SecondaryIndexTrigger}) cases.push_back({kind, {b}, Outcome::Nothing});
+        for (B b : {B::One, B::A, B::B, B::SecondaryIndexTrigger})
+            cases.push_back({kind, {b}, Outcome::Nothing});
         cases.push_back({kind, {B::DpadDown, B::PrimaryIndexTrigger}, Outcome::TurnLeft});
     }
     // The simple remote, the headset's touchpad and a single touch controller: button One shoots.
@@ -108,7 +120,8 @@ std::vector<MappingCase> mappingCases() {
         cases.push_back({kind, {B::DpadDown}, Outcome::TurnLeft});
         cases.push_back({kind, {B::DpadUp}, Outcome::TurnRight});
         cases.push_back({kind, {B::One}, Outcome::Shot});
-        for (B b : {B::PrimaryIndexTrigger, B::A, B::B, B::TouchpadClick}) cases.push_back({kind, {b}, Outcome::Nothing});
+        for (B b : {B::PrimaryIndexTrigger, B::A, B::B, B::TouchpadClick})
+            cases.push_back({kind, {b}, Outcome::Nothing});
         cases.push_back({kind, {B::One, B::DpadUp}, Outcome::TurnRight});
     }
     return cases;

@@ -68,7 +68,8 @@ TEST_F(GameLoop, FirstCoinComesAfterFourToSevenLinesFiveToNineColumnsAway) {
         std::vector<int> columns;
         for (int x = 0; x < game->m_XCount; ++x)
             for (int y = 0; y < game->m_YCount; ++y)
-                if (game->m_Blocks(x, y) && game->m_Blocks(x, y)->Color() == COLORTYPE::COIN) columns.push_back(x);
+                if (game->m_Blocks(x, y) && game->m_Blocks(x, y)->Color() == COLORTYPE::COIN)
+                    columns.push_back(x);
         return columns;
     };
     for (int cleared = 1; cleared <= firstCoinLine; ++cleared) {
@@ -109,8 +110,8 @@ TEST_F(GameLoop, MusicPitchStepsWithTheTimeAndBackOnABonus) {
         float pitch;
     };
     // Between the bands the pitch stays; a bonus from 49 s to 51 s brings it back to 1.
-    for (Step s : {Step{60, 1.0f}, Step{40, 1.025f}, Step{47, 1.025f}, Step{25, 1.05f}, Step{17, 1.05f}, Step{10, 1.1f},
-                   Step{49, 1.1f}, Step{42, 1.025f}, Step{49, 1.025f}, Step{51, 1.0f}}) {
+    for (Step s : {Step{60, 1.0f}, Step{40, 1.025f}, Step{47, 1.025f}, Step{25, 1.05f}, Step{17, 1.05f},
+                   Step{10, 1.1f}, Step{49, 1.1f}, Step{42, 1.025f}, Step{49, 1.025f}, Step{51, 1.0f}}) {
         game->setTimer(s.timer);
         frames(1);
         EXPECT_FLOAT_EQ(music->pitch(), s.pitch) << s.timer;
@@ -219,8 +220,9 @@ TEST_F(GameLoop, TrackedRemoteTriggerShootsAndTheFollowerLinesTheSetUp) {
     const vec3 d = math::normalize(HandTransformFollower::TargetedPosition);
     const vec3 r = math::normalize(math::cross(d, math::kUp));
     const vec3 u = math::normalize(math::cross(d, -r));
-    const vec3 expected = math::lookRotation(d, u) *
-                          (follower->_localPosition - PuzzleRBlockSet::BlockOffset() * follower->transform()->localScale().x);
+    const vec3 expected =
+        math::lookRotation(d, u) *
+        (follower->_localPosition - PuzzleRBlockSet::BlockOffset() * follower->transform()->localScale().x);
     EXPECT_NEAR(glm::length(follower->transform()->localPosition() - expected), 0.0f, 1e-4f);
 
     Ref<PuzzleRBlockSet> held = game->m_HandSet;
@@ -241,7 +243,8 @@ TEST_F(GameLoop, TheHeldSetFollowsThisFramesAimWhileThePointerSweeps) {
     int trailing = 0, moved = 0;
     vec3 previousTarget = HandTransformFollower::TargetedPosition;
     for (int frame = 0; frame < 60; ++frame) {
-        script.frame().setHandPose(Hand::Right, {0.25f, -0.35f, 0.3f}, math::euler(0, -15.0f + 0.5f * frame, 0));
+        script.frame().setHandPose(Hand::Right, {0.25f, -0.35f, 0.3f},
+                                   math::euler(0, -15.0f + 0.5f * frame, 0));
         frames(1);
         const vec3 target = HandTransformFollower::TargetedPosition;
         if (glm::length(target - previousTarget) > 1e-3f) ++moved;
@@ -249,8 +252,9 @@ TEST_F(GameLoop, TheHeldSetFollowsThisFramesAimWhileThePointerSweeps) {
         const vec3 d = math::normalize(target);
         const vec3 r = math::normalize(math::cross(d, math::kUp));
         const vec3 u = math::normalize(math::cross(d, -r));
-        const vec3 expected = math::lookRotation(d, u) * (follower->_localPosition - PuzzleRBlockSet::BlockOffset() *
-                                                                                      follower->transform()->localScale().x);
+        const vec3 expected =
+            math::lookRotation(d, u) * (follower->_localPosition - PuzzleRBlockSet::BlockOffset() *
+                                                                       follower->transform()->localScale().x);
         if (glm::length(follower->transform()->localPosition() - expected) > 1e-4f) ++trailing;
     }
     EXPECT_GT(moved, 50) << "the aim moves with the pointer";

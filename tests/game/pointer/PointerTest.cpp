@@ -82,7 +82,8 @@ TEST_F(Rig, FollowsTheRightRemoteWithoutItsRollThenTheHeadInTheSameFrame) {
     head->transform()->setRotation(math::euler(10, -20, 5));
     use(ControllerKind::None);
     expectNear(tracker->transform()->position(), head->transform()->position());
-    EXPECT_LT(math::angle(tracker->transform()->rotation(), head->transform()->rotation()), 1e-2f);  // roll kept
+    EXPECT_LT(math::angle(tracker->transform()->rotation(), head->transform()->rotation()),
+              1e-2f);  // roll kept
     EXPECT_FALSE(tracker->RHandCursor->activeSelf());
     EXPECT_TRUE(tracker->LookCursor->activeSelf());
 }
@@ -110,7 +111,6 @@ TEST_F(Rig, TargetMarkersSitOnASphereOrRestAlongTheirParentsForward) {
     expectNear(tracker->RHandTargetCursor->transform()->position(),
                right->transform()->position() + right->transform()->forward() * 2.5f);
 }
-
 
 TEST_F(Rig, FollowRotationSnapsThenKeepsStillThenFollows) {
     GameObject* panel = GameObject::Create("panel");

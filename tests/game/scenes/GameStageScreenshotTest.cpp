@@ -176,7 +176,8 @@ TEST_F(GameStageScreenshotTest, RingShowsEachBlockColourWhereItsBlocksAre) {
 std::vector<MeshRenderer*> litCells(const PuzzleR& game) {
     std::vector<MeshRenderer*> lit;
     for (MeshRenderer* renderer : World::current().findObjectsOfType<MeshRenderer>())
-        if (renderer->isActiveAndEnabled() && renderer->sharedMaterial() == game.m_ControllerSelectedMaterial.get())
+        if (renderer->isActiveAndEnabled() &&
+            renderer->sharedMaterial() == game.m_ControllerSelectedMaterial.get())
             lit.push_back(renderer);
     return lit;
 }
@@ -193,7 +194,8 @@ TEST_F(GameStageScreenshotTest, LandingPreviewLightsTheAimedCellsAndNothingElse)
     const vec3 forward = camera().transform()->forward();
     std::vector<std::pair<float, PuzzleControlButton*>> targets;
     for (PuzzleControlButton* button : runtime->world().findObjectsOfType<PuzzleControlButton>())
-        if (const float facing = math::dot(math::normalize(button->transform()->position()), forward); facing > 0.85f)
+        if (const float facing = math::dot(math::normalize(button->transform()->position()), forward);
+            facing > 0.85f)
             targets.emplace_back(-facing, button);
     std::sort(targets.begin(), targets.end());
     std::vector<MeshRenderer*> lit;
@@ -240,13 +242,15 @@ TEST_F(GameStageScreenshotTest, LandingPreviewLightsTheAimedCellsAndNothingElse)
         ++checked;
         const glm::vec3 on = meanAround(shown, centre, 3), off = meanAround(hidden, centre, 3);
         // An additive pale cyan: every channel rises, blue at least as much as red.
-        EXPECT_GT(on.x + on.y + on.z - off.x - off.y - off.z, 150.0f) << "cell at " << centre.x << ", " << centre.y;
+        EXPECT_GT(on.x + on.y + on.z - off.x - off.y - off.z, 150.0f)
+            << "cell at " << centre.x << ", " << centre.y;
         EXPECT_GE(on.z - off.z + 2.0f, on.x - off.x);
     }
     int changedOutside = 0, changedInside = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(shown.at(x, y))) - glm::ivec3(glm::u8vec3(hidden.at(x, y))));
+            const glm::ivec3 d =
+                glm::abs(glm::ivec3(glm::u8vec3(shown.at(x, y))) - glm::ivec3(glm::u8vec3(hidden.at(x, y))));
             if (std::max({d.x, d.y, d.z}) <= 24) continue;
             const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
                 return x >= b.min.x - 2 && x <= b.max.x + 2 && y >= b.min.y - 2 && y <= b.max.y + 2;
@@ -274,7 +278,8 @@ TEST_F(GameStageScreenshotTest, GaugesFillFromTheLeftInTheirColours) {
         float fill;
         COLORTYPE colour;  // the bar's hue family
     };
-    const Case cases[] = {{gui->TimeGauge.get(), 0.6f, COLORTYPE::BLUE}, {gui->ComboTimeGauge.get(), 0.4f, COLORTYPE::RED}};
+    const Case cases[] = {{gui->TimeGauge.get(), 0.6f, COLORTYPE::BLUE},
+                          {gui->ComboTimeGauge.get(), 0.4f, COLORTYPE::RED}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.gauge && c.gauge->Bar);
         const Image& bar = *c.gauge->Bar;
@@ -290,15 +295,18 @@ TEST_F(GameStageScreenshotTest, GaugesFillFromTheLeftInTheirColours) {
             const glm::vec3 colour = meanAround(image, p, 0);
             if (t < c.fill) {
                 ++filled;
-                filledRight += classify(colour) == c.colour && std::max({colour.x, colour.y, colour.z}) > 200.0f;
+                filledRight +=
+                    classify(colour) == c.colour && std::max({colour.x, colour.y, colour.z}) > 200.0f;
             } else {
                 ++empty;
                 // The track lets a fifth of what is behind it through.
                 emptyDark += std::max({colour.x, colour.y, colour.z}) < 100.0f;
             }
         }
-        EXPECT_GE(filledRight * 10, filled * 9) << bar.gameObject()->name() << ": " << filledRight << " of " << filled;
-        EXPECT_GE(emptyDark * 10, empty * 9) << bar.gameObject()->name() << ": " << emptyDark << " of " << empty;
+        EXPECT_GE(filledRight * 10, filled * 9)
+            << bar.gameObject()->name() << ": " << filledRight << " of " << filled;
+        EXPECT_GE(emptyDark * 10, empty * 9)
+            << bar.gameObject()->name() << ": " << emptyDark << " of " << empty;
     }
 }
 
@@ -334,8 +342,9 @@ TEST_F(GameStageScreenshotTest, ScoreReadsAsItsDigitsTheRightWayRound) {
 // RINGSHOT_TEST_TMP or the temporary folder): the ring's blocks show the palette's colours, each carries
 // a symbol in its middle, and the landing preview takes the palette's highlight.
 TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryTheirSymbols) {
-    const std::filesystem::path folder =
-        std::getenv("RINGSHOT_TEST_TMP") ? std::getenv("RINGSHOT_TEST_TMP") : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = std::getenv("RINGSHOT_TEST_TMP")
+                                             ? std::getenv("RINGSHOT_TEST_TMP")
+                                             : std::filesystem::temp_directory_path();
     for (PaletteKind palette : {PaletteKind::Standard, PaletteKind::RedGreenSafe, PaletteKind::BlueYellowSafe,
                                 PaletteKind::HighContrast}) {
         const BlockPalette& colours = BlockPalette::of(palette);
@@ -349,10 +358,14 @@ TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryThei
         EXPECT_EQ(game.m_ControllerSelectedMaterial->color(), colours.highlight);
         for (int x = 0; x < game.width(); ++x)
             for (int y = 0; y < game.height(); ++y)
-                if (PuzzleRBlock* block = game.m_Blocks(x, y).get()) block->ChangeColor(static_cast<COLORTYPE>(1 + (x + 2 * y) % 6));
+                if (PuzzleRBlock* block = game.m_Blocks(x, y).get())
+                    block->ChangeColor(static_cast<COLORTYPE>(1 + (x + 2 * y) % 6));
         const PixelImage image = stage.draw(std::string(BlockPalette::name(palette)));
         std::string error;
-        EXPECT_TRUE(image.writePng((folder / ("ringshot_gamestage_" + std::string(BlockPalette::name(palette)) + ".png")).string(), &error)) << error;
+        EXPECT_TRUE(image.writePng(
+            (folder / ("ringshot_gamestage_" + std::string(BlockPalette::name(palette)) + ".png")).string(),
+            &error))
+            << error;
 
         // The palette colour a shaded pixel is nearest to, allowing for the light's brightness.
         const auto nearest = [&](const glm::vec3& seen) {
@@ -360,7 +373,8 @@ TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryThei
             float bestDistance = 1e9f;
             for (int c = 0; c < 6; ++c) {
                 const glm::vec3 base = glm::vec3(colours.block(static_cast<BlockColor>(c))) * 255.0f;
-                const float k = std::clamp(glm::dot(seen, base) / std::max(glm::dot(base, base), 1.0f), 0.5f, 1.5f);
+                const float k =
+                    std::clamp(glm::dot(seen, base) / std::max(glm::dot(base, base), 1.0f), 0.5f, 1.5f);
                 const float d = glm::distance(seen, base * k);
                 if (d < bestDistance) bestDistance = d, best = c;
             }
@@ -371,7 +385,9 @@ TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryThei
             for (int y = 0; y < game.height(); ++y) {
                 PuzzleRBlock* block = game.m_Blocks(x, y).get();
                 vec2 p;
-                if (!block || !stage.toScreen(block->transform()->position(), &p) || !stage.onScreen(p, 24.0f)) continue;
+                if (!block || !stage.toScreen(block->transform()->position(), &p) ||
+                    !stage.onScreen(p, 24.0f))
+                    continue;
                 ++seen;
                 // The body above the symbol, and the symbol's middle: some of it must stand apart.
                 const glm::vec3 body = meanAround(image, p + vec2(-11.0f, -11.0f), 1);
@@ -379,7 +395,8 @@ TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryThei
                 bool ink = false;
                 for (int dy = -4; dy <= 4 && !ink; ++dy)
                     for (int dx = -4; dx <= 4 && !ink; ++dx) {
-                        const glm::vec3 c = glm::vec3(glm::u8vec3(image.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)));
+                        const glm::vec3 c = glm::vec3(
+                            glm::u8vec3(image.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy)));
                         ink = glm::distance(c, body) > 90.0f;
                     }
                 marked += ink;

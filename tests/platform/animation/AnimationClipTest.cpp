@@ -23,7 +23,9 @@ TEST_P(ClipSampling, InterpolatesWrapsAndHolds) {
     GameObject* node = GameObject::Create("node");
     AnimationClip clip(GetParam().wrap);
     // A slide out and back over two seconds.
-    clip.key(Property::LocalPosition, 0, {0, 0, 0}).key(Property::LocalPosition, 1, {2, 5, 0}).key(Property::LocalPosition, 2, {0, 5, 0});
+    clip.key(Property::LocalPosition, 0, {0, 0, 0})
+        .key(Property::LocalPosition, 1, {2, 5, 0})
+        .key(Property::LocalPosition, 2, {0, 5, 0});
     EXPECT_FLOAT_EQ(clip.length(), 2.0f);
 
     clip.apply(*node->transform(), GetParam().elapsed);
@@ -49,23 +51,28 @@ TEST(AnimationClip, DrivesRotationScaleAndNodesBelowByPath) {
     GameObject* hand = GameObject::Create("Hand", arm->transform());
     AnimationClip clip;
     clip.key(Property::LocalEulerAngles, 0, {0, 0, 0}).key(Property::LocalEulerAngles, 1, {0, 360, 0});
-    clip.key(Property::LocalScale, 0, {1, 1, 1}, "Arm/Hand").key(Property::LocalScale, 1, {3, 3, 3}, "Arm/Hand");
+    clip.key(Property::LocalScale, 0, {1, 1, 1}, "Arm/Hand")
+        .key(Property::LocalScale, 1, {3, 3, 3}, "Arm/Hand");
     clip.key(Property::LocalPosition, 0, {9, 9, 9}, "Arm/Missing");
     clip.key(Property::LocalPosition, 0, {0, 0, 0}).key(Property::LocalPosition, 0.5f, {0, 1, 0});
 
     clip.apply(*root->transform(), 0.25f);
-    EXPECT_NEAR(root->transform()->localEulerAngles().y, 90.0f, 1e-3f) << "Euler keys spin, not take the short way";
+    EXPECT_NEAR(root->transform()->localEulerAngles().y, 90.0f, 1e-3f)
+        << "Euler keys spin, not take the short way";
     EXPECT_NEAR(hand->transform()->localScale().x, 1.5f, 1e-5f);
     EXPECT_EQ(arm->transform()->localPosition(), vec3(0.0f)) << "a curve for a missing node changes nothing";
 
     clip.apply(*root->transform(), 0.75f);
     EXPECT_NEAR(root->transform()->localEulerAngles().y, 270.0f, 1e-3f);
-    EXPECT_EQ(root->transform()->localPosition(), vec3(0, 1, 0)) << "a curve shorter than the clip keeps its end";
+    EXPECT_EQ(root->transform()->localPosition(), vec3(0, 1, 0))
+        << "a curve shorter than the clip keeps its end";
 }
 
 TEST(AnimationClip, KeyAtTheSameTimeReplacesTheOldOne) {
     AnimationClip clip;
-    clip.key(Property::LocalScale, 0.5f, {1, 1, 1}).key(Property::LocalScale, 0, {0, 0, 0}).key(Property::LocalScale, 0.5f, {4, 4, 4});
+    clip.key(Property::LocalScale, 0.5f, {1, 1, 1})
+        .key(Property::LocalScale, 0, {0, 0, 0})
+        .key(Property::LocalScale, 0.5f, {4, 4, 4});
     ASSERT_EQ(clip.curves().size(), 1u);
     const auto& keys = clip.curves().front().keys;
     ASSERT_EQ(keys.size(), 2u);

@@ -12,7 +12,9 @@ using Property = AnimationClip::Property;
 
 std::shared_ptr<const AnimationClip> pulse(float from, float to) {
     auto clip = std::make_shared<AnimationClip>();
-    clip->key(Property::LocalScale, 0, vec3(from)).key(Property::LocalScale, 1, vec3(to)).key(Property::LocalScale, 2, vec3(from));
+    clip->key(Property::LocalScale, 0, vec3(from))
+        .key(Property::LocalScale, 1, vec3(to))
+        .key(Property::LocalScale, 2, vec3(from));
     return clip;
 }
 
@@ -144,7 +146,8 @@ TEST(AnimatorController, PicksTheFirstMatchingStateElseTheFallback) {
     for (const Case& c : {Case{0, 0, "Press"}, Case{1, 0, "Swipe"}, Case{2, 0, "Idle"}, Case{1, 3, "Fast"}}) {
         int index = controller.selectState({c.state, c.speed});
         ASSERT_GE(index, 0);
-        EXPECT_EQ(controller.states()[static_cast<std::size_t>(index)].name, c.expected) << c.state << "," << c.speed;
+        EXPECT_EQ(controller.states()[static_cast<std::size_t>(index)].name, c.expected)
+            << c.state << "," << c.speed;
     }
 
     AnimatorController noFallback;

@@ -9,7 +9,8 @@ namespace {
 const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
 
 VoiceSettings spatialAt(glm::vec3 position) {
-    return VoiceSettings{.position = position, .spatialBlend = 1.0f, .minDistance = 6.0f, .maxDistance = 10.0f};
+    return VoiceSettings{
+        .position = position, .spatialBlend = 1.0f, .minDistance = 6.0f, .maxDistance = 10.0f};
 }
 
 TEST(AudioEngineResolve, InverseClampedRolloffBetweenSixAndTen) {
@@ -17,8 +18,8 @@ TEST(AudioEngineResolve, InverseClampedRolloffBetweenSixAndTen) {
         float distance;
         float gain;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{3.0f, 1.0f}, Case{6.0f, 1.0f}, Case{7.5f, 0.8f}, Case{10.0f, 0.6f},
-                         Case{40.0f, 0.6f}}) {
+    for (const Case c : {Case{0.0f, 1.0f}, Case{3.0f, 1.0f}, Case{6.0f, 1.0f}, Case{7.5f, 0.8f},
+                         Case{10.0f, 0.6f}, Case{40.0f, 0.6f}}) {
         SCOPED_TRACE(c.distance);
         VoiceMix mix = AudioEngine::resolve(spatialAt({0.0f, 0.0f, c.distance}), glm::vec3(0.0f), identity);
         EXPECT_NEAR(mix.gain, c.gain, 1e-5f);
@@ -124,5 +125,5 @@ TEST(AudioEngine, AClipStartedTwiceAtOnceIsHeardOnce) {
     EXPECT_FLOAT_EQ(headless->mix(same)->gain, 1.0f);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -14,8 +14,10 @@ TEST(AudioMixer, DecibelsToGain) {
         float gain;
     };
     const Case cases[] = {
-        {0.0f, 1.0f}, {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {6.0206f, 2.0f}, {-79.0f, 1.122e-4f},
-        {-80.0f, 0.0f}, {-144.0f, 0.0f}, {-std::numeric_limits<float>::infinity(), 0.0f},
+        {0.0f, 1.0f},        {-6.0206f, 0.5f},
+        {-20.0f, 0.1f},      {6.0206f, 2.0f},
+        {-79.0f, 1.122e-4f}, {-80.0f, 0.0f},
+        {-144.0f, 0.0f},     {-std::numeric_limits<float>::infinity(), 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.db);
@@ -67,5 +69,5 @@ TEST(AudioMixer, GainMultipliesDownTheParentChain) {
     EXPECT_EQ(mixer.findGroup("Master"), &mixer.master());
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

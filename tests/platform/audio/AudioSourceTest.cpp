@@ -8,7 +8,8 @@ namespace ringshot {
 namespace {
 
 std::shared_ptr<const AudioClip> silentClip(float seconds) {
-    return std::make_shared<AudioClip>("test", 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000)));
+    return std::make_shared<AudioClip>("test", 1000,
+                                       std::vector<float>(static_cast<std::size_t>(seconds * 1000)));
 }
 
 struct AudioSourceTest : ::testing::Test {
@@ -133,5 +134,5 @@ TEST_F(AudioSourceTest, WithoutAnEngineItKeepsItsStateAndStaysSilent) {
     EXPECT_FALSE(source->isPlaying());
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

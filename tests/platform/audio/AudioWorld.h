@@ -29,4 +29,4 @@ struct AudioWorld {
     std::unique_ptr<AudioEngine> engine;
 };
 
-} // namespace ringshot::test
+}  // namespace ringshot::test

@@ -12,7 +12,8 @@ protected:
     double now = 0.0;
     HeadlessAudioBackend backend{[this] { return now; }};
     // One second of silence is enough: the headless backend only keeps time.
-    std::shared_ptr<const AudioClip> second = std::make_shared<AudioClip>("second", 1000, std::vector<float>(1000));
+    std::shared_ptr<const AudioClip> second =
+        std::make_shared<AudioClip>("second", 1000, std::vector<float>(1000));
 };
 
 TEST_F(HeadlessAudioBackendTest, PlaysForTheClipLengthDividedByPitch) {
@@ -96,5 +97,5 @@ TEST(HeadlessAudioBackendClock, FollowsTheWorldsUnscaledTimeByDefault) {
     Debug::setEcho(true);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

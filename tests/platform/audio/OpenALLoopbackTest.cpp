@@ -24,7 +24,8 @@ protected:
     }
 
     // Plays `clip` once with `settings` and returns what came out over `seconds`.
-    std::vector<float> playAndRender(const VoiceSettings& settings, std::shared_ptr<const AudioClip> clip, float seconds) {
+    std::vector<float> playAndRender(const VoiceSettings& settings, std::shared_ptr<const AudioClip> clip,
+                                     float seconds) {
         VoiceId v = engine->createVoice();
         engine->configure(v, settings);
         engine->play(v, std::move(clip));
@@ -34,7 +35,8 @@ protected:
     }
 
     static VoiceSettings spatialAt(glm::vec3 position) {
-        return VoiceSettings{.position = position, .spatialBlend = 1.0f, .minDistance = 6.0f, .maxDistance = 10.0f};
+        return VoiceSettings{
+            .position = position, .spatialBlend = 1.0f, .minDistance = 6.0f, .maxDistance = 10.0f};
     }
 
     static constexpr int rate = 44100;
@@ -199,5 +201,5 @@ TEST_F(OpenALLoopbackTest, LongClipsPlayLikeShortOnes) {
     EXPECT_LT(std::sqrt(residual / norm), 0.01);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

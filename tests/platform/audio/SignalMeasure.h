@@ -31,7 +31,8 @@ inline float peak(std::span<const float> samples) {
 }
 
 // The strongest frequency between lo and hi Hz, found with a Goertzel scan at `step` Hz.
-inline float dominantFrequency(std::span<const float> samples, int sampleRate, float lo, float hi, float step = 1.0f) {
+inline float dominantFrequency(std::span<const float> samples, int sampleRate, float lo, float hi,
+                               float step = 1.0f) {
     float best = 0.0f;
     double bestPower = -1.0;
     for (float f = lo; f <= hi; f += step) {
@@ -52,4 +53,4 @@ inline float dominantFrequency(std::span<const float> samples, int sampleRate, f
     return best;
 }
 
-} // namespace ringshot::test
+}  // namespace ringshot::test

@@ -36,7 +36,8 @@ TEST(SoundLibrary, EffectSoundsDifferFromEachOther) {
         std::vector<float> e;
         std::span<const float> s = clip.samples();
         const std::size_t window = 441;
-        for (std::size_t i = 0; i + window <= s.size() && e.size() < 40; i += window) e.push_back(test::rms(s.subspan(i, window)));
+        for (std::size_t i = 0; i + window <= s.size() && e.size() < 40; i += window)
+            e.push_back(test::rms(s.subspan(i, window)));
         return e;
     };
     struct Signature {
@@ -48,14 +49,16 @@ TEST(SoundLibrary, EffectSoundsDifferFromEachOther) {
     for (std::string_view name : SoundLibrary::names()) {
         auto clip = SoundLibrary::clip(name);
         auto head = clip->samples().subspan(0, std::min<std::size_t>(clip->frames(), 4096));
-        signatures.push_back({name, test::dominantFrequency(head, clip->sampleRate(), 40, 4000, 20), envelope(*clip)});
+        signatures.push_back(
+            {name, test::dominantFrequency(head, clip->sampleRate(), 40, 4000, 20), envelope(*clip)});
     }
     for (std::size_t a = 0; a < signatures.size(); ++a) {
         for (std::size_t b = a + 1; b < signatures.size(); ++b) {
             const auto& ea = signatures[a].envelope;
             const auto& eb = signatures[b].envelope;
             float difference = std::abs(float(ea.size()) - float(eb.size()));
-            for (std::size_t i = 0; i < std::min(ea.size(), eb.size()); ++i) difference += std::abs(ea[i] - eb[i]);
+            for (std::size_t i = 0; i < std::min(ea.size(), eb.size()); ++i)
+                difference += std::abs(ea[i] - eb[i]);
             EXPECT_TRUE(signatures[a].frequency != signatures[b].frequency || difference > 0.05f)
                 << signatures[a].name << " sounds like " << signatures[b].name;
         }
@@ -114,5 +117,5 @@ TEST(MusicComposer, PreparedTracksHaveNoSilentStretch) {
     }
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -45,82 +45,84 @@ TEST_P(Lifecycle, CallsHooksInEngineOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, Lifecycle,
-    ::testing::Values(
-        LifecycleCase{"CreatedActive",
-                      [](World& world, Journal&) {
-                          GameObject::Create("x")->AddComponent<EarlyRecorder>();
-                          world.runFrames(2);
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"CreatedInactiveThenActivated",
-                      [](World& world, Journal& journal) {
-                          GameObject* object = GameObject::Create("x");
-                          object->SetActive(false);
-                          object->AddComponent<EarlyRecorder>();
-                          world.runFrame();
-                          journal.push_back("--");
-                          object->SetActive(true);
-                          world.runFrame();
-                      },
-                      {"--", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"DisabledBeforeFirstFrameStartsOnEnable",
-                      [](World& world, Journal& journal) {
-                          auto* recorder = GameObject::Create("x")->AddComponent<EarlyRecorder>();
-                          recorder->setEnabled(false);
-                          world.runFrame();
-                          journal.push_back("--");
-                          recorder->setEnabled(true);
-                          world.runFrame();
-                      },
-                      {"a:Awake", "a:OnEnable", "a:OnDisable", "--", "a:OnEnable", "a:Start", "a:Update",
-                       "a:LateUpdate"}},
-        LifecycleCase{"DeactivateAndReactivateDoesNotStartAgain",
-                      [](World& world, Journal& journal) {
-                          GameObject* object = GameObject::Create("x");
-                          object->AddComponent<EarlyRecorder>();
-                          world.runFrame();
-                          journal.push_back("--");
-                          object->SetActive(false);
-                          world.runFrame();
-                          object->SetActive(true);
-                          world.runFrame();
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "a:OnDisable",
-                       "a:OnEnable", "a:Update", "a:LateUpdate"}},
-        LifecycleCase{"ParentDeactivationReachesChild",
-                      [](World& world, Journal& journal) {
-                          GameObject* parent = GameObject::Create("p");
-                          GameObject* child = GameObject::Create("c", parent->transform());
-                          child->AddComponent<EarlyRecorder>();
-                          world.runFrame();
-                          journal.push_back("--");
-                          parent->SetActive(false);
-                          EXPECT_FALSE(child->activeInHierarchy());
-                          EXPECT_TRUE(child->activeSelf());
-                          world.runFrame();
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "a:OnDisable"}},
-        LifecycleCase{"DestroyAtEndOfFrame",
-                      [](World& world, Journal& journal) {
-                          GameObject* object = GameObject::Create("x");
-                          object->AddComponent<EarlyRecorder>();
-                          world.runFrame();
-                          journal.push_back("--");
-                          Destroy(object);
-                          journal.push_back("queued");
-                          world.runFrame();
-                      },
-                      {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--", "queued", "a:Update",
-                       "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
-        LifecycleCase{"NeverActivatedObjectGetsNoOnDestroy",
-                      [](World& world, Journal&) {
-                          GameObject* object = GameObject::Create("x");
-                          object->SetActive(false);
-                          object->AddComponent<EarlyRecorder>();
-                          Destroy(object);
-                          world.runFrame();
-                      },
-                      {}}),
+    ::testing::Values(LifecycleCase{"CreatedActive",
+                                    [](World& world, Journal&) {
+                                        GameObject::Create("x")->AddComponent<EarlyRecorder>();
+                                        world.runFrames(2);
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+                                     "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"CreatedInactiveThenActivated",
+                                    [](World& world, Journal& journal) {
+                                        GameObject* object = GameObject::Create("x");
+                                        object->SetActive(false);
+                                        object->AddComponent<EarlyRecorder>();
+                                        world.runFrame();
+                                        journal.push_back("--");
+                                        object->SetActive(true);
+                                        world.runFrame();
+                                    },
+                                    {"--", "a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"DisabledBeforeFirstFrameStartsOnEnable",
+                                    [](World& world, Journal& journal) {
+                                        auto* recorder =
+                                            GameObject::Create("x")->AddComponent<EarlyRecorder>();
+                                        recorder->setEnabled(false);
+                                        world.runFrame();
+                                        journal.push_back("--");
+                                        recorder->setEnabled(true);
+                                        world.runFrame();
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:OnDisable", "--", "a:OnEnable", "a:Start",
+                                     "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"DeactivateAndReactivateDoesNotStartAgain",
+                                    [](World& world, Journal& journal) {
+                                        GameObject* object = GameObject::Create("x");
+                                        object->AddComponent<EarlyRecorder>();
+                                        world.runFrame();
+                                        journal.push_back("--");
+                                        object->SetActive(false);
+                                        world.runFrame();
+                                        object->SetActive(true);
+                                        world.runFrame();
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--",
+                                     "a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"}},
+                      LifecycleCase{"ParentDeactivationReachesChild",
+                                    [](World& world, Journal& journal) {
+                                        GameObject* parent = GameObject::Create("p");
+                                        GameObject* child = GameObject::Create("c", parent->transform());
+                                        child->AddComponent<EarlyRecorder>();
+                                        world.runFrame();
+                                        journal.push_back("--");
+                                        parent->SetActive(false);
+                                        EXPECT_FALSE(child->activeInHierarchy());
+                                        EXPECT_TRUE(child->activeSelf());
+                                        world.runFrame();
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--",
+                                     "a:OnDisable"}},
+                      LifecycleCase{"DestroyAtEndOfFrame",
+                                    [](World& world, Journal& journal) {
+                                        GameObject* object = GameObject::Create("x");
+                                        object->AddComponent<EarlyRecorder>();
+                                        world.runFrame();
+                                        journal.push_back("--");
+                                        Destroy(object);
+                                        journal.push_back("queued");
+                                        world.runFrame();
+                                    },
+                                    {"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "--",
+                                     "queued", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}},
+                      LifecycleCase{"NeverActivatedObjectGetsNoOnDestroy",
+                                    [](World& world, Journal&) {
+                                        GameObject* object = GameObject::Create("x");
+                                        object->SetActive(false);
+                                        object->AddComponent<EarlyRecorder>();
+                                        Destroy(object);
+                                        world.runFrame();
+                                    },
+                                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A spawner that creates a recorded object during its own frame tick, to see when the newcomer starts.
@@ -145,7 +147,8 @@ TEST(LifecycleTiming, ObjectCreatedDuringTickStartsNextFrame) {
     quiet.world.runFrames(2);
     // Awake and OnEnable of the newcomer ran inside AddComponent, before its journal was set; it starts
     // and ticks only from the next frame on.
-    EXPECT_EQ(journal, (Journal{"spawner:Update", "new:Start", "spawner:Update", "new:Update", "new:LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"spawner:Update", "new:Start", "spawner:Update", "new:Update", "new:LateUpdate"}));
 }
 
 class Early : public Recorder {
@@ -168,8 +171,8 @@ TEST(LifecycleTiming, ExecutionOrderBeatsCreationOrder) {
     quiet.world.runFrame();
     journal.clear();
     quiet.world.runFrame();
-    EXPECT_EQ(journal, (Journal{"early:Update", "late:Update", "later:Update", "early:LateUpdate", "late:LateUpdate",
-                                "later:LateUpdate"}));
+    EXPECT_EQ(journal, (Journal{"early:Update", "late:Update", "later:Update", "early:LateUpdate",
+                                "late:LateUpdate", "later:LateUpdate"}));
 }
 
 class Plain : public Component {};

@@ -28,7 +28,10 @@ public:
 
 // A world with the engine log kept quiet on standard error.
 struct QuietWorld {
-    QuietWorld() { Debug::setEcho(false); Debug::clear(); }
+    QuietWorld() {
+        Debug::setEcho(false);
+        Debug::clear();
+    }
     ~QuietWorld() { Debug::setEcho(true); }
     World world;
 };

@@ -161,13 +161,15 @@ TEST_P(RoutineEnds, NoStepRunsAfterwards) {
     EXPECT_EQ(world().routineCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoutineEnds,
-                         ::testing::Values(EndCase{"Stop", [](Runner* r) { r->StopAllCoroutines(); }, true, 0},
-                                           EndCase{"Disable", [](Runner* r) { r->setEnabled(false); }, true, 0},
-                                           EndCase{"Deactivate", [](Runner* r) { r->gameObject()->SetActive(false); }, true, 0},
-                                           // Destroy takes effect at the end of the frame: the routine takes that frame's step, then no more.
-                                           EndCase{"Destroy", [](Runner* r) { Destroy(r->gameObject()); }, false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoutineEnds,
+    ::testing::Values(
+        EndCase{"Stop", [](Runner* r) { r->StopAllCoroutines(); }, true, 0},
+        EndCase{"Disable", [](Runner* r) { r->setEnabled(false); }, true, 0},
+        EndCase{"Deactivate", [](Runner* r) { r->gameObject()->SetActive(false); }, true, 0},
+        // Destroy takes effect at the end of the frame: the routine takes that frame's step, then no more.
+        EndCase{"Destroy", [](Runner* r) { Destroy(r->gameObject()); }, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineFixture, ReenablingDoesNotRevive) {
     runner->StartCoroutine(runner->forever("f"));

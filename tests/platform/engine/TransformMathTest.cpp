@@ -25,15 +25,16 @@ TEST_P(Rotations, TurnPointsAsTheConventionsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Rotations,
-    ::testing::Values(RotationCase{{0, 90, 0}, {0, 0, 6}, {6, 0, 0}},      // forward turns toward right
-                      RotationCase{{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},    // faces -Z
-                      RotationCase{{0, 9, 0}, {0, 1.5f, 6}, {6 * std::sin(9 * math::kDeg2Rad), 1.5f,
-                                                               6 * std::cos(9 * math::kDeg2Rad)}},
-                      RotationCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},     // pitch down
-                      RotationCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},      // roll
-                      // Z first, then X, then Y: (1,0,0) -> roll -> (0,1,0) -> pitch -> (0,0,1) -> yaw -> (1,0,0)
-                      RotationCase{{90, 90, 90}, {1, 0, 0}, {1, 0, 0}},
-                      RotationCase{{90, 90, 90}, {0, 0, 1}, {0, -1, 0}}));
+    ::testing::Values(
+        RotationCase{{0, 90, 0}, {0, 0, 6}, {6, 0, 0}},    // forward turns toward right
+        RotationCase{{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},  // faces -Z
+        RotationCase{{0, 9, 0},
+                     {0, 1.5f, 6},
+                     {6 * std::sin(9 * math::kDeg2Rad), 1.5f, 6 * std::cos(9 * math::kDeg2Rad)}},
+        RotationCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch down
+        RotationCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll
+        // Z first, then X, then Y: (1,0,0) -> roll -> (0,1,0) -> pitch -> (0,0,1) -> yaw -> (1,0,0)
+        RotationCase{{90, 90, 90}, {1, 0, 0}, {1, 0, 0}}, RotationCase{{90, 90, 90}, {0, 0, 1}, {0, -1, 0}}));
 
 TEST(MathEuler, AnglesRoundTrip) {
     const vec3 cases[] = {{10, 20, 30}, {0, 180, 0}, {350, 45, 10}, {30, 300, 200}, {0, 0, 0}};

@@ -49,8 +49,8 @@ TEST_F(InputInWorld, FrameBeginHookGivesComponentsOneFrameEdges) {
     input.attach(world);
     auto* reader = GameObject::Create("reader")->AddComponent<ButtonReader>();
     script.setActive(CK::Remote);
-    script.frame().press(VB::One, CK::Remote);  // frame 1
-    script.frames(3);                           // held through frame 4
+    script.frame().press(VB::One, CK::Remote);    // frame 1
+    script.frames(3);                             // held through frame 4
     script.frame().release(VB::One, CK::Remote);  // frame 5
     world.runFrames(8);
     EXPECT_EQ(input.frameCount(), 8u);
@@ -101,7 +101,8 @@ TEST_F(InputInWorld, HandAnchorsFollowTheControllerPosesInTrackingSpace) {
     EXPECT_NEAR(right->position().x, 1.0f, 1e-5f);
     EXPECT_NEAR(right->position().y, 1.5f, 1e-5f);
     EXPECT_NEAR(right->position().z, 0.0f, 1e-5f);
-    EXPECT_EQ(input.remotePosition(), right->localPosition()) << "the remote's pose is the anchor's local pose";
+    EXPECT_EQ(input.remotePosition(), right->localPosition())
+        << "the remote's pose is the anchor's local pose";
 
     world.destroyImmediate(left->gameObject());
     EXPECT_EQ(input.handAnchor(Hand::Left), nullptr);

@@ -1,11 +1,10 @@
-#include "platform/input/InputState.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace ringshot {
@@ -27,7 +26,9 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
-void PrintTo(const Reading& r, std::ostream* os) { *os << "{held " << r.held << ", down " << r.down << ", up " << r.up << "}"; }
+void PrintTo(const Reading& r, std::ostream* os) {
+    *os << "{held " << r.held << ", down " << r.down << ", up " << r.up << "}";
+}
 
 // One input through press, hold, release and rest: each edge must show in exactly one frame.
 struct EdgeCase {
@@ -39,38 +40,42 @@ struct EdgeCase {
 std::vector<EdgeCase> edgeCases() {
     std::vector<EdgeCase> cases;
     const CK controllers[] = {CK::LeftTrackedRemote, CK::RightTrackedRemote, CK::Touch, CK::SingleTouch,
-                              CK::Gamepad, CK::Touchpad, CK::Remote};
+                              CK::Gamepad,           CK::Touchpad,           CK::Remote};
     for (CK controller : controllers) {
         for (std::size_t b = 0; b < kVirtualButtonCount; ++b) {
             const auto button = static_cast<VB>(b);
-            cases.push_back({"controller " + std::to_string(int(controller)) + " button " + std::to_string(b),
-                             [=](ScriptedInput& s, bool held) {
-                                 s.setActive(controller);
-                                 held ? s.press(button, controller) : s.release(button, controller);
-                             },
-                             [=](const InputState& in) {
-                                 const Reading active{in.get(button), in.getDown(button), in.getUp(button)};
-                                 const Reading named{in.get(button, controller), in.getDown(button, controller),
-                                                     in.getUp(button, controller)};
-                                 const Reading any{in.getAny(button), in.getDownAny(button), in.getUpAny(button)};
-                                 EXPECT_EQ(active, named);
-                                 EXPECT_EQ(active, any);
-                                 return active;
-                             }});
+            cases.push_back(
+                {"controller " + std::to_string(int(controller)) + " button " + std::to_string(b),
+                 [=](ScriptedInput& s, bool held) {
+                     s.setActive(controller);
+                     held ? s.press(button, controller) : s.release(button, controller);
+                 },
+                 [=](const InputState& in) {
+                     const Reading active{in.get(button), in.getDown(button), in.getUp(button)};
+                     const Reading named{in.get(button, controller), in.getDown(button, controller),
+                                         in.getUp(button, controller)};
+                     const Reading any{in.getAny(button), in.getDownAny(button), in.getUpAny(button)};
+                     EXPECT_EQ(active, named);
+                     EXPECT_EQ(active, any);
+                     return active;
+                 }});
         }
     }
     for (std::size_t k = 0; k < kKeyCount; ++k) {
         const auto key = static_cast<Key>(k);
         cases.push_back({"key " + std::to_string(k),
                          [=](ScriptedInput& s, bool held) { held ? s.pressKey(key) : s.releaseKey(key); },
-                         [=](const InputState& in) { return Reading{in.getKey(key), in.getKeyDown(key), in.getKeyUp(key)}; }});
+                         [=](const InputState& in) {
+                             return Reading{in.getKey(key), in.getKeyDown(key), in.getKeyUp(key)};
+                         }});
     }
     for (int m = 0; m < kMouseButtonCount; ++m) {
-        cases.push_back({"mouse " + std::to_string(m),
-                         [=](ScriptedInput& s, bool held) { held ? s.pressMouse(m) : s.releaseMouse(m); },
-                         [=](const InputState& in) {
-                             return Reading{in.getMouseButton(m), in.getMouseButtonDown(m), in.getMouseButtonUp(m)};
-                         }});
+        cases.push_back(
+            {"mouse " + std::to_string(m),
+             [=](ScriptedInput& s, bool held) { held ? s.pressMouse(m) : s.releaseMouse(m); },
+             [=](const InputState& in) {
+                 return Reading{in.getMouseButton(m), in.getMouseButtonDown(m), in.getMouseButtonUp(m)};
+             }});
     }
     return cases;
 }
@@ -79,7 +84,7 @@ TEST(InputStateEdges, DownAndUpLastExactlyOneFrame) {
     // frame:            0 rest  1 press  2 held  3 held  4 release  5 rest  6 press  7 release
     const bool held[] = {false, true, true, true, false, false, true, false};
     const Reading expected[] = {
-        {false, false, false}, {true, true, false},  {true, false, false}, {true, false, false},
+        {false, false, false}, {true, true, false},   {true, false, false}, {true, false, false},
         {false, false, true},  {false, false, false}, {true, true, false},  {false, false, true},
     };
     for (const EdgeCase& c : edgeCases()) {
@@ -192,7 +197,8 @@ TEST(InputStateControllers, ConnectedMaskHasOneBitPerKindAndNeverTheActiveBit) {
     EXPECT_EQ(all & kActiveControllerBit, 0u);
 
     // The settings screen's slider test, as the game writes it.
-    const ControllerMask sliderBits = controllerBit(CK::Gamepad) | controllerBit(CK::Remote) | kActiveControllerBit;
+    const ControllerMask sliderBits =
+        controllerBit(CK::Gamepad) | controllerBit(CK::Remote) | kActiveControllerBit;
     struct Case {
         std::vector<CK> connected;
         bool sliderFollowsButtonOne;

@@ -1,5 +1,3 @@
-#include "platform/input/SdlInputBackend.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
+#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
 
 namespace ringshot {
@@ -24,7 +23,8 @@ SDL_Event key(SDL_Scancode code, bool down) {
 }
 
 // A key with its symbol, as a keyboard layout names it.
-SDL_Event symbolKey(SDL_Keycode symbol, bool down, bool repeat = false, SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
+SDL_Event symbolKey(SDL_Keycode symbol, bool down, bool repeat = false,
+                    SDL_Scancode code = SDL_SCANCODE_UNKNOWN) {
     SDL_Event e = key(code, down);
     e.key.keysym.sym = symbol;
     e.key.repeat = repeat ? 1 : 0;
@@ -113,7 +113,11 @@ TEST(SdlInputBackendMapping, EachControlRaisesWhatTheGameReads) {
         {"Right", key(SDL_SCANCODE_RIGHT, true), {Key::RightArrow}, {}, {}},
         {"left button", mouseButton(SDL_BUTTON_LEFT, true), {}, {0}, {VirtualButton::PrimaryIndexTrigger}},
         {"right button", mouseButton(SDL_BUTTON_RIGHT, true), {}, {1}, {}},
-        {"middle button", mouseButton(SDL_BUTTON_MIDDLE, true), {}, {2}, {VirtualButton::TouchpadClick, VirtualButton::One}},
+        {"middle button",
+         mouseButton(SDL_BUTTON_MIDDLE, true),
+         {},
+         {2},
+         {VirtualButton::TouchpadClick, VirtualButton::One}},
         {"another key", key(SDL_SCANCODE_Q, true), {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -123,7 +127,8 @@ TEST(SdlInputBackendMapping, EachControlRaisesWhatTheGameReads) {
         input.frame();
         EXPECT_EQ(input.state.activeController(), kRemote);
         for (unsigned k = 0; k < kKeyCount; ++k) {
-            const bool expected = std::find(c.keys.begin(), c.keys.end(), static_cast<Key>(k)) != c.keys.end();
+            const bool expected =
+                std::find(c.keys.begin(), c.keys.end(), static_cast<Key>(k)) != c.keys.end();
             EXPECT_EQ(input.state.getKeyDown(static_cast<Key>(k)), expected) << "key " << k;
         }
         for (int m = 0; m < kMouseButtonCount; ++m) {
@@ -142,7 +147,8 @@ TEST(SdlInputBackendMapping, EachControlRaisesWhatTheGameReads) {
 // frame after it was typed; releases, repeats and other keys type nothing.
 TEST(SdlInputBackendMapping, KeysTypeCapitalsDigitsBackspaceAndEnter) {
     Wired input;
-    for (const SDL_Keycode symbol : {SDLK_t, SDLK_a, SDLK_7, SDLK_KP_0, SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
+    for (const SDL_Keycode symbol :
+         {SDLK_t, SDLK_a, SDLK_7, SDLK_KP_0, SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER}) {
         input.send(symbolKey(symbol, true));
         input.send(symbolKey(symbol, false));
     }
@@ -348,8 +354,8 @@ protected:
     // Where the camera's ray through a window point meets the ring (radius 6 around the player).
     vec3 ringPointUnder(int x, int y) const {
         const vec3 origin = camera->transform()->position();
-        const vec3 through = camera->ViewportToWorldPoint(
-            {(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
+        const vec3 through =
+            camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
         const vec3 d = math::normalize(through - origin);
         const float t = 6.0f / std::sqrt(d.x * d.x + d.z * d.z);  // the origin is on the axis
         return origin + d * t;
@@ -358,7 +364,8 @@ protected:
     // The point at `distance` from the eye on the camera's ray through a window point.
     vec3 viewPointUnder(int x, int y, float distance) const {
         const vec3 origin = camera->transform()->position();
-        const vec3 through = camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
+        const vec3 through =
+            camera->ViewportToWorldPoint({(x + 0.5f) / kWidth, 1.0f - (y + 0.5f) / kHeight, 1.0f});
         return origin + math::normalize(through - origin) * distance;
     }
 
@@ -421,7 +428,7 @@ TEST_F(SdlInputBackendPose, TheRayPassesThroughThePointerAndTheDrawnHandAimsAtTh
         float yaw, pitch;
         bool leftHanded;
     };
-    const Case cases[] = {{800, 450, 0, 0, false},    {0, 0, 0, 0, false},       {1599, 899, 0, 0, false},
+    const Case cases[] = {{800, 450, 0, 0, false},     {0, 0, 0, 0, false},         {1599, 899, 0, 0, false},
                           {300, 700, 135, -20, false}, {1400, 120, -60, 30, false}, {300, 700, 30, 0, true},
                           {1599, 0, 0, 0, true}};
     for (const Case& c : cases) {
@@ -448,7 +455,9 @@ TEST_F(SdlInputBackendPose, TheRayPassesThroughThePointerAndTheDrawnHandAimsAtTh
         // only, and its laser crosses the ring under the pointer.
         const vec3 offset(c.leftHanded ? -0.25f : 0.25f, -0.35f, 0.3f);
         const vec3 expected = vec3(0, 1.6f, 0) + math::rotate(math::euler(0, c.yaw, 0), offset);
-        EXPECT_LT(math::distance(input.state.drawnHandPosition(c.leftHanded ? Hand::Left : Hand::Right), expected), 1e-4f);
+        EXPECT_LT(
+            math::distance(input.state.drawnHandPosition(c.leftHanded ? Hand::Left : Hand::Right), expected),
+            1e-4f);
         EXPECT_LT(math::distance(drawn->position(), tracking->TransformPoint(expected)), 1e-4f);
         EXPECT_LT(offRay(drawn, ringPointUnder(c.x, c.y)), 0.01f);
     }

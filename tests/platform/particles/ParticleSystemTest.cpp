@@ -192,5 +192,5 @@ TEST_F(ParticleSystemTest, BouncingParticlesTurnBack) {
     EXPECT_GT(ps->particles()[0].position.y, -0.9f);
 }
 
-} // namespace
-} // namespace ringshot
+}  // namespace
+}  // namespace ringshot

@@ -61,7 +61,8 @@ TEST_P(Raycasts, FindTheNearestQualifyingCollider) {
     ASSERT_TRUE(found);
     EXPECT_EQ(hit.collider->name(), c.expectedHit);
     EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4f);
-    EXPECT_NEAR(glm::length(hit.point - (c.origin + math::normalize(c.direction) * c.expectedDistance)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(hit.point - (c.origin + math::normalize(c.direction) * c.expectedDistance)), 0.0f,
+                1e-4f);
     EXPECT_NEAR(glm::length(hit.normal - c.expectedNormal), 0.0f, 1e-4f);
 }
 
@@ -70,72 +71,186 @@ const std::uint32_t kController = Layers::maskOf(Layers::Controller);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Raycasts,
-    ::testing::Values(
-        RayCase{"Nearest",
-                [](Scene& s) {
-                    s.box("far", {0, 0, 10});
-                    s.box("near", {0, 0, 5});
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kAll, "near", 4.5f, {0, 0, -1}},
-        RayCase{"LayerMaskSkipsOthers",
-                [](Scene& s) {
-                    s.box("ui", {0, 0, 5}, vec3(1), Layers::UI);
-                    s.box("target", {0, 0, 10}, vec3(1), Layers::Controller);
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kController, "target", 9.5f, {0, 0, -1}},
-        RayCase{"MaximumLength", [](Scene& s) { s.box("far", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, 9.4f, kAll,
-                nullptr, 0, {}},
-        RayCase{"ExactlyAtMaximumLength", [](Scene& s) { s.box("far", {0, 0, 10}); }, {0, 0, 0}, {0, 0, 1}, 9.5f,
-                kAll, "far", 9.5f, {0, 0, -1}},
-        RayCase{"InactiveSkipped",
-                [](Scene& s) {
-                    s.box("hidden", {0, 0, 5})->gameObject()->SetActive(false);
-                    s.box("shown", {0, 0, 8});
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kAll, "shown", 7.5f, {0, 0, -1}},
-        RayCase{"DisabledSkipped",
-                [](Scene& s) {
-                    s.box("off", {0, 0, 5})->setEnabled(false);
-                    s.box("on", {0, 0, 8});
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kAll, "on", 7.5f, {0, 0, -1}},
-        RayCase{"BehindTheOriginMissed", [](Scene& s) { s.box("behind", {0, 0, -5}); }, {0, 0, 0}, {0, 0, 1}, 100,
-                kAll, nullptr, 0, {}},
-        RayCase{"StartingInsideMisses", [](Scene& s) { s.box("around", {0, 0, 0}, vec3(4)); }, {0, 0, 0},
-                {0, 0, 1}, 100, kAll, nullptr, 0, {}},
-        RayCase{"RotatedBoxUnderRotatedParent",
-                [](Scene& s) {
-                    // A board turned 90 degrees: its local (0, 0, 6) is world (6, 0, 0); the box turns 30
-                    // degrees more, 120 in all, so the ray enters through its local -Z face.
-                    GameObject* board = GameObject::Create("board");
-                    board->transform()->setLocalEulerAngles({0, 90, 0});
-                    BoxCollider* b = s.box("cell", {0, 0, 6}, vec3(1), Layers::Default, board->transform());
-                    b->transform()->setLocalEulerAngles({0, 30, 0});
-                },
-                {0, 0, 0}, {1, 0, 0}, 100, kAll, "cell", 6.0f - 0.5f / std::cos(30.0f * math::kDeg2Rad),
-                {-std::cos(30.0f * math::kDeg2Rad), 0, 0.5f}},
-        RayCase{"ScaledParentShrinksTheBox",
-                [](Scene& s) {
-                    GameObject* set = GameObject::Create("set");
-                    set->transform()->setLocalScale(vec3(0.25f));
-                    s.box("small", {0, 0, 8}, vec3(2), Layers::Default, set->transform());  // world (0,0,2), half 0.25
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kAll, "small", 1.75f, {0, 0, -1}},
-        RayCase{"BoxCenterOffset",
-                [](Scene& s) { s.box("offset", {0, 0, 5})->center = vec3(0, 0, 1); },
-                {0, 0, 0}, {0, 0, 2}, 100, kAll, "offset", 5.5f, {0, 0, -1}},
-        RayCase{"SphereHit", [](Scene& s) { s.sphere("ball", {0, 1, 5}, 1.0f); }, {0, 1, 0}, {0, 0, 1}, 100, kAll,
-                "ball", 4.0f, {0, 0, -1}},
-        RayCase{"SphereGrazeMissed", [](Scene& s) { s.sphere("ball", {0, 1.01f, 5}, 1.0f); }, {0, 0, 0}, {0, 0, 1},
-                100, kAll, nullptr, 0, {}},
-        RayCase{"SphereBeforeBox",
-                [](Scene& s) {
-                    s.box("box", {0, 0, 6});
-                    s.sphere("ball", {0, 0, 3}, 0.5f);
-                },
-                {0, 0, 0}, {0, 0, 1}, 100, kAll, "ball", 2.5f, {0, 0, -1}},
-        RayCase{"ZeroDirection", [](Scene& s) { s.box("box", {0, 0, 6}); }, {0, 0, 0}, {0, 0, 0}, 100, kAll, nullptr,
-                0, {}}),
+    ::
+        testing::Values(RayCase{"Nearest",
+                                [](Scene& s) {
+                                    s.box("far", {0, 0, 10});
+                                    s.box("near", {0, 0, 5});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                "near",
+                                4.5f,
+                                {0, 0, -1}},
+                        RayCase{"LayerMaskSkipsOthers",
+                                [](Scene& s) {
+                                    s.box("ui", {0, 0, 5}, vec3(1), Layers::UI);
+                                    s.box("target", {0, 0, 10}, vec3(1), Layers::Controller);
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kController,
+                                "target",
+                                9.5f,
+                                {0, 0, -1}},
+                        RayCase{"MaximumLength",
+                                [](Scene& s) {
+                                    s.box("far", {0, 0, 10});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                9.4f,
+                                kAll,
+                                nullptr,
+                                0,
+                                {}},
+                        RayCase{"ExactlyAtMaximumLength",
+                                [](Scene& s) {
+                                    s.box("far", {0, 0, 10});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                9.5f,
+                                kAll,
+                                "far",
+                                9.5f,
+                                {0, 0, -1}},
+                        RayCase{"InactiveSkipped",
+                                [](Scene& s) {
+                                    s.box("hidden", {0, 0, 5})->gameObject()->SetActive(false);
+                                    s.box("shown", {0, 0, 8});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                "shown",
+                                7.5f,
+                                {0, 0, -1}},
+                        RayCase{"DisabledSkipped",
+                                [](Scene& s) {
+                                    s.box("off", {0, 0, 5})->setEnabled(false);
+                                    s.box("on", {0, 0, 8});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                "on",
+                                7.5f,
+                                {0, 0, -1}},
+                        RayCase{"BehindTheOriginMissed",
+                                [](Scene& s) {
+                                    s.box("behind", {0, 0, -5});
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                nullptr,
+                                0,
+                                {}},
+                        RayCase{"StartingInsideMisses",
+                                [](Scene& s) {
+                                    s.box("around", {0, 0, 0}, vec3(4));
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                nullptr,
+                                0,
+                                {}},
+                        RayCase{"RotatedBoxUnderRotatedParent",
+                                [](Scene& s) {
+                                    // A board turned 90 degrees: its local (0, 0, 6) is world (6, 0, 0); the
+                                    // box turns 30 degrees more, 120 in all, so the ray enters through its
+                                    // local -Z face.
+                                    GameObject* board = GameObject::Create("board");
+                                    board->transform()->setLocalEulerAngles({0, 90, 0});
+                                    BoxCollider* b = s.box("cell", {0, 0, 6}, vec3(1), Layers::Default,
+                                                           board->transform());
+                                    b->transform()->setLocalEulerAngles({0, 30, 0});
+                                },
+                                {0, 0, 0},
+                                {1, 0, 0},
+                                100,
+                                kAll,
+                                "cell",
+                                6.0f - 0.5f / std::cos(30.0f * math::kDeg2Rad),
+                                {-std::cos(30.0f * math::kDeg2Rad), 0, 0.5f}},
+                        RayCase{"ScaledParentShrinksTheBox",
+                                [](Scene& s) {
+                                    GameObject* set = GameObject::Create("set");
+                                    set->transform()->setLocalScale(vec3(0.25f));
+                                    s.box("small", {0, 0, 8}, vec3(2), Layers::Default,
+                                          set->transform());  // world (0,0,2), half 0.25
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                "small",
+                                1.75f,
+                                {0, 0, -1}},
+                        RayCase{"BoxCenterOffset",
+                                [](Scene& s) {
+                                    s.box("offset", {0, 0, 5})->center = vec3(0, 0, 1);
+                                },
+                                {0, 0, 0},
+                                {0, 0, 2},
+                                100,
+                                kAll,
+                                "offset",
+                                5.5f,
+                                {0, 0, -1}},
+                        RayCase{"SphereHit",
+                                [](Scene& s) {
+                                    s.sphere("ball", {0, 1, 5}, 1.0f);
+                                },
+                                {0, 1, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                "ball",
+                                4.0f,
+                                {0, 0, -1}},
+                        RayCase{"SphereGrazeMissed",
+                                [](Scene& s) {
+                                    s.sphere("ball", {0, 1.01f, 5}, 1.0f);
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                100,
+                                kAll,
+                                nullptr,
+                                0,
+                                {}},
+                        RayCase{
+                            "SphereBeforeBox",
+                            [](Scene& s) {
+                                s.box("box", {0, 0, 6});
+                                s.sphere("ball", {0, 0, 3}, 0.5f);
+                            },
+                            {0, 0, 0},
+                            {0, 0, 1},
+                            100,
+                            kAll,
+                            "ball",
+                            2.5f,
+                            {0, 0, -1}},
+                        RayCase{"ZeroDirection",
+                                [](Scene& s) { s.box("box", {0, 0, 6}); },
+                                {0, 0, 0},
+                                {0, 0, 0},
+                                100,
+                                kAll,
+                                nullptr,
+                                0,
+                                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RaycastMoves, HitsFollowTheObjectAfterItMoves) {
@@ -207,7 +322,8 @@ TEST(RaycastFrames, ParentFrameHitsMatchTheWorldFrameTest) {
         Transform* parent = parents[i % 4];
         const float angle = static_cast<float>(i) * 6.0f;
         GameObject* object = GameObject::Create("target", parent);
-        object->transform()->setLocalPosition(math::euler(0, angle, 0) * vec3(0, random.Range(-1.0f, 1.0f), 4));
+        object->transform()->setLocalPosition(math::euler(0, angle, 0) *
+                                              vec3(0, random.Range(-1.0f, 1.0f), 4));
         object->transform()->setLocalEulerAngles({random.Range(-30.0f, 30.0f), angle, 0});
         object->transform()->setLocalScale(vec3(random.Range(0.5f, 1.5f), random.Range(0.5f, 1.5f), 1.0f));
         if (i % 3 == 0) {
@@ -227,10 +343,13 @@ TEST(RaycastFrames, ParentFrameHitsMatchTheWorldFrameTest) {
         ring->transform()->setLocalScale(vec3(1.0f + 0.05f * static_cast<float>(round % 5)));
         ring->transform()->setPosition({0, 0.1f * static_cast<float>(round % 3), 0});
         uneven->transform()->setLocalEulerAngles({0, -3.0f * static_cast<float>(round), 0});
-        colliders[static_cast<std::size_t>(round) % colliders.size()]->transform()->Translate({0.0f, 0.0f, 0.3f});
+        colliders[static_cast<std::size_t>(round) % colliders.size()]->transform()->Translate(
+            {0.0f, 0.0f, 0.3f});
         for (int ray = 0; ray < 25; ++ray) {
-            const vec3 origin(random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f));
-            const vec3 direction = math::euler(random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f), 0) * math::kForward;
+            const vec3 origin(random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f),
+                              random.Range(-0.5f, 0.5f));
+            const vec3 direction =
+                math::euler(random.Range(-20.0f, 20.0f), random.Range(0.0f, 360.0f), 0) * math::kForward;
             Collider* expected = nullptr;
             float expectedDistance = 0.0f;
             vec3 expectedNormal(0.0f);

@@ -31,7 +31,8 @@ using ::testing::SizeIs;
 
 struct LogCapture {
     std::vector<std::string> lines;
-    PreferenceStore::Options options(std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000)) {
+    PreferenceStore::Options options(
+        std::chrono::milliseconds busyTimeout = std::chrono::milliseconds(2000)) {
         PreferenceStore::Options o;
         o.busyTimeout = busyTimeout;
         o.log = [this](std::string_view line) { lines.emplace_back(line); };
@@ -75,7 +76,8 @@ std::string integrityCheck(const fs::path& path) {
     }
     std::string verdict = "no result";
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
         verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     else
         verdict = sqlite3_errmsg(db);
@@ -88,7 +90,8 @@ std::vector<fs::path> asideFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && name.find("-journal") == std::string::npos) found.push_back(entry.path());
+        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && name.find("-journal") == std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -165,11 +168,13 @@ TEST_F(PreferenceFile, DeleteAllReachesTheFileAndLaterSetsSurviveIt) {
 }
 
 TEST_F(PreferenceFile, KeysAndValuesAreDataNotSql) {
-    const std::vector<std::string> keys = {"a'); DROP TABLE prefs; --", "\"", "'", "?1", "%", "key WITH spaces", ""};
+    const std::vector<std::string> keys = {"a'); DROP TABLE prefs; --", "\"", "'", "?1", "%",
+                                           "key WITH spaces",           ""};
     {
         PreferenceStore store(folder.path(), quiet());
         store.SetInt("keep", 1);
-        for (std::size_t i = 0; i < keys.size(); ++i) store.SetString(keys[i], keys[i] + "'; DELETE FROM prefs; --");
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            store.SetString(keys[i], keys[i] + "'; DELETE FROM prefs; --");
         ASSERT_TRUE(store.flush());
         store.DeleteKey("'");
         ASSERT_TRUE(store.flush());
@@ -281,7 +286,8 @@ TEST_F(PreferenceFile, AFlushIsAllOrNothingWhenTheProcessIsKilledDuringIt) {
         PreferenceStore after(where.path(), capture.options());
         EXPECT_THAT(capture.lines, SizeIs(0)) << "an interrupted flush leaves a readable store";
         EXPECT_EQ(after.GetInt("first", -1), after.GetInt("second", -1));  // both absent also fits
-        EXPECT_EQ(after.GetString("payload").size(), static_cast<std::size_t>(after.GetInt("first") % 7) * 3000);
+        EXPECT_EQ(after.GetString("payload").size(),
+                  static_cast<std::size_t>(after.GetInt("first") % 7) * 3000);
         EXPECT_EQ(integrityCheck(where.path() / "prefs.sqlite"), "ok");
     }
 }
@@ -306,7 +312,9 @@ TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
                 store->SetInt("p" + std::to_string(p) + "-" + std::to_string(i), i * 10 + p);
                 store->SetInt("shared", p);
                 if (!store->flush()) _exit(1);
-                if (i % 10 == 9) store = std::make_unique<PreferenceStore>(folder.path(), options);  // reopen while the other writes
+                if (i % 10 == 9)
+                    store = std::make_unique<PreferenceStore>(folder.path(),
+                                                              options);  // reopen while the other writes
             }
             _exit(store->isPersistent() ? 0 : 2);
         }
@@ -325,7 +333,8 @@ TEST_F(PreferenceFile, TwoProcessesWritingAtOnceKeepEveryKey) {
     PreferenceStore after(folder.path(), quiet());
     for (int p = 0; p < kProcesses; ++p)
         for (int i = 0; i < kKeys; ++i)
-            EXPECT_EQ(after.GetInt("p" + std::to_string(p) + "-" + std::to_string(i), -1), i * 10 + p) << p << " " << i;
+            EXPECT_EQ(after.GetInt("p" + std::to_string(p) + "-" + std::to_string(i), -1), i * 10 + p)
+                << p << " " << i;
     EXPECT_TRUE(after.GetInt("shared", -1) == 0 || after.GetInt("shared", -1) == 1);
 }
 
@@ -359,7 +368,8 @@ std::vector<BadFile> badFiles() {
         store.Save();
     };
     return {
-        {"text that is no database", [](const fs::path& path) { writeBytes(path, std::string(4096, 'x') + "not sqlite"); }},
+        {"text that is no database",
+         [](const fs::path& path) { writeBytes(path, std::string(4096, 'x') + "not sqlite"); }},
         {"damaged header",
          [=](const fs::path& path) {
              goodStoreWithManyRows(path);
@@ -377,13 +387,19 @@ std::vector<BadFile> badFiles() {
          [=](const fs::path& path) {
              goodStoreWithManyRows(path);
              std::string bytes = readBytes(path);
-             for (std::size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+             for (std::size_t i = 4096; i < bytes.size(); i += 4096)
+                 bytes.replace(i, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
              writeBytes(path, bytes);
          }},
         {"another program's database",
-         [](const fs::path& path) { execOn(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+         [](const fs::path& path) {
+             execOn(path,
+                    "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         }},
         {"a store of an unknown version",
-         [](const fs::path& path) { execOn(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 7;"); }},
+         [](const fs::path& path) {
+             execOn(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 7;");
+         }},
     };
 }
 
@@ -405,7 +421,8 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
             EXPECT_THAT(capture.lines[0], HasSubstr(aside[0].filename().string()));
             EXPECT_THAT(capture.lines[0], HasSubstr("started from defaults"));
             EXPECT_EQ(readBytes(aside[0]), badBytes) << "the bad file must be kept as it was";
-            EXPECT_FALSE(fs::exists(where.path() / "prefs.sqlite-journal")) << "the fresh file must not inherit the old journal";
+            EXPECT_FALSE(fs::exists(where.path() / "prefs.sqlite-journal"))
+                << "the fresh file must not inherit the old journal";
 
             EXPECT_TRUE(store.isPersistent());
             EXPECT_FALSE(store.HasKey("key0"));
@@ -443,7 +460,8 @@ TEST_F(PreferenceFile, EmptyFileIsAFreshStoreAndMissingFileIsCreated) {
     writeBytes(file(), "");
     {
         PreferenceStore store(folder.path(), log.options());
-        ASSERT_THAT(log.lines, SizeIs(1)) << "an empty file is worth a line: a crash while it was first made leaves one";
+        ASSERT_THAT(log.lines, SizeIs(1))
+            << "an empty file is worth a line: a crash while it was first made leaves one";
         EXPECT_THAT(log.lines[0], HasSubstr("0 bytes"));
         store.SetInt("a", 1);
     }
@@ -487,7 +505,8 @@ class FileLock {
 public:
     explicit FileLock(const fs::path& path) {
         sqlite3_open(path.c_str(), &db_);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
     }
     ~FileLock() { release(); }
     void release() {
@@ -590,8 +609,8 @@ TEST_F(PreferenceFile, AStoreThatCanBeReadButNotWrittenKeepsItsValuesAndSaysSo) 
             PreferenceStore::Options options = quiet();
             options.log = [&](std::string_view line) { lines.emplace_back(line); };
             PreferenceStore store(where.path(), options);
-            std::string report = std::to_string(store.GetInt("coins")) + "|" + std::to_string(lines.size()) + "|" +
-                                 (lines.empty() ? "" : lines[0]) + "|" + store.saveProblem();
+            std::string report = std::to_string(store.GetInt("coins")) + "|" + std::to_string(lines.size()) +
+                                 "|" + (lines.empty() ? "" : lines[0]) + "|" + store.saveProblem();
             store.SetInt("coins", 40);
             report += store.Save() ? "|saved" : "|not saved";
             if (write(pipeEnds[1], report.data(), report.size()) < 0) _exit(4);
@@ -599,7 +618,8 @@ TEST_F(PreferenceFile, AStoreThatCanBeReadButNotWrittenKeepsItsValuesAndSaysSo) 
         close(pipeEnds[1]);
         std::string report;
         char buffer[1024];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, static_cast<std::size_t>(got));
         close(pipeEnds[0]);
         fs::permissions(where.path(), fs::perms(0755));
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -654,13 +674,15 @@ TEST_F(PreferenceFile, AFullDiskIsLoggedOnceAndTheValuesAreWrittenOnceThereIsRoo
     close(pipeEnds[1]);
     std::string report;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
     close(pipeEnds[0]);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_THAT(report, ::testing::StartsWith("none|")) << report;
     EXPECT_THAT(report, HasSubstr("disk full"));
     int couldNotSave = 0;
-    for (std::size_t at = 0; (at = report.find("could not save", at)) != std::string::npos; ++at) ++couldNotSave;
+    for (std::size_t at = 0; (at = report.find("could not save", at)) != std::string::npos; ++at)
+        ++couldNotSave;
     EXPECT_EQ(couldNotSave, 1) << "thirty failed saves, one line\n" << report;
     EXPECT_EQ(integrityCheck(file()), "ok");
 
@@ -695,20 +717,27 @@ TEST(PreferenceStoreKeepAside, AValueTheGameCannotUseSurvivesUnderItsOwnKey) {
         store.SetString("SHOPDATA", "fresh");
         store.SetInt("TUTORIAL_CLEARED", 1);
     }
-    ASSERT_THAT(log.lines, SizeIs(3)) << "one line for each kept value, the second read of SHOPDATA adds none";
-    EXPECT_THAT(log.lines[0], HasSubstr("the saved RANKING_DATA could not be read (raw bytes where a record belongs)"));
-    EXPECT_THAT(log.lines[1], HasSubstr("the saved SHOPDATA could not be read (an integer where a record belongs)"));
-    EXPECT_THAT(log.lines[2], HasSubstr("the saved TUTORIAL_CLEARED could not be read (text where a whole number belongs)"));
+    ASSERT_THAT(log.lines, SizeIs(3))
+        << "one line for each kept value, the second read of SHOPDATA adds none";
+    EXPECT_THAT(log.lines[0],
+                HasSubstr("the saved RANKING_DATA could not be read (raw bytes where a record belongs)"));
+    EXPECT_THAT(log.lines[1],
+                HasSubstr("the saved SHOPDATA could not be read (an integer where a record belongs)"));
+    EXPECT_THAT(
+        log.lines[2],
+        HasSubstr("the saved TUTORIAL_CLEARED could not be read (text where a whole number belongs)"));
 
     std::map<std::string, std::string> kept;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key, typeof(value), hex(value) FROM prefs WHERE key LIKE '%.unreadable-%'", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, "SELECT key, typeof(value), hex(value) FROM prefs WHERE key LIKE '%.unreadable-%'",
+                       -1, &stmt, nullptr);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        kept[key.substr(0, key.find('.'))] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))) +
-                                             ":" + reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        kept[key.substr(0, key.find('.'))] =
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))) + ":" +
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
         EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("kept it as " + key)));
     }
     sqlite3_finalize(stmt);

@@ -1,11 +1,11 @@
-#include "platform/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "platform/prefs/PreferenceStore.h"
 
 namespace ringshot {
 namespace {
@@ -25,7 +25,8 @@ TEST(PreferenceStoreValues, EachTypeReadsBackWhatWasSet) {
         EXPECT_EQ(read, value);
         EXPECT_EQ(std::signbit(read), std::signbit(value));
     }
-    for (const std::string& value : {""s, "PLAYER"s, "\xE3\x81\x82\xF0\x9F\x8E\xAE"s, "nul\0inside"s, std::string(100000, 'x')}) {
+    for (const std::string& value :
+         {""s, "PLAYER"s, "\xE3\x81\x82\xF0\x9F\x8E\xAE"s, "nul\0inside"s, std::string(100000, 'x')}) {
         store.SetString("string", value);
         EXPECT_EQ(store.GetString("string", "default"), value);
     }

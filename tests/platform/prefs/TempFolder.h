@@ -13,7 +13,8 @@ class TempFolder {
 public:
     TempFolder() {
         const char* base = std::getenv("RINGSHOT_TEST_TMP");
-        std::filesystem::path root = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        std::filesystem::path root =
+            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(root);
         std::string pattern = (root / "prefs-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed under " + root.string());

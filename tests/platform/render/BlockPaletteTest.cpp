@@ -1,14 +1,13 @@
 // The engine's glm settings come first: every file must see glm configured the same way.
-#include "platform/engine/Math.h"
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
-
+#include "platform/engine/Math.h"
 #include "platform/render/BlockPalette.h"
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
@@ -21,10 +20,12 @@ using render::testing::Gpu;
 using render::testing::meanColor;
 
 constexpr int kCell = 64;
-constexpr PaletteKind kPalettes[] = {PaletteKind::Standard, PaletteKind::RedGreenSafe, PaletteKind::BlueYellowSafe,
-                                     PaletteKind::HighContrast};
+constexpr PaletteKind kPalettes[] = {PaletteKind::Standard, PaletteKind::RedGreenSafe,
+                                     PaletteKind::BlueYellowSafe, PaletteKind::HighContrast};
 
-std::vector<MeshVertex> verticesOf(const MeshPtr& mesh) { return mesh->vertices; }
+std::vector<MeshVertex> verticesOf(const MeshPtr& mesh) {
+    return mesh->vertices;
+}
 
 // Draws blocks front on, one 64-pixel cell each; the look is applied to the shared registry and put
 // back to the game's own when the test ends.
@@ -52,7 +53,8 @@ protected:
         std::vector<bool> mask;
         for (int y = 16; y < 48; ++y)
             for (int x = 16; x < 48; ++x) {
-                const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(plain.at(x, y))) - glm::ivec3(glm::u8vec3(marked.at(x, y))));
+                const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(plain.at(x, y))) -
+                                              glm::ivec3(glm::u8vec3(marked.at(x, y))));
                 mask.push_back(d.x + d.y + d.z > 90);
             }
         return mask;
@@ -82,8 +84,9 @@ float overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
 // are written as one picture per palette (ringshot_palette_<name>.png in RINGSHOT_TEST_TMP or the
 // temporary folder) for a person to look at.
 TEST_F(BlockPaletteLook, EveryColourCarriesItsOwnSymbolInEverySkinAndPalette) {
-    const std::filesystem::path folder =
-        std::getenv("RINGSHOT_TEST_TMP") ? std::getenv("RINGSHOT_TEST_TMP") : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = std::getenv("RINGSHOT_TEST_TMP")
+                                             ? std::getenv("RINGSHOT_TEST_TMP")
+                                             : std::filesystem::temp_directory_path();
     for (PaletteKind palette : kPalettes) {
         const std::string name(BlockPalette::name(palette));
         SCOPED_TRACE(name);
@@ -92,7 +95,8 @@ TEST_F(BlockPaletteLook, EveryColourCarriesItsOwnSymbolInEverySkinAndPalette) {
         BlockSkinRegistry::applyLook({palette, false});
         for (std::size_t s = 0; s < skinCount; ++s)
             for (int c = 0; c < kBlockColorCount; ++c)
-                plain[s].push_back(front(BlockSkinRegistry::standard().skins()[s], static_cast<BlockColor>(c)));
+                plain[s].push_back(
+                    front(BlockSkinRegistry::standard().skins()[s], static_cast<BlockColor>(c)));
 
         BlockSkinRegistry::applyLook({palette, true});
         PixelImage sheet(kCell * kBlockColorCount, kCell * static_cast<int>(skinCount));
@@ -103,19 +107,25 @@ TEST_F(BlockPaletteLook, EveryColourCarriesItsOwnSymbolInEverySkinAndPalette) {
             for (int c = 0; c < kBlockColorCount; ++c) {
                 const PixelImage marked = front(skin, static_cast<BlockColor>(c));
                 for (int y = 0; y < kCell; ++y)
-                    for (int x = 0; x < kCell; ++x) sheet.set(c * kCell + x, static_cast<int>(s) * kCell + y, marked.at(x, y));
+                    for (int x = 0; x < kCell; ++x)
+                        sheet.set(c * kCell + x, static_cast<int>(s) * kCell + y, marked.at(x, y));
                 symbols.push_back(changed(plain[s][static_cast<std::size_t>(c)], marked));
             }
-            EXPECT_EQ(count(symbols[static_cast<std::size_t>(BlockColor::COIN)]), 0) << "the coin keeps its star";
+            EXPECT_EQ(count(symbols[static_cast<std::size_t>(BlockColor::COIN)]), 0)
+                << "the coin keeps its star";
             for (int c = 0; c < 6; ++c) {
-                EXPECT_GE(count(symbols[static_cast<std::size_t>(c)]), 40) << kBlockColorNames[c] << " shows no symbol";
+                EXPECT_GE(count(symbols[static_cast<std::size_t>(c)]), 40)
+                    << kBlockColorNames[c] << " shows no symbol";
                 for (int d = 0; d < c; ++d)
-                    EXPECT_LT(overlap(symbols[static_cast<std::size_t>(c)], symbols[static_cast<std::size_t>(d)]), 0.75f)
+                    EXPECT_LT(
+                        overlap(symbols[static_cast<std::size_t>(c)], symbols[static_cast<std::size_t>(d)]),
+                        0.75f)
                         << kBlockColorNames[c] << " and " << kBlockColorNames[d] << " look alike";
             }
         }
         std::string error;
-        EXPECT_TRUE(sheet.writePng((folder / ("ringshot_palette_" + name + ".png")).string(), &error)) << error;
+        EXPECT_TRUE(sheet.writePng((folder / ("ringshot_palette_" + name + ".png")).string(), &error))
+            << error;
     }
 }
 
@@ -127,11 +137,13 @@ TEST_F(BlockPaletteLook, EachPaletteShowsSixDistinctColoursAndTheOthersDifferFro
     for (PaletteKind palette : kPalettes) {
         BlockSkinRegistry::applyLook({palette, false});
         std::vector<glm::vec3> colours;
-        for (int c = 0; c < 6; ++c) colours.push_back(meanColor(front(cube, static_cast<BlockColor>(c)), middle));
+        for (int c = 0; c < 6; ++c)
+            colours.push_back(meanColor(front(cube, static_cast<BlockColor>(c)), middle));
         for (int c = 0; c < 6; ++c)
             for (int d = 0; d < c; ++d)
                 EXPECT_GT(glm::distance(colours[c], colours[d]), 60.0f)
-                    << BlockPalette::name(palette) << ": " << kBlockColorNames[c] << " vs " << kBlockColorNames[d];
+                    << BlockPalette::name(palette) << ": " << kBlockColorNames[c] << " vs "
+                    << kBlockColorNames[d];
         seen.push_back(colours);
     }
     for (std::size_t p = 1; p < seen.size(); ++p) {
@@ -167,7 +179,8 @@ TEST_F(BlockPaletteLook, ChangingTheLookRebuildsTheSharedMeshesAndTheStandardLoo
 }
 
 TEST(BlockPaletteNames, RoundTripAndUnknownNamesAreRefused) {
-    for (PaletteKind palette : kPalettes) EXPECT_EQ(BlockPalette::fromName(BlockPalette::name(palette)), palette);
+    for (PaletteKind palette : kPalettes)
+        EXPECT_EQ(BlockPalette::fromName(BlockPalette::name(palette)), palette);
     EXPECT_EQ(BlockPalette::fromName("Standard"), std::nullopt) << "names are exact";
     EXPECT_EQ(BlockPalette::fromName(""), std::nullopt);
 }

@@ -1,12 +1,11 @@
 // The engine's glm settings come first: every file must see glm configured the same way.
-#include "platform/engine/Math.h"
-
-#include <algorithm>
-#include <set>
-
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+
+#include "platform/engine/Math.h"
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
 
@@ -21,7 +20,8 @@ TEST(BlockSkinRegistryTest, ListsAtLeastEightNamedSkinsWithCubeFirst) {
     ASSERT_GE(registry.skins().size(), 8u) << "the shop needs a second row";
     EXPECT_EQ(registry.defaultSkin().name, "Cube");
     const std::vector<std::string> names = registry.names();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "duplicate skin name";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
+        << "duplicate skin name";
     for (const std::string& name : names) EXPECT_EQ(registry.find(name)->name, name);
     EXPECT_EQ(registry.find("NoSuchSkin"), nullptr);
     EXPECT_EQ(registry.find("cube"), nullptr) << "names are exact";
@@ -82,7 +82,8 @@ TEST_F(BlockSkinLookTest, EachColourReadsAsItselfUnderEverySkin) {
     for (const BlockSkin& skin : BlockSkinRegistry::standard().skins()) {
         SCOPED_TRACE(skin.name);
         glm::vec3 seen[kBlockColorCount];
-        for (int c = 0; c < kBlockColorCount; ++c) seen[c] = meanColor(front(skin, static_cast<BlockColor>(c)), middle);
+        for (int c = 0; c < kBlockColorCount; ++c)
+            seen[c] = meanColor(front(skin, static_cast<BlockColor>(c)), middle);
         const glm::vec3 red = seen[0], green = seen[1], blue = seen[2], yellow = seen[3];
         EXPECT_GT(red.x, 1.6f * std::max(red.y, red.z)) << "RED";
         EXPECT_GT(green.y, 1.4f * std::max(green.x, green.z)) << "GREEN";

@@ -1,16 +1,15 @@
 // The engine's glm settings come first: every file must see glm configured the same way.
-#include "platform/engine/Math.h"
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
+#include "platform/engine/Math.h"
 #include "platform/render/BlockSkinRegistry.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/GpuTestSupport.h"
+#include "platform/render/MeshBuilder.h"
 
 namespace ringshot::render {
 namespace {
@@ -189,7 +188,8 @@ TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
     const PixelImage dim = render();
     list.light.color = glm::vec3(0.6f);
     const PixelImage bright = render();
-    EXPECT_GT(meanColor(bright, corner).x, meanColor(dim, corner).x + 30.0f) << "the key light does not light";
+    EXPECT_GT(meanColor(bright, corner).x, meanColor(dim, corner).x + 30.0f)
+        << "the key light does not light";
 
     list.spot.enabled = true;
     list.spot.position = {0.0f, 3.0f, 0.0f};
@@ -199,7 +199,8 @@ TEST_F(GlBackendTest, LitShadingFollowsTheKeyLightAndTheSpot) {
     list.spot.color = glm::vec3(1.0f);
     const PixelImage spotlit = render();
     EXPECT_GT(meanColor(spotlit, middle).x, meanColor(bright, middle).x + 40.0f);
-    EXPECT_NEAR(meanColor(spotlit, corner).x, meanColor(bright, corner).x, 2.0f) << "the spot lit outside its cone";
+    EXPECT_NEAR(meanColor(spotlit, corner).x, meanColor(bright, corner).x, 2.0f)
+        << "the spot lit outside its cone";
 }
 
 TEST_F(GlBackendTest, MeshesWhollyOutsideTheViewAreLeftOut) {
@@ -247,10 +248,11 @@ TEST_F(GlBackendTest, BlocksLitPerVertexLookAsWhenLitPerPixel) {
             const float angle = glm::radians(-25.0f + 50.0f * static_cast<float>(i % 8) / 7.0f);
             const glm::vec3 at(6.0f * std::sin(angle), (i / 8 - 1.0f) * 1.0f, 6.0f * std::cos(angle));
             keep.push_back(skin.mesh(color));
-            list.meshes.push_back({skin.mesh(color).get(), skin.kind(color),
-                                   glm::translate(glm::mat4(1.0f), at) *
-                                       glm::rotate(glm::mat4(1.0f), angle + glm::pi<float>(), glm::vec3(0, 1, 0)),
-                                   glm::vec4(1.0f)});
+            list.meshes.push_back(
+                {skin.mesh(color).get(), skin.kind(color),
+                 glm::translate(glm::mat4(1.0f), at) *
+                     glm::rotate(glm::mat4(1.0f), angle + glm::pi<float>(), glm::vec3(0, 1, 0)),
+                 glm::vec4(1.0f)});
         }
     }
     const PixelImage perVertex = render(1, 192, 128);
@@ -311,16 +313,16 @@ TEST_F(GlBackendTest, SpritesSampleTheGlyphAtlasAndItsSolidPatch) {
     // A solid quad (image) and the letter "L" side by side, as a camera-facing plane at z = 3.
     const GlyphAtlas& atlas = backend->atlas();
     const glm::vec4 white(1.0f);
-    const glm::vec3 solid[4] = {{-1.6f, 0.5f, 3.0f}, {-0.6f, 0.5f, 3.0f}, {-0.6f, -0.5f, 3.0f}, {-1.6f, -0.5f, 3.0f}};
+    const glm::vec3 solid[4] = {
+        {-1.6f, 0.5f, 3.0f}, {-0.6f, 0.5f, 3.0f}, {-0.6f, -0.5f, 3.0f}, {-1.6f, -0.5f, 3.0f}};
     list.addSprite(solid, atlas.solidUv(), atlas.solidUv(), white);
     const TextLayout text = atlas.layout("L", TextAlignment::Left);
     const float scale = 1.2f / atlas.bakedPixels();
     const glm::vec3 origin(0.2f, 0.6f, 3.0f);
     for (const GlyphQuad& q : text.quads) {
-        const glm::vec3 corners[4] = {origin + glm::vec3(q.min.x, q.max.y, 0) * scale,
-                                      origin + glm::vec3(q.max.x, q.max.y, 0) * scale,
-                                      origin + glm::vec3(q.max.x, q.min.y, 0) * scale,
-                                      origin + glm::vec3(q.min.x, q.min.y, 0) * scale};
+        const glm::vec3 corners[4] = {
+            origin + glm::vec3(q.min.x, q.max.y, 0) * scale, origin + glm::vec3(q.max.x, q.max.y, 0) * scale,
+            origin + glm::vec3(q.max.x, q.min.y, 0) * scale, origin + glm::vec3(q.min.x, q.min.y, 0) * scale};
         list.addSprite(corners, q.uvMin, q.uvMax, white);
     }
     const PixelImage image = render(1, 128, 96);
@@ -366,7 +368,8 @@ TEST(PixelImageTest, PngRoundTripKeepsPixelsAndRowOrder) {
     PixelImage image(5, 3);
     image.set(0, 0, {255, 0, 0, 255});
     image.set(4, 2, {0, 0, 255, 128});
-    const std::string path = (std::filesystem::temp_directory_path() / "ringshot_render_roundtrip.png").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ringshot_render_roundtrip.png").string();
     std::string error;
     ASSERT_TRUE(image.writePng(path, &error)) << error;
     const PixelImage back = PixelImage::readPng(path);

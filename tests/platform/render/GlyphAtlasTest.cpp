@@ -62,7 +62,8 @@ TEST(GlyphAtlasTest, FallbackChainAndMissingCharacters) {
         bool inChain;
         bool inUiFont;
     };
-    const Case cases[] = {{"\xe2\x80\x94", true, true}, {"\xe2\x98\xba", true, false}, {"\xe4\xb8\x80", false, false}};
+    const Case cases[] = {
+        {"\xe2\x80\x94", true, true}, {"\xe2\x98\xba", true, false}, {"\xe4\xb8\x80", false, false}};
     for (const Case& c : cases) {
         const TextLayout layout = fresh->layout(c.text, TextAlignment::Left);
         EXPECT_EQ(layout.quads.size(), 1u) << c.text;
@@ -94,7 +95,8 @@ TEST(GlyphAtlasTest, AlignmentShiftsShorterLinesWithinTheWidestOne) {
         TextAlignment alignment;
         float slackShare;
     };
-    const Case cases[] = {{TextAlignment::Left, 0.0f}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1.0f}};
+    const Case cases[] = {
+        {TextAlignment::Left, 0.0f}, {TextAlignment::Center, 0.5f}, {TextAlignment::Right, 1.0f}};
     const TextLayout reference = atlas().layout("ii", TextAlignment::Left);
     const TextLayout wide = atlas().layout("iiiiii", TextAlignment::Left);
     const float slack = wide.boxMax.x - reference.boxMax.x;
@@ -133,7 +135,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
         {"\xc3\xa9", U"\u00e9"},
         {"\xe2\x82\xac", U"\u20ac"},
         {"\xf0\x9f\x99\x82", U"\U0001F642"},
-        {"a\xff" "b", U"a\uFFFDb"},
+        {"a\xff"
+         "b",
+         U"a\uFFFDb"},
         {"\xc3", U"\uFFFD"},
         {"\xe2\x28\xa1", U"\uFFFD(\uFFFD"},
     };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlContext.h"
@@ -47,13 +47,16 @@ inline int countDifferent(const PixelImage& image, Region r, glm::u8vec4 color, 
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
-            const glm::ivec3 d = glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - glm::ivec3(glm::u8vec3(color)));
+            const glm::ivec3 d =
+                glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - glm::ivec3(glm::u8vec3(color)));
             if (std::max({d.x, d.y, d.z}) > tolerance) ++n;
         }
     return n;
 }
 
-inline Region whole(const PixelImage& image) { return {0, 0, image.width, image.height}; }
+inline Region whole(const PixelImage& image) {
+    return {0, 0, image.width, image.height};
+}
 
 }  // namespace ringshot::render::testing
 
@@ -62,7 +65,8 @@ namespace ringshot::render::testing {
 // With RINGSHOT_RENDER_DUMP set to a folder, tests leave the pictures they check there for a person to
 // look at.
 inline void dumpIfAsked(const PixelImage& image, const std::string& name) {
-    if (const char* folder = std::getenv("RINGSHOT_RENDER_DUMP")) image.writePng(std::string(folder) + "/" + name + ".png");
+    if (const char* folder = std::getenv("RINGSHOT_RENDER_DUMP"))
+        image.writePng(std::string(folder) + "/" + name + ".png");
 }
 
 }  // namespace ringshot::render::testing

@@ -5,6 +5,7 @@
 #include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/GpuTestSupport.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -12,10 +13,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Text.h"
+#include "platform/render/TextComparison.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/GpuTestSupport.h"
-#include "platform/render/TextComparison.h"
 #if __has_include("platform/particles/ParticleSystem.h")
 #include "platform/particles/ParticleSystem.h"
 #define RINGSHOT_TEST_PARTICLES 1
@@ -160,8 +160,8 @@ TEST(MaterialTest, TintReadsThePropertyOfItsKind) {
     };
     const Color color{1, 0, 0, 1}, tint{0, 1, 0, 1}, white{1, 1, 1, 1};
     const Case cases[] = {
-        {MaterialKind::Lit, true, true, color},          {MaterialKind::Lit, false, true, tint},
-        {MaterialKind::Additive, true, true, tint},      {MaterialKind::Additive, true, false, color},
+        {MaterialKind::Lit, true, true, color},           {MaterialKind::Lit, false, true, tint},
+        {MaterialKind::Additive, true, true, tint},       {MaterialKind::Additive, true, false, color},
         {MaterialKind::Transparent, false, false, white}, {MaterialKind::Glass, true, false, color},
     };
     for (const Case& c : cases) {
@@ -204,8 +204,10 @@ TEST_F(RendererTest, TextMeshAnchorPlacesTheBoxAroundTheOrigin) {
         TextAnchor anchor;
         vec2 boxCentreSign;  // where the box centre lies from the origin: -1, 0 or +1 per axis
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, {1, -1}},   {TextAnchor::MiddleCenter, {0, 0}},
-                          {TextAnchor::LowerRight, {-1, 1}}, {TextAnchor::MiddleLeft, {1, 0}},
+    const Case cases[] = {{TextAnchor::UpperLeft, {1, -1}},
+                          {TextAnchor::MiddleCenter, {0, 0}},
+                          {TextAnchor::LowerRight, {-1, 1}},
+                          {TextAnchor::MiddleLeft, {1, 0}},
                           {TextAnchor::UpperCenter, {0, -1}}};
     GameObject* object = GameObject::Create("Label");
     object->transform()->setPosition({0.0f, 0.0f, 5.0f});
@@ -271,10 +273,12 @@ TEST_F(RendererTest, TheTextSizeScalesEveryTextAboutItsAnchor) {
     const auto [scaledSprites, scaled] = boxes();
     Renderer::setTextScale(1.0f);
     const auto [after, restored] = boxes();
-    for (const auto& [small, large] : {std::pair{plain.first, scaled.first}, std::pair{plain.second, scaled.second}}) {
+    for (const auto& [small, large] :
+         {std::pair{plain.first, scaled.first}, std::pair{plain.second, scaled.second}}) {
         EXPECT_NEAR((large.high.y - large.low.y) / (small.high.y - small.low.y), 1.5f, 0.01f);
         EXPECT_NEAR((large.high.x - large.low.x) / (small.high.x - small.low.x), 1.5f, 0.01f);
-        EXPECT_LT(glm::distance((large.high + large.low) * 0.5f, (small.high + small.low) * 0.5f), 0.02f) << "about the anchor";
+        EXPECT_LT(glm::distance((large.high + large.low) * 0.5f, (small.high + small.low) * 0.5f), 0.02f)
+            << "about the anchor";
     }
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i].position, before[i].position) << i;
@@ -294,7 +298,8 @@ TEST_F(RendererTest, ScreenCanvasFillsTheViewAndImagesFillByAmount) {
     image->setSize(canvas->size());
 
     const PixelImage full = frame();
-    EXPECT_EQ(countDifferent(full, {1, 1, 127, 95}, {0, 255, 0, 255}, 4), 0) << "the image does not fill the view";
+    EXPECT_EQ(countDifferent(full, {1, 1, 127, 95}, {0, 255, 0, 255}, 4), 0)
+        << "the image does not fill the view";
 
     image->setFillAmount(0.5f);
     const PixelImage half = frame();
@@ -424,8 +429,8 @@ TEST_F(RendererTest, RingOfEverySkinStaysWithinAFewDrawCalls) {
         for (int row = 0; row < 6; ++row) {
             GameObject* object = GameObject::Create("Block");
             const float angle = static_cast<float>(column) * 9.0f;
-            object->transform()->setPosition(
-                {6.0f * std::sin(angle * math::kDeg2Rad), (row - 2.5f) * 0.95f, 6.0f * std::cos(angle * math::kDeg2Rad)});
+            object->transform()->setPosition({6.0f * std::sin(angle * math::kDeg2Rad), (row - 2.5f) * 0.95f,
+                                              6.0f * std::cos(angle * math::kDeg2Rad)});
             object->transform()->setEulerAngles({0.0f, angle + 180.0f, 0.0f});
             auto* renderer = object->AddComponent<MeshRenderer>();
             const auto color = static_cast<BlockColor>((column / 2 + row) % kBlockColorCount);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
@@ -51,7 +51,8 @@ struct Reading {
     float right, mirror, wrong;
 };
 
-inline Reading readAs(const Coverage& ink, const std::string& text, const std::string& other, int width, int height) {
+inline Reading readAs(const Coverage& ink, const std::string& text, const std::string& other, int width,
+                      int height) {
     const Coverage drawn = normalised(ink, width, height);
     const Coverage reference = normalised(rasterizeWithStb(text, 40.0f), width, height);
     return {meanDifference(drawn, reference), meanDifference(mirrored(drawn), reference),

@@ -1,8 +1,8 @@
-#include <filesystem>
-#include <sstream>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include "app/ScreenshotCommand.h"
 #include "platform/engine/World.h"
@@ -25,8 +25,9 @@ std::string tempPng(const std::string& name) {
 
 TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
     std::string error;
-    const auto all = parseScreenshotArguments(
-        {"--screenshot", "a.png", "--frames", "30", "--scene", "GameStage", "--size", "640x360", "--msaa", "4"}, &error);
+    const auto all = parseScreenshotArguments({"--screenshot", "a.png", "--frames", "30", "--scene",
+                                               "GameStage", "--size", "640x360", "--msaa", "4"},
+                                              &error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->output, "a.png");
     EXPECT_EQ(all->frames, 30);
@@ -40,7 +41,8 @@ TEST(ScreenshotArgumentsTest, ParsesTheOptionsAndRejectsBadOnes) {
     EXPECT_EQ(defaults->width, 1280);
     EXPECT_EQ(defaults->height, 720);
     EXPECT_TRUE(defaults->scene.empty());
-    const auto screen = parseScreenshotArguments({"--screenshot", "c.png", "--screen", "shop", "--data-dir", "d"}, &error);
+    const auto screen =
+        parseScreenshotArguments({"--screenshot", "c.png", "--screen", "shop", "--data-dir", "d"}, &error);
     ASSERT_TRUE(screen) << error;
     EXPECT_EQ(screen->screen, "shop");
     EXPECT_EQ(screen->dataDir, "d");
@@ -104,7 +106,9 @@ TEST(ScreenshotCommandTest, ReportsWhatItCannotDo) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--screenshot", tempPng("never"), "--scene", "NoSuchScene", "--size", "32x32"}, 1, "unknown scene 'NoSuchScene'"},
+        {{"--screenshot", tempPng("never"), "--scene", "NoSuchScene", "--size", "32x32"},
+         1,
+         "unknown scene 'NoSuchScene'"},
         {{"--screenshot", "/nonexistent-folder/x.png", "--size", "32x32"}, 1, "/nonexistent-folder/x.png"},
         {{"--screenshot", tempPng("never"), "--frames", "-1"}, 2, "--frames"},
     };
@@ -140,9 +144,10 @@ TEST(ScreenshotSceneTest, DrawsTheGameStageAndStillTheDemo) {
         const std::string path = tempPng("scene");
         std::remove(path.c_str());
         std::ostringstream out, err;
-        ASSERT_EQ(runScreenshotSceneCommand({"--screenshot", path, "--frames", "4", "--scene", scene, "--size", "320x180"},
-                                            out, err),
-                  0)
+        ASSERT_EQ(
+            runScreenshotSceneCommand(
+                {"--screenshot", path, "--frames", "4", "--scene", scene, "--size", "320x180"}, out, err),
+            0)
             << scene << ": " << err.str();
         const PixelImage image = PixelImage::readPng(path);
         render::testing::dumpIfAsked(image, "scene_" + std::to_string(scene.size()));
@@ -165,9 +170,13 @@ TEST(ScreenshotSceneTest, ScenesThatOpenOverFramesShowTheirContentByDefault) {
     for (const std::string scene : {"ResultScene", "Tutorial"}) {
         const std::string path = tempPng("opened");
         std::ostringstream out, err;
-        ASSERT_EQ(runScreenshotSceneCommand({"--screenshot", path, "--scene", scene, "--size", "320x180"}, out, err), 0)
+        ASSERT_EQ(runScreenshotSceneCommand({"--screenshot", path, "--scene", scene, "--size", "320x180"},
+                                            out, err),
+                  0)
             << scene << ": " << err.str();
-        EXPECT_NE(out.str().find(std::to_string(ScreenshotOptions::kSceneFrames) + " frames"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::to_string(ScreenshotOptions::kSceneFrames) + " frames"),
+                  std::string::npos)
+            << out.str();
         const PixelImage image = PixelImage::readPng(path);
         ASSERT_EQ(image.width, 320);
         const glm::ivec3 sky(glm::u8vec3(image.at(2, 2)));
@@ -184,7 +193,9 @@ TEST(ScreenshotSceneTest, ScenesThatOpenOverFramesShowTheirContentByDefault) {
 
 TEST(ScreenshotSceneTest, NamesTheScenesItKnowsForAnUnknownOne) {
     std::ostringstream out, err;
-    EXPECT_EQ(runScreenshotSceneCommand({"--screenshot", tempPng("never"), "--scene", "Nope", "--size", "32x32"}, out, err), 1);
+    EXPECT_EQ(runScreenshotSceneCommand(
+                  {"--screenshot", tempPng("never"), "--scene", "Nope", "--size", "32x32"}, out, err),
+              1);
     EXPECT_NE(err.str().find("unknown scene 'Nope'"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("GameStage"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("RenderDemo"), std::string::npos) << err.str();

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <stb/stb_truetype.h>
 
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/PixelImage.h"
@@ -79,7 +79,8 @@ inline Coverage inkAgainst(const PixelImage& image, Background background) {
         for (int x = 0; x < image.width; ++x) {
             const glm::ivec3 d =
                 glm::abs(glm::ivec3(glm::u8vec3(image.at(x, y))) - glm::ivec3(glm::u8vec3(background(x, y))));
-            out.value[static_cast<std::size_t>(y) * image.width + x] = std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
+            out.value[static_cast<std::size_t>(y) * image.width + x] =
+                std::min(1.0f, std::max({d.x, d.y, d.z}) / 255.0f);
         }
     return out;
 }
@@ -110,12 +111,15 @@ inline Coverage normalised(const Coverage& in, int width, int height, float thre
         for (int x = 0; x < width; ++x) {
             float sum = 0.0f;
             int n = 0;
-            for (int v = static_cast<int>(y * sy); v < std::max(static_cast<int>((y + 1) * sy), static_cast<int>(y * sy) + 1); ++v)
-                for (int u = static_cast<int>(x * sx); u < std::max(static_cast<int>((x + 1) * sx), static_cast<int>(x * sx) + 1); ++u) {
+            for (int v = static_cast<int>(y * sy);
+                 v < std::max(static_cast<int>((y + 1) * sy), static_cast<int>(y * sy) + 1); ++v)
+                for (int u = static_cast<int>(x * sx);
+                     u < std::max(static_cast<int>((x + 1) * sx), static_cast<int>(x * sx) + 1); ++u) {
                     sum += in.at(std::min(x0 + u, x1), std::min(y0 + v, y1));
                     ++n;
                 }
-            out.value[static_cast<std::size_t>(y) * width + x] = std::min(1.0f, (n ? sum / n : 0.0f) / (1.0f - threshold * 0.5f));
+            out.value[static_cast<std::size_t>(y) * width + x] =
+                std::min(1.0f, (n ? sum / n : 0.0f) / (1.0f - threshold * 0.5f));
         }
     return out;
 }
@@ -123,7 +127,8 @@ inline Coverage normalised(const Coverage& in, int width, int height, float thre
 inline Coverage mirrored(const Coverage& in) {
     Coverage out = in;
     for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) out.value[static_cast<std::size_t>(y) * in.width + x] = in.at(in.width - 1 - x, y);
+        for (int x = 0; x < in.width; ++x)
+            out.value[static_cast<std::size_t>(y) * in.width + x] = in.at(in.width - 1 - x, y);
     return out;
 }
 

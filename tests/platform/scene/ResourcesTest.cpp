@@ -74,7 +74,8 @@ TEST_F(ResourcesTest, OnlyTemplatesAreAccepted) {
     EXPECT_FALSE(Resources::addTemplate("live", live));
     EXPECT_FALSE(Resources::addTemplate("none", nullptr));
     EXPECT_EQ(Resources::Load<GameObject>("live"), nullptr);
-    EXPECT_TRUE(Debug::contains("Resources: 'live' is not an object template; make it with GameObject::CreateTemplate"));
+    EXPECT_TRUE(Debug::contains(
+        "Resources: 'live' is not an object template; make it with GameObject::CreateTemplate"));
 }
 
 TEST_F(ResourcesTest, RegisteringANameAgainReplacesIt) {

@@ -94,7 +94,8 @@ TEST_F(SceneManagerTest, BackgroundLoadKeepsFramesRunningAndWaitsAtTheGate) {
         world.runFrame();
         progress.push_back(op->progress());
     }
-    EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatNear(1e-6f), {0.3f, 0.6f, 0.9f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_THAT(progress,
+                ::testing::Pointwise(::testing::FloatNear(1e-6f), {0.3f, 0.6f, 0.9f, 0.9f, 0.9f, 0.9f}));
     EXPECT_EQ(progress.back(), 0.9f) << "exactly 0.9, so that a test of progress < 0.9 lets it through";
     EXPECT_EQ(journal, Journal(6, "a:Update")) << "the loaded scene ticks on; the new one sleeps";
     EXPECT_FALSE(op->isDone());
@@ -111,9 +112,9 @@ TEST_F(SceneManagerTest, BackgroundLoadKeepsFramesRunningAndWaitsAtTheGate) {
     journal.clear();
     world.runFrame();
 
-    EXPECT_EQ(only(journal, 'g'), (Journal{"g1:Awake", "g1:OnEnable", "g2:Awake", "g2:OnEnable", "g3:Awake",
-                                           "g3:OnEnable", "g1:Start", "g2:Start", "g3:Start", "g1:Update",
-                                           "g2:Update", "g3:Update"}));
+    EXPECT_EQ(only(journal, 'g'),
+              (Journal{"g1:Awake", "g1:OnEnable", "g2:Awake", "g2:OnEnable", "g3:Awake", "g3:OnEnable",
+                       "g1:Start", "g2:Start", "g3:Start", "g1:Update", "g2:Update", "g3:Update"}));
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(completions, 1);
@@ -196,7 +197,8 @@ TEST_F(SceneManagerTest, SingleLoadReplacesEveryLoadedSceneButKeptObjects) {
 
     Scene c = scenes.LoadScene("C", LoadSceneMode::Single);
 
-    EXPECT_EQ(journal, (Journal{"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "c:Awake", "c:OnEnable"}));
+    EXPECT_EQ(journal,
+              (Journal{"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy", "c:Awake", "c:OnEnable"}));
     EXPECT_FALSE(scenes.isLoaded("A"));
     EXPECT_FALSE(scenes.isLoaded("B"));
     EXPECT_TRUE(c.isLoaded());
@@ -277,7 +279,8 @@ public:
         if (how != How::UnloadFromTick) return;
         SceneManager::current()->UnloadScene("A");
         after += 1;
-        Probe::journal->push_back(std::string("unloaded, loaded=") + (SceneManager::current()->isLoaded("A") ? "1" : "0"));
+        Probe::journal->push_back(std::string("unloaded, loaded=") +
+                                  (SceneManager::current()->isLoaded("A") ? "1" : "0"));
     }
     Routine work() {
         co_await NextFrame();
@@ -286,7 +289,8 @@ public:
         else
             SceneManager::current()->LoadScene("B", LoadSceneMode::Single);
         after += 1;
-        Probe::journal->push_back(std::string("unloaded, loaded=") + (SceneManager::current()->isLoaded("A") ? "1" : "0"));
+        Probe::journal->push_back(std::string("unloaded, loaded=") +
+                                  (SceneManager::current()->isLoaded("A") ? "1" : "0"));
         co_await NextFrame();
         after += 1;  // never reached: the routine ended with its object
         Probe::journal->push_back("resumed");
@@ -319,7 +323,8 @@ TEST_P(InsideAFrame, RemovingTheCallersOwnSceneIsSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Callers, InsideAFrame,
-                         ::testing::Values(SelfRemover::How::UnloadFromTick, SelfRemover::How::UnloadFromRoutine,
+                         ::testing::Values(SelfRemover::How::UnloadFromTick,
+                                           SelfRemover::How::UnloadFromRoutine,
                                            SelfRemover::How::SingleLoadFromRoutine));
 
 TEST_F(SceneManagerTest, UnknownSceneIsLoggedAndFails) {
@@ -389,7 +394,8 @@ TEST_F(SceneManagerTest, ObjectsGoToTheirScene) {
     GameObject* child = GameObject::Create("child", world.find("root")->transform());
     EXPECT_EQ(scenes.sceneOf(child), board);
     DontDestroyOnLoad(child);
-    EXPECT_TRUE(Debug::contains("DontDestroyOnLoad only works for root objects; child has a parent, so keep its root instead"));
+    EXPECT_TRUE(Debug::contains(
+        "DontDestroyOnLoad only works for root objects; child has a parent, so keep its root instead"));
     Ref<GameObject> childRef(child);
     Ref<GameObject> made = spawner->made;
     scenes.UnloadScene(board);

@@ -24,7 +24,8 @@ TEST(DeviceCredentials, KeepsOneIdentityPerServerInAnOwnerOnlyFile) {
     EXPECT_FALSE(credentials.load("http://127.0.0.1:1", error));
     EXPECT_TRUE(error.empty());
     ASSERT_TRUE(credentials.save("http://127.0.0.1:1", {7, std::string(64, 'a')}, error)) << error;
-    ASSERT_TRUE(credentials.save("https://scores.example.org:443", {18446744073709551615ull, "b"}, error)) << error;
+    ASSERT_TRUE(credentials.save("https://scores.example.org:443", {18446744073709551615ull, "b"}, error))
+        << error;
     ::umask(previous);
 
     EXPECT_EQ(modeOf(credentials.file()), 0600u);
@@ -39,7 +40,8 @@ TEST(DeviceCredentials, KeepsOneIdentityPerServerInAnOwnerOnlyFile) {
 
     ASSERT_TRUE(credentials.forget("http://127.0.0.1:1", error)) << error;
     EXPECT_FALSE(credentials.load("http://127.0.0.1:1", error));
-    EXPECT_TRUE(credentials.load("https://scores.example.org:443", error)) << "forgetting one server keeps the others";
+    EXPECT_TRUE(credentials.load("https://scores.example.org:443", error))
+        << "forgetting one server keeps the others";
     EXPECT_EQ(modeOf(credentials.file()), 0600u);
 }
 

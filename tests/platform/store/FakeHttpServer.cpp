@@ -58,7 +58,8 @@ FakeHttpServer::FakeHttpServer(Handler handler) : handler_(std::move(handler)) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::listen(listener_, 16) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         throw std::runtime_error("the fake HTTP server cannot listen");
     }
     port_ = ntohs(address.sin_port);
@@ -142,9 +143,9 @@ bool FakeHttpServer::awaitRequests(std::size_t count) const {
 }
 
 std::string FakeHttpServer::answer(int status, std::string_view body, std::string_view extraHeaders) {
-    return "HTTP/1.1 " + std::to_string(status) + " Whatever\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n" + std::string(extraHeaders) + "\r\n" +
-           std::string(body);
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Whatever\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + std::string(extraHeaders) + "\r\n" + std::string(body);
 }
 
 }  // namespace ringshot::test

@@ -44,9 +44,12 @@ struct Device {
         backend = HttpStoreBackend::create(options, error);
         EXPECT_TRUE(backend) << error;
     }
-    DeviceCredentials credentials() const { return DeviceCredentials(folder.path() / DeviceCredentials::kFileName); }
+    DeviceCredentials credentials() const {
+        return DeviceCredentials(folder.path() / DeviceCredentials::kFileName);
+    }
     StoreMessage<LeaderboardEntryList> page() {
-        return backend->entries(LeaderboardPageRequest{kBoard, 10, LeaderboardStartAt::centeredOnViewerOrTop, {}});
+        return backend->entries(
+            LeaderboardPageRequest{kBoard, 10, LeaderboardStartAt::centeredOnViewerOrTop, {}});
     }
 
     ScratchFolder folder{"http-device"};
@@ -88,7 +91,8 @@ void streamForever(Connection& connection, const std::string& head, const std::s
 }
 
 TEST(HttpStoreBackend, HostileAnswersFailTheRequestInBoundedMemory) {
-    FakeHttpServer elsewhere([](Connection& c, const Request&) { c.write(FakeHttpServer::answer(200, "{}")); });
+    FakeHttpServer elsewhere(
+        [](Connection& c, const Request&) { c.write(FakeHttpServer::answer(200, "{}")); });
     const std::string chunk(64 * 1024, 'x');
     struct Case {
         const char* name;
@@ -98,29 +102,37 @@ TEST(HttpStoreBackend, HostileAnswersFailTheRequestInBoundedMemory) {
     const Case cases[] = {
         {"a 1 GiB answer",
          [&](Connection& c, const Request&) {
-             streamForever(c, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1073741824\r\n\r\n",
-                           chunk);
+             streamForever(
+                 c, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 1073741824\r\n\r\n",
+                 chunk);
          },
          "the answer is larger than 1 MiB"},
         {"an endless answer of unknown length",
          [&](Connection& c, const Request&) {
-             streamForever(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "10000\r\n" + chunk + "\r\n");
+             streamForever(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                           "10000\r\n" + chunk + "\r\n");
          },
          "the answer is larger than 1 MiB"},
         {"endless headers",
-         [&](Connection& c, const Request&) { streamForever(c, "HTTP/1.1 200 OK\r\n", "X-Filler: " + chunk.substr(0, 1000) + "\r\n"); },
+         [&](Connection& c, const Request&) {
+             streamForever(c, "HTTP/1.1 200 OK\r\n", "X-Filler: " + chunk.substr(0, 1000) + "\r\n");
+         },
          "headers are larger than 64 KiB"},
-        {"garbage", [](Connection& c, const Request&) { c.write(std::string("\x01\x02 not http at all\r\n\r\n", 23)); },
+        {"garbage",
+         [](Connection& c, const Request&) { c.write(std::string("\x01\x02 not http at all\r\n\r\n", 23)); },
          ""},
         {"a page of the wrong shape",
-         [](Connection& c, const Request&) { c.write(FakeHttpServer::answer(200, R"({"entries":"many","total":"x"})")); },
+         [](Connection& c, const Request&) {
+             c.write(FakeHttpServer::answer(200, R"({"entries":"many","total":"x"})"));
+         },
          "answer does not read"},
         {"an answer that is no JSON",
          [](Connection& c, const Request&) { c.write(FakeHttpServer::answer(200, "<html>hello</html>")); },
          "answer does not read"},
         {"a redirect to another server",
          [&](Connection& c, const Request&) {
-             c.write(FakeHttpServer::answer(302, "", "Location: " + elsewhere.url() + "/v1/leaderboards/MAINSCORE/entries\r\n"));
+             c.write(FakeHttpServer::answer(
+                 302, "", "Location: " + elsewhere.url() + "/v1/leaderboards/MAINSCORE/entries\r\n"));
          },
          "HTTP 302"},
     };
@@ -196,7 +208,8 @@ TEST(HttpStoreBackend, QuittingDuringATricklingRequestTakesUnderASecond) {
         ->onComplete([&](const StoreMessage<LeaderboardEntryList>&) { completed = true; });
     ASSERT_TRUE(server.awaitRequests(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // well into the trickle
-    ASSERT_FALSE(service->waitForCompletion(std::chrono::milliseconds(0))) << "the request ended before the quit";
+    ASSERT_FALSE(service->waitForCompletion(std::chrono::milliseconds(0)))
+        << "the request ended before the quit";
     const auto start = Clock::now();
     service.reset();
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
@@ -218,10 +231,12 @@ TEST(HttpStoreBackend, ARefusedIdentityIsRegisteredAgainOncePerRunWithOneLogLine
         SCOPED_TRACE(c.name);
         FakeHttpServer server([&](Connection& connection, const Request& request) {
             if (request.path == "/v1/devices" && c.registrationAccepted) {
-                connection.write(FakeHttpServer::answer(201, WireFormat::encodeRegistration({8, "Ann"}, std::string(64, 'b'))));
+                connection.write(FakeHttpServer::answer(
+                    201, WireFormat::encodeRegistration({8, "Ann"}, std::string(64, 'b'))));
                 return;
             }
-            connection.write(FakeHttpServer::answer(401, WireFormat::encodeError("device credentials were not accepted")));
+            connection.write(
+                FakeHttpServer::answer(401, WireFormat::encodeError("device credentials were not accepted")));
         });
         Device device(server);
         EXPECT_TRUE(device.backend->loggedInUser().isError);
@@ -241,7 +256,8 @@ TEST(HttpStoreBackend, TheNameGoesWithTheRegistrationAndThenOnlyWhenItChanges) {
     FakeHttpServer server([](Connection& c, const Request& request) {
         auto name = WireFormat::decodeRegisterRequest(request.body);
         if (request.method == "POST" && request.path == "/v1/devices") {
-            c.write(FakeHttpServer::answer(201, WireFormat::encodeRegistration({8, *name}, std::string(64, 'b'))));
+            c.write(FakeHttpServer::answer(201,
+                                           WireFormat::encodeRegistration({8, *name}, std::string(64, 'b'))));
         } else if (request.method == "PATCH" && request.path == "/v1/me") {
             c.write(FakeHttpServer::answer(200, WireFormat::encodeProfile({8, *name})));
         } else {

@@ -90,7 +90,8 @@ std::string readAll(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+std::vector<std::filesystem::path> filesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
@@ -104,9 +105,10 @@ TEST(LocalStoreBackend, ADamagedFileIsKeptAsideWithOneNoteAndTheLeaderboardWorks
         std::string asidePrefix;
         const char* noteSays;
     } cases[] = {
-        {"leaderboard", std::string(LocalStoreBackend::kDatabaseFileName), std::string(LocalStoreBackend::kDatabaseFileName) + ".corrupt-",
-         "started a new one"},
-        {"device identity", std::string(DeviceCredentials::kFileName), std::string(DeviceCredentials::kFileName) + ".unreadable-",
+        {"leaderboard", std::string(LocalStoreBackend::kDatabaseFileName),
+         std::string(LocalStoreBackend::kDatabaseFileName) + ".corrupt-", "started a new one"},
+        {"device identity", std::string(DeviceCredentials::kFileName),
+         std::string(DeviceCredentials::kFileName) + ".unreadable-",
          "the old best stays under the old player"},
     };
     for (const auto& c : cases) {

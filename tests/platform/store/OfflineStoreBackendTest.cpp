@@ -20,15 +20,16 @@ TEST(OfflineStoreBackend, EveryRequestCompletesWithTheErrorFlag) {
     auto user = await(service, service.getLoggedInUser());
     auto around = await(service, service.getEntries("MAINSCORE", 10, LeaderboardFilterType::none,
                                                     LeaderboardStartAt::centeredOnViewerOrTop));
-    auto top = await(service, service.getEntries("MAINSCORE", 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
+    auto top = await(
+        service, service.getEntries("MAINSCORE", 10, LeaderboardFilterType::none, LeaderboardStartAt::top));
     LeaderboardEntryList list;
     list.leaderboardName = "MAINSCORE";
     auto next = await(service, service.getNextEntries(list));
     auto previous = await(service, service.getPreviousEntries(list));
     auto written = await(service, service.writeEntry("MAINSCORE", 150, extra, true));
 
-    for (const bool isError : {user.isError, around.isError, top.isError, next.isError, previous.isError,
-                               written.isError}) {
+    for (const bool isError :
+         {user.isError, around.isError, top.isError, next.isError, previous.isError, written.isError}) {
         EXPECT_TRUE(isError);
     }
     EXPECT_FALSE(written.data);

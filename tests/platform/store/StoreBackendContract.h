@@ -153,7 +153,8 @@ TYPED_TEST_P(StoreBackendContract, PagesFromTheTopAroundTheViewerAndOnward) {
 
     // A player with no entry yet: "or top" gives the top page, plain centred an empty one.
     auto newcomer = this->rig.player("New");
-    EXPECT_EQ(this->ranks(this->page(*newcomer, LeaderboardStartAt::centeredOnViewerOrTop)), this->ranks(top));
+    EXPECT_EQ(this->ranks(this->page(*newcomer, LeaderboardStartAt::centeredOnViewerOrTop)),
+              this->ranks(top));
     EXPECT_TRUE(this->page(*newcomer, LeaderboardStartAt::centeredOnViewer).empty());
 }
 
@@ -210,7 +211,8 @@ TYPED_TEST_P(StoreBackendContract, ANewNameShowsOnTheBoardForEveryoneAndOutlasts
     // The rules of registration: a refused name leaves the board as it was.
     auto refused = await(*service, service->updateDisplayName(std::string(33, 'n')));
     ASSERT_TRUE(refused.isError);
-    EXPECT_NE(refused.error.message.find("longer than 32 characters"), std::string::npos) << refused.error.message;
+    EXPECT_NE(refused.error.message.find("longer than 32 characters"), std::string::npos)
+        << refused.error.message;
     EXPECT_EQ(this->userOf(*service).displayName, "Zed");
 
     service.reset();

@@ -24,7 +24,8 @@ TEST(StoreSelection, ChoosesTheBackendFromTheSettingsInOnePlace) {
         {"online play off", false, folder.path(), "http://127.0.0.1:8750", "offline", false},
         {"a loopback server", true, folder.path(), "http://127.0.0.1:8750", "online", false},
         {"a remote server over TLS", true, folder.path(), "https://scores.example.org", "online", false},
-        {"a remote server without TLS is refused", true, folder.path(), "http://scores.example.org", "offline", true},
+        {"a remote server without TLS is refused", true, folder.path(), "http://scores.example.org",
+         "offline", true},
         {"no data folder", true, "", "", "offline", true},
     };
     for (const Case& c : cases) {
@@ -73,7 +74,8 @@ TEST(StoreSelection, InstallsTheCurrentServiceAndSwitchesItToAServerOnRequest) {
     EXPECT_EQ(service.backendKind(), "online");
     // Nothing listens there: the request fails with the error flag, delivered by the world's frames.
     bool failed = false;
-    service.getLoggedInUser()->onComplete([&](const StoreMessage<StoreUser>& message) { failed = message.isError; });
+    service.getLoggedInUser()->onComplete(
+        [&](const StoreMessage<StoreUser>& message) { failed = message.isError; });
     for (int frame = 0; frame < 1000 && !failed; ++frame) {
         service.waitForCompletion(std::chrono::milliseconds(10));
         world.runFrame();

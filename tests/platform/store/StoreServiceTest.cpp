@@ -219,7 +219,9 @@ TEST(StoreService, DestroyingItWithRequestsQueuedDropsThemAndClearsTheCurrentSer
         StoreService::setCurrent(rig.service.get());
         rig.backend->close();
         for (int i = 0; i < 5; ++i) {
-            rig.service->writeEntry("MAINSCORE", i, {}, true)->onComplete([&](const StoreMessage<bool>&) { ran = true; });
+            rig.service->writeEntry("MAINSCORE", i, {}, true)->onComplete([&](const StoreMessage<bool>&) {
+                ran = true;
+            });
         }
         // The first request is in the backend and the other four wait behind it when the service goes.
         rig.backend->awaitArrivals(1);
@@ -256,7 +258,8 @@ TEST(StoreService, ShuttingDownWaitsBrieflyForABackendThatIgnoresTheCancel) {
     EXPECT_FALSE(gone) << "the backend went while its call was still running";
     backend->release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!gone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!gone && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(gone) << "the worker left behind did not finish once its backend returned";
     EXPECT_FALSE(ran);
 }

@@ -24,7 +24,8 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix = "store") {
         const char* base = std::getenv("RINGSHOT_TEST_TMP");
-        std::filesystem::path root = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        std::filesystem::path root =
+            base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
         std::filesystem::create_directories(root);
         std::string pattern = (root / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed under " + root.string());
@@ -71,7 +72,8 @@ StoreMessage<T> await(StoreService& service, const std::shared_ptr<StoreRequest<
 }
 
 // The extra data the game sends: the whole memory-stream buffer of a ranking row.
-inline std::vector<std::uint8_t> rankingExtraData(const std::string& name, std::int32_t score, float playtime) {
+inline std::vector<std::uint8_t> rankingExtraData(const std::string& name, std::int32_t score,
+                                                  float playtime) {
     return writeRecordStream(RankingData{name, score, playtime, "2026/12/22"}, StreamForm::wholeBuffer);
 }
 

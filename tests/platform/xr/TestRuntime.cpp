@@ -60,8 +60,8 @@ struct XrNegotiateRuntimeRequest {
     PFN_xrGetInstanceProcAddr getInstanceProcAddr;
 };
 
-__attribute__((visibility("default"))) XrResult xrNegotiateLoaderRuntimeInterface(const XrNegotiateLoaderInfo* loaderInfo,
-                                                                                 XrNegotiateRuntimeRequest* runtimeRequest);
+__attribute__((visibility("default"))) XrResult xrNegotiateLoaderRuntimeInterface(
+    const XrNegotiateLoaderInfo* loaderInfo, XrNegotiateRuntimeRequest* runtimeRequest);
 __attribute__((visibility("default"))) ringshot::test::TestRuntimeControl* ringshotTestRuntimeControl();
 }
 
@@ -188,7 +188,9 @@ Object* as(Handle handle) {
     return reinterpret_cast<Object*>(handle);
 }
 
-void note(const std::string& what) { g_control.errors.push_back(what); }
+void note(const std::string& what) {
+    g_control.errors.push_back(what);
+}
 
 template <class T>
 XrResult fill(std::uint32_t capacity, std::uint32_t* count, T* out, const std::vector<T>& items) {
@@ -213,10 +215,14 @@ constexpr const char* kRight = "/user/hand/right";
 
 bool deviceHasHand(TestDevice device, const std::string& hand) {
     switch (device) {
-        case TestDevice::None: return false;
-        case TestDevice::RightRemote: return hand == kRight;
-        case TestDevice::LeftRemote: return hand == kLeft;
-        case TestDevice::TouchPair: return hand == kLeft || hand == kRight;
+        case TestDevice::None:
+            return false;
+        case TestDevice::RightRemote:
+            return hand == kRight;
+        case TestDevice::LeftRemote:
+            return hand == kLeft;
+        case TestDevice::TouchPair:
+            return hand == kLeft || hand == kRight;
     }
     return false;
 }
@@ -225,12 +231,15 @@ bool deviceHasHand(TestDevice device, const std::string& hand) {
 // app suggested bindings for.
 std::vector<std::string> deviceProfiles(TestDevice device) {
     switch (device) {
-        case TestDevice::None: return {};
+        case TestDevice::None:
+            return {};
         case TestDevice::RightRemote:
         case TestDevice::LeftRemote:
-            return {"/interaction_profiles/oculus/go_controller", "/interaction_profiles/khr/simple_controller"};
+            return {"/interaction_profiles/oculus/go_controller",
+                    "/interaction_profiles/khr/simple_controller"};
         case TestDevice::TouchPair:
-            return {"/interaction_profiles/oculus/touch_controller", "/interaction_profiles/khr/simple_controller"};
+            return {"/interaction_profiles/oculus/touch_controller",
+                    "/interaction_profiles/khr/simple_controller"};
     }
     return {};
 }
@@ -268,7 +277,8 @@ ActionValue readBinding(const std::string& path, XrActionType type) {
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 && text[prefix.size()] == '/';
+    return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
+           text[prefix.size()] == '/';
 }
 
 // The tracker-frame pose of an action space's device, if the current profile binds it.
@@ -291,9 +301,14 @@ bool spacePose(const Session& session, const Space& space, XrPosef* pose, bool* 
     XrPosef base = kIdentityPose;
     *positionTracked = true;
     switch (space.kind) {
-        case Space::Kind::View: base = g_control.head; break;
-        case Space::Kind::Local: base = session.localOrigin; break;
-        case Space::Kind::Stage: break;
+        case Space::Kind::View:
+            base = g_control.head;
+            break;
+        case Space::Kind::Local:
+            base = session.localOrigin;
+            break;
+        case Space::Kind::Stage:
+            break;
         case Space::Kind::Action:
             if (!actionPose(session, space, &base)) return false;
             // A 3-DoF remote's position is the runtime's arm model: valid, not tracked.
@@ -306,7 +321,9 @@ bool spacePose(const Session& session, const Space& space, XrPosef* pose, bool* 
 
 // --- session states and events ---
 
-void pushEvent(Session& session, const XrEventDataBuffer& event) { session.events.push_back(event); }
+void pushEvent(Session& session, const XrEventDataBuffer& event) {
+    session.events.push_back(event);
+}
 
 void enter(Session& session, XrSessionState state) {
     session.state = state;
@@ -370,7 +387,8 @@ void applyCommands(Session& session) {
             enter(session, XR_SESSION_STATE_VISIBLE);
         else if (g_control.focusRequest == 1 && session.state == XR_SESSION_STATE_VISIBLE)
             enter(session, XR_SESSION_STATE_FOCUSED);
-        if ((g_control.focusRequest == 0) == (session.state != XR_SESSION_STATE_FOCUSED)) g_control.focusRequest = -1;
+        if ((g_control.focusRequest == 0) == (session.state != XR_SESSION_STATE_FOCUSED))
+            g_control.focusRequest = -1;
     }
     if (g_control.deviceChanged) {
         g_control.deviceChanged = false;
@@ -381,12 +399,15 @@ void applyCommands(Session& session) {
 // --- instance ---
 
 XrResult XRAPI_CALL rtEnumerateInstanceExtensionProperties(const char* layerName, std::uint32_t capacity,
-                                                           std::uint32_t* count, XrExtensionProperties* properties) {
+                                                           std::uint32_t* count,
+                                                           XrExtensionProperties* properties) {
     if (layerName) return XR_ERROR_API_LAYER_NOT_PRESENT;
     std::vector<XrExtensionProperties> list(2, XrExtensionProperties{XR_TYPE_EXTENSION_PROPERTIES});
-    std::snprintf(list[0].extensionName, sizeof list[0].extensionName, "%s", XR_KHR_OPENGL_ENABLE_EXTENSION_NAME);
+    std::snprintf(list[0].extensionName, sizeof list[0].extensionName, "%s",
+                  XR_KHR_OPENGL_ENABLE_EXTENSION_NAME);
     list[0].extensionVersion = XR_KHR_opengl_enable_SPEC_VERSION;
-    std::snprintf(list[1].extensionName, sizeof list[1].extensionName, "%s", XR_MNDX_EGL_ENABLE_EXTENSION_NAME);
+    std::snprintf(list[1].extensionName, sizeof list[1].extensionName, "%s",
+                  XR_MNDX_EGL_ENABLE_EXTENSION_NAME);
     list[1].extensionVersion = XR_MNDX_egl_enable_SPEC_VERSION;
     return fill(capacity, count, properties, list);
 }
@@ -397,7 +418,8 @@ XrResult XRAPI_CALL rtCreateInstance(const XrInstanceCreateInfo* info, XrInstanc
     auto* made = new Instance;
     for (std::uint32_t i = 0; i < info->enabledExtensionCount; ++i) {
         const std::string name = info->enabledExtensionNames[i];
-        if (name == XR_MNDX_EGL_ENABLE_EXTENSION_NAME) made->eglEnabled = true;
+        if (name == XR_MNDX_EGL_ENABLE_EXTENSION_NAME)
+            made->eglEnabled = true;
         else if (name != XR_KHR_OPENGL_ENABLE_EXTENSION_NAME) {
             delete made;
             return XR_ERROR_EXTENSION_NOT_PRESENT;
@@ -426,15 +448,18 @@ XrResult XRAPI_CALL rtGetInstanceProperties(XrInstance, XrInstanceProperties* pr
 }
 
 XrResult XRAPI_CALL rtResultToString(XrInstance, XrResult value, char buffer[XR_MAX_RESULT_STRING_SIZE]) {
-#define RINGSHOT_RESULT_CASE(name, number) \
-    case number: std::snprintf(buffer, XR_MAX_RESULT_STRING_SIZE, "%s", #name); return XR_SUCCESS;
-    switch (static_cast<int>(value)) { XR_LIST_ENUM_XrResult(RINGSHOT_RESULT_CASE) default: break; }
+#define RINGSHOT_RESULT_CASE(name, number)                             \
+    case number:                                                       \
+        std::snprintf(buffer, XR_MAX_RESULT_STRING_SIZE, "%s", #name); \
+        return XR_SUCCESS;
+    switch (static_cast<int>(value)) { XR_LIST_ENUM_XrResult(RINGSHOT_RESULT_CASE) default : break; }
 #undef RINGSHOT_RESULT_CASE
     std::snprintf(buffer, XR_MAX_RESULT_STRING_SIZE, "XR_UNKNOWN_RESULT_%d", static_cast<int>(value));
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtStructureTypeToString(XrInstance, XrStructureType value, char buffer[XR_MAX_STRUCTURE_NAME_SIZE]) {
+XrResult XRAPI_CALL rtStructureTypeToString(XrInstance, XrStructureType value,
+                                            char buffer[XR_MAX_STRUCTURE_NAME_SIZE]) {
     std::snprintf(buffer, XR_MAX_STRUCTURE_NAME_SIZE, "XR_STRUCTURE_TYPE_%d", static_cast<int>(value));
     return XR_SUCCESS;
 }
@@ -456,14 +481,16 @@ XrResult XRAPI_CALL rtGetSystemProperties(XrInstance, XrSystemId system, XrSyste
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtEnumerateViewConfigurations(XrInstance, XrSystemId, std::uint32_t capacity, std::uint32_t* count,
-                                                  XrViewConfigurationType* types) {
-    return fill(capacity, count, types, std::vector<XrViewConfigurationType>{XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO});
+XrResult XRAPI_CALL rtEnumerateViewConfigurations(XrInstance, XrSystemId, std::uint32_t capacity,
+                                                  std::uint32_t* count, XrViewConfigurationType* types) {
+    return fill(capacity, count, types,
+                std::vector<XrViewConfigurationType>{XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO});
 }
 
 XrResult XRAPI_CALL rtGetViewConfigurationProperties(XrInstance, XrSystemId, XrViewConfigurationType type,
                                                      XrViewConfigurationProperties* properties) {
-    if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
+    if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO)
+        return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
     properties->viewConfigurationType = type;
     properties->fovMutable = XR_FALSE;
     return XR_SUCCESS;
@@ -472,7 +499,8 @@ XrResult XRAPI_CALL rtGetViewConfigurationProperties(XrInstance, XrSystemId, XrV
 XrResult XRAPI_CALL rtEnumerateViewConfigurationViews(XrInstance, XrSystemId, XrViewConfigurationType type,
                                                       std::uint32_t capacity, std::uint32_t* count,
                                                       XrViewConfigurationView* views) {
-    if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO) return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
+    if (type != XR_VIEW_CONFIGURATION_TYPE_PRIMARY_STEREO)
+        return XR_ERROR_VIEW_CONFIGURATION_TYPE_UNSUPPORTED;
     XrViewConfigurationView view{XR_TYPE_VIEW_CONFIGURATION_VIEW};
     view.recommendedImageRectWidth = g_control.viewWidth;
     view.recommendedImageRectHeight = g_control.viewHeight;
@@ -484,7 +512,8 @@ XrResult XRAPI_CALL rtEnumerateViewConfigurationViews(XrInstance, XrSystemId, Xr
 XrResult XRAPI_CALL rtEnumerateEnvironmentBlendModes(XrInstance, XrSystemId, XrViewConfigurationType,
                                                      std::uint32_t capacity, std::uint32_t* count,
                                                      XrEnvironmentBlendMode* modes) {
-    return fill(capacity, count, modes, std::vector<XrEnvironmentBlendMode>{XR_ENVIRONMENT_BLEND_MODE_OPAQUE});
+    return fill(capacity, count, modes,
+                std::vector<XrEnvironmentBlendMode>{XR_ENVIRONMENT_BLEND_MODE_OPAQUE});
 }
 
 XrResult XRAPI_CALL rtGetOpenGLGraphicsRequirementsKHR(XrInstance instance, XrSystemId,
@@ -501,8 +530,8 @@ XrResult XRAPI_CALL rtStringToPath(XrInstance instance, const char* text, XrPath
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtPathToString(XrInstance instance, XrPath path, std::uint32_t capacity, std::uint32_t* count,
-                                   char* buffer) {
+XrResult XRAPI_CALL rtPathToString(XrInstance instance, XrPath path, std::uint32_t capacity,
+                                   std::uint32_t* count, char* buffer) {
     const Instance* self = as<Instance>(instance);
     if (path == XR_NULL_PATH || path >= self->paths.size()) return XR_ERROR_PATH_INVALID;
     return fillString(capacity, count, buffer, self->text(path));
@@ -519,7 +548,8 @@ XrResult XRAPI_CALL rtPollEvent(XrInstance, XrEventDataBuffer* event) {
 
 // --- session ---
 
-XrResult XRAPI_CALL rtCreateSession(XrInstance instance, const XrSessionCreateInfo* info, XrSession* session) {
+XrResult XRAPI_CALL rtCreateSession(XrInstance instance, const XrSessionCreateInfo* info,
+                                    XrSession* session) {
     Instance* self = as<Instance>(instance);
     if (g_session) return XR_ERROR_LIMIT_REACHED;
     if (!self->requirementsAsked) return XR_ERROR_GRAPHICS_REQUIREMENTS_CALL_MISSING;
@@ -527,8 +557,10 @@ XrResult XRAPI_CALL rtCreateSession(XrInstance instance, const XrSessionCreateIn
     const auto* binding = static_cast<const XrGraphicsBindingEGLMNDX*>(info->next);
     if (!self->eglEnabled || !binding || binding->type != XR_TYPE_GRAPHICS_BINDING_EGL_MNDX)
         return XR_ERROR_GRAPHICS_DEVICE_INVALID;
-    if (!binding->display || !binding->context || !binding->getProcAddress) return XR_ERROR_GRAPHICS_DEVICE_INVALID;
-    if (eglGetCurrentContext() != binding->context) note("the bound EGL context is not current at xrCreateSession");
+    if (!binding->display || !binding->context || !binding->getProcAddress)
+        return XR_ERROR_GRAPHICS_DEVICE_INVALID;
+    if (eglGetCurrentContext() != binding->context)
+        note("the bound EGL context is not current at xrCreateSession");
     auto* made = new Session;
     made->instance = self;
     g_session = made;
@@ -591,14 +623,23 @@ XrResult XRAPI_CALL rtEnumerateReferenceSpaces(XrSession, std::uint32_t capacity
                                                   XR_REFERENCE_SPACE_TYPE_STAGE});
 }
 
-XrResult XRAPI_CALL rtCreateReferenceSpace(XrSession session, const XrReferenceSpaceCreateInfo* info, XrSpace* space) {
+XrResult XRAPI_CALL rtCreateReferenceSpace(XrSession session, const XrReferenceSpaceCreateInfo* info,
+                                           XrSpace* space) {
     if (as<Session>(session)->lost) return XR_ERROR_SESSION_LOST;
     auto* made = new Space;
     switch (info->referenceSpaceType) {
-        case XR_REFERENCE_SPACE_TYPE_VIEW: made->kind = Space::Kind::View; break;
-        case XR_REFERENCE_SPACE_TYPE_LOCAL: made->kind = Space::Kind::Local; break;
-        case XR_REFERENCE_SPACE_TYPE_STAGE: made->kind = Space::Kind::Stage; break;
-        default: delete made; return XR_ERROR_REFERENCE_SPACE_UNSUPPORTED;
+        case XR_REFERENCE_SPACE_TYPE_VIEW:
+            made->kind = Space::Kind::View;
+            break;
+        case XR_REFERENCE_SPACE_TYPE_LOCAL:
+            made->kind = Space::Kind::Local;
+            break;
+        case XR_REFERENCE_SPACE_TYPE_STAGE:
+            made->kind = Space::Kind::Stage;
+            break;
+        default:
+            delete made;
+            return XR_ERROR_REFERENCE_SPACE_UNSUPPORTED;
     }
     made->offset = info->poseInReferenceSpace;
     *space = reinterpret_cast<XrSpace>(made);
@@ -610,7 +651,8 @@ XrResult XRAPI_CALL rtGetReferenceSpaceBoundsRect(XrSession, XrReferenceSpaceTyp
     return XR_SPACE_BOUNDS_UNAVAILABLE;
 }
 
-XrResult XRAPI_CALL rtCreateActionSpace(XrSession session, const XrActionSpaceCreateInfo* info, XrSpace* space) {
+XrResult XRAPI_CALL rtCreateActionSpace(XrSession session, const XrActionSpaceCreateInfo* info,
+                                        XrSpace* space) {
     if (as<Session>(session)->lost) return XR_ERROR_SESSION_LOST;
     Action* action = as<Action>(info->action);
     if (action->type != XR_ACTION_TYPE_POSE_INPUT) return XR_ERROR_ACTION_TYPE_MISMATCH;
@@ -675,13 +717,16 @@ XrResult XRAPI_CALL rtLocateViews(XrSession session, const XrViewLocateInfo* inf
 
 XrResult XRAPI_CALL rtEnumerateSwapchainFormats(XrSession, std::uint32_t capacity, std::uint32_t* count,
                                                 std::int64_t* formats) {
-    return fill(capacity, count, formats, std::vector<std::int64_t>{GL_SRGB8_ALPHA8, GL_RGBA8, GL_DEPTH_COMPONENT24});
+    return fill(capacity, count, formats,
+                std::vector<std::int64_t>{GL_SRGB8_ALPHA8, GL_RGBA8, GL_DEPTH_COMPONENT24});
 }
 
-XrResult XRAPI_CALL rtCreateSwapchain(XrSession session, const XrSwapchainCreateInfo* info, XrSwapchain* swapchain) {
+XrResult XRAPI_CALL rtCreateSwapchain(XrSession session, const XrSwapchainCreateInfo* info,
+                                      XrSwapchain* swapchain) {
     Session* self = as<Session>(session);
     if (self->lost) return XR_ERROR_SESSION_LOST;
-    if (info->format != GL_SRGB8_ALPHA8 && info->format != GL_RGBA8) return XR_ERROR_SWAPCHAIN_FORMAT_UNSUPPORTED;
+    if (info->format != GL_SRGB8_ALPHA8 && info->format != GL_RGBA8)
+        return XR_ERROR_SWAPCHAIN_FORMAT_UNSUPPORTED;
     if (info->width == 0 || info->height == 0 || info->arraySize != 1 || info->mipCount != 1)
         return XR_ERROR_VALIDATION_FAILURE;
     auto* made = new Swapchain;
@@ -712,8 +757,8 @@ XrResult XRAPI_CALL rtDestroySwapchain(XrSwapchain swapchain) {
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtEnumerateSwapchainImages(XrSwapchain swapchain, std::uint32_t capacity, std::uint32_t* count,
-                                               XrSwapchainImageBaseHeader* images) {
+XrResult XRAPI_CALL rtEnumerateSwapchainImages(XrSwapchain swapchain, std::uint32_t capacity,
+                                               std::uint32_t* count, XrSwapchainImageBaseHeader* images) {
     Swapchain* self = as<Swapchain>(swapchain);
     *count = static_cast<std::uint32_t>(self->textures.size());
     if (capacity == 0) return XR_SUCCESS;
@@ -726,7 +771,8 @@ XrResult XRAPI_CALL rtEnumerateSwapchainImages(XrSwapchain swapchain, std::uint3
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtAcquireSwapchainImage(XrSwapchain swapchain, const XrSwapchainImageAcquireInfo*, std::uint32_t* index) {
+XrResult XRAPI_CALL rtAcquireSwapchainImage(XrSwapchain swapchain, const XrSwapchainImageAcquireInfo*,
+                                            std::uint32_t* index) {
     Swapchain* self = as<Swapchain>(swapchain);
     if (g_session && g_session->lost) return XR_ERROR_SESSION_LOST;
     if (self->acquired.size() >= self->textures.size()) return XR_ERROR_CALL_ORDER_INVALID;
@@ -753,10 +799,12 @@ std::uint32_t centreColor(GLuint texture, std::uint32_t width, std::uint32_t hei
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     std::uint8_t rgba[4] = {0, 0, 0, 0};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(static_cast<GLint>(width / 2), static_cast<GLint>(height / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(static_cast<GLint>(width / 2), static_cast<GLint>(height / 2), 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
     glDeleteFramebuffers(1, &framebuffer);
-    return std::uint32_t{rgba[0]} << 24 | std::uint32_t{rgba[1]} << 16 | std::uint32_t{rgba[2]} << 8 | rgba[3];
+    return std::uint32_t{rgba[0]} << 24 | std::uint32_t{rgba[1]} << 16 | std::uint32_t{rgba[2]} << 8 |
+           rgba[3];
 }
 
 XrResult XRAPI_CALL rtReleaseSwapchainImage(XrSwapchain swapchain, const XrSwapchainImageReleaseInfo*) {
@@ -769,7 +817,8 @@ XrResult XRAPI_CALL rtReleaseSwapchainImage(XrSwapchain swapchain, const XrSwapc
     if (g_session) {
         g_session->pending.imagesRendered.push_back(index);
         if (g_control.readImageCentres)
-            g_session->pending.centreColors.push_back(centreColor(self->textures[index], self->width, self->height));
+            g_session->pending.centreColors.push_back(
+                centreColor(self->textures[index], self->width, self->height));
     }
     return XR_SUCCESS;
 }
@@ -784,7 +833,8 @@ XrResult XRAPI_CALL rtWaitFrame(XrSession session, const XrFrameWaitInfo*, XrFra
     ++self->waited;
     self->now += g_control.period;
     self->lastPredicted = self->now + 2 * g_control.period;
-    self->lastShouldRender = self->state == XR_SESSION_STATE_VISIBLE || self->state == XR_SESSION_STATE_FOCUSED;
+    self->lastShouldRender =
+        self->state == XR_SESSION_STATE_VISIBLE || self->state == XR_SESSION_STATE_FOCUSED;
     state->predictedDisplayTime = self->lastPredicted;
     state->predictedDisplayPeriod = g_control.period;
     state->shouldRender = self->lastShouldRender ? XR_TRUE : XR_FALSE;
@@ -817,7 +867,8 @@ XrResult XRAPI_CALL rtEndFrame(XrSession session, const XrFrameEndInfo* info) {
         return XR_ERROR_CALL_ORDER_INVALID;
     }
     if (info->displayTime <= 0) return XR_ERROR_TIME_INVALID;
-    if (info->environmentBlendMode != XR_ENVIRONMENT_BLEND_MODE_OPAQUE) return XR_ERROR_ENVIRONMENT_BLEND_MODE_UNSUPPORTED;
+    if (info->environmentBlendMode != XR_ENVIRONMENT_BLEND_MODE_OPAQUE)
+        return XR_ERROR_ENVIRONMENT_BLEND_MODE_UNSUPPORTED;
     if (info->displayTime != self->lastPredicted) note("xrEndFrame display time is not the predicted one");
     SubmittedFrame frame = self->pending;
     frame.displayTime = info->displayTime;
@@ -834,24 +885,29 @@ XrResult XRAPI_CALL rtEndFrame(XrSession session, const XrFrameEndInfo* info) {
             const XrCompositionLayerProjectionView& view = projection->views[v];
             Swapchain* swapchain = as<Swapchain>(view.subImage.swapchain);
             if (!swapchain->acquired.empty()) note("a submitted swapchain still has an image acquired");
-            frame.views.push_back({view.pose, view.fov, view.subImage.swapchain, view.subImage.imageArrayIndex,
-                                   view.subImage.imageRect});
+            frame.views.push_back({view.pose, view.fov, view.subImage.swapchain,
+                                   view.subImage.imageArrayIndex, view.subImage.imageRect});
         }
     }
-    if (!self->lastShouldRender && info->layerCount > 0) note("layers submitted in a frame that should not render");
+    if (!self->lastShouldRender && info->layerCount > 0)
+        note("layers submitted in a frame that should not render");
     self->ended = self->begun;
     g_control.frames.push_back(std::move(frame));
     // The states that come with the first frames.
-    if (self->state == XR_SESSION_STATE_READY) enter(*self, XR_SESSION_STATE_SYNCHRONIZED);
-    else if (self->state == XR_SESSION_STATE_SYNCHRONIZED && !g_control.stopRequested) enter(*self, XR_SESSION_STATE_VISIBLE);
-    else if (self->state == XR_SESSION_STATE_VISIBLE && g_control.focusRequest != 0 && g_control.frames.size() == 3)
+    if (self->state == XR_SESSION_STATE_READY)
+        enter(*self, XR_SESSION_STATE_SYNCHRONIZED);
+    else if (self->state == XR_SESSION_STATE_SYNCHRONIZED && !g_control.stopRequested)
+        enter(*self, XR_SESSION_STATE_VISIBLE);
+    else if (self->state == XR_SESSION_STATE_VISIBLE && g_control.focusRequest != 0 &&
+             g_control.frames.size() == 3)
         enter(*self, XR_SESSION_STATE_FOCUSED);
     return XR_SUCCESS;
 }
 
 // --- actions ---
 
-XrResult XRAPI_CALL rtCreateActionSet(XrInstance instance, const XrActionSetCreateInfo* info, XrActionSet* set) {
+XrResult XRAPI_CALL rtCreateActionSet(XrInstance instance, const XrActionSetCreateInfo* info,
+                                      XrActionSet* set) {
     auto made = std::make_unique<ActionSet>();
     made->instance = as<Instance>(instance);
     made->name = info->actionSetName;
@@ -860,7 +916,9 @@ XrResult XRAPI_CALL rtCreateActionSet(XrInstance instance, const XrActionSetCrea
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtDestroyActionSet(XrActionSet) { return XR_SUCCESS; }  // freed with the instance
+XrResult XRAPI_CALL rtDestroyActionSet(XrActionSet) {
+    return XR_SUCCESS;
+}  // freed with the instance
 
 XrResult XRAPI_CALL rtCreateAction(XrActionSet set, const XrActionCreateInfo* info, XrAction* action) {
     ActionSet* self = as<ActionSet>(set);
@@ -875,10 +933,12 @@ XrResult XRAPI_CALL rtCreateAction(XrActionSet set, const XrActionCreateInfo* in
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtDestroyAction(XrAction) { return XR_SUCCESS; }
+XrResult XRAPI_CALL rtDestroyAction(XrAction) {
+    return XR_SUCCESS;
+}
 
-XrResult XRAPI_CALL rtSuggestInteractionProfileBindings(XrInstance instance,
-                                                        const XrInteractionProfileSuggestedBinding* suggested) {
+XrResult XRAPI_CALL rtSuggestInteractionProfileBindings(
+    XrInstance instance, const XrInteractionProfileSuggestedBinding* suggested) {
     Instance* self = as<Instance>(instance);
     const std::string profile = self->text(suggested->interactionProfile);
     if (profile.rfind("/interaction_profiles/", 0) != 0) return XR_ERROR_PATH_UNSUPPORTED;
@@ -896,7 +956,8 @@ XrResult XRAPI_CALL rtSuggestInteractionProfileBindings(XrInstance instance,
 XrResult XRAPI_CALL rtAttachSessionActionSets(XrSession session, const XrSessionActionSetsAttachInfo* info) {
     Session* self = as<Session>(session);
     if (self->attached) return XR_ERROR_ACTIONSETS_ALREADY_ATTACHED;
-    for (std::uint32_t i = 0; i < info->countActionSets; ++i) as<ActionSet>(info->actionSets[i])->attached = true;
+    for (std::uint32_t i = 0; i < info->countActionSets; ++i)
+        as<ActionSet>(info->actionSets[i])->attached = true;
     self->attached = true;
     sendProfileChanged(*self);
     return XR_SUCCESS;
@@ -936,7 +997,9 @@ XrResult XRAPI_CALL rtSyncActions(XrSession session, const XrActionsSyncInfo* in
                     for (const Binding& binding : bindings) {
                         if (binding.action != action.get()) continue;
                         if (!prefix.empty() && !startsWith(binding.path, prefix)) continue;
-                        if (!deviceHasHand(g_control.device, startsWith(binding.path, kLeft) ? kLeft : kRight)) continue;
+                        if (!deviceHasHand(g_control.device,
+                                           startsWith(binding.path, kLeft) ? kLeft : kRight))
+                            continue;
                         const ActionValue value = readBinding(binding.path, action->type);
                         next.active = true;
                         if (std::fabs(value.x) + std::fabs(value.y) > std::fabs(next.x) + std::fabs(next.y)) {
@@ -971,7 +1034,8 @@ XrResult XRAPI_CALL rtGetActionStateBoolean(XrSession session, const XrActionSta
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtGetActionStateFloat(XrSession session, const XrActionStateGetInfo* info, XrActionStateFloat* state) {
+XrResult XRAPI_CALL rtGetActionStateFloat(XrSession session, const XrActionStateGetInfo* info,
+                                          XrActionStateFloat* state) {
     Session* self = as<Session>(session);
     if (as<Action>(info->action)->type != XR_ACTION_TYPE_FLOAT_INPUT) return XR_ERROR_ACTION_TYPE_MISMATCH;
     const ActionValue* v = value(self, info);
@@ -994,7 +1058,8 @@ XrResult XRAPI_CALL rtGetActionStateVector2f(XrSession session, const XrActionSt
     return XR_SUCCESS;
 }
 
-XrResult XRAPI_CALL rtGetActionStatePose(XrSession session, const XrActionStateGetInfo* info, XrActionStatePose* state) {
+XrResult XRAPI_CALL rtGetActionStatePose(XrSession session, const XrActionStateGetInfo* info,
+                                         XrActionStatePose* state) {
     Session* self = as<Session>(session);
     if (as<Action>(info->action)->type != XR_ACTION_TYPE_POSE_INPUT) return XR_ERROR_ACTION_TYPE_MISMATCH;
     const ActionValue* v = value(self, info);
@@ -1005,7 +1070,9 @@ XrResult XRAPI_CALL rtGetActionStatePose(XrSession session, const XrActionStateG
 XrResult XRAPI_CALL rtApplyHapticFeedback(XrSession, const XrHapticActionInfo*, const XrHapticBaseHeader*) {
     return XR_SUCCESS;
 }
-XrResult XRAPI_CALL rtStopHapticFeedback(XrSession, const XrHapticActionInfo*) { return XR_SUCCESS; }
+XrResult XRAPI_CALL rtStopHapticFeedback(XrSession, const XrHapticActionInfo*) {
+    return XR_SUCCESS;
+}
 
 XrResult XRAPI_CALL rtGetInstanceProcAddr(XrInstance, const char* name, PFN_xrVoidFunction* function);
 
@@ -1013,28 +1080,62 @@ struct Entry {
     const char* name;
     PFN_xrVoidFunction function;
 };
-#define RINGSHOT_ENTRY(name) {"xr" #name, reinterpret_cast<PFN_xrVoidFunction>(rt##name)}
+#define RINGSHOT_ENTRY(name) \
+    { "xr" #name, reinterpret_cast<PFN_xrVoidFunction>(rt##name) }
 const Entry kEntries[] = {
-    RINGSHOT_ENTRY(GetInstanceProcAddr), RINGSHOT_ENTRY(EnumerateInstanceExtensionProperties),
-    RINGSHOT_ENTRY(CreateInstance), RINGSHOT_ENTRY(DestroyInstance), RINGSHOT_ENTRY(GetInstanceProperties),
-    RINGSHOT_ENTRY(ResultToString), RINGSHOT_ENTRY(StructureTypeToString), RINGSHOT_ENTRY(GetSystem),
-    RINGSHOT_ENTRY(GetSystemProperties), RINGSHOT_ENTRY(EnumerateViewConfigurations),
-    RINGSHOT_ENTRY(GetViewConfigurationProperties), RINGSHOT_ENTRY(EnumerateViewConfigurationViews),
-    RINGSHOT_ENTRY(EnumerateEnvironmentBlendModes), RINGSHOT_ENTRY(GetOpenGLGraphicsRequirementsKHR),
-    RINGSHOT_ENTRY(StringToPath), RINGSHOT_ENTRY(PathToString), RINGSHOT_ENTRY(PollEvent),
-    RINGSHOT_ENTRY(CreateSession), RINGSHOT_ENTRY(DestroySession), RINGSHOT_ENTRY(BeginSession),
-    RINGSHOT_ENTRY(EndSession), RINGSHOT_ENTRY(RequestExitSession), RINGSHOT_ENTRY(EnumerateReferenceSpaces),
-    RINGSHOT_ENTRY(CreateReferenceSpace), RINGSHOT_ENTRY(GetReferenceSpaceBoundsRect),
-    RINGSHOT_ENTRY(CreateActionSpace), RINGSHOT_ENTRY(DestroySpace), RINGSHOT_ENTRY(LocateSpace),
-    RINGSHOT_ENTRY(LocateViews), RINGSHOT_ENTRY(EnumerateSwapchainFormats), RINGSHOT_ENTRY(CreateSwapchain),
-    RINGSHOT_ENTRY(DestroySwapchain), RINGSHOT_ENTRY(EnumerateSwapchainImages), RINGSHOT_ENTRY(AcquireSwapchainImage),
-    RINGSHOT_ENTRY(WaitSwapchainImage), RINGSHOT_ENTRY(ReleaseSwapchainImage), RINGSHOT_ENTRY(WaitFrame),
-    RINGSHOT_ENTRY(BeginFrame), RINGSHOT_ENTRY(EndFrame), RINGSHOT_ENTRY(CreateActionSet),
-    RINGSHOT_ENTRY(DestroyActionSet), RINGSHOT_ENTRY(CreateAction), RINGSHOT_ENTRY(DestroyAction),
-    RINGSHOT_ENTRY(SuggestInteractionProfileBindings), RINGSHOT_ENTRY(AttachSessionActionSets),
-    RINGSHOT_ENTRY(GetCurrentInteractionProfile), RINGSHOT_ENTRY(SyncActions), RINGSHOT_ENTRY(GetActionStateBoolean),
-    RINGSHOT_ENTRY(GetActionStateFloat), RINGSHOT_ENTRY(GetActionStateVector2f), RINGSHOT_ENTRY(GetActionStatePose),
-    RINGSHOT_ENTRY(ApplyHapticFeedback), RINGSHOT_ENTRY(StopHapticFeedback),
+    RINGSHOT_ENTRY(GetInstanceProcAddr),
+    RINGSHOT_ENTRY(EnumerateInstanceExtensionProperties),
+    RINGSHOT_ENTRY(CreateInstance),
+    RINGSHOT_ENTRY(DestroyInstance),
+    RINGSHOT_ENTRY(GetInstanceProperties),
+    RINGSHOT_ENTRY(ResultToString),
+    RINGSHOT_ENTRY(StructureTypeToString),
+    RINGSHOT_ENTRY(GetSystem),
+    RINGSHOT_ENTRY(GetSystemProperties),
+    RINGSHOT_ENTRY(EnumerateViewConfigurations),
+    RINGSHOT_ENTRY(GetViewConfigurationProperties),
+    RINGSHOT_ENTRY(EnumerateViewConfigurationViews),
+    RINGSHOT_ENTRY(EnumerateEnvironmentBlendModes),
+    RINGSHOT_ENTRY(GetOpenGLGraphicsRequirementsKHR),
+    RINGSHOT_ENTRY(StringToPath),
+    RINGSHOT_ENTRY(PathToString),
+    RINGSHOT_ENTRY(PollEvent),
+    RINGSHOT_ENTRY(CreateSession),
+    RINGSHOT_ENTRY(DestroySession),
+    RINGSHOT_ENTRY(BeginSession),
+    RINGSHOT_ENTRY(EndSession),
+    RINGSHOT_ENTRY(RequestExitSession),
+    RINGSHOT_ENTRY(EnumerateReferenceSpaces),
+    RINGSHOT_ENTRY(CreateReferenceSpace),
+    RINGSHOT_ENTRY(GetReferenceSpaceBoundsRect),
+    RINGSHOT_ENTRY(CreateActionSpace),
+    RINGSHOT_ENTRY(DestroySpace),
+    RINGSHOT_ENTRY(LocateSpace),
+    RINGSHOT_ENTRY(LocateViews),
+    RINGSHOT_ENTRY(EnumerateSwapchainFormats),
+    RINGSHOT_ENTRY(CreateSwapchain),
+    RINGSHOT_ENTRY(DestroySwapchain),
+    RINGSHOT_ENTRY(EnumerateSwapchainImages),
+    RINGSHOT_ENTRY(AcquireSwapchainImage),
+    RINGSHOT_ENTRY(WaitSwapchainImage),
+    RINGSHOT_ENTRY(ReleaseSwapchainImage),
+    RINGSHOT_ENTRY(WaitFrame),
+    RINGSHOT_ENTRY(BeginFrame),
+    RINGSHOT_ENTRY(EndFrame),
+    RINGSHOT_ENTRY(CreateActionSet),
+    RINGSHOT_ENTRY(DestroyActionSet),
+    RINGSHOT_ENTRY(CreateAction),
+    RINGSHOT_ENTRY(DestroyAction),
+    RINGSHOT_ENTRY(SuggestInteractionProfileBindings),
+    RINGSHOT_ENTRY(AttachSessionActionSets),
+    RINGSHOT_ENTRY(GetCurrentInteractionProfile),
+    RINGSHOT_ENTRY(SyncActions),
+    RINGSHOT_ENTRY(GetActionStateBoolean),
+    RINGSHOT_ENTRY(GetActionStateFloat),
+    RINGSHOT_ENTRY(GetActionStateVector2f),
+    RINGSHOT_ENTRY(GetActionStatePose),
+    RINGSHOT_ENTRY(ApplyHapticFeedback),
+    RINGSHOT_ENTRY(StopHapticFeedback),
 };
 #undef RINGSHOT_ENTRY
 
@@ -1053,7 +1154,8 @@ XrResult XRAPI_CALL rtGetInstanceProcAddr(XrInstance, const char* name, PFN_xrVo
 extern "C" XrResult xrNegotiateLoaderRuntimeInterface(const XrNegotiateLoaderInfo* loaderInfo,
                                                       XrNegotiateRuntimeRequest* runtimeRequest) {
     if (!loaderInfo || !runtimeRequest || loaderInfo->structType != XR_LOADER_INTERFACE_STRUCT_LOADER_INFO ||
-        loaderInfo->structVersion != XR_LOADER_INFO_STRUCT_VERSION || loaderInfo->structSize != sizeof(XrNegotiateLoaderInfo))
+        loaderInfo->structVersion != XR_LOADER_INFO_STRUCT_VERSION ||
+        loaderInfo->structSize != sizeof(XrNegotiateLoaderInfo))
         return XR_ERROR_INITIALIZATION_FAILED;
     if (runtimeRequest->structType != XR_LOADER_INTERFACE_STRUCT_RUNTIME_REQUEST ||
         runtimeRequest->structVersion != XR_RUNTIME_INFO_STRUCT_VERSION ||
@@ -1068,4 +1170,6 @@ extern "C" XrResult xrNegotiateLoaderRuntimeInterface(const XrNegotiateLoaderInf
     return XR_SUCCESS;
 }
 
-extern "C" ringshot::test::TestRuntimeControl* ringshotTestRuntimeControl() { return &g_control; }
+extern "C" ringshot::test::TestRuntimeControl* ringshotTestRuntimeControl() {
+    return &g_control;
+}

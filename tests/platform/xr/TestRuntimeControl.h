@@ -21,7 +21,7 @@ enum class TestDevice : std::uint8_t {
     None,
     RightRemote,  // a right-handed 3-DoF remote (trigger, touchpad, back)
     LeftRemote,
-    TouchPair,    // a pair of 6-DoF touch controllers
+    TouchPair,  // a pair of 6-DoF touch controllers
 };
 
 struct SubmittedView {
@@ -34,13 +34,13 @@ struct SubmittedView {
 
 struct SubmittedFrame {
     std::uint64_t index = 0;
-    XrTime predictedTime = 0;    // what xrWaitFrame predicted for this frame
-    XrTime displayTime = 0;      // what xrEndFrame was given
-    bool shouldRender = false;   // what xrWaitFrame told the app
+    XrTime predictedTime = 0;         // what xrWaitFrame predicted for this frame
+    XrTime displayTime = 0;           // what xrEndFrame was given
+    bool shouldRender = false;        // what xrWaitFrame told the app
     std::vector<XrTime> locateTimes;  // xrLocateViews calls between this frame's wait and end
     std::uint32_t layerCount = 0;
-    std::vector<SubmittedView> views;  // of the projection layer
-    std::vector<std::uint32_t> centreColors;  // RGBA of each view's image centre when it was released
+    std::vector<SubmittedView> views;           // of the projection layer
+    std::vector<std::uint32_t> centreColors;    // RGBA of each view's image centre when it was released
     std::vector<std::uint32_t> imagesRendered;  // releases of swapchain images within this frame
 };
 
@@ -48,7 +48,8 @@ struct TestRuntimeControl {
     // --- script, set by the test ---
     TestDevice device = TestDevice::RightRemote;
     XrPosef head{{0, 0, 0, 1}, {0, 0, 0}};
-    XrPosef aim[2] = {{{0, 0, 0, 1}, {-0.2f, -0.3f, -0.3f}}, {{0, 0, 0, 1}, {0.2f, -0.3f, -0.3f}}};  // left, right
+    XrPosef aim[2] = {{{0, 0, 0, 1}, {-0.2f, -0.3f, -0.3f}},
+                      {{0, 0, 0, 1}, {0.2f, -0.3f, -0.3f}}};  // left, right
     // Values of input paths, e.g. "/user/hand/right/input/trigger/click" = 1. Vector inputs take their
     // components as ".../trackpad/x" and ".../trackpad/y". Unset paths read 0.
     std::map<std::string, float> inputs;

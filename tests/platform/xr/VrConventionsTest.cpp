@@ -15,7 +15,9 @@ XrVector3f rotateRuntime(const XrQuaternionf& q, const XrVector3f& v) {
     return {r.x, r.y, r.z};
 }
 
-vec3 mirror(const XrVector3f& v) { return {v.x, v.y, -v.z}; }
+vec3 mirror(const XrVector3f& v) {
+    return {v.x, v.y, -v.z};
+}
 
 TEST(VrConventions, RuntimeDirectionsBecomeEngineDirections) {
     struct Case {

@@ -26,8 +26,10 @@ struct VrFixture : ::testing::Test {
         Debug::clear();
         std::string error;
         control = testRuntimeControl(&error);
-        if (control) control->reset();
-        else ADD_FAILURE() << error;
+        if (control)
+            control->reset();
+        else
+            ADD_FAILURE() << error;
         previousInput = InputState::setCurrent(&input);
         input.attach(world);
     }

@@ -90,7 +90,8 @@ TEST_F(VrGame, OnePassStereoShowsWhatTwoPassesShow) {
     for (std::size_t i = 0; i < one.mirror.rgba.size(); i += 4) {
         int worst = 0;
         for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(static_cast<int>(one.mirror.rgba[i + c]) - static_cast<int>(two.mirror.rgba[i + c])));
+            worst = std::max(worst, std::abs(static_cast<int>(one.mirror.rgba[i + c]) -
+                                             static_cast<int>(two.mirror.rgba[i + c])));
         differing += worst > 24 ? 1 : 0;
         lit += (two.mirror.rgba[i] | two.mirror.rgba[i + 1] | two.mirror.rgba[i + 2]) != 0 ? 1 : 0;
     }

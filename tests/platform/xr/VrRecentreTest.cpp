@@ -1,11 +1,10 @@
-#include "platform/xr/VrRecentre.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/xr/VrInput.h"
+#include "platform/xr/VrRecentre.h"
 
 namespace ringshot {
 namespace {

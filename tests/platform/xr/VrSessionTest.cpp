@@ -47,10 +47,11 @@ TEST_F(VrSession_, FollowsTheSessionStatesInOrderAndEndsEveryFrame) {
     EXPECT_TRUE(runUntil([this] { return session->isOver(); }));
     EXPECT_FALSE(session->wasLost());
 
-    const std::vector<XrSessionState> expected = {
-        XR_SESSION_STATE_IDLE,    XR_SESSION_STATE_READY,        XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_VISIBLE,
-        XR_SESSION_STATE_FOCUSED, XR_SESSION_STATE_VISIBLE,      XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING,
-        XR_SESSION_STATE_IDLE,    XR_SESSION_STATE_EXITING};
+    const std::vector<XrSessionState> expected = {XR_SESSION_STATE_IDLE,         XR_SESSION_STATE_READY,
+                                                  XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_VISIBLE,
+                                                  XR_SESSION_STATE_FOCUSED,      XR_SESSION_STATE_VISIBLE,
+                                                  XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_STOPPING,
+                                                  XR_SESSION_STATE_IDLE,         XR_SESSION_STATE_EXITING};
     EXPECT_EQ(control->states, expected);
     EXPECT_EQ(session->stateLog(), expected) << "the app saw every state the runtime entered";
     EXPECT_EQ(control->liveSessions, 0) << "the session is destroyed on EXITING";
@@ -75,7 +76,8 @@ TEST_F(VrSession_, DrawsTwoViewsPerFrameAtThePredictedDisplayTime) {
         const SubmittedFrame& frame = control->frames[i];
         ASSERT_TRUE(frame.shouldRender);
         EXPECT_EQ(frame.displayTime, frame.predictedTime);
-        EXPECT_EQ(frame.locateTimes, std::vector<XrTime>{frame.predictedTime}) << "views located at the predicted time";
+        EXPECT_EQ(frame.locateTimes, std::vector<XrTime>{frame.predictedTime})
+            << "views located at the predicted time";
         ASSERT_EQ(frame.views.size(), 2u);
         EXPECT_NE(frame.views[0].swapchain, frame.views[1].swapchain) << "a swapchain per view";
         EXPECT_EQ(frame.imagesRendered.size(), 2u) << "both images painted and released in the frame";
@@ -112,8 +114,8 @@ TEST_F(VrSession_, HeadPoseReachesTheMainCameraInEngineAxes) {
         {{{0, 0, 0, 1}, {0, 0, 0}}, {0, 0, 0}, {0, 0, 1}},
         // OpenXR's -Z ahead is the engine's +Z ahead; its +X right stays right.
         {{{0, 0, 0, 1}, {0.1f, 0.2f, -0.3f}}, {0.1f, 0.2f, 0.3f}, {0, 0, 1}},
-        {{yawRuntime(-30.0f), {0, 0, 0}}, {0, 0, 0}, {s, 0, c}},   // turned right
-        {{yawRuntime(30.0f), {0, 0, 0}}, {0, 0, 0}, {-s, 0, c}},   // turned left
+        {{yawRuntime(-30.0f), {0, 0, 0}}, {0, 0, 0}, {s, 0, c}},  // turned right
+        {{yawRuntime(30.0f), {0, 0, 0}}, {0, 0, 0}, {-s, 0, c}},  // turned left
         {{{std::sin(15.0f * math::kDeg2Rad), 0, 0, std::cos(15.0f * math::kDeg2Rad)}, {0, 0, 0}},
          {0, 0, 0},
          {0, s, c}},  // looking up
@@ -154,7 +156,8 @@ TEST_F(VrSession_, LostSessionEndsTheLoopAndLetsEverythingGo) {
     ASSERT_TRUE(runUntilFocused());
     control->loseSession();
     int passesLeft = 10;
-    while (passesLeft-- > 0 && loop->frame([this] { world.runFrame(); })) {}
+    while (passesLeft-- > 0 && loop->frame([this] { world.runFrame(); })) {
+    }
     EXPECT_GT(passesLeft, 0) << "the loop reports the end";
     EXPECT_TRUE(session->isOver());
     EXPECT_TRUE(session->wasLost());
@@ -187,29 +190,55 @@ struct ControllerCase {
 
 TEST_F(VrSession_, ControllerProfilesMapOntoTheInputState) {
     const ControllerCase cases[] = {
-        {"right remote trigger", TestDevice::RightRemote, {{"/user/hand/right/input/trigger/click", 1}},
-         ControllerKind::RightTrackedRemote, {VirtualButton::PrimaryIndexTrigger}},
-        {"right remote pad top", TestDevice::RightRemote,
+        {"right remote trigger",
+         TestDevice::RightRemote,
+         {{"/user/hand/right/input/trigger/click", 1}},
+         ControllerKind::RightTrackedRemote,
+         {VirtualButton::PrimaryIndexTrigger}},
+        {"right remote pad top",
+         TestDevice::RightRemote,
          {{"/user/hand/right/input/trackpad/click", 1}, {"/user/hand/right/input/trackpad/y", 0.8f}},
-         ControllerKind::RightTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick}},
-        {"right remote thumb resting on the pad's upper third", TestDevice::RightRemote,
-         {{"/user/hand/right/input/trackpad/y", 0.8f}}, ControllerKind::RightTrackedRemote, {}},
-        {"right remote back", TestDevice::RightRemote, {{"/user/hand/right/input/back/click", 1}},
-         ControllerKind::RightTrackedRemote, {VirtualButton::Back}},
-        {"left remote pad bottom", TestDevice::LeftRemote,
+         ControllerKind::RightTrackedRemote,
+         {VirtualButton::One, VirtualButton::TouchpadClick}},
+        {"right remote thumb resting on the pad's upper third",
+         TestDevice::RightRemote,
+         {{"/user/hand/right/input/trackpad/y", 0.8f}},
+         ControllerKind::RightTrackedRemote,
+         {}},
+        {"right remote back",
+         TestDevice::RightRemote,
+         {{"/user/hand/right/input/back/click", 1}},
+         ControllerKind::RightTrackedRemote,
+         {VirtualButton::Back}},
+        {"left remote pad bottom",
+         TestDevice::LeftRemote,
          {{"/user/hand/left/input/trackpad/click", 1}, {"/user/hand/left/input/trackpad/y", -0.9f}},
-         ControllerKind::LeftTrackedRemote, {VirtualButton::One, VirtualButton::TouchpadClick}},
-        {"touch A and right trigger", TestDevice::TouchPair,
+         ControllerKind::LeftTrackedRemote,
+         {VirtualButton::One, VirtualButton::TouchpadClick}},
+        {"touch A and right trigger",
+         TestDevice::TouchPair,
          {{"/user/hand/right/input/a/click", 1}, {"/user/hand/right/input/trigger/value", 0.9f}},
-         ControllerKind::Touch, {VirtualButton::A, VirtualButton::One, VirtualButton::SecondaryIndexTrigger}},
-        {"touch left side", TestDevice::TouchPair,
-         {{"/user/hand/left/input/trigger/value", 1}, {"/user/hand/left/input/menu/click", 1},
-          {"/user/hand/left/input/y/click", 1}, {"/user/hand/left/input/squeeze/value", 1}},
          ControllerKind::Touch,
-         {VirtualButton::PrimaryIndexTrigger, VirtualButton::Back, VirtualButton::Y, VirtualButton::PrimaryShoulder}},
-        {"touch half-pressed trigger", TestDevice::TouchPair, {{"/user/hand/left/input/trigger/value", 0.3f}},
-         ControllerKind::Touch, {}},
-        {"no controller", TestDevice::None, {{"/user/hand/right/input/trigger/click", 1}}, ControllerKind::None, {}},
+         {VirtualButton::A, VirtualButton::One, VirtualButton::SecondaryIndexTrigger}},
+        {"touch left side",
+         TestDevice::TouchPair,
+         {{"/user/hand/left/input/trigger/value", 1},
+          {"/user/hand/left/input/menu/click", 1},
+          {"/user/hand/left/input/y/click", 1},
+          {"/user/hand/left/input/squeeze/value", 1}},
+         ControllerKind::Touch,
+         {VirtualButton::PrimaryIndexTrigger, VirtualButton::Back, VirtualButton::Y,
+          VirtualButton::PrimaryShoulder}},
+        {"touch half-pressed trigger",
+         TestDevice::TouchPair,
+         {{"/user/hand/left/input/trigger/value", 0.3f}},
+         ControllerKind::Touch,
+         {}},
+        {"no controller",
+         TestDevice::None,
+         {{"/user/hand/right/input/trigger/click", 1}},
+         ControllerKind::None,
+         {}},
     };
     for (const ControllerCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -239,9 +268,9 @@ TEST_F(VrSession_, ControllerProfilesMapOntoTheInputState) {
 TEST_F(VrSession_, ARemotePadClickIsOnlyAClickAndASwipeIsOneDpadPress) {
     struct Stroke {
         const char* name;
-        std::vector<float> ys;   // the thumb's height on the pad, frame by frame, before it lifts
-        bool click;              // clicked in the stroke's middle frame
-        int dpad;                // +1 one DpadUp press, -1 one DpadDown press, 0 none
+        std::vector<float> ys;  // the thumb's height on the pad, frame by frame, before it lifts
+        bool click;             // clicked in the stroke's middle frame
+        int dpad;               // +1 one DpadUp press, -1 one DpadDown press, 0 none
     };
     const Stroke strokes[] = {
         {"click on the upper third", {0.8f, 0.8f, 0.8f}, true, 0},
@@ -296,7 +325,8 @@ TEST_F(VrSession_, AThumbstickClickIsOneRecentreGesture) {
         control->inputs[path] = 1;
         passes(1);
         EXPECT_TRUE(vrInput->takeRecentreGesture());
-        for (std::size_t b = 0; b < kVirtualButtonCount; ++b) EXPECT_FALSE(input.get(static_cast<VirtualButton>(b))) << b;
+        for (std::size_t b = 0; b < kVirtualButtonCount; ++b)
+            EXPECT_FALSE(input.get(static_cast<VirtualButton>(b))) << b;
         passes(3);
         EXPECT_FALSE(vrInput->takeRecentreGesture()) << "held, not clicked again";
         control->inputs[path] = 0;
@@ -307,7 +337,8 @@ TEST_F(VrSession_, AThumbstickClickIsOneRecentreGesture) {
 
 TEST_F(VrSession_, RemoteAimPoseReachesTheHandAnchorInTrackingSpace) {
     const float half = 20.0f * math::kDeg2Rad / 2.0f;
-    control->aim[1] = {{0, std::sin(-half), 0, std::cos(-half)}, {0.2f, -0.3f, -0.35f}};  // right of the head, turned right
+    control->aim[1] = {{0, std::sin(-half), 0, std::cos(-half)},
+                       {0.2f, -0.3f, -0.35f}};  // right of the head, turned right
     ASSERT_TRUE(start());
     ASSERT_TRUE(runUntilFocused());
     passes(1);
