@@ -74,6 +74,8 @@ std::string integrityCheck(const fs::path& path) {
         sqlite3_close(db);
         return "cannot open";
     }
+    // The game's writer may be committing just then (it retries on its own): wait for it as a reader would.
+    sqlite3_busy_timeout(db, 5000);
     std::string verdict = "no result";
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
