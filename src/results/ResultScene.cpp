@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundLibrary.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CountingAudio.h"
+#include "content/audio/SoundLibrary.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include "content/audio/MusicComposer.h"
+#include "content/audio/SoundLibrary.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/MusicComposer.h"
 #include "platform/audio/OpenALAudioBackend.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"

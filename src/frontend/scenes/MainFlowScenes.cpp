@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/audio/SoundLibrary.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/flow/SimpleLogoScene.h"
 #include "frontend/info/BackgroundColorChanger.h"
@@ -18,7 +19,6 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneRegistry.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/SoundLibrary.h"
 #include "frontend/menu/ButtonLook.h"
 #include "frontend/menu/MenuPieces.h"
 #include "frontend/menu/PanelMesh.h"
@@ -13,7 +14,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/scene/SceneBuildContext.h"

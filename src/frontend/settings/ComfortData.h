@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/BlockPalette.h"
+#include "content/skins/BlockPalette.h"
 
 namespace ringshot {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "game/effects/EffectComfort.h"
 #include "game/pointer/Handedness.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Renderer.h"
 
 namespace ringshot {

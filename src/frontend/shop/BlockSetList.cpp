@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockSet.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/scene/Resources.h"
 
 namespace ringshot {

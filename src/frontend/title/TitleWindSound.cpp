@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "content/audio/SoundLibrary.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"

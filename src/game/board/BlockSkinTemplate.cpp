@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "content/skins/BlockSkin.h"
+#include "content/skins/BlockSkinRegistry.h"
 #include "game/board/PuzzleRBlock.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/BlockSkin.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace ringshot {

@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
+#include "content/skins/BlockPalette.h"
 #include "game/effects/EffectComfort.h"
 #include "game/effects/EffectManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/render/BlockPalette.h"
 
 namespace ringshot {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/audio/SoundLibrary.h"
+#include "content/audio/SoundLibrary.h"
 
 namespace ringshot {
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "content/skins/BlockPalette.h"
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PresetHolder.h"
 #include "game/board/PuzzleRBlock.h"
@@ -18,7 +19,6 @@
 #include "game/scenes/StagePieces.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/render/BlockPalette.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/TextMesh.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/menu/MenuButton.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -16,7 +17,6 @@
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/shop/BlockApply.h"
@@ -20,7 +21,6 @@
 #include "game/effects/EffectSounds.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pointer/HandSetOriginTracker.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Resources.h"

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/menu/MenuButton.h"
@@ -19,7 +20,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 
 namespace ringshot {

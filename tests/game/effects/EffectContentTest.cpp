@@ -3,18 +3,18 @@
 #include <cmath>
 #include <set>
 
+#include "content/audio/SoundLibrary.h"
+#include "content/skins/BlockPalette.h"
 #include "game/effects/EffectComfort.h"
 #include "game/effects/EffectManager.h"
 #include "game/effects/EffectParticles.h"
 #include "game/effects/EffectSounds.h"
 #include "game/effects/Effector.h"
-#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Recorder.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/render/BlockPalette.h"
 
 namespace ringshot {
 namespace {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "content/skins/BlockPalette.h"
+#include "content/skins/BlockSkinRegistry.h"
 #include "game/board/PuzzleControlButton.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/display/PuzzleGUI.h"
@@ -27,8 +29,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/BlockPalette.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/render/Image.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SignalMeasure.h"
+#include "content/audio/MusicComposer.h"
+#include "content/audio/SoundLibrary.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/audio/MusicComposer.h"
 #include "platform/audio/OpenALAudioBackend.h"
-#include "platform/audio/SoundLibrary.h"
 
 namespace ringshot {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/Math.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/render/MeshBuilder.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/GpuTestSupport.h"

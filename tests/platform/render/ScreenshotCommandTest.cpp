@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/ScreenshotCommand.h"
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/World.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/scene/SceneRegistry.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/skins/BlockPalette.h"
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/Math.h"
-#include "platform/render/BlockPalette.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
 
 namespace ringshot {

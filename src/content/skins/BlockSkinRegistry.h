@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/BlockSkin.h"
+#include "content/skins/BlockSkin.h"
 
 namespace ringshot {
 

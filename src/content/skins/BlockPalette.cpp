@@ -1,4 +1,4 @@
-#include "platform/render/BlockPalette.h"
+#include "content/skins/BlockPalette.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/audio/MusicComposer.h"
+#include "content/audio/MusicComposer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Synth.h"
+#include "content/audio/Synth.h"
 
 namespace ringshot {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "content/skins/BlockSkin.h"
 #include "platform/engine/Math.h"
-#include "platform/render/BlockSkin.h"
 
 namespace ringshot {
 

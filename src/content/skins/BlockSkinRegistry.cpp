@@ -1,11 +1,11 @@
-#include "platform/render/BlockSkinRegistry.h"
+#include "content/skins/BlockSkinRegistry.h"
 
 #include <cmath>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/BlockPalette.h"
+#include "content/skins/BlockPalette.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace ringshot {

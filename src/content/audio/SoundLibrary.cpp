@@ -1,4 +1,4 @@
-#include "platform/audio/SoundLibrary.h"
+#include "content/audio/SoundLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/MusicComposer.h"
-#include "platform/audio/Synth.h"
+#include "content/audio/MusicComposer.h"
+#include "content/audio/Synth.h"
 
 namespace ringshot {
 

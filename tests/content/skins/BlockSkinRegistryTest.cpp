@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/Math.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/GpuTestSupport.h"
 
 namespace ringshot {

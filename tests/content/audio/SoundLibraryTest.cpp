@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "SignalMeasure.h"
-#include "platform/audio/MusicComposer.h"
-#include "platform/audio/SoundLibrary.h"
+#include "content/audio/MusicComposer.h"
+#include "content/audio/SoundLibrary.h"
+#include "platform/audio/SignalMeasure.h"
 
 namespace ringshot {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/audio/Synth.h"
+#include "content/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>
