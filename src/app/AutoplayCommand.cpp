@@ -6,8 +6,8 @@
 
 #include "app/DataFolderClaim.h"
 #include "app/Runtime.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/settings/ComfortDataApply.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/loop/PuzzleR.h"
 #include "game/scenes/GameScenes.h"
 

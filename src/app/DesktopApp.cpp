@@ -11,6 +11,7 @@
 
 #include "app/DataFolderClaim.h"
 #include "app/DesktopDemoScene.h"
+#include "app/MainFlowScenes.h"
 #include "app/ModeRegistries.h"
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
@@ -19,7 +20,6 @@
 #include "app/SystemOverlay.h"
 #include "app/VirtualGamepad.h"
 #include "classic/scenes/ClassicScenes.h"
-#include "frontend/scenes/MainFlowScenes.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"

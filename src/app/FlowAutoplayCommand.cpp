@@ -2,10 +2,10 @@
 
 #include "app/AutoplayCommand.h"
 #include "app/DataFolderClaim.h"
+#include "app/FlowPlayer.h"
+#include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
 #include "app/StateTrace.h"
-#include "frontend/autoplay/FlowPlayer.h"
-#include "frontend/scenes/MainFlowScenes.h"
 
 namespace ringshot {
 

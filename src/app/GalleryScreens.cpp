@@ -4,7 +4,7 @@
 
 #include "app/Runtime.h"
 #include "classic/game/GameStateMachine.h"
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/loop/PuzzleR.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"

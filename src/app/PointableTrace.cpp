@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/WindowRect.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"

@@ -1,6 +1,6 @@
 #include "app/PromptTrace.h"
 
-#include "frontend/menu/ControlPrompt.h"
+#include "menu/ControlPrompt.h"
 #include "platform/engine/World.h"
 
 namespace ringshot {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/menu/MenuPanel.h"
+#include "menu/MenuPanel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"

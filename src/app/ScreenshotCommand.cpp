@@ -6,11 +6,11 @@
 
 #include "app/DataFolder.h"
 #include "app/GalleryScreens.h"
+#include "app/MainFlowScenes.h"
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "content/skins/BlockSkinRegistry.h"
-#include "frontend/scenes/MainFlowScenes.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "frontend/menu/MenuPieces.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"

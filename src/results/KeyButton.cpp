@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "frontend/menu/PointedHighlight.h"
+#include "menu/PointedHighlight.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"

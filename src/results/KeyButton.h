@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontend/menu/PointableElement.h"
+#include "menu/PointableElement.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/menu/InputInterface.h"
+#include "menu/InputInterface.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"

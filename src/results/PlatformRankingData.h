@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "common/RankingData.h"
 #include "platform/store/LeaderboardEntryList.h"
 #include "platform/store/StoreMessage.h"
-#include "storage/RankingData.h"
 
 namespace ringshot {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/UISwitchGroup.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontend/menu/ButtonMenu.h"
-#include "frontend/menu/MenuButton.h"
+#include "common/PuzzleResultData.h"
+#include "common/RankingData.h"
+#include "menu/ButtonMenu.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 #include "results/PlatformRankingData.h"
-#include "results/PuzzleResultData.h"
-#include "storage/RankingData.h"
 
 namespace ringshot {
 

@@ -1,8 +1,8 @@
 #include "results/PuzzleRResult.h"
 
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/UISwitchGroup.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"

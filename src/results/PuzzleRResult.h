@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/menu/ButtonMenu.h"
-#include "frontend/menu/MenuButton.h"
+#include "common/PuzzleResultData.h"
+#include "menu/ButtonMenu.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
-#include "results/PuzzleResultData.h"
 #include "storage/PuzzleRankingData.h"
 
 namespace ringshot {

@@ -1,6 +1,6 @@
 #include "results/PuzzleRanking.h"
 
-#include "frontend/menu/UISwitchGroup.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "results/KeyController.h"

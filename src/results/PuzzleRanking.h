@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "results/PuzzleResultData.h"
 #include "storage/PuzzleRankingData.h"
 
 namespace ringshot {

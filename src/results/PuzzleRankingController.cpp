@@ -1,7 +1,7 @@
 #include "results/PuzzleRankingController.h"
 
-#include "frontend/menu/MenuButton.h"
 #include "game/pointer/PointerRay.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputState.h"

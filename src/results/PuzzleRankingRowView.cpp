@@ -1,7 +1,7 @@
 #include "results/PuzzleRankingRowView.h"
 
+#include "common/RankingData.h"
 #include "results/PuzzleRankingView.h"
-#include "storage/RankingData.h"
 
 namespace ringshot {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Component.h"
-#include "results/PuzzleResultData.h"
 
 namespace ringshot {
 

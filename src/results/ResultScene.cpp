@@ -5,9 +5,9 @@
 
 #include "content/audio/SoundLibrary.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/ButtonLook.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/UISwitchGroup.h"
+#include "menu/ButtonLook.h"
+#include "menu/MenuPieces.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/menu/MenuStyle.h"
-#include "frontend/menu/TransformRecord.h"
+#include "menu/MenuStyle.h"
+#include "menu/TransformRecord.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Material.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/RankingData.h"
 #include "platform/engine/Debug.h"
 #include "storage/IntroSort.h"
 #include "storage/ManagedList.h"
-#include "storage/RankingData.h"
 
 namespace ringshot {
 

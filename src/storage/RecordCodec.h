@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/RankingData.h"
 #include "storage/Base64.h"
 #include "storage/BlockSetData.h"
 #include "storage/NrbfReader.h"
 #include "storage/PuzzleRankingData.h"
-#include "storage/RankingData.h"
 #include "storage/RecordDescription.h"
 #include "storage/Result.h"
 #include "storage/SettingData.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/RankingData.h"
 #include "storage/BlockSetData.h"
 #include "storage/PuzzleRankingData.h"
-#include "storage/RankingData.h"
 #include "storage/Result.h"
 #include "storage/SettingData.h"
 

@@ -1,8 +1,8 @@
 #include "tutorial/PuzzleRTutorial6.h"
 
-#include "frontend/menu/MenuButton.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "game/pointer/PointerRay.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/input/InputState.h"

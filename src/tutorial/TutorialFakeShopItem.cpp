@@ -1,6 +1,6 @@
 #include "tutorial/TutorialFakeShopItem.h"
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/ShopPriceTag.h"
 #include "game/board/PuzzleRBlock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/menu/MenuButton.h"
-#include "frontend/shop/BlockSetItem.h"
+#include "content/shop/BlockSetItem.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
 namespace ringshot {

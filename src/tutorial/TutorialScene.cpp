@@ -4,10 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/menu/ControlPrompt.h"
-#include "frontend/menu/MenuButton.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockSetList.h"
 #include "frontend/shop/ShopPriceTag.h"
@@ -16,6 +13,9 @@
 #include "game/display/DesktopDisplay.h"
 #include "game/display/TrackGaugeView.h"
 #include "game/scenes/StagePieces.h"
+#include "menu/ControlPrompt.h"
+#include "menu/MenuButton.h"
+#include "menu/MenuPieces.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"

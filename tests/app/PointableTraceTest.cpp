@@ -7,7 +7,7 @@
 
 #include "app/PointableTrace.h"
 #include "app/WindowRect.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"

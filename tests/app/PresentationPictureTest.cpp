@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
-#include "frontend/scenes/MainFlowScenes.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pointer/HandTransformFollower.h"
 #include "platform/engine/Debug.h"

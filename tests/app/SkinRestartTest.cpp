@@ -6,7 +6,7 @@
 
 #include "app/Runtime.h"
 #include "app/ScreenshotCommand.h"
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockShop.h"
 #include "frontend/shop/BlockShopBlockItem.h"
 #include "frontend/title/TitleSkin.h"

@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/MenuButton.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace ringshot::classic::test {

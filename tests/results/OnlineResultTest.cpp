@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "OnlineResultHarness.h"
-#include "frontend/menu/UISwitchGroup.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/render/TextMesh.h"
 #include "platform/store/LocalStoreBackend.h"
 #include "platform/store/OfflineStoreBackend.h"

@@ -8,7 +8,7 @@
 #include "CountingAudio.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/UISwitchGroup.h"
+#include "menu/UISwitchGroup.h"
 #include "platform/render/TextMesh.h"
 #include "results/KeyController.h"
 #include "results/PlatformResult.h"

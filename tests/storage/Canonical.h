@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "common/RankingData.h"
 #include "storage/BlockSetData.h"
 #include "storage/PuzzleRankingData.h"
-#include "storage/RankingData.h"
 #include "storage/SettingData.h"
 
 // The canonical value text that the Mono peer prints for a record (Peer.cs, Canonical): exact floats,

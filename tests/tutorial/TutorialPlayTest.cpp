@@ -5,11 +5,11 @@
 #include <string>
 
 #include "TutorialRig.h"
-#include "frontend/menu/TitleMenuButton.h"
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/display/TrackGaugeView.h"
+#include "menu/TitleMenuButton.h"
 #include "platform/render/TextMesh.h"
 #include "tutorial/PuzzleRTutorial6.h"
 #include "tutorial/PuzzleRTutorialSystem.h"

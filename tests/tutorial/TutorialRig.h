@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "frontend/scenes/MainFlowScenes.h"
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "app/MainFlowScenes.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/board/PuzzleControlButton.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/loop/PuzzleR.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
-#include "frontend/scenes/MainFlowScenes.h"
 #include "platform/ProcessTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/render/Renderer.h"

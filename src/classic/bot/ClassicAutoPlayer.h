@@ -5,10 +5,10 @@
 #include <string>
 
 #include "classic/board/PuzzleBoard.h"
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/input/InputBackend.h"
-#include "results/PuzzleResultData.h"
 
 namespace ringshot {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "classic/front/GazePointer.h"
 
-#include "frontend/menu/MenuButton.h"
 #include "game/pointer/PointerRay.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"

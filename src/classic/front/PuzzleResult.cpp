@@ -1,7 +1,7 @@
 #include "classic/front/PuzzleResult.h"
 
 #include "classic/front/PuzzleResultController.h"
-#include "frontend/menu/UISwitchGroup.h"
+#include "menu/UISwitchGroup.h"
 #include "results/PuzzleResultView.h"
 
 namespace ringshot::classic {

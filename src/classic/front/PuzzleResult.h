@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "results/PuzzleResultData.h"
 
 namespace ringshot {
 class PuzzleResultView;

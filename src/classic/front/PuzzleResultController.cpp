@@ -1,7 +1,7 @@
 #include "classic/front/PuzzleResultController.h"
 
 #include "classic/front/GazePointer.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/MenuButton.h"
 
 namespace ringshot::classic {
 

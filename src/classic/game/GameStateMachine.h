@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "classic/front/BackControl.h"
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "results/PuzzleResultData.h"
 
 namespace ringshot {
 class PuzzleRanking;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "classic/board/PuzzleSystemBase.h"
+#include "common/PuzzleResultData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
-#include "results/PuzzleResultData.h"
 
 namespace ringshot {
 class BGMPlayer;

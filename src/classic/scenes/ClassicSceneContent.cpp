@@ -1,8 +1,8 @@
 #include "classic/scenes/ClassicSceneContent.h"
 
-#include "frontend/menu/ButtonLook.h"
-#include "frontend/menu/MenuButton.h"
-#include "frontend/menu/MenuPieces.h"
+#include "menu/ButtonLook.h"
+#include "menu/MenuButton.h"
+#include "menu/MenuPieces.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frontend/menu/MenuPieces.h"
 #include "frontend/modes/ModeMenu.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneBuildContext.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "frontend/info/BackgroundSkyFade.h"
-#include "frontend/menu/MenuPieces.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "content/audio/SoundLibrary.h"
-#include "frontend/menu/ButtonLook.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelMesh.h"
-#include "frontend/menu/TitleMenuButton.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
 #include "frontend/title/TitleWindSound.h"
+#include "menu/ButtonLook.h"
+#include "menu/MenuPieces.h"
+#include "menu/PanelMesh.h"
+#include "menu/TitleMenuButton.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "frontend/menu/MenuButton.h"
-#include "frontend/menu/MenuPieces.h"
 #include "frontend/settings/ComfortDataApply.h"
+#include "menu/MenuButton.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputState.h"
 #include "platform/render/TextMesh.h"

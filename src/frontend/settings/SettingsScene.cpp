@@ -3,14 +3,14 @@
 #include <cctype>
 #include <string>
 
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelTransition.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "frontend/settings/ComfortSettingsPanel.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
 #include "frontend/settings/SettingWindow.h"
+#include "menu/MenuPieces.h"
+#include "menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,6 +1,6 @@
 #include "frontend/shop/BlockApply.h"
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/loop/PuzzleR.h"
 
 namespace ringshot {

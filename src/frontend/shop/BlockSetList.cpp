@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "content/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockSet.h"
 #include "content/skins/BlockSkinRegistry.h"
-#include "frontend/shop/BlockPrefabInstance.h"
-#include "frontend/shop/BlockSet.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "platform/engine/GameObject.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockShopBlockItem.h"
 #include "frontend/shop/ShopPriceTag.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/ShopPriceTag.h"
 #include "game/board/PuzzleRBlock.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "platform/render/TextMesh.h"
 
 namespace ringshot {

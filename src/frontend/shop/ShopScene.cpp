@@ -1,8 +1,7 @@
 #include "frontend/shop/ShopScene.h"
 
-#include "frontend/menu/MenuPieces.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockApply.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockSetList.h"
 #include "frontend/shop/BlockShop.h"
@@ -11,6 +10,7 @@
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/TextMesh.h"

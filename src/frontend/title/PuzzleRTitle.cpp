@@ -1,7 +1,7 @@
 #include "frontend/title/PuzzleRTitle.h"
 
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/World.h"

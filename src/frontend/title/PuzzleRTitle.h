@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontend/menu/ButtonMenu.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/ButtonMenu.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
 namespace ringshot {

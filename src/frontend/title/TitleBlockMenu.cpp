@@ -1,6 +1,6 @@
 #include "frontend/title/TitleBlockMenu.h"
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "platform/engine/Random.h"

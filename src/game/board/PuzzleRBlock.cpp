@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/effects/EffectComfort.h"
 #include "game/effects/Effector.h"
 #include "platform/engine/Random.h"

@@ -1,12 +1,12 @@
 #include "game/pause/PauseMenuContent.h"
 
-#include "frontend/menu/ControlPrompt.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelTransition.h"
 #include "game/board/PuzzleRBaseSystem.h"
 #include "game/pause/PauseMenuFacing.h"
 #include "game/pause/PuzzleRPause.h"
 #include "game/pointer/FollowRotation.h"
+#include "menu/ControlPrompt.h"
+#include "menu/MenuPieces.h"
+#include "menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextMesh.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frontend/menu/ButtonMenu.h"
-#include "frontend/menu/MenuButton.h"
+#include "menu/ButtonMenu.h"
+#include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 
 namespace ringshot {

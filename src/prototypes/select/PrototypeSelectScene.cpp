@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "frontend/menu/ButtonLook.h"
-#include "frontend/menu/ControlPrompt.h"
-#include "frontend/menu/MenuPieces.h"
-#include "frontend/menu/PanelTransition.h"
-#include "frontend/menu/TransformMenuButton.h"
+#include "menu/ButtonLook.h"
+#include "menu/ControlPrompt.h"
+#include "menu/MenuPieces.h"
+#include "menu/PanelTransition.h"
+#include "menu/TransformMenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"

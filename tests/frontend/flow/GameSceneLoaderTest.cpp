@@ -7,7 +7,7 @@
 
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/InputInterface.h"
+#include "menu/InputInterface.h"
 
 namespace ringshot {
 namespace {

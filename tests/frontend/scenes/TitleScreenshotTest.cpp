@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/MainFlowScenes.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/FlowHarness.h"
-#include "frontend/scenes/MainFlowScenes.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/loop/PuzzleR.h"
 #include "platform/render/Renderer.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/MenuScreenshot.h"
 #include "frontend/shop/ShopScene.h"
 #include "platform/engine/Debug.h"

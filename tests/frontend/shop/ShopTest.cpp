@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "content/shop/BlockPrefabInstance.h"
 #include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/shop/BlockApply.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockSetList.h"
 #include "frontend/shop/BlockShop.h"

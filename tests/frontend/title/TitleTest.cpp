@@ -5,11 +5,10 @@
 #include <set>
 #include <string>
 
+#include "content/shop/BlockPrefabInstance.h"
 #include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/MenuButton.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
 #include "frontend/title/TitleSkin.h"
@@ -17,6 +16,7 @@
 #include "game/board/PuzzleRBlock.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/MenuButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"

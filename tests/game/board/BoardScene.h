@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/shop/BlockPrefabInstance.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "game/board/BlockSkinTemplate.h"
 #include "game/board/PuzzleControlButton.h"
 #include "game/board/PuzzleRBaseSystem.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
-#include "frontend/menu/MenuButton.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pause/PuzzleRPause.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "game/scenes/GameScenes.h"
+#include "menu/MenuButton.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "results/PlatformResult.h"

@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "common/RankingData.h"
 #include "platform/store/StoreService.h"
-#include "storage/RankingData.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot::test {
