@@ -10,6 +10,7 @@
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
 #include "classic/scenes/ClassicScenes.h"
+#include "common/RingGeometry.h"
 #include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -289,9 +290,9 @@ bool buildRenderDemoScene(World& world, const std::string& scene) {
         for (int y = 0; y < 6; ++y) {
             const float angle = (static_cast<float>(x) - 7.5f) * 360.0f / 40.0f;
             GameObject* block = GameObject::Create("Block", board->transform());
-            block->transform()->setLocalPosition({6.0f * std::sin(angle * math::kDeg2Rad),
-                                                  (y - 3 + 0.5f) * 0.95f + 1.6f,
-                                                  6.0f * std::cos(angle * math::kDeg2Rad)});
+            block->transform()->setLocalPosition({RingGeometry::kRadius * std::sin(angle * math::kDeg2Rad),
+                                                  RingGeometry::rowHeight(y, 6) + 1.6f,
+                                                  RingGeometry::kRadius * std::cos(angle * math::kDeg2Rad)});
             // Its +Z face looks at the player in the middle.
             block->transform()->setLocalEulerAngles({0.0f, angle + 180.0f, 0.0f});
             const BlockSkin& skin =

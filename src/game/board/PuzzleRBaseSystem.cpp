@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/RingGeometry.h"
 #include "game/board/PuzzleControlButton.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/board/PuzzleRBlockSet.h"
@@ -27,8 +28,6 @@ namespace ringshot {
 
 namespace {
 
-constexpr float kRadius = 6.0f;
-constexpr float kRowPitch = 0.95f;
 constexpr float kMoveTime = 0.3f;
 constexpr float kRayLength = 10.0f;
 
@@ -55,9 +54,9 @@ int PuzzleRBaseSystem::wrapColumn(int x) const {
 }
 
 vec3 PuzzleRBaseSystem::_getGridPosition(int x, int y) const {
-    const float h = (static_cast<float>(y) - static_cast<float>(m_YCount) / 2.0f + 0.5f) * kRowPitch;
+    const float h = RingGeometry::rowHeight(y, m_YCount);
     const float a = static_cast<float>(x) * (360.0f / static_cast<float>(m_XCount)) * math::kDeg2Rad;
-    return {kRadius * std::sin(a), h, kRadius * std::cos(a)};
+    return {RingGeometry::kRadius * std::sin(a), h, RingGeometry::kRadius * std::cos(a)};
 }
 
 vec3 PuzzleRBaseSystem::pullIn(const vec3& point) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/RingCellTypes.h"
 #include "game/board/Array2D.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -35,24 +36,8 @@ class Transform;
 // input mapping and the end of a game through the virtual hooks; the base versions do nothing.
 class PuzzleRBaseSystem : public Component {
 public:
-    enum class COLORTYPE : std::int32_t {
-        NONE = 0,
-        RED = 1,
-        GREEN = 2,
-        BLUE = 3,
-        YELLOW = 4,
-        BLACK = 5,
-        WHITE = 6,
-        COIN = 7,
-    };
-
-    struct POSITION {
-        int x = 0;
-        int y = 0;
-        POSITION() = default;
-        POSITION(int _x, int _y) : x(_x), y(_y) {}
-        friend bool operator==(const POSITION&, const POSITION&) = default;
-    };
+    using COLORTYPE = RingCellTypes::COLORTYPE;
+    using POSITION = RingCellTypes::POSITION;
 
     // A set's 2 x 2 layout, indexed [column i][row j] (i = 0 left, j = 0 lower). Shared, not copied:
     // a set turns the very array it was made from.

@@ -1,5 +1,6 @@
 #include "prototypes/bracket/ViewBase.h"
 
+#include "common/RingGeometry.h"
 #include "platform/engine/Transform.h"
 #include "prototypes/bracket/BlockBase.h"
 #include "prototypes/bracket/BoardBase.h"
@@ -25,10 +26,9 @@ BlockBase* ViewBase::createBlankBlock() {
 vec3 ViewBase::GetBlockPosition(POSITION position) const {
     const int rows = Board ? Board->height() : 6;
     const int columns = Board && Board->width() > 0 ? Board->width() : 40;
-    const float height =
-        (static_cast<float>(position.Y) - static_cast<float>(rows) / 2.0f + 0.5f) * kRowPitch;
+    const float height = RingGeometry::rowHeight(position.Y, rows);
     const float degrees = static_cast<float>(position.X) * 360.0f / static_cast<float>(columns);
-    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, kRadius));
+    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, RingGeometry::kRadius));
 }
 
 }  // namespace ringshot::prototypes

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -12,13 +12,11 @@ namespace ringshot::prototypes {
 class BlockBase;
 class BoardBase;
 
-// Places the blocks of a bracketing ring: radius 6, rows 0.95 apart, centred on the view's height.
+// Places the blocks of a bracketing ring as RingGeometry says: radius 6, rows 0.95 apart, centred on the
+// view's height.
 class ViewBase : public Component {
 public:
-    using POSITION = classic::PuzzleBoard::POSITION;
-
-    static constexpr float kRadius = 6.0f;
-    static constexpr float kRowPitch = 0.95f;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     // Scene field: block templates, one drawn at random per block.
     std::vector<Ref<BlockBase>> blockBases;

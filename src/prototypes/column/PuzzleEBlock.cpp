@@ -2,6 +2,6 @@
 
 namespace ringshot::prototypes {
 
-template class RingColourBlock<classic::PuzzleBoard::COLORTYPE, PuzzleEView, PuzzleEBoard>;
+template class RingColourBlock<classic::ClassicCellTypes::COLORTYPE, PuzzleEView, PuzzleEBoard>;
 
 }  // namespace ringshot::prototypes

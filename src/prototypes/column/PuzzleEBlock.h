@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "prototypes/common/RingColourBlock.h"
 
 namespace ringshot::prototypes {
@@ -8,12 +8,12 @@ namespace ringshot::prototypes {
 class PuzzleEBoard;
 class PuzzleEView;
 
-extern template class RingColourBlock<classic::PuzzleBoard::COLORTYPE, PuzzleEView, PuzzleEBoard>;
+extern template class RingColourBlock<classic::ClassicCellTypes::COLORTYPE, PuzzleEView, PuzzleEBoard>;
 
 // A block of modes E and F, in a piece or in a cell of the ring.
-class PuzzleEBlock : public RingColourBlock<classic::PuzzleBoard::COLORTYPE, PuzzleEView, PuzzleEBoard> {
+class PuzzleEBlock : public RingColourBlock<classic::ClassicCellTypes::COLORTYPE, PuzzleEView, PuzzleEBoard> {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
 };
 
 }  // namespace ringshot::prototypes

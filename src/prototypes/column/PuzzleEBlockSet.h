@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "prototypes/common/RingPiece.h"
 
 namespace ringshot::prototypes {
@@ -17,7 +17,7 @@ extern template class RingPiece<PuzzleEBlock, 3>;
 // (1 - i, j - 1) in it and shows on the side of the column it will land in.
 class PuzzleEBlockSet : public RingPiece<PuzzleEBlock, 3> {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
     using Shape = std::array<std::array<COLORTYPE, 3>, 3>;  // [i][j]
 
     static constexpr int shapeCount = 8;

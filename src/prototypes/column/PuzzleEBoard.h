@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "prototypes/common/RingBoard.h"
 
 namespace ringshot::prototypes {
@@ -16,7 +16,7 @@ extern template class RingBoard<PuzzleEBlock, PuzzleEBlockSet, PuzzleEView>;
 // per column; a piece can be kept on hold or skipped.
 class PuzzleEBoard : public RingBoard<PuzzleEBlock, PuzzleEBlockSet, PuzzleEView> {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
 
     bool isMergeable(int x, int y) const;
     void Merge(int x, int y);

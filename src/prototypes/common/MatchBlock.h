@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Mesh.h"
@@ -17,8 +17,8 @@ namespace ringshot::prototypes {
 // last put in. Placing it is the mode's business, as only the mode's view knows where a cell is.
 class MatchBlock : public Component {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     // Scene fields.
     Ref<MeshRenderer> MeshFilter;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Math.h"
@@ -22,8 +22,8 @@ namespace ringshot::prototypes {
 template <class BlockType, class ViewType>
 class MatchGrid : public Component {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     // Scene fields.
     int XCounts = 40;

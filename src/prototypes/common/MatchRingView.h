@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/RingGeometry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -11,13 +12,12 @@
 
 namespace ringshot::prototypes {
 
-// Makes the blocks of a match-three ring and places them: radius 6, rows 0.7 apart, centred on the
-// view's height. The members are instantiated once, in the source of the view that uses them, where
-// its board is known.
+// Makes the blocks of a match-three ring and places them: on the ring's radius (RingGeometry), rows 0.7
+// apart, centred on the view's height. The members are instantiated once, in the source of the view that uses
+// them, where its board is known.
 template <class BlockType, class BoardType>
 class MatchRingView : public Component {
 public:
-    static constexpr float kRadius = 6.0f;
     static constexpr float kRowPitch = 0.7f;
 
     // Scene field: block templates, one drawn at random per block.
@@ -49,9 +49,9 @@ BlockType* MatchRingView<BlockType, BoardType>::createBlankBlock() {
 
 template <class BlockType, class BoardType>
 vec3 MatchRingView<BlockType, BoardType>::GetBlockPosition(int X, int Y) const {
-    const float height = (static_cast<float>(Y) - static_cast<float>(rows()) / 2.0f + 0.5f) * kRowPitch;
+    const float height = RingGeometry::rowHeight(Y, rows(), kRowPitch);
     const float degrees = static_cast<float>(X) * (360.0f / static_cast<float>(columns()));
-    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, kRadius));
+    return math::rotate(math::angleAxis(degrees, math::kUp), vec3(0.0f, height, RingGeometry::kRadius));
 }
 
 }  // namespace ringshot::prototypes

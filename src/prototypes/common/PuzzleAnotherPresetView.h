@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "prototypes/common/PresetSlots.h"
 
 namespace ringshot::prototypes {
@@ -11,7 +11,7 @@ namespace ringshot::prototypes {
 // Shows the queue of coming colours: slot 0 is the next colour.
 class PuzzleAnotherPresetView : public PresetSlots {
 public:
-    using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
+    using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
 
     // Scene field.
     std::array<MeshPtr, 8> Meshes;

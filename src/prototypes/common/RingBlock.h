@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -20,7 +20,7 @@ namespace ringshot::prototypes {
 // player's head.
 class RingBlock : public Component {
 public:
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using POSITION = classic::ClassicCellTypes::POSITION;
     using Action = std::function<void()>;
 
     // Scene fields.

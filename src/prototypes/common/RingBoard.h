@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "game/board/Array2D.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -23,7 +23,7 @@ namespace ringshot::prototypes {
 template <class BlockType, class SetType, class ViewType>
 class RingBoard : public Component {
 public:
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     static constexpr float kMergeTime = 0.3f;
     static constexpr int kLineScore = 100;

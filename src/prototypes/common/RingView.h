@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -17,7 +17,7 @@ namespace ringshot::prototypes {
 template <class BlockType, class BoardType>
 class RingView : public Component {
 public:
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     // Scene field: block templates, one drawn at random per block.
     std::vector<Ref<BlockType>> BlockBases;

@@ -64,7 +64,7 @@ namespace ringshot::prototypes {
 
 namespace {
 
-using COLORTYPE = classic::PuzzleBoard::COLORTYPE;
+using COLORTYPE = classic::ClassicCellTypes::COLORTYPE;
 
 // The held block floats low in front of the head, where it does not hide the ring's middle rows.
 const vec3 kHandOffset{0.0f, -0.65f, 2.2f};

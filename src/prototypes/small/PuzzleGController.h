@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "game/board/Array2D.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -21,7 +21,7 @@ class PuzzleGView;
 // a press or by itself MAXSHOTTIME seconds after it arrived, at the cell last aimed at.
 class PuzzleGController : public Component {
 public:
-    using POSITION = classic::PuzzleBoard::POSITION;
+    using POSITION = classic::ClassicCellTypes::POSITION;
 
     Ref<PuzzleGBoard> Board;
     Ref<PuzzleGView> View;
