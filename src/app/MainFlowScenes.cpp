@@ -22,6 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneRegistry.h"
+#include "results/ResultHandOver.h"
 #include "results/ResultScene.h"
 #include "tutorial/TutorialScene.h"
 
@@ -55,6 +56,8 @@ void buildMainFlow(SceneBuildContext&) {
 }
 
 void registerMainFlowScenes(SceneRegistry& registry) {
+    // The game's results reach the result screens of this flow.
+    ResultHandOver::install();
     registry.add(std::string(kLogoScene), buildLogo);
     registry.add(std::string(kMainFlowScene), buildMainFlow);
     registry.add("Background", buildBackground);

@@ -26,6 +26,7 @@ bool stillPreparing(const AsyncOperation& op) {
 
 void GameSceneLoader::Awake() {
     _instance = this;
+    becomeInstance();
     DontDestroyOnLoad(this);
 }
 

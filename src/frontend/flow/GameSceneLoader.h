@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/engine/Component.h"
+#include "game/loop/GameFlow.h"
 #include "platform/engine/Ref.h"
 #include "platform/scene/AsyncOperation.h"
 
@@ -16,7 +16,7 @@ namespace ringshot {
 // A screen load is held: it reads in the background and is activated only by the gate _EnterScene once
 // it reports 0.9. While one is in flight (LoadFlag) further loads are dropped, but the unloads of the
 // same operation still run; so a double press cannot load a screen twice.
-class GameSceneLoader : public Component {
+class GameSceneLoader : public GameFlow {
 public:
     using Handle = std::shared_ptr<AsyncOperation>;
 
@@ -43,7 +43,7 @@ public:
 
     // Screen changes, each called by the screen that ends.
     void EnterGame();
-    void GameOver();
+    void GameOver() override;
     void ReturnTitle();
     void ShowResult();
     void TutorialCall();
@@ -54,8 +54,8 @@ public:
     void InfoClose();
     void CallShop();
     void ShopClose();
-    void ReGame();
-    void ExitGame();
+    void ReGame() override;
+    void ExitGame() override;
     void LoadBackground();
     void UnloadBackground();
     // The title's "Modes" screen and what it opens: the main game, the prototype modes' selector (the

@@ -3,19 +3,18 @@
 #include <array>
 #include <vector>
 
-#include "frontend/flow/GameSceneLoader.h"
 #include "game/board/PresetHolder.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/display/PuzzleGUI.h"
 #include "game/effects/BGMPlayer.h"
+#include "game/loop/GameFlow.h"
+#include "game/loop/GameResultListener.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
-#include "results/PlatformResult.h"
-#include "results/PuzzleRResult.h"
 
 namespace ringshot {
 
@@ -291,11 +290,11 @@ void PuzzleR::_EndWork() {
 
 Routine PuzzleR::ResultWork() {
     co_await WaitForSeconds(kResultDelay);
-    PlatformResult::SetResult(PuzzleResultData(_score, _playtime));
-    PuzzleRResult::SetResult(PuzzleResultData(_score, _playtime));
+    // The result screens keep the result (PlatformResult::SetResult, PuzzleRResult::SetResult).
+    GameResultListener::raise(PuzzleResultData(_score, _playtime));
     ++_resultCount;
     // Run on its own (no scene flow), the game records its result and stays on its stage.
-    if (GameSceneLoader* loader = GameSceneLoader::instance()) loader->GameOver();
+    if (GameFlow* flow = GameFlow::instance()) flow->GameOver();
 }
 
 }  // namespace ringshot

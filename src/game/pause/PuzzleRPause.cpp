@@ -1,14 +1,14 @@
 #include "game/pause/PuzzleRPause.h"
 
-#include "frontend/flow/GameSceneLoader.h"
 #include "game/board/PuzzleRBaseSystem.h"
+#include "game/loop/GameFlow.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Layers.h"
 
 namespace ringshot {
 
 void PuzzleRPause::Start() {
-    Loader = GameSceneLoader::instance();
+    Loader = GameFlow::instance();
 }
 
 void PuzzleRPause::OnEnable() {
@@ -29,11 +29,11 @@ void PuzzleRPause::Resume() {
 }
 
 void PuzzleRPause::Restart() {
-    if (GameSceneLoader* loader = Loader.get()) loader->ReGame();
+    if (GameFlow* loader = Loader.get()) loader->ReGame();
 }
 
 void PuzzleRPause::ExitGame() {
-    if (GameSceneLoader* loader = Loader.get()) loader->ExitGame();
+    if (GameFlow* loader = Loader.get()) loader->ExitGame();
 }
 
 }  // namespace ringshot

@@ -6,14 +6,14 @@
 
 namespace ringshot {
 
-class GameSceneLoader;
+class GameFlow;
 class PuzzleRBaseSystem;
 
 // The menu shown while a game of the main mode is paused: resume, restart, leave to the title. It lives
 // on the board's pause-menu object, which the board activates with its pause; back resumes.
 class PuzzleRPause : public ButtonMenu {
 public:
-    Ref<GameSceneLoader> Loader;  // taken when the component starts
+    Ref<GameFlow> Loader;  // the scene flow, taken when the component starts
     // --- set by the scene ---
     Ref<PuzzleRBaseSystem> System;
 

@@ -6,6 +6,7 @@
 #include "game/effects/BGMPlayer.h"
 #include "platform/render/TextMesh.h"
 #include "results/PlatformResult.h"
+#include "results/ResultHandOver.h"
 
 namespace ringshot::test {
 namespace {
@@ -160,6 +161,7 @@ TEST_F(GameLoop, FailedShotAtLastHPEndsTheGameWithoutALineCheckOrNewSet) {
 }
 
 TEST_F(GameLoop, ResultIsHandedOverOnceTwoSecondsAfterTheEnd) {
+    ResultHandOver::install();  // as the app does with the main flow's scenes
     PlatformResult::mode = 0;
     frames(30);
     // A shot, then the time runs out during its after-shot wait.

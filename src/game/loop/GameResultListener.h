@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "common/PuzzleResultData.h"
+
+namespace ringshot {
+
+// Hears the result of each finished game of the main mode. The game raises it without knowing who
+// listens: the result screens keep it for their scene (ResultHandOver), and a game run on its own just
+// ends.
+class GameResultListener {
+public:
+    virtual ~GameResultListener();
+    virtual void OnGameResult(const PuzzleResultData& result) = 0;
+
+    // Listeners hear a result in the order they started listening; one that listens twice hears it once.
+    static void listen(GameResultListener& listener);
+    static void stopListening(GameResultListener& listener);
+    static void raise(const PuzzleResultData& result);
+
+private:
+    static inline std::vector<GameResultListener*> listeners_;
+};
+
+}  // namespace ringshot
