@@ -21,10 +21,10 @@
 #include "app/VirtualGamepad.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "frontend/settings/ComfortDataApply.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneBuildContext.h"
+#include "platform/window/SdlInputBackend.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPresenter.h"
 

@@ -17,11 +17,11 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "platform/window/SdlInputBackend.h"
 
 namespace ringshot {
 namespace {

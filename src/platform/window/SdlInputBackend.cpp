@@ -1,4 +1,4 @@
-#include "platform/input/SdlInputBackend.h"
+#include "platform/window/SdlInputBackend.h"
 
 #include <SDL.h>
 

@@ -8,8 +8,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
-#include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
+#include "platform/window/SdlInputBackend.h"
 
 namespace ringshot {
 namespace {
