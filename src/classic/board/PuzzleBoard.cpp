@@ -52,52 +52,6 @@ PuzzleBoard::COLORTYPE PuzzleBoard::Complement(COLORTYPE color) {
     return static_cast<COLORTYPE>((static_cast<int>(color) + 4) % 8);
 }
 
-std::string_view PuzzleBoard::ColorName(COLORTYPE color) {
-    switch (color) {
-        case COLORTYPE::RED:
-            return "RED";
-        case COLORTYPE::MAGENTA:
-            return "MAGENTA";
-        case COLORTYPE::YELLOW:
-            return "YELLOW";
-        case COLORTYPE::WHITE:
-            return "WHITE";
-        case COLORTYPE::CYAN:
-            return "CYAN";
-        case COLORTYPE::GREEN:
-            return "GREEN";
-        case COLORTYPE::BLUE:
-            return "BLUE";
-        case COLORTYPE::BLACK:
-            return "BLACK";
-        case COLORTYPE::NONE:
-            return "NONE";
-    }
-    return "NONE";
-}
-
-std::string_view PuzzleBoard::ItemName(ITEMTYPE item) {
-    switch (item) {
-        case ITEMTYPE::NOTITEM:
-            return "NOTITEM";
-        case ITEMTYPE::TESTITEM:
-            return "TESTITEM";
-        case ITEMTYPE::SMALLBOMB:
-            return "SMALLBOMB";
-        case ITEMTYPE::BIGBOMB:
-            return "BIGBOMB";
-        case ITEMTYPE::SMALLPAINT:
-            return "SMALLPAINT";
-        case ITEMTYPE::BIGPAINT:
-            return "BIGPAINT";
-        case ITEMTYPE::SMALLTIME:
-            return "SMALLTIME";
-        case ITEMTYPE::BIGTIME:
-            return "BIGTIME";
-    }
-    return "NOTITEM";
-}
-
 Color PuzzleBoard::PaintColor(COLORTYPE color) {
     switch (color) {
         case COLORTYPE::RED:

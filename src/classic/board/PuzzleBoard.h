@@ -25,17 +25,8 @@ enum class EFFECTSIZE : std::int32_t;
 // scene objects; the board only keeps a list of the registered ones and owns none of them.
 class PuzzleBoard : public Component {
 public:
-    enum class BLOCKTYPE : std::int32_t { BT_COLOR = 0, BT_ITEM = 1 };
-    enum class ITEMTYPE : std::int32_t {
-        NOTITEM = 0,
-        TESTITEM = 1,
-        SMALLBOMB = 2,
-        BIGBOMB = 3,
-        SMALLPAINT = 4,
-        BIGPAINT = 5,
-        SMALLTIME = 6,
-        BIGTIME = 7,
-    };
+    using BLOCKTYPE = ClassicCellTypes::BLOCKTYPE;
+    using ITEMTYPE = ClassicCellTypes::ITEMTYPE;
     using COLORTYPE = ClassicCellTypes::COLORTYPE;
     // A cell (x, y), or one of the codes that are not cells (kHand, a reward slot, kGone).
     using POSITION = ClassicCellTypes::POSITION;
@@ -113,8 +104,10 @@ public:
     static COLORTYPE Complement(COLORTYPE color);
     static bool isPlayable(COLORTYPE color) { return color >= COLORTYPE::RED && color <= COLORTYPE::BLACK; }
     // The enumerator names the log lines use ("RED", "SMALLBOMB", ...).
-    static std::string_view ColorName(COLORTYPE color);
-    static std::string_view ItemName(ITEMTYPE item);
+    static constexpr std::string_view ColorName(COLORTYPE color) {
+        return ClassicCellTypes::ColorName(color);
+    }
+    static constexpr std::string_view ItemName(ITEMTYPE item) { return ClassicCellTypes::ItemName(item); }
     // The tint of the paint particles of a colour.
     static Color PaintColor(COLORTYPE color);
 

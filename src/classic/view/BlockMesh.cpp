@@ -4,8 +4,8 @@ namespace ringshot::classic {
 
 namespace {
 template <class Self>
-auto slot(Self& self, PuzzleBoard::COLORTYPE color) -> decltype(&self.Mesh_RED) {
-    using C = PuzzleBoard::COLORTYPE;
+auto slot(Self& self, ClassicCellTypes::COLORTYPE color) -> decltype(&self.Mesh_RED) {
+    using C = ClassicCellTypes::COLORTYPE;
     switch (color) {
         case C::RED:
             return &self.Mesh_RED;
@@ -30,12 +30,12 @@ auto slot(Self& self, PuzzleBoard::COLORTYPE color) -> decltype(&self.Mesh_RED) 
 }
 }  // namespace
 
-MeshPtr BlockMesh::MeshByColor(PuzzleBoard::COLORTYPE color) const {
+MeshPtr BlockMesh::MeshByColor(ClassicCellTypes::COLORTYPE color) const {
     const MeshPtr* mesh = slot(*this, color);
     return mesh ? *mesh : nullptr;
 }
 
-void BlockMesh::setMesh(PuzzleBoard::COLORTYPE color, MeshPtr mesh) {
+void BlockMesh::setMesh(ClassicCellTypes::COLORTYPE color, MeshPtr mesh) {
     if (MeshPtr* target = slot(*this, color)) *target = std::move(mesh);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic/board/PuzzleBoard.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/render/Mesh.h"
 
 namespace ringshot::classic {
@@ -17,8 +17,8 @@ struct BlockMesh {
     MeshPtr Mesh_BLACK;
 
     // Null for NONE.
-    MeshPtr MeshByColor(PuzzleBoard::COLORTYPE color) const;
-    void setMesh(PuzzleBoard::COLORTYPE color, MeshPtr mesh);
+    MeshPtr MeshByColor(ClassicCellTypes::COLORTYPE color) const;
+    void setMesh(ClassicCellTypes::COLORTYPE color, MeshPtr mesh);
 };
 
 }  // namespace ringshot::classic

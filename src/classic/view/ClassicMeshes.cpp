@@ -9,8 +9,8 @@
 namespace ringshot::classic {
 
 using render::MeshBuilder;
-using COLORTYPE = PuzzleBoard::COLORTYPE;
-using ITEMTYPE = PuzzleBoard::ITEMTYPE;
+using COLORTYPE = ClassicCellTypes::COLORTYPE;
+using ITEMTYPE = ClassicCellTypes::ITEMTYPE;
 
 namespace {
 
@@ -169,8 +169,8 @@ ClassicMeshes::ClassicMeshes() {
             const auto color = static_cast<COLORTYPE>(c);
             MeshBuilder builder;
             build(builder, baseColor(color));
-            entry.setMesh(
-                color, builder.build(std::string(name) + "_" + std::string(PuzzleBoard::ColorName(color))));
+            entry.setMesh(color, builder.build(std::string(name) + "_" +
+                                               std::string(ClassicCellTypes::ColorName(color))));
         }
         shapes_.push_back(std::move(entry));
         shapeNames_.emplace_back(name);
@@ -200,7 +200,7 @@ ClassicMeshes::ClassicMeshes() {
         looks[i](builder);
         ItemRenderObject item;
         item.m_ItemType = type;
-        item.renderMesh = builder.build("Item_" + std::string(PuzzleBoard::ItemName(type)));
+        item.renderMesh = builder.build("Item_" + std::string(ClassicCellTypes::ItemName(type)));
         const bool time = type == ITEMTYPE::SMALLTIME || type == ITEMTYPE::BIGTIME;
         item.renderMaterial = time ? metalMaterial : itemMaterial;
         item.scale = 0.8f;

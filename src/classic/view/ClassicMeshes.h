@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "classic/board/PuzzleBoard.h"
 #include "classic/view/BlockMesh.h"
 #include "classic/view/ItemRenderObject.h"
+#include "common/ClassicCellTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -28,7 +28,7 @@ public:
     const MeshPtr& areaMesh() const { return area_; }
 
     // The saturated colour a block of this colour shows.
-    static Color baseColor(PuzzleBoard::COLORTYPE color);
+    static Color baseColor(ClassicCellTypes::COLORTYPE color);
 
 private:
     ClassicMeshes();

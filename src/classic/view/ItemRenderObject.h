@@ -1,13 +1,13 @@
 #pragma once
 
-#include "classic/board/PuzzleBoard.h"
 #include "classic/view/RenderObjectBase.h"
+#include "common/ClassicCellTypes.h"
 
 namespace ringshot::classic {
 
 // The visual of one item type.
 struct ItemRenderObject : RenderObjectBase {
-    PuzzleBoard::ITEMTYPE m_ItemType = PuzzleBoard::ITEMTYPE::NOTITEM;
+    ClassicCellTypes::ITEMTYPE m_ItemType = ClassicCellTypes::ITEMTYPE::NOTITEM;
 };
 
 }  // namespace ringshot::classic
