@@ -9,7 +9,7 @@
 #include "classic/bot/ClassicAutoPlayer.h"
 #include "classic/game/GameStateMachine.h"
 #include "classic/game/PuzzleSystem.h"
-#include "classic/game/PuzzleTimer.h"
+#include "classickit/PuzzleTimer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "ClassicFixture.h"
-#include "classic/view/ClassicMeshes.h"
 #include "classic/view/MeshEffectAreaView.h"
 #include "classic/view/SpotLightEffectAreaView.h"
 #include "classic/view/VRPuzzleBlock.h"
+#include "classickit/ClassicMeshes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 

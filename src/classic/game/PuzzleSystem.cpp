@@ -3,9 +3,9 @@
 #include <string>
 
 #include "classic/board/PuzzleController.h"
-#include "classic/game/PuzzleTimer.h"
 #include "classic/mission/PuzzleMissionManager.h"
 #include "classic/view/PuzzleView.h"
+#include "classickit/PuzzleTimer.h"
 #include "game/display/PuzzleUI.h"
 #include "game/effects/BGMPlayer.h"
 #include "platform/engine/Debug.h"

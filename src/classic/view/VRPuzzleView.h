@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "classic/view/BlockMesh.h"
-#include "classic/view/ItemRenderObject.h"
 #include "classic/view/PuzzleView.h"
-#include "classic/view/RenderObjectBase.h"
+#include "classickit/BlockMesh.h"
+#include "classickit/ItemRenderObject.h"
+#include "classickit/RenderObjectBase.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 

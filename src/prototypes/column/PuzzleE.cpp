@@ -1,6 +1,6 @@
 #include "prototypes/column/PuzzleE.h"
 
-#include "classic/game/PuzzleTimer.h"
+#include "classickit/PuzzleTimer.h"
 #include "game/display/PuzzleGUI.h"
 #include "prototypes/column/PuzzleEBoard.h"
 #include "prototypes/column/PuzzleEController.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "classic/game/PuzzleTimer.h"
-#include "classic/view/ClassicMeshes.h"
-#include "classic/view/HeadFollower.h"
+#include "classickit/ClassicMeshes.h"
+#include "classickit/HeadFollower.h"
+#include "classickit/PuzzleTimer.h"
 #include "game/board/PuzzleControlButton.h"
 #include "game/display/DesktopDisplay.h"
 #include "game/display/PuzzleGUI.h"

@@ -1,4 +1,4 @@
-#include "classic/view/RenderObjectBase.h"
+#include "classickit/RenderObjectBase.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"

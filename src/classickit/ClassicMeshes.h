@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "classic/view/BlockMesh.h"
-#include "classic/view/ItemRenderObject.h"
+#include "classickit/BlockMesh.h"
+#include "classickit/ItemRenderObject.h"
 #include "common/ClassicCellTypes.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

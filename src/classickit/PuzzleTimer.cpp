@@ -1,4 +1,4 @@
-#include "classic/game/PuzzleTimer.h"
+#include "classickit/PuzzleTimer.h"
 
 #include <algorithm>
 

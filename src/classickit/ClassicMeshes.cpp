@@ -1,4 +1,4 @@
-#include "classic/view/ClassicMeshes.h"
+#include "classickit/ClassicMeshes.h"
 
 #include <cmath>
 #include <functional>

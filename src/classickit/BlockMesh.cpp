@@ -1,4 +1,4 @@
-#include "classic/view/BlockMesh.h"
+#include "classickit/BlockMesh.h"
 
 namespace ringshot::classic {
 

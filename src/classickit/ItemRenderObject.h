@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classic/view/RenderObjectBase.h"
+#include "classickit/RenderObjectBase.h"
 #include "common/ClassicCellTypes.h"
 
 namespace ringshot::classic {

@@ -1,4 +1,4 @@
-#include "classic/view/HeadFollower.h"
+#include "classickit/HeadFollower.h"
 
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
