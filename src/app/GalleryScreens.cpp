@@ -152,7 +152,9 @@ std::vector<GalleryScreen> makeScreens() {
         {"online-ranking", on("ResultScene"), false, [] { prepareResults(false, true); }, openOnlineList},
         // Coins for some skins and not others, two skins bought and one of them in use (held in memory:
         // nothing is bought or saved), so every card state shows.
-        {"shop", on("ShopScene"), false,
+        {"shop",
+         on("ShopScene"),
+         false,
          [] {
              BlockSetData& data = BlockPrefabInstance::ShopData();
              data._coinCount = kShopCoins;

@@ -214,7 +214,8 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
                                               pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.45f, 0.0f))});
         result->RankCursor = cursor;
         // Over the table's top edge.
-        result->m_Flourish = resultFlourish(result->m_RankingView->transform()->parent(), vec3(0.0f, 1.2f, -0.02f));
+        result->m_Flourish =
+            resultFlourish(result->m_RankingView->transform()->parent(), vec3(0.0f, 1.2f, -0.02f));
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;

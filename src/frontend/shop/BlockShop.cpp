@@ -66,8 +66,8 @@ void BlockShop::Start() {
         shopItem->OnSelected.add([self](Transform* pos) {
             if (BlockShop* shop = self.get()) shop->Select(pos);
         });
-        ShopSlotLabel::create(cards->transform(), (slotPosition(i) - vec3(0.0f, kCardDrop, 0.0f)) * pitch, item,
-                              shopItem);
+        ShopSlotLabel::create(cards->transform(), (slotPosition(i) - vec3(0.0f, kCardDrop, 0.0f)) * pitch,
+                              item, shopItem);
         if (item.m_Name == selected) Select(block->transform());
     }
 }

@@ -63,9 +63,9 @@ ShopSlotLabel* ShopSlotLabel::create(Transform* parent, const vec3& localPositio
     panel->panelName = "SlotCard";
     panel->halfSize = vec2(kHalfWidth, kHalfHeight);
     panel->button = true;
-    GameObject* plate = MenuPieces::plate("Card", root->transform(), vec2(kHalfWidth, kHalfHeight), 0.02f,
-                                          MenuStyle::kButtonFill, MenuStyle::kButtonRadius,
-                                          MenuStyle::kButtonBorder, false);
+    GameObject* plate =
+        MenuPieces::plate("Card", root->transform(), vec2(kHalfWidth, kHalfHeight), 0.02f,
+                          MenuStyle::kButtonFill, MenuStyle::kButtonRadius, MenuStyle::kButtonBorder, false);
     auto* look = root->AddComponent<ButtonLook>();
     look->plate = plate->GetComponent<MeshRenderer>()->sharedMaterialPtr();
     Ref<ShopSlotLabel> self(card);

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "content/skins/BlockSkin.h"
+#include "content/skins/BlockSkinRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/BlockSkin.h"
-#include "platform/render/BlockSkinRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -29,10 +29,9 @@ GameObject* SkinColourStrip::create(Transform* parent, std::string_view skinName
         if (!mesh) continue;
         const vec3 extent = mesh->boundsMax() - mesh->boundsMin();
         const float largest = std::max({extent.x, extent.y, extent.z, 1e-4f});
-        GameObject* block = GameObject::Create(kBlockColorNames[static_cast<std::size_t>(kColors[i])],
-                                               strip->transform());
-        block->transform()->setLocalPosition(
-            vec3((static_cast<float>(i) - 2.5f) * pitch, 0.0f, 0.0f));
+        GameObject* block =
+            GameObject::Create(kBlockColorNames[static_cast<std::size_t>(kColors[i])], strip->transform());
+        block->transform()->setLocalPosition(vec3((static_cast<float>(i) - 2.5f) * pitch, 0.0f, 0.0f));
         block->transform()->setLocalScale(vec3(size / largest));
         auto* renderer = block->AddComponent<MeshRenderer>();
         renderer->setMesh(mesh);

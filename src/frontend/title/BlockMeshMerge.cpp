@@ -9,7 +9,8 @@
 
 namespace ringshot {
 
-std::vector<GameObject*> BlockMeshMerge::build(const std::string& name, Transform* parent, const BlockSkin& skin,
+std::vector<GameObject*> BlockMeshMerge::build(const std::string& name, Transform* parent,
+                                               const BlockSkin& skin,
                                                const std::vector<Placement>& placements) {
     constexpr std::size_t kKinds = static_cast<std::size_t>(MaterialKind::Additive) + 1;
     std::array<MeshPtr, kKinds> merged;

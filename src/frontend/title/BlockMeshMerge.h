@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/skins/BlockSkin.h"
 #include "platform/engine/Math.h"
-#include "platform/render/BlockSkin.h"
 
 namespace ringshot {
 

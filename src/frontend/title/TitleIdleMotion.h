@@ -11,10 +11,10 @@ namespace ringshot {
 class TitleIdleMotion : public Component {
 public:
     // --- set by the scene ---
-    float turnSpeed = 0.0f;   // degrees a second
-    float bobHeight = 0.0f;   // units either way
-    float bobPeriod = 4.0f;   // seconds
-    float swayDegrees = 0.0f; // a tilt either way about the view axis, on the bob's beat
+    float turnSpeed = 0.0f;    // degrees a second
+    float bobHeight = 0.0f;    // units either way
+    float bobPeriod = 4.0f;    // seconds
+    float swayDegrees = 0.0f;  // a tilt either way about the view axis, on the bob's beat
 
     // Degrees turned so far (within one turn) and the bob's phase in seconds.
     float turned() const { return turn_; }

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/title/BlockMeshMerge.h"
 #include "frontend/title/TitleIdleMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/BlockSkinRegistry.h"
 
 namespace ringshot {
 
@@ -20,7 +20,7 @@ struct Glyph {
 
 // The letters the game's name needs; '#' is a block.
 constexpr Glyph kGlyphs[] = {
-    {'R', {"###.", "#..#", "###.", "#.#.", "#..#"}}, {'I', {"###", ".#.", ".#.", ".#.", "###"}},
+    {'R', {"###.", "#..#", "###.", "#.#.", "#..#"}},      {'I', {"###", ".#.", ".#.", ".#.", "###"}},
     {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#"}}, {'G', {".###", "#...", "#.##", "#..#", ".###"}},
     {'S', {".###", "#...", ".##.", "...#", "###."}},      {'H', {"#..#", "#..#", "####", "#..#", "#..#"}},
     {'O', {".##.", "#..#", "#..#", "#..#", ".##."}},      {'T', {"###", ".#.", ".#.", ".#.", ".#."}},

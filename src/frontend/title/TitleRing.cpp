@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
+#include "content/skins/BlockSkinRegistry.h"
 #include "frontend/title/BlockMeshMerge.h"
 #include "frontend/title/TitleIdleMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/BlockSkinRegistry.h"
 
 namespace ringshot {
 

@@ -7,6 +7,7 @@
 #include "content/skins/BlockSkinRegistry.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
+#include "frontend/menu/ButtonLook.h"
 #include "frontend/shop/BlockApply.h"
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockSetList.h"
