@@ -24,7 +24,7 @@ namespace {
 constexpr int kFramesPerSecond = 72;
 // A result worth a place on a fresh leaderboard, as the result screens are handed it by a game.
 const PuzzleResultData kResult(98765, 100.0f);
-constexpr int kShopCoins = 180;
+constexpr int kShopCoins = 45;
 
 void runFrames(Runtime& runtime, int frames) {
     for (int i = 0; i < frames; ++i) runtime.step();
@@ -150,8 +150,19 @@ std::vector<GalleryScreen> makeScreens() {
         {"ranking-keyboard", on("ResultScene"), false, [] { prepareResults(true, false); },
          [](Runtime& r, std::string& error) { return advanceLocalResult(r, error, 60); }},
         {"online-ranking", on("ResultScene"), false, [] { prepareResults(false, true); }, openOnlineList},
-        // Coins to spend (held in memory: nothing is bought or saved).
-        {"shop", on("ShopScene"), false, [] { BlockPrefabInstance::ShopData()._coinCount = kShopCoins; }, {}},
+        // Coins for some skins and not others, two skins bought and one of them in use (held in memory:
+        // nothing is bought or saved), so every card state shows.
+        {"shop",
+         on("ShopScene"),
+         false,
+         [] {
+             BlockSetData& data = BlockPrefabInstance::ShopData();
+             data._coinCount = kShopCoins;
+             data.UnlockedBlockList.add("Round");
+             data.UnlockedBlockList.add("Gem");
+             data._selectedBlockName = "Gem";
+         },
+         {}},
         {"settings", on("Settings"), false, {}, {}},
         {"information", on("InfoScene"), false, {}, {}},
     };

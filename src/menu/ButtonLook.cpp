@@ -15,6 +15,7 @@ namespace ringshot {
 namespace {
 // Room kept between a label and its plate's sides.
 constexpr float kLabelInset = 0.03f;
+constexpr float kDisabledLabelAlpha = 0.65f;
 }  // namespace
 
 Color ButtonLook::fillFor(Visual visual) {
@@ -62,7 +63,8 @@ void ButtonLook::Update() {
     for (const Ref<TextMesh>& label : labels)
         if (TextMesh* text = label.get()) {
             Color color = text->color();
-            color.w = visual == Visual::Disabled ? 0.55f : 1.0f;
+            // Dimmed, yet still 4.5:1 against the disabled fill: a player must read what is not on offer.
+            color.w = visual == Visual::Disabled ? kDisabledLabelAlpha : 1.0f;
             text->setColor(color);
         }
 }

@@ -15,6 +15,7 @@
 #include "platform/store/StoreService.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultFlourish.h"
 #include "storage/RecordCodec.h"
 
 namespace ringshot {
@@ -125,7 +126,8 @@ void PlatformResult::Next() {
                 const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
                 RankingData row(name, m_ResultData.Score, m_ResultData.Playtime);
                 const RankingData best = bestScore();
-                if (best.score < row.score) {
+                freshBest_ = best.score < row.score;
+                if (freshBest_) {
                     setBestScore(row);
                     setSyncflag(false);
                     // The best is the one thing this screen must not lose.
@@ -208,6 +210,7 @@ void PlatformResult::listUpdate(const LeaderboardEntryList* list, bool modeChang
     if (m_RankingView) m_RankingView->gameObject()->SetActive(true);
     if (NoSignalButton) NoSignalButton->SetActive(false);
     std::int32_t count = 0;
+    std::int32_t playerRank = -1;
     if (list) {
         for (const LeaderboardEntry& entry : list->entries) {
             if (count >= kListRows) break;
@@ -219,6 +222,7 @@ void PlatformResult::listUpdate(const LeaderboardEntryList* list, bool modeChang
             if (UserIDFlag && entry.user.id == UserIDCache && RankCursor && m_RankingView) {
                 RankCursor->transform()->setLocalPosition(m_RankingView->GetPosition(count));
                 showCursor(true);
+                playerRank = entry.rank;
             }
             if (m_RankingView) m_RankingView->SetData(count, entry.rank, row);
             ++count;
@@ -227,6 +231,10 @@ void PlatformResult::listUpdate(const LeaderboardEntryList* list, bool modeChang
     for (std::int32_t index = count; index < kListRows; ++index)
         if (m_RankingView) m_RankingView->SetData(index, -1, noData());
     if (modeChange) {
+        // The first list after a new best is sent shows where it placed; pages turned later do not.
+        if (freshBest_ && m_Flourish && playerRank >= 1 && playerRank <= kListRows)
+            m_Flourish->Show(ResultFlourish::Kind::TopTen);
+        freshBest_ = false;
         mode = 3;
         setState(3);
     }

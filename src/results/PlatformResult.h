@@ -16,6 +16,7 @@ class GameObject;
 class LeaderboardEntryList;
 class PuzzleRankingView;
 class PuzzleResultTextView;
+class ResultFlourish;
 class UISwitchGroup;
 
 // The online result screen of the main flow. It keeps the best result of this device, sends it to the
@@ -41,6 +42,8 @@ public:
     Ref<PuzzleRankingView> m_RankingView;
     Ref<GameObject> RankCursor;
     Ref<GameObject> NoSignalButton;
+    // "TOP TEN!" over the list when the best this game sent places in the board's first ten.
+    Ref<ResultFlourish> m_Flourish;
 
     PlatformRankingData m_RankingData;
     // Seconds (of real time) a send or list may take before the no-signal control shows.
@@ -86,6 +89,8 @@ private:
     void setState(std::int32_t state);
     void showCursor(bool show);
 
+    // The result shown is this device's new best, going to the board: its list may earn the flourish.
+    bool freshBest_ = false;
     float waited_ = 0.0f;
     bool timedOut_ = false;
 };

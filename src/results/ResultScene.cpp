@@ -128,11 +128,11 @@ KeyController* buildNameKeyboard(Transform* parent) {
 
 namespace {
 
-// The banner over the result panel for a new best or a top-ten place, hidden until a result earns it.
-ResultFlourish* resultFlourish(Transform* resultPanel) {
-    auto* flourish = resultPanel->gameObject()->AddComponent<ResultFlourish>();
-    GameObject* banner = GameObject::Create("FlourishBanner", resultPanel);
-    banner->transform()->setLocalPosition(vec3(0.0f, 0.74f, -0.02f));
+// The banner over a panel for a new best or a top-ten place, hidden until a result earns it.
+ResultFlourish* resultFlourish(Transform* panel, const vec3& at) {
+    auto* flourish = panel->gameObject()->AddComponent<ResultFlourish>();
+    GameObject* banner = GameObject::Create("FlourishBanner", panel);
+    banner->transform()->setLocalPosition(at);
     MenuPieces::panel("FlourishBoard", banner->transform(), vec2(0.62f, 0.16f), vec3(0.0f, 0.0f, 0.01f),
                       MenuStyle::kPanelFill);
     flourish->Text =
@@ -161,7 +161,7 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
         result->m_ResultView = resultPanel(node->transform(), "RESULT",
                                            {hidden(vec3(0.0f, 1.4f, 0.3f)), pose(vec3(0.0f, 1.4f, 0.0f)),
                                             hidden(vec3(0.0f, 2.3f, 0.4f)), hidden(vec3(0.0f, 2.3f, 0.4f))});
-        result->m_Flourish = resultFlourish(result->m_ResultView->transform());
+        result->m_Flourish = resultFlourish(result->m_ResultView->transform(), vec3(0.0f, 0.74f, -0.02f));
         Ref<GameObject> cursor;
         result->m_RankingView = rankingPanel(node->transform(), "RANKING", cursor,
                                              {hidden(vec3(0.0f, 1.4f, 0.3f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
@@ -213,6 +213,9 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
                                              {hidden(vec3(0.0f, 1.4f, 0.6f)), hidden(vec3(0.0f, 1.4f, 0.6f)),
                                               pose(vec3(0.0f, 1.45f, 0.0f)), pose(vec3(0.0f, 1.45f, 0.0f))});
         result->RankCursor = cursor;
+        // Over the table's top edge.
+        result->m_Flourish =
+            resultFlourish(result->m_RankingView->transform()->parent(), vec3(0.0f, 1.2f, -0.02f));
     });
     context.defer([target, node](SceneBuildContext&) {
         if (!target || !node) return;

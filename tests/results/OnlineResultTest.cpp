@@ -25,6 +25,7 @@
 #include "results/PlatformResult.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultFlourish.h"
 #include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
 
@@ -365,6 +366,49 @@ TEST_F(OnlineResult, APageOfSevenFillsTheLastThreeRowsWithPlaceholdersAndMarksTh
     settle();
     EXPECT_EQ(PlatformResult::mode, 3);  // paging changes the mode
     EXPECT_EQ(backend->lists, 2);
+}
+
+// The list that follows a new best sent to the board shows "TOP TEN!" when it placed in the first ten;
+// a result that is not the device's best, a best placed lower, and the list opened from the title do not.
+TEST_F(OnlineResult, ASentBestInTheFirstTenGetsTheFlourishAndNothingElseDoes) {
+    using Kind = ResultFlourish::Kind;
+    auto banner = [&] {
+        ResultFlourish* flourish = screen->m_Flourish.get();
+        EXPECT_NE(flourish, nullptr);
+        return flourish && flourish->Banner->activeSelf() ? flourish->shown() : Kind::None;
+    };
+    playGame(120, 30.5f);
+    EXPECT_EQ(banner(), Kind::None) << "not before the list shows where the best placed";
+    screen->Next();
+    settle();
+    ASSERT_EQ(PlatformResult::mode, 3);
+    ASSERT_EQ(row(0)->RankLabel->text(), "1");
+    EXPECT_EQ(banner(), Kind::TopTen);
+    EXPECT_EQ(screen->m_Flourish->Text->text(), "TOP TEN!");
+    leaveToTitle();
+
+    playGame(80, 20.0f);  // lower than the best already on the board: nothing is sent
+    screen->Next();
+    settle();
+    ASSERT_EQ(PlatformResult::mode, 3);
+    EXPECT_EQ(banner(), Kind::None);
+    leaveToTitle();
+
+    enterOnline(false);  // from the title
+    EXPECT_EQ(banner(), Kind::None);
+    backToTitle();
+
+    // A new best that the board places 25th.
+    const auto me = test::await(*store, store->getLoggedInUser());
+    ASSERT_FALSE(me.isError);
+    backend->scriptPage(pageOfSeven(me.data.id - 4));
+    playGame(300, 50.0f);
+    screen->Next();
+    settle();
+    ASSERT_EQ(PlatformResult::mode, 3);
+    ASSERT_TRUE(cursorShown());
+    EXPECT_EQ(row(4)->RankLabel->text(), "25");
+    EXPECT_EQ(banner(), Kind::None);
 }
 
 TEST_F(OnlineResult, AnUnknownUserMarksNoRowEvenWhenThePageHoldsThePlayer) {

@@ -1,11 +1,15 @@
 #include "frontend/scenes/TitleSceneContent.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "content/audio/SoundLibrary.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
+#include "frontend/title/TitleIdleMotion.h"
+#include "frontend/title/TitleLogo.h"
+#include "frontend/title/TitleRing.h"
 #include "frontend/title/TitleWindSound.h"
 #include "menu/ButtonLook.h"
 #include "menu/MenuPieces.h"
@@ -23,6 +27,10 @@ namespace ringshot {
 namespace {
 
 constexpr float kMenuDistance = 2.5f;
+// The logo's block pitch: the name is 38 blocks wide.
+constexpr float kLogoPitch = 0.085f;
+// The ring's own pattern; any number does, it only has to stay the same from run to run.
+constexpr std::uint32_t kRingPattern = 0x52494E47u;
 const Color kGlowColor{0.45f, 0.7f, 1.0f, 0.5f};
 
 // Idle keeps the glow hidden; "Active" makes it breathe behind the grown button.
@@ -98,8 +106,8 @@ void buildTitleScene(SceneBuildContext& context) {
     Ref<PuzzleRTitle> screen(title);
     Ref<Transform> menuNode(menu->transform());
 
-    MenuPieces::label("Heading", menu->transform(), "RINGSHOT", MenuPieces::kHeadingLine * 1.5f,
-                      MenuStyle::kHeadingText, vec3(0.0f, 2.15f, 0.0f));
+    // The name in the game's own blocks, over the menu.
+    TitleLogo::create(menu->transform(), vec3(0.0f, 2.12f, 0.0f), kLogoPitch);
     // One panel behind the buttons, with room for them to grow when pointed.
     MenuPieces::panel("ButtonPanel", menu->transform(), vec2(1.3f, 0.64f), vec3(0.0f, 1.0f, 0.06f));
     // Scene content that the title removes when it wakes.
@@ -126,15 +134,20 @@ void buildTitleScene(SceneBuildContext& context) {
     });
 
     context.defer([](SceneBuildContext&) {
+        // The selected skin's sample stands right of the menu, turning slowly on its stand.
         GameObject* standRoot = GameObject::Create("BlockStand");
-        standRoot->transform()->setLocalPosition(vec3(0.0f, 0.12f, 3.0f));
-        standRoot->transform()->setLocalScale(vec3(0.3f));
+        standRoot->transform()->setLocalPosition(vec3(1.95f, -0.95f, 3.0f));
+        standRoot->transform()->setLocalScale(vec3(0.34f));
+        standRoot->AddComponent<TitleIdleMotion>()->turnSpeed = 20.0f;
         MenuPieces::shape(
             "Stand", standRoot->transform(), stand(),
             MenuPieces::material(MaterialKind::Lit, Color(0.3f, 0.3f, 0.45f, 1.0f), "TitleStand"),
             vec3(0.0f, -0.75f, 0.0f));
         GameObject* holder = GameObject::Create("TitleBlockMenu", standRoot->transform());
         holder->AddComponent<TitleBlockMenu>();
+
+        // The ring turning behind everything, standing on the floor one eye height down.
+        TitleRing::create(nullptr, -1.6f, kRingPattern);
 
         GameObject* ambience = GameObject::Create("Ambience");
         TitleWindSound::create(ambience->transform());

@@ -1,5 +1,6 @@
 #include "frontend/shop/BlockShop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/shop/BlockPrefabInstance.h"
@@ -7,6 +8,7 @@
 #include "frontend/shop/BlockPreviewSample.h"
 #include "frontend/shop/BlockShopBlockItem.h"
 #include "frontend/shop/ShopPriceTag.h"
+#include "frontend/shop/ShopSlotLabel.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "platform/engine/Layers.h"
@@ -19,7 +21,7 @@ namespace ringshot {
 vec3 BlockShop::slotPosition(int index) {
     const float column = static_cast<float>(index % kRowLength);
     const float row = static_cast<float>(index / kRowLength);
-    return vec3(column - 2.5f, 0.5f - row, 0.0f);
+    return vec3(column - 2.5f, (0.5f - row) * kRowPitch, 0.0f);
 }
 
 void BlockShop::Awake() {
@@ -34,6 +36,10 @@ void BlockShop::Start() {
     const std::string selected = data.SelectedBlock();
     Ref<BlockShop> self(this);
     const std::vector<BlockSetItem>& items = BlockPrefabInstance::Items();
+    // The cards are drawn in world units: a node that undoes the shop's own scale holds them.
+    const float pitch = std::max(std::abs(transform()->localScale().x), 1e-4f);
+    GameObject* cards = GameObject::Create("SlotCards", transform());
+    cards->transform()->setLocalScale(vec3(1.0f / pitch));
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const BlockSetItem& item = items[static_cast<std::size_t>(i)];
         PuzzleRBlock* block = Instantiate(item.m_BlockPrefab.get(), transform());
@@ -60,6 +66,8 @@ void BlockShop::Start() {
         shopItem->OnSelected.add([self](Transform* pos) {
             if (BlockShop* shop = self.get()) shop->Select(pos);
         });
+        ShopSlotLabel::create(cards->transform(), (slotPosition(i) - vec3(0.0f, kCardDrop, 0.0f)) * pitch,
+                              item, shopItem);
         if (item.m_Name == selected) Select(block->transform());
     }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "content/shop/BlockPrefabInstance.h"
 #include "frontend/shop/MenuScreenshot.h"
 #include "frontend/shop/ShopScene.h"
+#include "menu/MenuStyle.h"
 #include "platform/engine/Debug.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -40,6 +43,13 @@ TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
         EXPECT_GT(green, 100);
         EXPECT_GT(gold, 400) << "price labels, coin caption and marker";
         EXPECT_GT(dark, 2000) << "the locked skins stand black";
+        // With 37 coins the cards of the four skins from 40 coins up wear the disabled fill.
+        const glm::ivec3 disabled(glm::vec3(MenuStyle::kButtonDisabled) * 255.0f + 0.5f);
+        const int dimmed = testing::countPixels(image, [&](glm::ivec3 c) {
+            return std::abs(c.x - disabled.x) <= 3 && std::abs(c.y - disabled.y) <= 3 &&
+                   std::abs(c.z - disabled.z) <= 3;
+        });
+        EXPECT_GT(dimmed, 600) << "cards of skins the coins do not reach";
     }
     BlockPrefabInstance::resetForTests();
     PreferenceStore::setCurrent(previous);

@@ -15,12 +15,14 @@
 #include "frontend/shop/CoinView.h"
 #include "frontend/shop/ShopPriceTag.h"
 #include "frontend/shop/ShopScene.h"
+#include "frontend/shop/ShopSlotLabel.h"
 #include "frontend/title/TitleSkin.h"
 #include "game/board/PuzzleRBlock.h"
 #include "game/effects/CommonEffector.h"
 #include "game/effects/EffectSounds.h"
 #include "game/loop/PuzzleR.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/ButtonLook.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/Resources.h"
@@ -240,10 +242,11 @@ TEST_F(Shop, BlocksStandInCentredRowsOfSixAndTheSeventhStartsTheSecondRow) {
     open();
     const std::vector<BlockShopBlockItem*> shown = blocks();
     ASSERT_GE(shown.size(), 7u);
-    EXPECT_EQ(shown[0]->transform()->localPosition(), vec3(-2.5f, 0.5f, 0.0f));
-    EXPECT_EQ(shown[5]->transform()->localPosition(), vec3(2.5f, 0.5f, 0.0f));
-    EXPECT_EQ(shown[6]->transform()->localPosition(), vec3(-2.5f, -0.5f, 0.0f));
-    EXPECT_EQ(BlockShop::slotPosition(13), vec3(-1.5f, -1.5f, 0.0f));
+    // Rows stand two units apart: each block's card fills the room below it.
+    EXPECT_EQ(shown[0]->transform()->localPosition(), vec3(-2.5f, 1.0f, 0.0f));
+    EXPECT_EQ(shown[5]->transform()->localPosition(), vec3(2.5f, 1.0f, 0.0f));
+    EXPECT_EQ(shown[6]->transform()->localPosition(), vec3(-2.5f, -1.0f, 0.0f));
+    EXPECT_EQ(BlockShop::slotPosition(13), vec3(-1.5f, -3.0f, 0.0f));
     for (BlockShopBlockItem* item : shown) EXPECT_EQ(item->transform()->localScale(), vec3(1.0f));
 }
 
@@ -319,6 +322,73 @@ TEST_F(Shop, SelectingAnUnlockedSkinIsSavedAtOnceWithTheBytesOfTheNextSave) {
 
     BlockPrefabInstance::unloadForTests();
     EXPECT_EQ(BlockPrefabInstance::ShopData().SelectedBlock(), "Round");
+}
+
+// Each block's card says what the player can do with the skin, and follows purchases and choices.
+TEST_F(Shop, EachCardShowsItsSkinsNameAndStateAndFollowsPurchasesAndChoices) {
+    using State = ShopSlotLabel::State;
+    BlockSetData& data = BlockPrefabInstance::ShopData();
+    data._coinCount = 30;
+    data.UnlockBlockFree(skin("Round", 10));
+    data.UnlockBlockFree(skin("Gem", 20));
+    data._selectedBlockName = "Gem";
+    open();
+    auto card = [&](const std::string& name) -> ShopSlotLabel* {
+        for (ShopSlotLabel* label : shop()->GetComponentsInChildren<ShopSlotLabel>())
+            if (label->item.m_Name == name) return label;
+        return nullptr;
+    };
+    ASSERT_EQ(shop()->GetComponentsInChildren<ShopSlotLabel>().size(), BlockPrefabInstance::Items().size());
+    struct Expected {
+        const char* skin;
+        State state;
+        const char* text;
+        bool coin;
+        ButtonLook::Visual look;
+    };
+    auto check = [&](const std::vector<Expected>& table) {
+        for (const Expected& row : table) {
+            SCOPED_TRACE(row.skin);
+            ShopSlotLabel* label = card(row.skin);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->shown(), row.state);
+            EXPECT_EQ(label->NameLabel->text(), row.skin);
+            EXPECT_EQ(label->StateLabel->text(), row.text);
+            EXPECT_EQ(label->CoinIcon->activeSelf(), row.coin);
+            ButtonLook* look = label->GetComponent<ButtonLook>();
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->state(), row.look);
+            // Every card shows the skin's six colours.
+            EXPECT_EQ(label->transform()->Find("ColourStrip")->childCount(), 6);
+        }
+    };
+    // 30 coins: "Cube" (0, never bought) and "Sphere" (exactly 30) can be bought, "Pixel" (40) not.
+    check({{"Cube", State::Price, "0", true, ButtonLook::Visual::Normal},
+           {"Round", State::Owned, "Owned", false, ButtonLook::Visual::Normal},
+           {"Gem", State::InUse, "In use", false, ButtonLook::Visual::Normal},
+           {"Sphere", State::Price, "30", true, ButtonLook::Visual::Normal},
+           {"Pixel", State::ShortOfCoins, "40", true, ButtonLook::Visual::Disabled},
+           {"Star", State::ShortOfCoins, "100", true, ButtonLook::Visual::Disabled}});
+
+    // Buying "Sphere" spends every coin: "Cube" still costs nothing, the rest are out of reach.
+    block("Sphere")->OnPush();
+    world.runFrame();
+    check({{"Cube", State::Price, "0", true, ButtonLook::Visual::Normal},
+           {"Gem", State::Owned, "Owned", false, ButtonLook::Visual::Normal},
+           {"Sphere", State::InUse, "In use", false, ButtonLook::Visual::Normal},
+           {"Pixel", State::ShortOfCoins, "40", true, ButtonLook::Visual::Disabled}});
+
+    // Choosing an owned skin moves "In use"; pointing at a card's block lights the card.
+    block("Round")->OnPush();
+    BlockShopBlockItem* hex = block("Hex");
+    hex->PointerEnter();
+    BlockShopBlockItem* cube = block("Cube");
+    cube->PointerEnter();
+    world.runFrame();
+    check({{"Round", State::InUse, "In use", false, ButtonLook::Visual::Normal},
+           {"Sphere", State::Owned, "Owned", false, ButtonLook::Visual::Normal},
+           {"Cube", State::Price, "0", true, ButtonLook::Visual::Pointed},
+           {"Hex", State::ShortOfCoins, "80", true, ButtonLook::Visual::Disabled}});
 }
 
 TEST_F(Shop, PointingAtABlockPreviewsItsSkinInTheSixColours) {

@@ -11,6 +11,9 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/title/PuzzleRTitle.h"
 #include "frontend/title/TitleBlockMenu.h"
+#include "frontend/title/TitleIdleMotion.h"
+#include "frontend/title/TitleLogo.h"
+#include "frontend/title/TitleRing.h"
 #include "frontend/title/TitleSkin.h"
 #include "frontend/title/TitleWindSound.h"
 #include "game/board/PuzzleRBlock.h"
@@ -19,8 +22,10 @@
 #include "menu/MenuButton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace ringshot {
 namespace {
@@ -259,6 +264,40 @@ TEST(WindSound, CirclesThePlayerOnAnEllipseWhileTheVolumeSwells) {
     }
     EXPECT_LT(wind->RotationTimer, 3.0f);
     EXPECT_LT(wind->VolumeTimer, 10.0f);
+}
+
+// The logo and the ring behind the title are a few static meshes that move by their transforms alone:
+// the title's idle frames make nothing, and they take nothing from the game's random sequence (a seeded
+// run's title must not shift the game's draws).
+TEST(TitleBackdrop, IsAFewStaticMeshesThatMoveByTimeAloneAndLeaveTheGamesRandomSequence) {
+    World world;
+    Random::shared().InitState(7);
+    Random untouched(7);
+    GameObject* ring = TitleRing::create(nullptr, -1.6f, 1u);
+    GameObject* logo = TitleLogo::create(nullptr, vec3(0.0f, 0.5f, 2.5f), 0.085f);
+    for (GameObject* part : {ring, logo}) {
+        SCOPED_TRACE(part->name());
+        const std::vector<MeshRenderer*> drawn = part->GetComponentsInChildren<MeshRenderer>();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_LE(drawn.size(), 2u) << "one merged mesh per shading kind";
+        for (MeshRenderer* renderer : drawn) EXPECT_GT(renderer->mesh()->triangleCount(), 100u);
+    }
+    world.runFrame();
+    const std::size_t objects = world.objectCount();
+    const vec3 logoAt = logo->transform()->localPosition();
+    world.runFor(2.0);
+    EXPECT_EQ(world.objectCount(), objects) << "idle frames make nothing";
+    const float turned = ring->GetComponent<TitleIdleMotion>()->turned();
+    EXPECT_NEAR(turned, 3.0f * 2.0f, 0.2f) << "the ring turns three degrees a second";
+    EXPECT_LT(glm::length(logo->transform()->localPosition() - logoAt), 0.085f) << "the logo only bobs";
+    EXPECT_EQ(Random::shared().Range(0, 1 << 30), untouched.Range(0, 1 << 30));
+
+    int columns = 0;
+    const std::vector<TitleLogo::Cell> cells = TitleLogo::cells("RINGSHOT", &columns);
+    EXPECT_EQ(columns, 38) << "eight letters of three to five columns, one apart";
+    std::set<int> letters;
+    for (const TitleLogo::Cell& cell : cells) letters.insert(cell.letter);
+    EXPECT_EQ(letters.size(), 8u);
 }
 
 }  // namespace
