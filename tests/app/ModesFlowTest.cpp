@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/ModeRegistries.h"
@@ -94,29 +95,35 @@ TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNot
     press("PrototypesButton");
     ASSERT_TRUE(
         runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
-    auto* select = world().findObjectOfType<prototypes::PrototypeSelect>();
+    Ref<prototypes::PrototypeSelect> select(world().findObjectOfType<prototypes::PrototypeSelect>());
+    world().runFor(1.0);  // the panel has come in
+    const std::set<std::string> clocked{"PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG"};
     for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG",
                               "PuzzleAnother", "PuzzleAnother2"}) {
         SCOPED_TRACE(scene);
-        // The selector's own buttons are pressed by gaze in its tests; here the flow around it counts.
-        select->Open(scene);
+        press(scene);  // the mode's button on the selector's panel, by gaze
         ASSERT_EQ(select->openScene(), scene);
         world().runFor(2.0);
         escape();
-        if (select->isPaused()) {
+        if (clocked.count(scene)) {
+            ASSERT_TRUE(select->isPaused()) << "a mode on a clock pauses on back";
             const double at = world().time().time;
             world().runFrames(30);
             EXPECT_EQ(world().time().time, at);
-            escape();
+            press("ResumeButton");
             EXPECT_FALSE(select->isPaused());
             world().runFrames(10);
+            EXPECT_GT(world().time().time, at);
             escape();
             ASSERT_TRUE(select->isPaused());
-            select->Close();
+            press("LeaveModeButton");
         }
+        EXPECT_FALSE(select->isPaused());
         EXPECT_TRUE(select->openScene().empty());
+        world().runFor(1.0);  // the panel comes back
     }
-    escape();  // back on the selector's panel: to the main title
+    ASSERT_TRUE(select);
+    press("BackButton");  // the selector's own way back to the main title
     ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5));
     world().runFrames(5);
     EXPECT_EQ(world().objectCount(), objects) << "back on the title as it was";
