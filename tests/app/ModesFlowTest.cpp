@@ -74,9 +74,8 @@ struct ModesFlow : ::testing::Test {
             const vec3 eye = Camera::main()->transform()->position();
             const vec3 from = rig ? rig->InverseTransformPoint(eye) : eye;
             const vec3 to = rig ? rig->InverseTransformPoint(at) : at;
-            script.frame().setHandPose(
-                kind == ControllerKind::RightTrackedRemote ? Hand::Right : Hand::Left, from,
-                math::lookRotation(to - from));
+            script.frame().setHandPose(kind == ControllerKind::RightTrackedRemote ? Hand::Right : Hand::Left,
+                                       from, math::lookRotation(to - from));
         } else {
             Camera::main()->transform()->LookAt(at);
         }

@@ -93,9 +93,10 @@ TEST(VrCommand, ModeClassicShowsTheClassicScenesInTheHeadset) {
         std::ostream out(&watch);
         std::ostringstream err;
         // The frame limit only bounds a run that never gets there (the logo waits one real second).
-        const int status = runVrCommand({"--vr", "--no-mirror", "--mode", "classic", "--trace-state", "--mute",
-                                         "--seed", "7", "--frames", "20000", "--data-dir", data.path().string()},
-                                        out, err);
+        const int status =
+            runVrCommand({"--vr", "--no-mirror", "--mode", "classic", "--trace-state", "--mute", "--seed",
+                          "7", "--frames", "20000", "--data-dir", data.path().string()},
+                         out, err);
         EXPECT_EQ(status, 0) << err.str();
         EXPECT_TRUE(sceneSeen);
         const std::vector<std::string> scenes = scenesShown(watch.lines);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -315,9 +314,9 @@ TEST_F(ClassicGameScene, TheNewRowIsNamedOnAPhysicalKeyboard) {
         const char* stored;
     } steps[] = {
         {"RIX", "RIX"},
-        {"\b", "RI"},       // Backspace deletes
-        {"NGS", "RING"},     // four characters at most
-        {"\n", "RING"},     // Enter is Done
+        {"\b", "RI"},     // Backspace deletes
+        {"NGS", "RING"},  // four characters at most
+        {"\n", "RING"},   // Enter is Done
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.typed);
@@ -356,43 +355,51 @@ TEST_F(ClassicGameScene, TheNewRowIsNamedWithAGamepad) {
         script.frame().release(button, ControllerKind::Gamepad);
         world.runFrame();
     };
-    const auto lean = [&](const vec2& stick) {
-        script.frame().setLeftStick(stick);
-        world.runFrames(3);  // a lean held for a while moves once
-        script.frame().setLeftStick(vec2(0.0f));
-        world.runFrame();
-    };
     look(world.find("R")->transform()->position());
     script.frame().setActive(ControllerKind::Gamepad);
     world.runFrame();
     ASSERT_EQ(highlighted(), "R") << "the highlight starts where the player looks";
 
+    // A d-pad press, a lean of the stick held for a few frames (it moves once), or A; then the key
+    // highlighted, or after A the name stored.
+    enum class Move { Dpad, Stick, A };
     const struct {
-        std::function<void()> move;  // empty: A
-        const char* highlight;       // after the move
-        const char* stored;          // after A
+        Move move;
+        B dpad;
+        vec2 stick;
+        const char* after;
     } steps[] = {
-        {{}, "R", "R"},
-        {[&] { pad(B::DpadRight); }, "T", nullptr},
-        {[&] { pad(B::DpadRight); }, "Y", nullptr},
-        {[&] { lean({0.9f, 0.0f}); }, "U", nullptr},
-        {[&] { lean({0.9f, 0.0f}); }, "I", nullptr},
-        {{}, "I", "RI"},
-        {[&] { pad(B::DpadRight); }, "O", nullptr},
-        {[&] { pad(B::DpadRight); }, "P", nullptr},
-        {{}, "P", "RIP"},
-        {[&] { lean({0.0f, -0.9f}); }, "\u2190", nullptr},
-        {{}, nullptr, "RI"},
-        {[&] { pad(B::DpadDown); }, "Done", nullptr},
+        {Move::A, {}, {}, "R"},
+        {Move::Dpad, B::DpadRight, {}, "T"},
+        {Move::Dpad, B::DpadRight, {}, "Y"},
+        {Move::Stick, {}, {0.9f, 0.0f}, "U"},
+        {Move::Stick, {}, {0.9f, 0.0f}, "I"},
+        {Move::A, {}, {}, "RI"},
+        {Move::Dpad, B::DpadRight, {}, "O"},
+        {Move::Dpad, B::DpadRight, {}, "P"},
+        {Move::A, {}, {}, "RIP"},
+        {Move::Stick, {}, {0.0f, -0.9f}, "\u2190"},  // the delete key, below P
+        {Move::A, {}, {}, "RI"},
+        {Move::Dpad, B::DpadDown, {}, "Done"},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        if (steps[i].move) {
-            steps[i].move();
-            EXPECT_EQ(highlighted(), steps[i].highlight);
-        } else {
-            pad(B::A);
-            EXPECT_EQ(storedNames(7070), std::vector<std::string>{steps[i].stored});
+        switch (steps[i].move) {
+            case Move::Dpad:
+                pad(steps[i].dpad);
+                EXPECT_EQ(highlighted(), steps[i].after);
+                break;
+            case Move::Stick:
+                script.frame().setLeftStick(steps[i].stick);
+                world.runFrames(3);
+                script.frame().setLeftStick(vec2(0.0f));
+                world.runFrame();
+                EXPECT_EQ(highlighted(), steps[i].after);
+                break;
+            case Move::A:
+                pad(B::A);
+                EXPECT_EQ(storedNames(7070), std::vector<std::string>{steps[i].after});
+                break;
         }
     }
     pad(B::A);  // on Done

@@ -79,11 +79,11 @@ private:
     NameEntry _nameEntry;
     std::size_t _typed = 0;  // characters of _name typed, then one more for "Done"
     bool _press = false;
-    bool _pull = false;                        // the remote's trigger, for the keyboard
-    std::string _keysTyped;                    // on the physical keyboard, this frame
-    bool _padActive = false;                   // the gamepad is in hand (while typing the name)
-    std::optional<VirtualButton> _padButton;   // pressed on it this frame
-    std::optional<VirtualButton> _padHeld;     // pressed last frame, released in this one
+    bool _pull = false;                       // the remote's trigger, for the keyboard
+    std::string _keysTyped;                   // on the physical keyboard, this frame
+    bool _padActive = false;                  // the gamepad is in hand (while typing the name)
+    std::optional<VirtualButton> _padButton;  // pressed on it this frame
+    std::optional<VirtualButton> _padHeld;    // pressed last frame, released in this one
     vec3 _remotePosition{0.0f};
     quat _remoteRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _pressedLastFrame = false;
