@@ -59,7 +59,8 @@ TEST(ModeRegistries, EachStartComesFromTheRegistryThatHasItsScene) {
     std::vector<std::string> offered;
     std::stringstream list(error.substr(classic + 15, error.find(')', classic) - classic - 15));
     for (std::string name; std::getline(list, name, ',');) offered.push_back(name.substr(name[0] == ' '));
-    EXPECT_EQ(offered, (std::vector<std::string>{"ClassicLogo", "ClassicTutorial", "VRBlockScene", "VRPuzzleScene"}))
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"ClassicLogo", "ClassicTutorial", "VRBlockScene", "VRPuzzleScene"}))
         << "the classic scenes by the names that reach them";
 }
 
