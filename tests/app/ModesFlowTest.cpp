@@ -158,6 +158,7 @@ TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNot
         runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
     Ref<prototypes::PrototypeSelect> select(world().findObjectOfType<prototypes::PrototypeSelect>());
     world().runFor(1.0);  // the panel has come in
+    const std::size_t onPanel = world().objectCount();
     const std::set<std::string> clocked{"PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG"};
     for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG",
                               "PuzzleAnother", "PuzzleAnother2"}) {
@@ -182,6 +183,7 @@ TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNot
         EXPECT_FALSE(select->isPaused());
         EXPECT_TRUE(select->openScene().empty());
         world().runFor(1.0);  // the panel comes back
+        EXPECT_EQ(world().objectCount(), onPanel) << "the mode left nothing behind";
     }
     ASSERT_TRUE(select);
     press("BackButton");  // the selector's own way back to the main title
