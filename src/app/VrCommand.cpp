@@ -9,6 +9,7 @@
 #include "app/DesktopApp.h"
 #include "app/ModeRegistries.h"
 #include "app/Runtime.h"
+#include "app/StateTrace.h"
 #include "app/SystemOverlay.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "platform/engine/Debug.h"
@@ -129,6 +130,10 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         if (!window) err << "ringshot: no mirror window (" << error << ")\n";
     }
     eyes->setCaptureMirror(window != nullptr);
+    // The menus' rectangles are the mirror window's; without one the trace has no buttons on screen.
+    std::optional<StateTrace> trace;
+    if (options->traceState) trace.emplace(out);
+    if (trace && window) trace->window(window->width(), window->height(), false);
 
     for (std::size_t i = 0; i < scenes.size(); ++i)
         if (!runtime.scenes()
@@ -154,6 +159,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             feedOverlay(overlay, runtime.input(), &choice);
             if (choice == SystemOverlay::Choice::Resume) overlay.close();
             if (choice == SystemOverlay::Choice::Quit) quit = true;
+            if (trace && choice == SystemOverlay::Choice::Resume) trace->note("overlay", "Resume");
+            if (trace && choice == SystemOverlay::Choice::Quit) trace->note("overlay", "Quit");
             return;
         }
         const ComfortData& comfort = ComfortDataApply::Data;
@@ -162,6 +169,7 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             if (controllers->takeRecentreGesture()) runtime.input().requestRecentre();
         }
         if (!runtime.step()) quit = true;
+        if (trace) trace->afterFrame(runtime.world(), runtime.input(), &runtime.scenes());
         if (runtime.input().takeRecentreRequest()) recentre.recentre(loop.head());
         if (Transform* rig = runtime.input().trackingSpace()) recentre.apply(*rig, comfort.seated);
         ++frames;
@@ -173,6 +181,7 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
             Debug::Log(quitDialog ? "VR: quit dialog requested; showing the game's own"
                                   : "VR: global menu requested; showing the game's own");
             overlay.open(quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu);
+            if (trace) trace->note("overlay", quitDialog ? "open QuitDialog" : "open GlobalMenu");
         }
     };
 
@@ -211,6 +220,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         << " ms of " << static_cast<double>(stats.period) / 1e6 << " ms\n";
     overlay.close();
     runtime.input().setBackend(nullptr);
+    if (trace) trace->finalSaves();
+    if (trace) trace->note("quit", std::to_string(frames) + " frames");
     controllers.reset();
     eyes.reset();
     session.reset();

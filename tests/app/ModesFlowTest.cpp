@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/ModeRegistries.h"
@@ -60,13 +61,34 @@ struct ModesFlow : ::testing::Test {
         }
         return done();
     }
-    void press(const char* name) {
+    // Points at the named object and presses on it with the controller in hand: a tracked remote aims
+    // from the head and pulls its trigger, a gamepad presses A and the others their primary button
+    // on what the head looks at.
+    void press(const char* name, ControllerKind kind = ControllerKind::Touchpad) {
         ASSERT_TRUE(runUntil([&] { return world().find(name) != nullptr; }, 72 * 5)) << name;
-        Camera::main()->transform()->LookAt(world().find(name)->transform()->position());
+        const vec3 at = world().find(name)->transform()->position();
+        VirtualButton button = kind == ControllerKind::Gamepad ? VirtualButton::A : VirtualButton::One;
+        if (kind == ControllerKind::RightTrackedRemote || kind == ControllerKind::LeftTrackedRemote) {
+            button = VirtualButton::PrimaryIndexTrigger;
+            const Transform* rig = runtime.input().trackingSpace();
+            const vec3 eye = Camera::main()->transform()->position();
+            const vec3 from = rig ? rig->InverseTransformPoint(eye) : eye;
+            const vec3 to = rig ? rig->InverseTransformPoint(at) : at;
+            script.frame().setHandPose(kind == ControllerKind::RightTrackedRemote ? Hand::Right : Hand::Left,
+                                       from, math::lookRotation(to - from));
+        } else {
+            Camera::main()->transform()->LookAt(at);
+        }
         world().runFrames(2);
-        script.frame().press(VirtualButton::One, ControllerKind::Touchpad);
+        script.frame().press(button, kind);
         world().runFrame();
-        script.frame().release(VirtualButton::One, ControllerKind::Touchpad);
+        script.frame().release(button, kind);
+        world().runFrame();
+    }
+    void back(ControllerKind kind) {
+        script.frame().press(VirtualButton::Back, kind);
+        world().runFrame();
+        script.frame().release(VirtualButton::Back, kind);
         world().runFrame();
     }
     void openModes() {
@@ -87,6 +109,46 @@ struct ModesFlow : ::testing::Test {
     ScriptedInput script;
 };
 
+// The mode screen, like every menu, answers whichever controller is in hand, and its back control as
+// well as its Back button lead to the main title.
+TEST_F(ModesFlow, TheModeScreenAnswersEveryControllerKind) {
+    ASSERT_TRUE(onTitle());
+    const std::size_t objects = world().objectCount();
+    const struct {
+        ControllerKind kind;
+        const char* name;
+    } controllers[] = {{ControllerKind::RightTrackedRemote, "right tracked remote"},
+                       {ControllerKind::LeftTrackedRemote, "left tracked remote"},
+                       {ControllerKind::Gamepad, "gamepad"},
+                       {ControllerKind::Touch, "touch controllers"},
+                       {ControllerKind::Touchpad, "headset touchpad"},
+                       {ControllerKind::Remote, "remote"}};
+    for (const auto& [kind, name] : controllers) {
+        SCOPED_TRACE(name);
+        script.frame().setActive(kind);
+        world().runFrame();
+        press("ModesButton", kind);
+        ASSERT_TRUE(runUntil([&] { return runtime.scenes().isLoaded("ModeScene"); }, 72 * 5));
+        world().runFor(1.0);
+        back(kind);
+        ASSERT_TRUE(runUntil([&] { return onTitle() && !runtime.scenes().isLoaded("ModeScene"); }, 72 * 5))
+            << "the back control";
+        world().runFor(1.0);
+        press("ModesButton", kind);
+        ASSERT_TRUE(runUntil([&] { return runtime.scenes().isLoaded("ModeScene"); }, 72 * 5));
+        world().runFor(1.0);
+        press("PrototypesButton", kind);
+        ASSERT_TRUE(runUntil(
+            [&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5))
+            << "a mode chosen";
+        world().runFor(1.0);
+        press("BackButton", kind);
+        ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5)) << "the selector's Back button";
+        world().runFor(1.0);
+        EXPECT_EQ(world().objectCount(), objects);
+    }
+}
+
 TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNothingBehind) {
     ASSERT_TRUE(onTitle());
     const std::size_t objects = world().objectCount();
@@ -94,29 +156,37 @@ TEST_F(ModesFlow, EachPrototypeModeFromTheTitleOpensPausesWhereTimedAndLeavesNot
     press("PrototypesButton");
     ASSERT_TRUE(
         runUntil([&] { return world().findObjectOfType<prototypes::PrototypeSelect>() != nullptr; }, 72 * 5));
-    auto* select = world().findObjectOfType<prototypes::PrototypeSelect>();
+    Ref<prototypes::PrototypeSelect> select(world().findObjectOfType<prototypes::PrototypeSelect>());
+    world().runFor(1.0);  // the panel has come in
+    const std::size_t onPanel = world().objectCount();
+    const std::set<std::string> clocked{"PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG"};
     for (const char* scene : {"PuzzleB", "PuzzleC", "PuzzleD", "PuzzleE", "PuzzleF", "PuzzleG",
                               "PuzzleAnother", "PuzzleAnother2"}) {
         SCOPED_TRACE(scene);
-        // The selector's own buttons are pressed by gaze in its tests; here the flow around it counts.
-        select->Open(scene);
+        press(scene);  // the mode's button on the selector's panel, by gaze
         ASSERT_EQ(select->openScene(), scene);
         world().runFor(2.0);
         escape();
-        if (select->isPaused()) {
+        if (clocked.count(scene)) {
+            ASSERT_TRUE(select->isPaused()) << "a mode on a clock pauses on back";
             const double at = world().time().time;
             world().runFrames(30);
             EXPECT_EQ(world().time().time, at);
-            escape();
+            press("ResumeButton");
             EXPECT_FALSE(select->isPaused());
             world().runFrames(10);
+            EXPECT_GT(world().time().time, at);
             escape();
             ASSERT_TRUE(select->isPaused());
-            select->Close();
+            press("LeaveModeButton");
         }
+        EXPECT_FALSE(select->isPaused());
         EXPECT_TRUE(select->openScene().empty());
+        world().runFor(1.0);  // the panel comes back
+        EXPECT_EQ(world().objectCount(), onPanel) << "the mode left nothing behind";
     }
-    escape();  // back on the selector's panel: to the main title
+    ASSERT_TRUE(select);
+    press("BackButton");  // the selector's own way back to the main title
     ASSERT_TRUE(runUntil([&] { return onTitle(); }, 72 * 5));
     world().runFrames(5);
     EXPECT_EQ(world().objectCount(), objects) << "back on the title as it was";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "classic/board/PuzzleBlock.h"
 #include "classic/bot/ClassicAutoplay.h"
 #include "classic/game/GameStateMachine.h"
@@ -23,6 +27,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "results/KeyButton.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleResultTextView.h"
 #include "storage/PuzzleRankingData.h"
@@ -296,12 +301,124 @@ TEST_F(ClassicGameScene, TheNewRowIsNamedOnTheKeyboardAndKept) {
     EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
 }
 
+// The ranking's keyboard is the main result screen's: a physical keyboard types on it too. Each
+// keystroke is kept in the table at once, as with the keys.
+TEST_F(ClassicGameScene, TheNewRowIsNamedOnAPhysicalKeyboard) {
+    startGame();
+    finishGame(6060);
+    clickButton("NextButton");
+    ASSERT_EQ(gsm->m_State(), STATE::RANKING_STATE);
+    ASSERT_NE(world.find("Keyboard"), nullptr);
+    const struct {
+        const char* typed;
+        const char* stored;
+    } steps[] = {
+        {"RIX", "RIX"},
+        {"\b", "RI"},     // Backspace deletes
+        {"NGS", "RING"},  // four characters at most
+        {"\n", "RING"},   // Enter is Done
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        script.frame().typeText(step.typed);
+        world.runFrame();
+        EXPECT_EQ(storedNames(6060), std::vector<std::string>{step.stored});
+    }
+    world.runFrame();
+    EXPECT_EQ(world.find("Keyboard"), nullptr) << "Enter closes the keyboard";
+    EXPECT_EQ(gsm->m_State(), STATE::RANKING_STATE) << "and does nothing else";
+    clickButton("TitleButton");
+    EXPECT_EQ(gsm->m_State(), STATE::MENU_STATE);
+    EXPECT_EQ(storedNames(6060), std::vector<std::string>{"RING"});
+}
+
+// With a gamepad the highlight starts on the key looked at and moves key by key with the d-pad or the
+// left stick; A types the highlighted key, the delete key and Done among them. A does not also press
+// the ranking's own TITLE button.
+TEST_F(ClassicGameScene, TheNewRowIsNamedWithAGamepad) {
+    startGame();
+    finishGame(7070);
+    clickButton("NextButton");
+    ASSERT_EQ(gsm->m_State(), STATE::RANKING_STATE);
+    GameObject* keyboard = world.find("Keyboard");
+    ASSERT_NE(keyboard, nullptr);
+    const auto highlighted = [&]() -> std::string {
+        std::string names;
+        for (KeyButton* key : keyboard->GetComponentsInChildren<KeyButton>())
+            if (key->isPointed()) names += key->gameObject()->name();
+        return names;
+    };
+    using B = VirtualButton;
+    const auto pad = [&](B button) {
+        script.frame().press(button, ControllerKind::Gamepad);
+        world.runFrame();
+        script.frame().release(button, ControllerKind::Gamepad);
+        world.runFrame();
+    };
+    look(world.find("R")->transform()->position());
+    script.frame().setActive(ControllerKind::Gamepad);
+    world.runFrame();
+    ASSERT_EQ(highlighted(), "R") << "the highlight starts where the player looks";
+
+    // A d-pad press, a lean of the stick held for a few frames (it moves once), or A; then the key
+    // highlighted, or after A the name stored.
+    enum class Move { Dpad, Stick, A };
+    const struct {
+        Move move;
+        B dpad;
+        vec2 stick;
+        const char* after;
+    } steps[] = {
+        {Move::A, {}, {}, "R"},
+        {Move::Dpad, B::DpadRight, {}, "T"},
+        {Move::Dpad, B::DpadRight, {}, "Y"},
+        {Move::Stick, {}, {0.9f, 0.0f}, "U"},
+        {Move::Stick, {}, {0.9f, 0.0f}, "I"},
+        {Move::A, {}, {}, "RI"},
+        {Move::Dpad, B::DpadRight, {}, "O"},
+        {Move::Dpad, B::DpadRight, {}, "P"},
+        {Move::A, {}, {}, "RIP"},
+        {Move::Stick, {}, {0.0f, -0.9f}, "\u2190"},  // the delete key, below P
+        {Move::A, {}, {}, "RI"},
+        {Move::Dpad, B::DpadDown, {}, "Done"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        switch (steps[i].move) {
+            case Move::Dpad:
+                pad(steps[i].dpad);
+                EXPECT_EQ(highlighted(), steps[i].after);
+                break;
+            case Move::Stick:
+                script.frame().setLeftStick(steps[i].stick);
+                world.runFrames(3);
+                script.frame().setLeftStick(vec2(0.0f));
+                world.runFrame();
+                EXPECT_EQ(highlighted(), steps[i].after);
+                break;
+            case Move::A:
+                pad(B::A);
+                EXPECT_EQ(storedNames(7070), std::vector<std::string>{steps[i].after});
+                break;
+        }
+    }
+    pad(B::A);  // on Done
+    world.runFrame();
+    EXPECT_EQ(world.find("Keyboard"), nullptr) << "Done closes the keyboard";
+    EXPECT_EQ(gsm->m_State(), STATE::RANKING_STATE) << "no A pressed the TITLE button";
+    EXPECT_EQ(storedNames(7070), std::vector<std::string>{"RI"});
+}
+
 TEST_F(ClassicScenes, TenAutoplaySeedsFinishTheirGames) {
     input.setBackend(nullptr);
     ClassicAutoplay autoplay(world, input, *scenes);
+    // The seeds take turns at the three ways of typing the name.
+    using NameEntry = ClassicAutoPlayer::NameEntry;
+    const NameEntry ways[] = {NameEntry::Remote, NameEntry::Keyboard, NameEntry::Gamepad};
     for (std::uint32_t seed = 1; seed <= kAutoplaySeeds; ++seed) {
-        const ClassicGameResult result = autoplay.playGame(seed);
-        SCOPED_TRACE(result.json());
+        const NameEntry way = ways[seed % 3];
+        const ClassicGameResult result = autoplay.playGame(seed, ClassicAutoplay::kFrameLimit, way);
+        SCOPED_TRACE(result.json() + " name typed by way " + std::to_string(static_cast<int>(way)));
         EXPECT_TRUE(result.finished);
         EXPECT_GT(result.score, 0);
         EXPECT_GT(result.explosions, 0);

@@ -13,6 +13,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "results/KeyButton.h"
+#include "results/KeyController.h"
 
 namespace ringshot::classic {
 
@@ -21,6 +23,8 @@ namespace {
 constexpr ControllerKind kRemote = ControllerKind::RightTrackedRemote;
 // Frames to look at a menu before pressing, as a player's eyes settle on it.
 constexpr int kMenuGlance = 12;
+// Frames between two moves of the gamepad's highlight, a thumb's pace on the d-pad.
+constexpr int kPadStep = 6;
 // Frames between deciding on a block and the next decision: 0.55 to 1.5 s at 72 frames a second.
 constexpr int kThinkMin = 40;
 constexpr int kThinkMax = 110;
@@ -32,13 +36,16 @@ int ClassicAutoPlayer::thinkingFrames() {
 }
 
 void ClassicAutoPlayer::poll(RawInput& raw) {
-    raw.active = kRemote;
     raw.setConnected(kRemote, true);
+    if (_nameEntry == NameEntry::Gamepad) raw.setConnected(ControllerKind::Gamepad, true);
+    raw.active = _padActive ? ControllerKind::Gamepad : kRemote;
     // A press is always followed by a release in the next frame: the controller and the menus act on
     // the edges.
     if (_pressedLastFrame) {
         raw.setButton(kRemote, VirtualButton::One, false);
         raw.setButton(kRemote, VirtualButton::PrimaryIndexTrigger, false);
+        if (_padHeld) raw.setButton(ControllerKind::Gamepad, *_padHeld, false);
+        _padHeld.reset();
         _pressedLastFrame = false;
         return;
     }
@@ -46,6 +53,7 @@ void ClassicAutoPlayer::poll(RawInput& raw) {
     if (!_gsm) _gsm = World::current().findObjectOfType<GameStateMachine>();
     _press = false;
     _pull = false;
+    _padButton.reset();
     if (_gsm) {
         if (_wait > 0)
             --_wait;
@@ -54,10 +62,57 @@ void ClassicAutoPlayer::poll(RawInput& raw) {
         else
             playMenus(*_gsm);
     }
+    raw.active = _padActive ? ControllerKind::Gamepad : kRemote;
     raw.setButton(kRemote, VirtualButton::One, _press);
     raw.setButton(kRemote, VirtualButton::PrimaryIndexTrigger, _pull);
     if (_pull) raw.setHandPose(Hand::Right, _remotePosition, _remoteRotation);
-    _pressedLastFrame = _press || _pull;
+    if (_padButton) raw.setButton(ControllerKind::Gamepad, *_padButton, true);
+    _padHeld = _padButton;
+    raw.typed += _keysTyped;
+    _keysTyped.clear();
+    _pressedLastFrame = _press || _pull || _padButton;
+}
+
+bool ClassicAutoPlayer::enterKey(GameObject& keyboard, const std::string& keyName) {
+    switch (_nameEntry) {
+        case NameEntry::Remote:
+            return typeKey(keyName);
+        case NameEntry::Keyboard:
+            _keysTyped = keyName == KeyController::kDoneKey ? std::string("\n") : keyName;
+            _wait = kMenuGlance;
+            return true;
+        case NameEntry::Gamepad:
+            return padToKey(keyboard, keyName);
+    }
+    return false;
+}
+
+bool ClassicAutoPlayer::padToKey(GameObject& keyboard, const std::string& keyName) {
+    _padActive = true;
+    KeyButton* highlighted = nullptr;
+    KeyButton* target = nullptr;
+    for (KeyButton* key : keyboard.GetComponentsInChildren<KeyButton>()) {
+        if (key->isPointed()) highlighted = key;
+        if (key->gameObject()->name() == keyName) target = key;
+    }
+    // The highlight shows once the gamepad is in hand.
+    if (!highlighted || !target) return false;
+    if (highlighted == target) {
+        _padButton = VirtualButton::A;
+        _wait = kMenuGlance;
+        return true;
+    }
+    // To the target's row first, then along it: a row is a whole key pitch apart, a key half one at least.
+    const vec3 offset = target->transform()->localPosition() - highlighted->transform()->localPosition();
+    constexpr float kRowTolerance = 0.05f;
+    if (offset.y > kRowTolerance)
+        _padButton = VirtualButton::DpadUp;
+    else if (offset.y < -kRowTolerance)
+        _padButton = VirtualButton::DpadDown;
+    else
+        _padButton = offset.x > 0.0f ? VirtualButton::DpadRight : VirtualButton::DpadLeft;
+    _wait = kPadStep;
+    return false;
 }
 
 bool ClassicAutoPlayer::typeKey(const std::string& keyName) {
@@ -100,13 +155,14 @@ void ClassicAutoPlayer::playMenus(GameStateMachine& gsm) {
             break;
         case STATE::RANKING_STATE: {
             GameObject* keyboard = World::current().find("Keyboard");
-            if (keyboard && _typed < _name.size()) {
-                if (typeKey(_name.substr(_typed, 1))) ++_typed;
-            } else if (keyboard) {
-                if (typeKey("Done")) _typed = _name.size() + 1;
-            } else {
+            if (!keyboard) {
+                _padActive = false;  // back to the remote for the menus
                 pressAt("TitleButton");
+                break;
             }
+            const std::string key =
+                _typed < _name.size() ? _name.substr(_typed, 1) : std::string(KeyController::kDoneKey);
+            if (enterKey(*keyboard, key)) ++_typed;
             break;
         }
         default:

@@ -47,9 +47,10 @@ std::string ClassicGameResult::json() const {
            ",\"name\":" + (rankedName.empty() ? std::string("null") : "\"" + rankedName + "\"") + "}";
 }
 
-ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t frameLimit) {
+ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t frameLimit,
+                                            ClassicAutoPlayer::NameEntry nameEntry) {
     world_.random().InitState(seed);
-    ClassicAutoPlayer bot(seed);
+    ClassicAutoPlayer bot(seed, nameEntry);
     input_.setBackend(&bot);
     scenes_.LoadScene(kClassicPuzzleScene, LoadSceneMode::Single);
     Ref<GameStateMachine> gsm(world_.findObjectOfType<GameStateMachine>());

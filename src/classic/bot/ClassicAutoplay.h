@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "classic/bot/ClassicAutoPlayer.h"
+
 namespace ringshot {
 class InputState;
 class SceneManager;
@@ -41,7 +43,9 @@ public:
     ClassicAutoplay(World& world, InputState& input, SceneManager& scenes)
         : world_(world), input_(input), scenes_(scenes) {}
 
-    ClassicGameResult playGame(std::uint32_t seed, std::int64_t frameLimit = kFrameLimit);
+    // The player types its name for the new row in `nameEntry`'s way.
+    ClassicGameResult playGame(std::uint32_t seed, std::int64_t frameLimit = kFrameLimit,
+                               ClassicAutoPlayer::NameEntry nameEntry = ClassicAutoPlayer::NameEntry::Remote);
 
 private:
     World& world_;
