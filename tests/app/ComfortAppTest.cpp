@@ -22,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/window/SdlInputBackend.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -92,7 +93,7 @@ protected:
     static constexpr int kWidth = 1600;
     static constexpr int kHeight = 900;
 
-    DesktopPointer() : previous(InputState::setCurrent(&input)) {
+    DesktopPointer() : previous(TestWorld::install(world, &input)) {
         input.setBackend(&backend);
         input.attach(world);
         registerGameScenes(registry);
@@ -104,7 +105,7 @@ protected:
     ~DesktopPointer() override {
         scenes.reset();
         input.detach();
-        InputState::setCurrent(previous);
+        TestWorld::install(world, previous);
     }
 
     // Where the camera's ray through a window point meets the ring (radius 6 around the player).

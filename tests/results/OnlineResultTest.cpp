@@ -27,6 +27,7 @@
 #include "results/PuzzleResultTextView.h"
 #include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -386,7 +387,7 @@ TEST_F(OnlineResult, AnUnknownUserMarksNoRowEvenWhenThePageHoldsThePlayer) {
 }
 
 TEST_F(OnlineResult, WithoutAStoreServiceTheScreenShowsNoSignalAndLeadsBackToTheTitle) {
-    StoreService::setCurrent(nullptr);
+    TestWorld::install(world, static_cast<StoreService*>(nullptr));
     enterOnline(false);
     EXPECT_EQ(PlatformResult::mode, 2);
     EXPECT_TRUE(noSignalShown());

@@ -16,6 +16,7 @@
 #include "tutorial/PuzzleRTutorialUI.h"
 #include "tutorial/TutorialFakeShopItem.h"
 #include "tutorial/TutorialScene.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -235,10 +236,10 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
     ASSERT_TRUE(rig.prefs->flush());
     PreferenceStore reread(rig.folder.path());
     EXPECT_EQ(reread.GetInt("TUTORIAL_CLEARED"), 1);
-    PreferenceStore::setCurrent(&reread);
+    TestWorld::install(rig.world, &reread);
     BlockPrefabInstance::unloadForTests();
     EXPECT_TRUE(BlockPrefabInstance::ShopData().isUnlocked(TutorialScene::kRewardSkin));
-    PreferenceStore::setCurrent(rig.prefs.get());
+    TestWorld::install(rig.world, rig.prefs.get());
 }
 
 }  // namespace

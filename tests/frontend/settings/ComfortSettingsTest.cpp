@@ -21,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -103,7 +104,7 @@ class ComfortSettings : public ::testing::Test, public FlowHarness {
 protected:
     ComfortSettings() {
         audio = std::make_unique<AudioEngine>(std::make_unique<HeadlessAudioBackend>());
-        AudioEngine::setCurrent(audio.get());
+        TestWorld::install(world, audio.get());
         SettingDataApply::Data = SettingData{};
         resetComfort();
         registry.add("Settings", SettingsScene::build);
@@ -115,7 +116,7 @@ protected:
     ~ComfortSettings() override {
         scenes.reset();
         resetComfort();
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         SettingDataApply::Data = SettingData{};
     }
 
@@ -255,7 +256,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     std::filesystem::remove_all(folder);
     {
         PreferenceStore disk(folder);
-        PreferenceStore::setCurrent(&disk);
+        TestWorld::install(world, &disk);
         open();
         const Option choices[] = {Option::Palette,  Option::Palette,  Option::Hand,    Option::Seated,
                                   Option::TextSize, Option::TextSize, Option::Effects, Option::Sound};
@@ -264,7 +265,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
         ASSERT_TRUE(disk.Save());
         EXPECT_TRUE(decodeRecord<SettingData>(disk.GetString("SETTING_DATA")).ok())
             << "the volumes' record is still the plain one";
-        PreferenceStore::setCurrent(&prefs);
+        TestWorld::install(world, &prefs);
         scenes->UnloadScene("Settings");
         world.runFrames(2);
     }
@@ -272,7 +273,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     ASSERT_EQ(BlockPalette::current().kind, PaletteKind::Standard);
 
     PreferenceStore restarted(folder);
-    PreferenceStore::setCurrent(&restarted);
+    TestWorld::install(world, &restarted);
     GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
     world.runFrames(2);
     const ComfortData& loaded = ComfortDataApply::Data;
@@ -288,7 +289,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     EXPECT_EQ(Renderer::textScale(), 1.5f);
     EXPECT_TRUE(EffectComfort::reduced());
     EXPECT_TRUE(audio->mono());
-    PreferenceStore::setCurrent(&prefs);
+    TestWorld::install(world, &prefs);
     restarted.close();
     std::filesystem::remove_all(folder);
 }

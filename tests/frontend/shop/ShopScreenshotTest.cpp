@@ -6,25 +6,25 @@
 #include "platform/engine/Debug.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
 
 TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
     Debug::setEcho(false);
-    PreferenceStore prefs;
-    PreferenceStore* previous = PreferenceStore::setCurrent(&prefs);
-    BlockPrefabInstance::resetForTests();
-    BlockSetData& data = BlockPrefabInstance::ShopData();
+    {
+        TestWorld world;
+        PreferenceStore prefs;
+        world.use(&prefs);
+        BlockSetData& data = BlockPrefabInstance::ShopData();
     data._coinCount = 37;
     data.UnlockedBlockList.add("Round");
     data._selectedBlockName = "Round";
-    {
-        World world;
         SceneRegistry registry;
         ShopScene::registerIn(registry);
         const std::string path = testing::screenshotPath("shop");
-        const render::PixelImage image = testing::captureMenuScene(world, registry, "ShopScene", path);
+        const render::PixelImage image = testing::captureMenuScene(world.world(), registry, "ShopScene", path);
         ASSERT_FALSE(image.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         // The preview row shows the selected skin in all colours, the price labels and marker are gold.
@@ -41,8 +41,6 @@ TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
         EXPECT_GT(gold, 400) << "price labels, coin caption and marker";
         EXPECT_GT(dark, 2000) << "the locked skins stand black";
     }
-    BlockPrefabInstance::resetForTests();
-    PreferenceStore::setCurrent(previous);
 }
 
 }  // namespace
