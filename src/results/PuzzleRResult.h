@@ -9,6 +9,7 @@
 #include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
 #include "storage/PuzzleRankingData.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -49,8 +50,8 @@ public:
 
     // Kept for the whole run, so that they cross the scene change. 1: a fresh result is shown;
     // 2: the table is shown; 3: name entry.
-    static inline std::int32_t mode = 2;
-    static inline PuzzleResultData m_ResultData{};
+    static inline WorldLocal<std::int32_t> mode{2};
+    static inline WorldLocal<PuzzleResultData> m_ResultData;
 
     static void SetResult(const PuzzleResultData& data) {
         m_ResultData = data;

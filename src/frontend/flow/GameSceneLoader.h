@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/loop/GameFlow.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Ref.h"
 #include "platform/scene/AsyncOperation.h"
 
@@ -106,7 +107,7 @@ private:
     void gate(Handle& field);
 
     float _timeElapsedPressed = 0.0f;
-    static inline Ref<GameSceneLoader> _instance;
+    static inline WorldLocal<Ref<GameSceneLoader>> _instance;
 };
 
 }  // namespace ringshot

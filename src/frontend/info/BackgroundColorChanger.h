@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -29,7 +30,7 @@ public:
 private:
     Routine fade(Color from, Color target);
 
-    static inline Ref<BackgroundColorChanger> _instance;
+    static inline WorldLocal<Ref<BackgroundColorChanger>> _instance;
 };
 
 }  // namespace ringshot

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/World.h"
@@ -40,6 +41,22 @@ public:
     WorldLocal& operator=(U&& value) {
         get() = std::forward<U>(value);
         return *this;
+    }
+    template <class I>
+    decltype(auto) operator[](I&& index) const {
+        return get()[std::forward<I>(index)];
+    }
+    bool operator!() const { return !get(); }
+    // For values that test as a condition only explicitly (a Ref); plain values convert through T&.
+    explicit operator bool() const
+        requires std::is_class_v<T>
+    {
+        return static_cast<bool>(get());
+    }
+    // Compared as the value is (a Ref with a pointer, a position with a position).
+    template <class U>
+    friend bool operator==(const WorldLocal& local, const U& other) {
+        return local.get() == other;
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -50,7 +51,7 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
-    static inline bool flatScreen_ = false;
+    static inline WorldLocal<bool> flatScreen_{false};
 };
 
 }  // namespace ringshot

@@ -7,6 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "prototypes/common/RingPiece.h"
 #include "prototypes/small/PuzzleGBlock.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot::prototypes {
 
@@ -23,8 +24,8 @@ public:
     using Shape = std::array<std::array<BlockColor, 2>, 2>;  // [i][j]
 
     // Shared by every piece: the offset of the one laid out last, and the colours of the piece in hand.
-    static inline vec3 _position{0.0f};
-    static inline Shape _lastShape{};
+    static inline WorldLocal<vec3> _position{vec3(0.0f)};
+    static inline WorldLocal<Shape> _lastShape;
     static vec3 BlockOffset() { return _position; }
     static const Shape& LastShape() { return _lastShape; }
 

@@ -162,7 +162,7 @@ TEST_F(ComfortSettings, EachButtonStepsItsChoiceAndAppliesItAtOnce) {
 
     press(Option::Hand);
     EXPECT_EQ(label(Option::Hand), "Hand: Left");
-    EXPECT_TRUE(ComfortDataApply::Data.leftHanded);
+    EXPECT_TRUE(ComfortDataApply::Data->leftHanded);
 
     input.takeRecentreRequest();
     press(Option::Seated);
@@ -204,7 +204,7 @@ TEST_F(ComfortSettings, EveryControllerKindPushesTheButtons) {
                           {ControllerKind::LeftTrackedRemote, VirtualButton::PrimaryIndexTrigger},
                           {ControllerKind::Gamepad, VirtualButton::A},
                           {ControllerKind::Touchpad, VirtualButton::One}};
-    bool left = ComfortDataApply::Data.leftHanded;
+    bool left = ComfortDataApply::Data->leftHanded;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         script.setActive(c.kind);
@@ -218,7 +218,7 @@ TEST_F(ComfortSettings, EveryControllerKindPushesTheButtons) {
         script.frame().release(c.button, c.kind);
         world.runFrames(2);
         left = !left;
-        EXPECT_EQ(ComfortDataApply::Data.leftHanded, left);
+        EXPECT_EQ(ComfortDataApply::Data->leftHanded, left);
         script.frame().disconnect(c.kind);
     }
 }
@@ -242,7 +242,7 @@ TEST_F(ComfortSettings, TheMenuRayFollowsTheRigAfterARecentre) {
     world.runFrames(2);
     script.frame().release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
     world.runFrames(2);
-    EXPECT_TRUE(ComfortDataApply::Data.monoAudio) << "the pushed button is the one the laser points at";
+    EXPECT_TRUE(ComfortDataApply::Data->monoAudio) << "the pushed button is the one the laser points at";
     input.setAnchors(nullptr, nullptr, nullptr);
 }
 

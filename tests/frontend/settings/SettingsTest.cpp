@@ -125,7 +125,7 @@ TEST_F(Settings, DraggingPastEitherEndPinsTheValueAndTheLeftEndIsSilence) {
         EXPECT_LT(math::distance(music->transform()->position(), c.value == 0.0f ? left : right), 1e-5f)
             << "held on the slider";
         EXPECT_FLOAT_EQ(level("MusicVol"), c.decibels);
-        EXPECT_FLOAT_EQ(SettingDataApply::Data.MusicVolume, c.value);
+        EXPECT_FLOAT_EQ(SettingDataApply::Data->MusicVolume, c.value);
     }
     music->SetValue(-2.0f);
     EXPECT_FLOAT_EQ(music->Value(), 0.0f);
