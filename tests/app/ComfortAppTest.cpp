@@ -63,11 +63,13 @@ TEST(ComfortAutoplay, TheMainModeLinesForASeedAreTheSameWithAndWithoutTheRecord)
         options.games = 2;
         options.dataDir = folder.string();
         std::ostringstream lines;
+        options.beforeEnd = [&] {
+            EXPECT_EQ(ComfortDataApply::Data, c.record ? *ComfortData::fromJson(c.record) : ComfortData{})
+                << "the run applied the stored choices";
+        };
         const std::vector<AutoplayResult> results = runAutoplay(options, lines);
         ASSERT_EQ(results.size(), 2u);
         EXPECT_GT(results[0].shots, 0);
-        EXPECT_EQ(ComfortDataApply::Data, c.record ? *ComfortData::fromJson(c.record) : ComfortData{})
-            << "the run applied the stored choices";
         if (first.empty())
             first = lines.str();
         else

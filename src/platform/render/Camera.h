@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -51,7 +50,8 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
-    static inline WorldLocal<bool> flatScreen_{false};
+    // How the process shows its pictures, chosen once by the app shell for every world it runs.
+    static inline bool flatScreen_ = false;
 };
 
 }  // namespace ringshot
