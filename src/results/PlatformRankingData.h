@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/RankingData.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/store/LeaderboardEntryList.h"
 #include "platform/store/StoreMessage.h"
-#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 

@@ -8,8 +8,8 @@
 #include "menu/ButtonMenu.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
-#include "results/PlatformRankingData.h"
 #include "platform/engine/WorldLocal.h"
+#include "results/PlatformRankingData.h"
 
 namespace ringshot {
 

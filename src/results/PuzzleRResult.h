@@ -8,8 +8,8 @@
 #include "menu/ButtonMenu.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
-#include "storage/PuzzleRankingData.h"
 #include "platform/engine/WorldLocal.h"
+#include "storage/PuzzleRankingData.h"
 
 namespace ringshot {
 

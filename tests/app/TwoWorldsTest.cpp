@@ -1,15 +1,15 @@
 // Two games in one process, each in a world of its own with its own services: stepping them by turns
 // gives each exactly what it gives when played alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/Runtime.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "frontend/settings/ComfortDataApply.h"
+#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/loop/PuzzleR.h"
 #include "game/scenes/GameScenes.h"

@@ -11,12 +11,12 @@
 #include "game/display/TrackGaugeView.h"
 #include "menu/TitleMenuButton.h"
 #include "platform/render/TextMesh.h"
+#include "support/TestWorld.h"
 #include "tutorial/PuzzleRTutorial6.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
 #include "tutorial/PuzzleRTutorialUI.h"
 #include "tutorial/TutorialFakeShopItem.h"
 #include "tutorial/TutorialScene.h"
-#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {

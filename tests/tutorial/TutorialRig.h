@@ -21,8 +21,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/CountingAudio.h"
-#include "tutorial/PuzzleRTutorialSystem.h"
 #include "support/TestWorld.h"
+#include "tutorial/PuzzleRTutorialSystem.h"
 
 namespace ringshot::test {
 

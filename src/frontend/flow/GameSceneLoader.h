@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "game/loop/GameFlow.h"
-#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/scene/AsyncOperation.h"
 
 namespace ringshot {

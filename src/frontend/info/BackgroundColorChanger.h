@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 

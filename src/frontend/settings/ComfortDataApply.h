@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/engine/WorldLocal.h"
 #include "frontend/settings/ComfortData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/engine/WorldLocal.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/WorldLocal.h"
 #include "storage/SettingData.h"
 
 namespace ringshot {

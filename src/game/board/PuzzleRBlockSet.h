@@ -3,11 +3,11 @@
 #include <array>
 #include <functional>
 
-#include "platform/engine/WorldLocal.h"
 #include "game/board/PuzzleRBaseSystem.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 

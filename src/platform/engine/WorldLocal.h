@@ -48,11 +48,7 @@ public:
     }
     bool operator!() const { return !get(); }
     // For values that test as a condition only explicitly (a Ref); plain values convert through T&.
-    explicit operator bool() const
-        requires std::is_class_v<T>
-    {
-        return static_cast<bool>(get());
-    }
+    explicit operator bool() const requires std::is_class_v<T> { return static_cast<bool>(get()); }
     // Compared as the value is (a Ref with a pointer, a position with a position).
     template <class U>
     friend bool operator==(const WorldLocal& local, const U& other) {

@@ -9,7 +9,6 @@ namespace ringshot {
 
 namespace {
 
-
 constexpr float kPreparedProgress = 0.9f;
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "prototypes/common/RingPiece.h"
 #include "prototypes/small/PuzzleGBlock.h"
-#include "platform/engine/WorldLocal.h"
 
 namespace ringshot::prototypes {
 

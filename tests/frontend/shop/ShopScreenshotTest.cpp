@@ -18,13 +18,14 @@ TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
         PreferenceStore prefs;
         world.use(&prefs);
         BlockSetData& data = BlockPrefabInstance::ShopData();
-    data._coinCount = 37;
-    data.UnlockedBlockList.add("Round");
-    data._selectedBlockName = "Round";
+        data._coinCount = 37;
+        data.UnlockedBlockList.add("Round");
+        data._selectedBlockName = "Round";
         SceneRegistry registry;
         ShopScene::registerIn(registry);
         const std::string path = testing::screenshotPath("shop");
-        const render::PixelImage image = testing::captureMenuScene(world.world(), registry, "ShopScene", path);
+        const render::PixelImage image =
+            testing::captureMenuScene(world.world(), registry, "ShopScene", path);
         ASSERT_FALSE(image.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         // The preview row shows the selected skin in all colours, the price labels and marker are gold.

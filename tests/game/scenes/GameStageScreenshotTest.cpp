@@ -5,7 +5,6 @@
 // Screen places are worked out here from the camera's own pose and field of view (left-handed, +X to
 // the right, +Y up, +Z forward), not with the renderer's GL matrices, so a mirrored or flipped picture
 // fails.
-#include <optional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
