@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/Runtime.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/settings/ComfortDataApply.h"
-#include "frontend/shop/BlockPrefabInstance.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/loop/PuzzleR.h"
 #include "game/scenes/GameScenes.h"
