@@ -159,6 +159,7 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
         runtime.scenes().UnloadScene("GameStage");
         world.runFrame();  // the unloaded game's memory goes at the end of a frame
     }
+    if (options.beforeEnd) options.beforeEnd();
     if (error && !runtime.preferences().flush())
         *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() +
                  ": " + runtime.preferences().saveProblem();

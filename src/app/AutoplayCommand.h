@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -33,6 +34,9 @@ struct AutoplayOptions : AutoplaySeries {
     // end (the frame benchmarks read them).
     std::vector<double>* frameSeconds = nullptr;
     std::vector<int>* frameCoins = nullptr;
+    // When set, called after the last game while the run's world is still there: the game's class-wide
+    // state is the world's own and goes with it.
+    std::function<void()> beforeEnd;
 };
 
 struct AutoplayResult {

@@ -312,7 +312,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         // system UI: no frames run, and the wall clock's longest frame bounds the step when it resumes.
         if (!overlay.isOpen()) {
             backend.advance(elapsed);
-            backend.setLeftHanded(ComfortDataApply::Data.leftHanded);
+            backend.setLeftHanded(ComfortDataApply::Data->leftHanded);
             const bool running = runtime.step();
             // On the desktop the view is the mouse look: recentring levels it and turns it forward.
             if (runtime.input().takeRecentreRequest()) backend.setLook(0.0f, 0.0f);

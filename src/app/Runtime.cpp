@@ -18,11 +18,12 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
 
     input_ = std::make_unique<InputState>();
     input_->attach(*world_);
-    previousInput_ = InputState::setCurrent(input_.get());
+    WorldServices& services = world_->services();
+    services.input = input_.get();
 
     preferences_ = options.dataFolder.empty() ? std::make_unique<PreferenceStore>()
                                               : std::make_unique<PreferenceStore>(options.dataFolder);
-    previousPreferences_ = PreferenceStore::setCurrent(preferences_.get());
+    services.preferences = preferences_.get();
     // What a frame changed is on its way to the disk when the frame ends.
     PreferenceStore* preferences = preferences_.get();
     handOverHandle_ = world_->onFrameEnd().add([preferences] { preferences->handOver(); });
@@ -39,8 +40,7 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
         audio_ =
             AudioEngine::createDefault(options.soundDevice, [world] { return world->time().unscaledTime; });
     if (options.soundDevice && !audio_->backend().audible()) Debug::Log("no audio device: playing silently");
-    previousAudio_ = AudioEngine::current();
-    AudioEngine::setCurrent(audio_.get());
+    services.audio = audio_.get();
 
     if (options.storeService) {
         std::string name = preferences_->GetString("PLAYER_NAME");
@@ -56,8 +56,7 @@ Runtime::Runtime(const Options& options, const SceneRegistry& registry) {
         // for.
         if (!note.empty() && (!options.dataFolder.empty() || !store.leaderboardUrl.empty())) Debug::Log(note);
         store_->attach(*world_);
-        previousStore_ = StoreService::current();
-        StoreService::setCurrent(store_.get());
+        services.store = store_.get();
     }
 
     scenes_ = std::make_unique<SceneManager>(*world_, registry);
@@ -68,19 +67,15 @@ Runtime::~Runtime() {
     scenes_.reset();
     // Requests still waiting are dropped with the service; their screens are gone already.
     if (store_) {
-        StoreService::setCurrent(previousStore_);
         store_->detach();
         store_.reset();
     }
     world_->onFrameEnd().remove(handOverHandle_);
     world_.reset();
-    AudioEngine::setCurrent(previousAudio_);
     audio_.reset();
     // A clean exit keeps what was set but not yet flushed.
     preferences_->close();
-    PreferenceStore::setCurrent(previousPreferences_);
     preferences_.reset();
-    InputState::setCurrent(previousInput_);
     input_.reset();
 }
 

@@ -16,10 +16,11 @@
 
 namespace ringshot {
 
-// Everything a running game needs, made in one place and installed as the process-wide current
-// services: the world and its clock, the input state, the preference store, the audio engine, the
-// store service and the scene manager. Tests and tools make one with the headless options; the app with the
-// real ones.
+// Everything a running game needs, made and owned in one place: the world and its clock, and the services
+// installed in that world (World::services()) — the input state, the preference store, the audio engine,
+// the store service and the scene manager. The game reaches them through the world it runs in, so two
+// runtimes in one process do not share any; the world keeps the class-wide state of the game for itself.
+// Tests and tools make one with the headless options; the app with the real ones.
 class Runtime {
 public:
     struct Options {
@@ -64,11 +65,7 @@ private:
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<StoreService> store_;
     std::unique_ptr<SceneManager> scenes_;
-    InputState* previousInput_ = nullptr;
-    PreferenceStore* previousPreferences_ = nullptr;
     Event<>::Handle handOverHandle_ = 0;
-    AudioEngine* previousAudio_ = nullptr;
-    StoreService* previousStore_ = nullptr;
 };
 
 }  // namespace ringshot

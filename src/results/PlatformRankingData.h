@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/RankingData.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/store/LeaderboardEntryList.h"
 #include "platform/store/StoreMessage.h"
 
@@ -22,7 +23,7 @@ public:
 
     static inline const std::string LBID = "MAINSCORE";
     // Read when a page arrives, so with two requests pending both completions follow the later one.
-    static inline bool _modeChange = false;
+    static inline WorldLocal<bool> _modeChange{false};
 
     std::optional<LeaderboardEntryList> _Datas;  // the last page received: where paging starts
     ListCallback listUpdate;

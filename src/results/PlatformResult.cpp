@@ -122,9 +122,9 @@ void PlatformResult::Next() {
     switch (mode) {
         case 1: {
             if (m_RankingData.waiting()) break;  // the list of a best already sent is on its way
-            if (m_ResultData.Score >= 0 && m_ResultData.Playtime > 0.0f) {
+            if (m_ResultData->Score >= 0 && m_ResultData->Playtime > 0.0f) {
                 const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
-                RankingData row(name, m_ResultData.Score, m_ResultData.Playtime);
+                RankingData row(name, m_ResultData->Score, m_ResultData->Playtime);
                 const RankingData best = bestScore();
                 freshBest_ = best.score < row.score;
                 if (freshBest_) {

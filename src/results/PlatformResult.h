@@ -8,6 +8,7 @@
 #include "menu/ButtonMenu.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 #include "results/PlatformRankingData.h"
 
 namespace ringshot {
@@ -49,10 +50,10 @@ public:
     // Seconds (of real time) a send or list may take before the no-signal control shows.
     float WaitTimeout = 10.0f;
 
-    static inline std::int32_t mode = 2;
-    static inline PuzzleResultData m_ResultData{};
-    static inline std::uint64_t UserIDCache = 0;
-    static inline bool UserIDFlag = false;
+    static inline WorldLocal<std::int32_t> mode{2};
+    static inline WorldLocal<PuzzleResultData> m_ResultData;
+    static inline WorldLocal<std::uint64_t> UserIDCache{0};
+    static inline WorldLocal<bool> UserIDFlag{false};
 
     // Called by the game before the result scene loads.
     static void SetResult(const PuzzleResultData& data) {

@@ -24,7 +24,7 @@ void PuzzleRResult::Start() {
         _writeResult();
         if (m_Flourish)
             m_Flourish->Show(
-                ResultFlourish::kindFor(m_RankingData, m_ResultData.Score, m_ResultData.Playtime));
+                ResultFlourish::kindFor(m_RankingData, m_ResultData->Score, m_ResultData->Playtime));
     } else {
         m_ResultData = PuzzleResultData(0, 0.0f);
         if (m_Flourish) m_Flourish->Show(ResultFlourish::Kind::None);
@@ -82,13 +82,13 @@ void PuzzleRResult::Next() {
 void PuzzleRResult::enterResult() {
     // A result that cannot be ranked (negative score, no play time) is not entered; the screen still
     // moves on to the table, or the player could never leave it.
-    if (m_ResultData.Score < 0 || !(m_ResultData.Playtime > 0.0f)) {
+    if (m_ResultData->Score < 0 || !(m_ResultData->Playtime > 0.0f)) {
         mode = 2;
         return;
     }
     const std::string name = PreferenceStore::current().GetRecordText(KEY_NAME).value_or("");
     const std::int32_t rank =
-        m_RankingData.writeData(RankingData(name, m_ResultData.Score, m_ResultData.Playtime));
+        m_RankingData.writeData(RankingData(name, m_ResultData->Score, m_ResultData->Playtime));
     if (rank >= PuzzleRankingData::kMaxRows) {
         showKeyboard(false);
         showCursor(false);

@@ -8,6 +8,7 @@
 #include "menu/ButtonMenu.h"
 #include "menu/MenuButton.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 #include "storage/PuzzleRankingData.h"
 
 namespace ringshot {
@@ -49,8 +50,8 @@ public:
 
     // Kept for the whole run, so that they cross the scene change. 1: a fresh result is shown;
     // 2: the table is shown; 3: name entry.
-    static inline std::int32_t mode = 2;
-    static inline PuzzleResultData m_ResultData{};
+    static inline WorldLocal<std::int32_t> mode{2};
+    static inline WorldLocal<PuzzleResultData> m_ResultData;
 
     static void SetResult(const PuzzleResultData& data) {
         m_ResultData = data;

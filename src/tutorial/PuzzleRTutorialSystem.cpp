@@ -27,7 +27,7 @@ void PuzzleRTutorialSystem::Awake() {
 }
 
 void PuzzleRTutorialSystem::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    if (_instance->get() == this) _instance = nullptr;
 }
 
 void PuzzleRTutorialSystem::Update() {

@@ -4,6 +4,7 @@
 
 #include "game/board/PuzzleRBaseSystem.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -59,7 +60,7 @@ private:
     // Turns a node to the camera's horizontal position, the node keeping its height.
     static void faceCamera(Transform* node);
 
-    static inline Ref<PuzzleRTutorialSystem> _instance;
+    static inline WorldLocal<Ref<PuzzleRTutorialSystem>> _instance;
 };
 
 }  // namespace ringshot

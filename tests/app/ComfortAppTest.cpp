@@ -22,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/window/SdlInputBackend.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -62,11 +63,13 @@ TEST(ComfortAutoplay, TheMainModeLinesForASeedAreTheSameWithAndWithoutTheRecord)
         options.games = 2;
         options.dataDir = folder.string();
         std::ostringstream lines;
+        options.beforeEnd = [&] {
+            EXPECT_EQ(ComfortDataApply::Data, c.record ? *ComfortData::fromJson(c.record) : ComfortData{})
+                << "the run applied the stored choices";
+        };
         const std::vector<AutoplayResult> results = runAutoplay(options, lines);
         ASSERT_EQ(results.size(), 2u);
         EXPECT_GT(results[0].shots, 0);
-        EXPECT_EQ(ComfortDataApply::Data, c.record ? *ComfortData::fromJson(c.record) : ComfortData{})
-            << "the run applied the stored choices";
         if (first.empty())
             first = lines.str();
         else
@@ -92,7 +95,7 @@ protected:
     static constexpr int kWidth = 1600;
     static constexpr int kHeight = 900;
 
-    DesktopPointer() : previous(InputState::setCurrent(&input)) {
+    DesktopPointer() : previous(TestWorld::install(world, &input)) {
         input.setBackend(&backend);
         input.attach(world);
         registerGameScenes(registry);
@@ -104,7 +107,7 @@ protected:
     ~DesktopPointer() override {
         scenes.reset();
         input.detach();
-        InputState::setCurrent(previous);
+        TestWorld::install(world, previous);
     }
 
     // Where the camera's ray through a window point meets the ring (radius 6 around the player).

@@ -124,7 +124,7 @@ TEST_F(MainFlow, EachTitleButtonOpensItsScreenAndBackLeadsToTheTitle) {
 TEST_F(MainFlow, TheGameButtonStartsAGameWithTheTitlesSkin) {
     prefs.SetInt("TUTORIAL_CLEARED", 1);
     start();
-    PuzzleRBlock* skin = PuzzleR::m_BlockOrigin.get();
+    PuzzleRBlock* skin = PuzzleR::m_BlockOrigin->get();
     TitleMenuButton* button = titleButton("GameButton");
     ASSERT_NE(button, nullptr);
     button->OnPush();
@@ -132,7 +132,7 @@ TEST_F(MainFlow, TheGameButtonStartsAGameWithTheTitlesSkin) {
     world.runFor(2.0);
     EXPECT_EQ(screens(), (Lines{"GameStage"}));
     EXPECT_NE(world.findObjectOfType<PuzzleR>(), nullptr);
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), skin);
+    EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), skin);
 }
 
 }  // namespace

@@ -168,9 +168,6 @@ protected:
 
     // Opens the screen and draws it; the renderer and the runtime stay for the checks.
     void open(const Screen& screen, glm::ivec2 size, float textScale) {
-        prepare(screen);
-        previousTextScale_ = Renderer::textScale();
-        Renderer::setTextScale(textScale);
         // The classic mode's scenes come from its own registry and bring their own camera.
         const bool classic = std::string(screen.scene).rfind("VR", 0) == 0;
         if (classic)
@@ -185,6 +182,10 @@ protected:
         Runtime::Options options;
         options.dataFolder = folder_;
         runtime_ = std::make_unique<Runtime>(options, registry_);
+        // The screen's state and the text size are the runtime world's own.
+        prepare(screen);
+        previousTextScale_ = Renderer::textScale();
+        Renderer::setTextScale(textScale);
         if (!classic) {
             ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
             ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());

@@ -75,7 +75,7 @@ TEST_F(SkinRestart, TheSkinChosenInTheShopIsInUseAfterARestart) {
     }
     std::unique_ptr<Runtime> second = start();
     EXPECT_EQ(BlockPrefabInstance::ShopData().SelectedBlock(), "Round");
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), TitleSkin::findTemplate("Round"))
+    EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), TitleSkin::findTemplate("Round"))
         << "the game's blocks take the skin";
     auto* shop = second->world().findObjectOfType<BlockShop>();
     BlockShopBlockItem* round = slot(*second, "Round");

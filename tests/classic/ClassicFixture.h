@@ -22,6 +22,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::classic::test {
 
@@ -78,7 +79,7 @@ struct ClassicWorld : ::testing::Test {
         Debug::clear();
         input.setBackend(&script);
         input.attach(world);
-        previousInput = InputState::setCurrent(&input);
+        previousInput = TestWorld::install(world, &input);
         script.setActive(ControllerKind::RightTrackedRemote);
 
         cameraObject->setTag("MainCamera");
@@ -105,7 +106,7 @@ struct ClassicWorld : ::testing::Test {
     }
     ~ClassicWorld() override {
         input.detach();
-        InputState::setCurrent(previousInput);
+        TestWorld::install(world, previousInput);
         Debug::setEcho(true);
     }
 

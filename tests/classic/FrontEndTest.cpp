@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "menu/MenuButton.h"
 #include "platform/physics/BoxCollider.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::classic::test {
 namespace {
@@ -30,7 +31,7 @@ struct GazeFixture : ::testing::Test {
         Debug::setEcho(false);
         input.setBackend(&script);
         input.attach(world);
-        previousInput = InputState::setCurrent(&input);
+        previousInput = TestWorld::install(world, &input);
         script.setActive(ControllerKind::RightTrackedRemote);
         eye->setTag("MainCamera");
         eye->AddComponent<Camera>();
@@ -41,7 +42,7 @@ struct GazeFixture : ::testing::Test {
     }
     ~GazeFixture() override {
         input.detach();
-        InputState::setCurrent(previousInput);
+        TestWorld::install(world, previousInput);
         Debug::setEcho(true);
     }
     RecordingButton* button(const char* name, const vec3& at) {

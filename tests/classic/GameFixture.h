@@ -25,6 +25,7 @@
 #include "platform/render/Text.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleResultView.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::classic::test {
 
@@ -43,7 +44,7 @@ struct ClassicGame : ClassicWorld {
     static constexpr int kPanels = 2;
 
     ClassicGame() {
-        previousPrefs = PreferenceStore::setCurrent(&prefs);
+        previousPrefs = TestWorld::install(world, &prefs);
         driver->running = false;  // the state machine ticks the ring from here on
 
         GameObject* gameObject = GameObject::Create("PuzzleSystem");
@@ -106,7 +107,7 @@ struct ClassicGame : ClassicWorld {
         world.runFrame();
     }
 
-    ~ClassicGame() override { PreferenceStore::setCurrent(previousPrefs); }
+    ~ClassicGame() override { TestWorld::install(world, previousPrefs); }
 
     // Rows of the local table with this score.
     int rankedRows(int score) const {

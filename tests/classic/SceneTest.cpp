@@ -32,6 +32,7 @@
 #include "results/PuzzleResultTextView.h"
 #include "storage/PuzzleRankingData.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::classic::test {
 namespace {
@@ -56,16 +57,16 @@ struct ClassicScenes : ::testing::Test {
         Debug::setEcho(false);
         registerClassicScenes(registry);
         input.attach(world);
-        previousInput = InputState::setCurrent(&input);
-        previousPrefs = PreferenceStore::setCurrent(&prefs);
+        previousInput = TestWorld::install(world, &input);
+        previousPrefs = TestWorld::install(world, &prefs);
         input.setBackend(&script);
         script.setActive(ControllerKind::RightTrackedRemote);
     }
     ~ClassicScenes() override {
         scenes.reset();
         input.detach();
-        InputState::setCurrent(previousInput);
-        PreferenceStore::setCurrent(previousPrefs);
+        TestWorld::install(world, previousInput);
+        TestWorld::install(world, previousPrefs);
         Debug::setEcho(true);
     }
     void look(const vec3& at) { Camera::main()->transform()->LookAt(at); }

@@ -11,6 +11,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::testing {
 
@@ -67,16 +68,16 @@ public:
     FlowHarness() {
         Debug::setEcho(false);
         SceneWitness::journal = &journal;
-        previousPrefs = PreferenceStore::setCurrent(&prefs);
-        previousInput = InputState::setCurrent(&input);
+        previousPrefs = TestWorld::install(world, &prefs);
+        previousInput = TestWorld::install(world, &input);
         input.setBackend(&script);
         input.attach(world);
     }
     ~FlowHarness() {
         scenes.reset();
         SceneWitness::journal = nullptr;
-        InputState::setCurrent(previousInput);
-        PreferenceStore::setCurrent(previousPrefs);
+        TestWorld::install(world, previousInput);
+        TestWorld::install(world, previousPrefs);
     }
     FlowHarness(const FlowHarness&) = delete;
     FlowHarness& operator=(const FlowHarness&) = delete;

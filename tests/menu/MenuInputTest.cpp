@@ -15,6 +15,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -65,7 +66,7 @@ class MenuInput : public ::testing::Test {
 protected:
     MenuInput() {
         Debug::setEcho(false);
-        previous = InputState::setCurrent(&input);
+        previous = TestWorld::install(world, &input);
         input.setBackend(&script);
         input.attach(world);
 
@@ -85,7 +86,7 @@ protected:
         head->transform()->setRotation(math::lookRotation(kNowhere));
         world.runFrame();  // plays the script's empty first frame
     }
-    ~MenuInput() override { InputState::setCurrent(previous); }
+    ~MenuInput() override { TestWorld::install(world, previous); }
 
     MenuButton* button(const std::string& name, const vec3& at, int* counter) {
         GameObject* object = GameObject::Create(name);

@@ -12,6 +12,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "prototypes/scenes/PrototypeSceneBuilder.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::prototypes::test {
 
@@ -36,14 +37,14 @@ struct PrototypeWorld : ::testing::Test {
         Debug::clear();
         input.setBackend(&script);
         input.attach(world);
-        previousInput = InputState::setCurrent(&input);
+        previousInput = TestWorld::install(world, &input);
         script.setActive(ControllerKind::Remote);
         head->setTag("MainCamera");
         head->AddComponent<Camera>();
     }
     ~PrototypeWorld() override {
         input.detach();
-        InputState::setCurrent(previousInput);
+        TestWorld::install(world, previousInput);
         Debug::setEcho(true);
     }
 

@@ -9,6 +9,7 @@
 #include "results/PuzzleRankingRowView.h"
 #include "results/PuzzleRankingView.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -17,7 +18,7 @@ class ClassicRanking : public ::testing::Test {
 protected:
     ClassicRanking() {
         Debug::setEcho(false);
-        previous = PreferenceStore::setCurrent(&prefs);
+        previous = TestWorld::install(world, &prefs);
         GameObject* root = GameObject::Create("Ranking");
         ranking = root->AddComponent<PuzzleRanking>();
         ranking->View = GameObject::Create("View", root->transform())->AddComponent<PuzzleRankingView>();
@@ -27,7 +28,7 @@ protected:
         ranking->keyCon = GameObject::Create("Keyboard", root->transform())->AddComponent<KeyController>();
         ranking->keyCon->gameObject()->SetActive(false);
     }
-    ~ClassicRanking() override { PreferenceStore::setCurrent(previous); }
+    ~ClassicRanking() override { TestWorld::install(world, previous); }
 
     PuzzleRankingData stored() const {
         auto table = decodeRecord<PuzzleRankingData>(prefs.GetString("RANKING_DATA"));

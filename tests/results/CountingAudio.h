@@ -10,17 +10,18 @@
 
 namespace ringshot::test {
 
-// A headless audio engine, installed as the current one, that counts how often each clip was started.
+// A headless audio engine that counts how often each clip was started; the fixture installs it in its
+// world (TestWorld::install).
 class CountingAudio {
 public:
     CountingAudio() {
         auto backend = std::make_unique<Backend>(plays_);
         engine_ = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(engine_.get());
     }
-    ~CountingAudio() { AudioEngine::setCurrent(nullptr); }
     CountingAudio(const CountingAudio&) = delete;
     CountingAudio& operator=(const CountingAudio&) = delete;
+
+    AudioEngine* engine() { return engine_.get(); }
 
     int plays(const std::string& clip) const {
         auto it = plays_.find(clip);

@@ -18,6 +18,7 @@
 #include "results/KeyButton.h"
 #include "results/KeyController.h"
 #include "results/VRKeyboard.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -28,7 +29,8 @@ class Keyboard : public ::testing::Test {
 protected:
     Keyboard() {
         Debug::setEcho(false);
-        previous = InputState::setCurrent(&input);
+        previous = TestWorld::install(world, &input);
+        TestWorld::install(world, audio.engine());
         input.setBackend(&script);
         input.attach(world);
         script.setActive(ControllerKind::RightTrackedRemote);
@@ -45,7 +47,7 @@ protected:
         keyboard->completed.add([this] { ++completions; });
         world.runFrame();
     }
-    ~Keyboard() override { InputState::setCurrent(previous); }
+    ~Keyboard() override { TestWorld::install(world, previous); }
 
     static AudioSource* sound(GameObject* root, const char* clip) {
         auto* source = GameObject::Create(clip, root->transform())->AddComponent<AudioSource>();

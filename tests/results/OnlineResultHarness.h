@@ -17,6 +17,7 @@
 #include "results/ResultScene.h"
 #include "storage/PuzzleRankingData.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::testing {
 
@@ -42,7 +43,7 @@ public:
     ~OnlineResultHarness() {
         scenes.reset();
         if (store) {
-            StoreService::setCurrent(previousStore);
+            TestWorld::install(world, previousStore);
             store->detach();
             store.reset();
         }
@@ -53,7 +54,7 @@ public:
         store = std::move(service);
         store->attach(world);
         previousStore = StoreService::current();
-        StoreService::setCurrent(store.get());
+        TestWorld::install(world, store.get());
     }
 
     // Ten rows no test result reaches, so the local screen goes straight to its table.

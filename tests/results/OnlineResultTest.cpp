@@ -28,6 +28,7 @@
 #include "results/ResultFlourish.h"
 #include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -430,7 +431,7 @@ TEST_F(OnlineResult, AnUnknownUserMarksNoRowEvenWhenThePageHoldsThePlayer) {
 }
 
 TEST_F(OnlineResult, WithoutAStoreServiceTheScreenShowsNoSignalAndLeadsBackToTheTitle) {
-    StoreService::setCurrent(nullptr);
+    TestWorld::install(world, static_cast<StoreService*>(nullptr));
     enterOnline(false);
     EXPECT_EQ(PlatformResult::mode, 2);
     EXPECT_TRUE(noSignalShown());

@@ -20,6 +20,7 @@
 #include "results/ResultScene.h"
 #include "results/ScoreCountUp.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -33,6 +34,7 @@ protected:
         PuzzleRResult::mode = 2;
         PuzzleRResult::m_ResultData = PuzzleResultData(77, 7.0f);
         PlatformResult::mode = 2;
+        TestWorld::install(world, audio.engine());
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
         registry.add("Background", witnessedScene("Background", 1));
         registry.add("TitleScene", witnessedScene("TitleScene"));

@@ -11,6 +11,7 @@
 #include "game/display/TrackGaugeView.h"
 #include "menu/TitleMenuButton.h"
 #include "platform/render/TextMesh.h"
+#include "support/TestWorld.h"
 #include "tutorial/PuzzleRTutorial6.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
 #include "tutorial/PuzzleRTutorialUI.h"
@@ -235,10 +236,10 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
     ASSERT_TRUE(rig.prefs->flush());
     PreferenceStore reread(rig.folder.path());
     EXPECT_EQ(reread.GetInt("TUTORIAL_CLEARED"), 1);
-    PreferenceStore::setCurrent(&reread);
+    TestWorld::install(rig.world, &reread);
     BlockPrefabInstance::unloadForTests();
     EXPECT_TRUE(BlockPrefabInstance::ShopData().isUnlocked(TutorialScene::kRewardSkin));
-    PreferenceStore::setCurrent(rig.prefs.get());
+    TestWorld::install(rig.world, rig.prefs.get());
 }
 
 }  // namespace

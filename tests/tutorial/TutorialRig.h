@@ -21,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/CountingAudio.h"
+#include "support/TestWorld.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
 
 namespace ringshot::test {
@@ -39,8 +40,9 @@ public:
         PuzzleR::m_BlockOrigin = nullptr;
         HandTransformFollower::TargetedPosition = vec3(0.0f);
         if (cleared) prefs->SetInt("TUTORIAL_CLEARED", 1);
-        previousPrefs = PreferenceStore::setCurrent(prefs.get());
-        previousInput = InputState::setCurrent(&input);
+        previousPrefs = TestWorld::install(world, prefs.get());
+        previousInput = TestWorld::install(world, &input);
+        TestWorld::install(world, audio.engine());
         input.attach(world);
         world.random().InitState(5);
         raw().active = kRemote;
@@ -52,8 +54,8 @@ public:
     ~TutorialRig() {
         scenes.reset();
         input.detach();
-        InputState::setCurrent(previousInput);
-        PreferenceStore::setCurrent(previousPrefs);
+        TestWorld::install(world, previousInput);
+        TestWorld::install(world, previousPrefs);
         BlockPrefabInstance::resetForTests();
         PuzzleR::m_BlockOrigin = nullptr;
     }
@@ -128,7 +130,7 @@ public:
     bool shown(const std::string& name) const { return world.find(name) != nullptr; }
     int sounds(const std::string& clip) const { return audio.plays(clip); }
 
-    CountingAudio audio;  // before the world: the scenes find its mixer when they are built
+    CountingAudio audio;  // before the world, so it outlives the world's sounds
     TempFolder folder;
     std::unique_ptr<PreferenceStore> prefs;
     PreferenceStore* previousPrefs = nullptr;

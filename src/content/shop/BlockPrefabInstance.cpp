@@ -24,7 +24,7 @@ bool templatesAlive(const std::vector<BlockSetItem>& list) {
 }  // namespace
 
 void BlockPrefabInstance::loadItems() {
-    items.clear();
+    items->clear();
     GameObject* listTemplate = Resources::Load<GameObject>(kListResource);
     if (!listTemplate || !World::hasCurrent()) return;
     // The list is read from an instance, as the stored template is never touched directly.
@@ -35,7 +35,7 @@ void BlockPrefabInstance::loadItems() {
 }
 
 const std::vector<BlockSetItem>& BlockPrefabInstance::Items() {
-    if (items.empty() || !templatesAlive(items)) loadItems();
+    if (items->empty() || !templatesAlive(items)) loadItems();
     return items;
 }
 
@@ -68,8 +68,8 @@ void BlockPrefabInstance::SaveData() {
     PreferenceStore& store = PreferenceStore::current();
     store.SetString(KEY_SHOPDATA, encodeRecord(ShopData()));
     store.Save();
-    if (saved_.size() >= kKeptSaves) saved_.erase(saved_.begin());
-    saved_.push_back(m_ShopData);
+    if (saved_->size() >= kKeptSaves) saved_->erase(saved_->begin());
+    saved_->push_back(m_ShopData);
 }
 
 const std::vector<BlockSetData>& BlockPrefabInstance::savedRecords() {
@@ -79,8 +79,8 @@ const std::vector<BlockSetData>& BlockPrefabInstance::savedRecords() {
 void BlockPrefabInstance::resetForTests() {
     m_ShopData = BlockSetData{};
     loaded_ = true;
-    saved_.clear();
-    items.clear();
+    saved_->clear();
+    items->clear();
 }
 
 void BlockPrefabInstance::unloadForTests() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/shop/BlockSetItem.h"
+#include "platform/engine/WorldLocal.h"
 #include "storage/BlockSetData.h"
 
 namespace ringshot {
@@ -41,10 +42,10 @@ private:
     static void loadItems();
     static void loadShopData();
 
-    static inline std::vector<BlockSetItem> items;
-    static inline BlockSetData m_ShopData;
-    static inline bool loaded_ = false;
-    static inline std::vector<BlockSetData> saved_;
+    static inline WorldLocal<std::vector<BlockSetItem>> items;
+    static inline WorldLocal<BlockSetData> m_ShopData;
+    static inline WorldLocal<bool> loaded_{false};
+    static inline WorldLocal<std::vector<BlockSetData>> saved_;
 };
 
 }  // namespace ringshot

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/WorldLocal.h"
+
 namespace ringshot {
 
 namespace {
@@ -58,9 +60,10 @@ const std::array<BlockPalette, kPaletteCount>& palettes() {
     return all;
 }
 
+// Chosen in the settings of the world's player.
+const WorldLocal<PaletteKind> selectedKind{PaletteKind::Standard};
 PaletteKind& selected() {
-    static PaletteKind kind = PaletteKind::Standard;
-    return kind;
+    return selectedKind.get();
 }
 
 constexpr std::array<std::string_view, kPaletteCount> kNames = {"standard", "red-green", "blue-yellow",

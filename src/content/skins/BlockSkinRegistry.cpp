@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/skins/BlockPalette.h"
+#include "platform/engine/World.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace ringshot {
@@ -278,9 +279,13 @@ void BlockSkinRegistry::applyLook(const BlockLook& look) {
     }
 }
 
+// The skins' meshes take the look of the world's player (palette, symbols), so each world has its own.
 BlockSkinRegistry& BlockSkinRegistry::shared() {
-    static BlockSkinRegistry registry;
-    return registry;
+    static const char key = 0;
+    if (World::hasCurrent())
+        return World::current().stateAt<BlockSkinRegistry>(&key, [] { return BlockSkinRegistry(); });
+    static BlockSkinRegistry outside;
+    return outside;
 }
 
 const BlockSkinRegistry& BlockSkinRegistry::standard() {

@@ -31,7 +31,7 @@ void GameSceneLoader::Awake() {
 }
 
 void GameSceneLoader::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    if (_instance->get() == this) _instance = nullptr;
 }
 
 void GameSceneLoader::Start() {

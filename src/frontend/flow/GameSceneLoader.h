@@ -5,6 +5,7 @@
 
 #include "game/loop/GameFlow.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/scene/AsyncOperation.h"
 
 namespace ringshot {
@@ -106,7 +107,7 @@ private:
     void gate(Handle& field);
 
     float _timeElapsedPressed = 0.0f;
-    static inline Ref<GameSceneLoader> _instance;
+    static inline WorldLocal<Ref<GameSceneLoader>> _instance;
 };
 
 }  // namespace ringshot

@@ -13,7 +13,7 @@ void BackgroundColorChanger::Awake() {
 
 void BackgroundColorChanger::OnDestroy() {
     StopAllCoroutines();
-    if (_instance.get() == this) _instance = nullptr;
+    if (_instance->get() == this) _instance = nullptr;
     cam = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -29,7 +30,7 @@ public:
 private:
     Routine fade(Color from, Color target);
 
-    static inline Ref<BackgroundColorChanger> _instance;
+    static inline WorldLocal<Ref<BackgroundColorChanger>> _instance;
 };
 
 }  // namespace ringshot

@@ -24,15 +24,15 @@ void ComfortDataApply::LoadData() {
 }
 
 void ComfortDataApply::SaveData() {
-    PreferenceStore::current().SetString(COMFORTDATA_KEY, Data.toJson());
+    PreferenceStore::current().SetString(COMFORTDATA_KEY, Data->toJson());
 }
 
 void ComfortDataApply::ApplyData() {
-    BlockSkinRegistry::applyLook({Data.palette, Data.symbols});
-    EffectComfort::setReduced(Data.reducedEffects);
-    Handedness::setLeft(Data.leftHanded);
-    Renderer::setTextScale(Data.textScale);
-    if (AudioEngine* audio = AudioEngine::current()) audio->setMono(Data.monoAudio);
+    BlockSkinRegistry::applyLook({Data->palette, Data->symbols});
+    EffectComfort::setReduced(Data->reducedEffects);
+    Handedness::setLeft(Data->leftHanded);
+    Renderer::setTextScale(Data->textScale);
+    if (AudioEngine* audio = AudioEngine::current()) audio->setMono(Data->monoAudio);
 }
 
 void ComfortDataApply::Start() {

@@ -4,6 +4,7 @@
 
 #include "frontend/settings/ComfortData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -15,7 +16,7 @@ class ComfortDataApply : public Component {
 public:
     static constexpr std::string_view COMFORTDATA_KEY = "COMFORT_DATA";
 
-    static inline ComfortData Data;
+    static inline WorldLocal<ComfortData> Data;
 
     // Reads "COMFORT_DATA"; the defaults when it is absent, empty or no JSON object (logged).
     static void LoadData();

@@ -50,8 +50,8 @@ void SettingDataApply::LoadData() {
 }
 
 void SettingDataApply::SaveData(float music, float sfx) {
-    Data.MusicVolume = music;
-    Data.SFXVolume = sfx;
+    Data->MusicVolume = music;
+    Data->SFXVolume = sfx;
     SaveData();
 }
 
@@ -65,9 +65,9 @@ void SettingDataApply::Start() {
 }
 
 void SettingDataApply::ApplyData() {
-    const float sfx = toDecibels(Data.SFXVolume);
+    const float sfx = toDecibels(Data->SFXVolume);
     if (AudioMixer* mixer = resolveMixer(Mixer)) {
-        mixer->setFloat("MusicVol", toDecibels(Data.MusicVolume));
+        mixer->setFloat("MusicVol", toDecibels(Data->MusicVolume));
         mixer->setFloat("SFXVol", sfx);
     }
     Debug::Log(std::to_string(sfx));

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/WorldLocal.h"
 #include "storage/SettingData.h"
 
 namespace ringshot {
@@ -20,7 +21,7 @@ public:
     // --- set by the scene; null means the mixer of the current audio engine ---
     AudioMixer* Mixer = nullptr;
 
-    static inline SettingData Data;
+    static inline WorldLocal<SettingData> Data;
 
     // A volume in [0, 1] as a mixer level: 20 log10(v) decibels, and -144 dB for 0.
     static float toDecibels(float volume);

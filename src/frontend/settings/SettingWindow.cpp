@@ -26,20 +26,20 @@ void SettingWindow::Start() {
             if (SettingWindow* window = self.get()) window->SetEffect(v);
         });
     // Through the callbacks this also applies the stored levels once more.
-    if (MusicHandle) MusicHandle->SetValue(SettingDataApply::Data.MusicVolume);
-    if (SFXHandle) SFXHandle->SetValue(SettingDataApply::Data.SFXVolume);
+    if (MusicHandle) MusicHandle->SetValue(SettingDataApply::Data->MusicVolume);
+    if (SFXHandle) SFXHandle->SetValue(SettingDataApply::Data->SFXVolume);
 }
 
 void SettingWindow::SetMusic(float v) {
     if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer))
         mixer->setFloat("MusicVol", SettingDataApply::toDecibels(v));
-    SettingDataApply::Data.MusicVolume = v;
+    SettingDataApply::Data->MusicVolume = v;
 }
 
 void SettingWindow::SetEffect(float v) {
     if (AudioMixer* mixer = SettingDataApply::resolveMixer(Mixer))
         mixer->setFloat("SFXVol", SettingDataApply::toDecibels(v));
-    SettingDataApply::Data.SFXVolume = v;
+    SettingDataApply::Data->SFXVolume = v;
 }
 
 void SettingWindow::OnEnable() {

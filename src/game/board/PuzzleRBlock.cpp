@@ -18,21 +18,6 @@ namespace {
 
 const vec3 kGravity{0.0f, -9.8f, 0.0f};
 
-// Every block faces the camera every frame; looking the camera up once per frame keeps a full board
-// from searching the scene hundreds of times a frame.
-Camera* mainCameraThisFrame() {
-    static Ref<Camera> cached;
-    static const World* cachedWorld = nullptr;
-    static std::int64_t cachedFrame = -1;
-    const World* world = &World::current();
-    if (world != cachedWorld || Time::frameCount() != cachedFrame || !cached) {
-        cached = Camera::main();
-        cachedWorld = world;
-        cachedFrame = Time::frameCount();
-    }
-    return cached.get();
-}
-
 // The eye in a parent's frame, shared by all the blocks of one board in a frame: one inverse per board
 // instead of a world position per block. Only usable while the parent turns about the vertical alone
 // and scales both horizontal axes alike, so that a turn about the parent's vertical is one about the
@@ -49,8 +34,8 @@ struct ParentEye {
 };
 
 const ParentEye& eyeInParent(const Transform* parent, const Transform* eye) {
-    static ParentEye cached;
-    const World* world = &World::current();
+    World* world = &World::current();
+    ParentEye& cached = world->state<ParentEye>();
     if (cached.world == world && cached.frame == Time::frameCount() && cached.parent == parent &&
         cached.parentVersion == parent->version() && cached.eye == eye && cached.eyeVersion == eye->version())
         return cached;
@@ -86,7 +71,7 @@ bool PuzzleRBlock::paused() const {
 }
 
 void PuzzleRBlock::Update() {
-    Camera* camera = mainCameraThisFrame();
+    Camera* camera = Camera::main();
     if (!camera) return;
     // Upright, facing the player: a turn about the vertical axis only. While the board turns about the
     // player, that turn stays the same relative to the board, so most frames change nothing.

@@ -101,8 +101,8 @@ void PuzzleRBlockSet::_setPosition(float moveTime) {
         }
     }
     _position = vec3((minI + maxI) * 0.5f, (minJ + maxJ) * 0.5f, 0.0f);
-    const float ci = -_position.x;
-    const float cj = -_position.y;
+    const float ci = -_position->x;
+    const float cj = -_position->y;
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
             PuzzleRBlock* block = GetBlock(i, j);

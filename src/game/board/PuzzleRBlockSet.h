@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -23,12 +24,12 @@ public:
 
     // Class-wide: describe the set positioned (_position) and parented (LocalScale) last. Callers
     // handle the hand set last, so while aiming these describe the hand set.
-    static inline vec3 _position{0.0f};
+    static inline WorldLocal<vec3> _position{vec3(0.0f)};
     static constexpr float PositionScale = 0.9f;
-    static inline float LocalScale = 0.5f;
+    static inline WorldLocal<float> LocalScale{0.5f};
 
     // Where the set's cell (0, 0) lies relative to its node, in the parent's frame and scale.
-    static vec3 BlockOffset() { return _position * PositionScale * LocalScale; }
+    static vec3 BlockOffset() { return *_position * PositionScale * *LocalScale; }
 
     // A new random shape: one to three cells of one colour, never four.
     static ShapeRef getShape();

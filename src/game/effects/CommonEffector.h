@@ -4,6 +4,7 @@
 
 #include "game/effects/OneShotSoundPlayer.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -29,7 +30,7 @@ public:
     void Start() override { _instance = this; }
 
 private:
-    static inline Ref<CommonEffector> _instance;
+    static inline WorldLocal<Ref<CommonEffector>> _instance;
 };
 
 }  // namespace ringshot

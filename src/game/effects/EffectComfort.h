@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/WorldLocal.h"
+
 namespace ringshot {
 
 // The reduced-effects choice as the effects read it: shakes, pulses and particle bursts are toned down
@@ -17,7 +19,7 @@ public:
     static int burstCount(int count);
 
 private:
-    static inline bool _reduced = false;
+    static inline WorldLocal<bool> _reduced{false};
 };
 
 }  // namespace ringshot

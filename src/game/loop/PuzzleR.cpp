@@ -58,7 +58,7 @@ void PuzzleR::_createController() {
 }
 
 PuzzleRBlock* PuzzleR::CreateBlankBlock() {
-    PuzzleRBlock* block = Instantiate(m_BlockOrigin.get());
+    PuzzleRBlock* block = Instantiate(m_BlockOrigin->get());
     if (block) block->System = this;
     return block;
 }

@@ -4,6 +4,7 @@
 
 #include "game/board/PuzzleRBaseSystem.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -28,7 +29,7 @@ public:
     Ref<BGMPlayer> m_BGMPlayer;
 
     // The block template of the current skin, shared by all games; set by the title and the shop.
-    static inline Ref<PuzzleRBlock> m_BlockOrigin;
+    static inline WorldLocal<Ref<PuzzleRBlock>> m_BlockOrigin;
 
     bool isGamePlaying() const { return GameFlag; }
     float rotateAngle() const { return _rotateAngle; }

@@ -21,7 +21,7 @@ void HandSetOriginTracker::Awake() {
 }
 
 void HandSetOriginTracker::OnDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    if (_instance->get() == this) _instance = nullptr;
 }
 
 void HandSetOriginTracker::Update() {

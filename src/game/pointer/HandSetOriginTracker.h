@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -37,7 +38,7 @@ public:
 
 private:
     bool _CursorVisible = false;
-    static inline Ref<HandSetOriginTracker> _instance;
+    static inline WorldLocal<Ref<HandSetOriginTracker>> _instance;
 };
 
 }  // namespace ringshot

@@ -22,11 +22,11 @@ void HandTransformFollower::LateUpdate() {
         const Transform* eye = camera->transform();
         const HeldPiecePlacement::View view{eye->position(), eye->rotation(), camera->fieldOfView(),
                                             camera->aspect()};
-        const vec3 aim =
-            TargetedPosition == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : TargetedPosition;
+        const vec3 targeted = TargetedPosition;
+        const vec3 aim = targeted == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : targeted;
         const HeldPiecePlacement::Pose pose = HeldPiecePlacement().place(view, aim, Handedness::side(1.0f));
         self->SetPositionAndRotation(
-            pose.position - pose.rotation * (TargetedBlockOffset * self->lossyScale().x), pose.rotation);
+            pose.position - pose.rotation * (*TargetedBlockOffset * self->lossyScale().x), pose.rotation);
         return;
     }
     if (InputState::current().isTrackedRemoteActive()) {
@@ -36,7 +36,7 @@ void HandTransformFollower::LateUpdate() {
         vec3 r = math::normalize(math::cross(d, math::kUp));
         vec3 u = math::normalize(math::cross(d, -r));
         quat q = math::lookRotation(d, u);
-        self->setLocalPosition(q * (_localPosition - TargetedBlockOffset * self->localScale().x));
+        self->setLocalPosition(q * (_localPosition - *TargetedBlockOffset * self->localScale().x));
     } else if (Follow) {
         self->setLocalPosition(Follow->rotation() * _localPosition);
     }

@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -17,8 +18,8 @@ public:
     // The board's aim of this frame: the aimed point and the held set's offset from its cell (0, 0).
     // The board publishes it in its frame tick; the follower places the set in the late tick, so the set
     // follows this frame's aim whatever order the two were created in.
-    static inline vec3 TargetedPosition{0.0f};
-    static inline vec3 TargetedBlockOffset{0.0f};
+    static inline WorldLocal<vec3> TargetedPosition{vec3(0.0f)};
+    static inline WorldLocal<vec3> TargetedBlockOffset{vec3(0.0f)};
     static void SetTargetPosition(const vec3& pos, const vec3& blockOffset) {
         TargetedPosition = pos;
         TargetedBlockOffset = blockOffset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/WorldLocal.h"
+
 namespace ringshot {
 
 // The hand the player chose to hold the remote in, for what the game lays out around that hand (the
@@ -12,7 +14,7 @@ public:
     static float side(float x) { return _left ? -x : x; }
 
 private:
-    static inline bool _left = false;
+    static inline WorldLocal<bool> _left{false};
 };
 
 }  // namespace ringshot

@@ -7,11 +7,11 @@
 
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/OpenALAudioBackend.h"
+#include "platform/engine/World.h"
 
 namespace ringshot {
 
 namespace {
-AudioEngine* currentEngine = nullptr;
 std::uint64_t nextSerial = 1;
 constexpr float tinyDistance = 1e-5f;
 }  // namespace
@@ -26,7 +26,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, std::unique_ptr<
 
 AudioEngine::~AudioEngine() {
     mixer_->setChangedCallback({});
-    if (currentEngine == this) currentEngine = nullptr;
+    WorldServices::forget(this);
     for (auto& [id, settings] : voices_) backend_->destroyVoice(id);
 }
 
@@ -40,10 +40,10 @@ std::unique_ptr<AudioEngine> AudioEngine::createDefault(bool wantDevice,
 }
 
 AudioEngine* AudioEngine::current() {
-    return currentEngine;
+    return WorldServices::active().audio;
 }
 void AudioEngine::setCurrent(AudioEngine* engine) {
-    currentEngine = engine;
+    WorldServices::active().audio = engine;
 }
 
 VoiceId AudioEngine::createVoice() {

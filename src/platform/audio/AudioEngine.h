@@ -45,8 +45,10 @@ public:
     static std::unique_ptr<AudioEngine> createDefault(bool wantDevice,
                                                       std::function<double()> headlessClock = {});
 
+    // The current world's engine; null when it has none (components then play nothing).
     static AudioEngine* current();
-    // Installs the engine components play through; pass nullptr to uninstall. The caller keeps ownership.
+    // Installs the engine the current world's components play through; pass nullptr to uninstall. The
+    // caller keeps ownership.
     static void setCurrent(AudioEngine* engine);
 
     // Unique per engine made in this process, so a voice id kept from an engine that has since been

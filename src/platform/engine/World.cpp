@@ -13,6 +13,17 @@ namespace ringshot {
 namespace {
 
 World* s_current = nullptr;
+std::uint64_t s_nextId = 1;
+// Every live world, for WorldServices::forget.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+// The services while no world exists.
+WorldServices& outsideServices() {
+    static WorldServices services;
+    return services;
+}
 
 // Game time accumulates in steps of the frame time; allow for the rounding of that sum so that a wait
 // of exactly n frames resumes after n frames.
@@ -70,12 +81,16 @@ bool World::TickOrder::operator()(const Component* a, const Component* b) const 
 
 // ---------------------------------------------------------------------------------------------------
 
-World::World(std::unique_ptr<Clock> clock) : previous_(s_current), clock_(std::move(clock)) {
+World::World(std::unique_ptr<Clock> clock) : previous_(s_current), id_(s_nextId++), clock_(std::move(clock)) {
     s_current = this;
+    liveWorlds().push_back(this);
 }
 
 World::~World() {
-    // Destroy everything as the engine does at shutdown: OnDisable and OnDestroy run, routines end.
+    // Destroy everything as the engine does at shutdown: OnDisable and OnDestroy run, routines end; as
+    // in a frame, this world is the current one meanwhile.
+    World* outer = s_current == this ? previous_ : s_current;
+    s_current = this;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* object = objects_[i].get();
         if (object && !object->transform()->parent()) destroyObjectNow(object);
@@ -84,7 +99,54 @@ World::~World() {
     deadComponents_.clear();
     deadObjects_.clear();
     objects_.clear();
+    clearState();
+    s_current = outer;
     if (s_current == this) s_current = previous_;
+    // A world made later and still alive is current again when this one goes first.
+    std::erase(liveWorlds(), this);
+    for (World* world : liveWorlds())
+        if (world->previous_ == this) world->previous_ = previous_;
+}
+
+void World::clearState() {
+    // Values fetched through a WorldLocal's cache belong to the old id; state made while this runs (a
+    // destructor that touches class-wide state) is cleared too.
+    id_ = s_nextId++;
+    while (!states_.empty()) {
+        std::vector<std::unique_ptr<StateSlot>> going = std::move(states_);
+        states_.clear();
+        stateByKey_.clear();
+        while (!going.empty()) going.pop_back();
+    }
+}
+
+World::Scope::Scope(World& world) : outer_(s_current) {
+    s_current = &world;
+}
+
+World::Scope::~Scope() {
+    s_current = outer_;
+}
+
+WorldServices& WorldServices::active() {
+    return s_current ? s_current->services() : outsideServices();
+}
+
+void WorldServices::forget(const void* service) {
+    auto clear = [service](WorldServices& set) {
+        if (set.input == service) set.input = nullptr;
+        if (set.preferences == service) set.preferences = nullptr;
+        if (set.audio == service) set.audio = nullptr;
+        if (set.store == service) set.store = nullptr;
+        if (set.scenes == service) set.scenes = nullptr;
+    };
+    clear(outsideServices());
+    for (World* world : liveWorlds()) clear(world->services());
+}
+
+void WorldServices::forEach(void (*visit)(WorldServices&)) {
+    visit(outsideServices());
+    for (World* world : liveWorlds()) visit(world->services());
 }
 
 World& World::current() {

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/WorldServices.h"
 
 namespace ringshot {
 
@@ -29,8 +30,11 @@ private:
 };
 
 // The engine: owns every object, runs the frame (starts, ticks, step routines, late ticks, deferred
-// destroys) and keeps the clock and the shared random generator. The newest live world is the current
-// one, which the static helpers (Time, Random::shared, GameObject::Create, Destroy) use.
+// destroys) and keeps the clock and the shared random generator. It reaches the services it was given
+// (services()) and keeps the class-wide state of the game for itself (state(), WorldLocal), so a new world
+// starts afresh and two worlds in one process do not share any. The world running a frame is the current
+// one, otherwise the newest live world (or the one a Scope names); the static helpers (Time,
+// Random::shared, GameObject::Create, Destroy) and the services' current() facades use it.
 class World {
 public:
     static constexpr int kNoScene = 0;
@@ -44,6 +48,35 @@ public:
 
     static World& current();
     static bool hasCurrent();
+
+    // Makes a world the current one until the scope ends: for work on one world between frames while
+    // another is the newest.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* outer_;
+    };
+
+    // Unique for the life of the process (never reused by a later world).
+    std::uint64_t id() const { return id_; }
+
+    WorldServices& services() { return services_; }
+    const WorldServices& services() const { return services_; }
+
+    // This world's instance of T, made on first use and destroyed with the world after its objects:
+    // registries and class-wide state of the engine and the game.
+    template <class T>
+    T& state() {
+        return stateAt<T>(&StateKey<T>::key, [] { return T{}; });
+    }
+    // The state kept under a key (a WorldLocal's address), made by `make` on first use.
+    template <class T, class Make>
+    T& stateAt(const void* key, Make&& make);
 
     // One whole frame: frame-begin handlers, pending Starts, frame ticks, due step routines, late frame
     // ticks, deferred destroys, frame-end handlers.
@@ -138,7 +171,26 @@ private:
         bool operator()(const Component* a, const Component* b) const;
     };
 
+    struct StateSlot {
+        virtual ~StateSlot() = default;
+    };
+    template <class T>
+    struct TypedSlot final : StateSlot {
+        template <class Make>
+        explicit TypedSlot(Make& make) : value(make()) {}
+        T value;
+    };
+    template <class T>
+    struct StateKey {
+        static inline const char key = 0;
+    };
+    void clearState();
+
     World* previous_ = nullptr;
+    std::uint64_t id_ = 0;
+    WorldServices services_;
+    std::unordered_map<const void*, StateSlot*> stateByKey_;
+    std::vector<std::unique_ptr<StateSlot>> states_;  // creation order; destroyed newest first
     std::unique_ptr<Clock> clock_;
     TimeState time_;
     Random random_;
@@ -170,6 +222,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };
+
+template <class T, class Make>
+T& World::stateAt(const void* key, Make&& make) {
+    auto found = stateByKey_.find(key);
+    if (found != stateByKey_.end()) return static_cast<TypedSlot<T>*>(found->second)->value;
+    auto slot = std::make_unique<TypedSlot<T>>(make);
+    T& value = slot->value;
+    stateByKey_.emplace(key, slot.get());
+    states_.push_back(std::move(slot));
+    return value;
+}
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {

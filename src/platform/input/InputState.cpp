@@ -5,15 +5,6 @@
 
 namespace ringshot {
 
-namespace {
-
-InputState*& installedState() {
-    static InputState* state = nullptr;
-    return state;
-}
-
-}  // namespace
-
 InputState::InputState()
     : handPosition_(raw_.handPosition),
       handRotation_(raw_.handRotation),
@@ -22,7 +13,7 @@ InputState::InputState()
       self_(std::make_shared<InputState*>(this)) {}
 
 InputState::~InputState() {
-    if (installedState() == this) installedState() = nullptr;
+    WorldServices::forget(this);
 }
 
 void InputState::attach(World& world) {
@@ -71,14 +62,16 @@ Transform* InputState::handAnchor(Hand hand) const {
 }
 
 InputState& InputState::current() {
-    if (InputState* state = installedState()) return *state;
-    static InputState fallback;
-    return fallback;
+    if (InputState* state = WorldServices::active().input) return *state;
+    // A world without input reads one that nothing feeds, its own.
+    if (World::hasCurrent()) return World::current().state<InputState>();
+    static InputState outside;
+    return outside;
 }
 
 InputState* InputState::setCurrent(InputState* state) {
-    InputState* previous = installedState();
-    installedState() = state;
+    InputState* previous = WorldServices::active().input;
+    WorldServices::active().input = state;
     return previous;
 }
 

@@ -133,10 +133,11 @@ public:
     int pendingGlobalMenuRequests() const { return globalMenuRequests_; }
     int pendingQuitDialogRequests() const { return quitDialogRequests_; }
 
-    // The state the game reads. Until one is installed, an instance that no backend feeds (so nothing
-    // is ever held); tests install their own.
+    // The state the game reads: the current world's. Until one is installed, an instance of the world's
+    // own that no backend feeds (so nothing is ever held).
     static InputState& current();
-    // Installs state as current() (nullptr: back to the built-in one) and returns the one before.
+    // Installs state as the current world's (nullptr: back to the built-in one) and returns the one
+    // before.
     static InputState* setCurrent(InputState* state);
 
 private:

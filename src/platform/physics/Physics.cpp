@@ -9,19 +9,21 @@
 namespace ringshot {
 
 namespace {
-// Each collider with what a cast tests first: its object's world and layer (kept up to date through
-// the objects' layer observer) and its transform, so that colliders on other layers cost a cast no
-// look-up at all.
+// Each collider with what a cast tests first: its object's layer (kept up to date through the objects'
+// layer observer) and its transform, so that colliders on other layers cost a cast no look-up at all.
 struct Entry {
     Collider* collider;
-    const World* world;
     std::uint32_t layerBit;
     const Transform* node;
 };
 
-std::vector<Entry>& registry() {
-    static std::vector<Entry> colliders;
-    return colliders;
+// The enabled colliders of one world; a cast sees only the current world's.
+struct ColliderRegistry {
+    std::vector<Entry> colliders;
+};
+
+std::vector<Entry>& registry(World& world) {
+    return world.state<ColliderRegistry>().colliders;
 }
 
 // The ray in one parent's frame. `exact` is false for a frame with shear or unequal scales, where the
@@ -63,15 +65,16 @@ void castRay(const vec3& origin, const vec3& direction, float maxDistance, std::
              Visit&& visit) {
     vec3 dir = math::normalize(direction);
     if (dir == vec3(0.0f) || !(maxDistance >= 0.0f)) return;
-    World* world = World::hasCurrent() ? &World::current() : nullptr;
+    if (!World::hasCurrent()) return;
+    World& world = World::current();
     // Colliders mostly share a few parents (a board's cells, a menu's buttons), so the frames converted
     // during this cast are kept in a short list.
     constexpr std::size_t kFrames = 8;
     ParentFrame frames[kFrames];
     std::size_t frameCount = 0;
     std::size_t last = 0;
-    for (const Entry& entry : registry()) {
-        if (!(layerMask & entry.layerBit) || entry.world != world) continue;
+    for (const Entry& entry : registry(world)) {
+        if (!(layerMask & entry.layerBit)) continue;
         Collider* collider = entry.collider;
         const Transform* parent = entry.node->parent();
         if (frameCount == 0 || frames[last].parent != parent) {
@@ -110,21 +113,22 @@ Transform* RaycastHit::transform() const {
 void Physics::layerChanged(GameObject& object) {
     for (const auto& component : object.components())
         if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->slot_ >= 0)
-            registry()[static_cast<std::size_t>(collider->slot_)].layerBit = Layers::maskOf(object.layer());
+            registry(object.world())[static_cast<std::size_t>(collider->slot_)].layerBit =
+                Layers::maskOf(object.layer());
 }
 
 void Physics::add(Collider* collider) {
     if (collider->slot_ >= 0) return;
     GameObject::observeLayers(&Physics::layerChanged);
     GameObject* object = collider->gameObject();
-    collider->slot_ = static_cast<int>(registry().size());
-    registry().push_back(
-        {collider, &object->world(), Layers::maskOf(object->layer()), collider->transform()});
+    std::vector<Entry>& colliders = registry(object->world());
+    collider->slot_ = static_cast<int>(colliders.size());
+    colliders.push_back({collider, Layers::maskOf(object->layer()), collider->transform()});
 }
 
 void Physics::remove(Collider* collider) {
     if (collider->slot_ < 0) return;
-    auto& colliders = registry();
+    auto& colliders = registry(collider->gameObject()->world());
     auto slot = static_cast<std::size_t>(collider->slot_);
     colliders[slot] = colliders.back();
     colliders[slot].collider->slot_ = static_cast<int>(slot);
@@ -133,7 +137,7 @@ void Physics::remove(Collider* collider) {
 }
 
 std::size_t Physics::colliderCount() {
-    return registry().size();
+    return World::hasCurrent() ? registry(World::current()).size() : 0;
 }
 
 bool Physics::Raycast(const vec3& origin, const vec3& direction, RaycastHit& hit, float maxDistance,

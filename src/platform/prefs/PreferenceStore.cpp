@@ -6,6 +6,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/FileAside.h"
+#include "platform/engine/World.h"
 #include "platform/prefs/PreferenceFile.h"
 #include "platform/prefs/PreferenceWriter.h"
 
@@ -13,13 +14,10 @@ namespace ringshot {
 
 namespace {
 
-PreferenceStore*& installedStore() {
-    static PreferenceStore* store = nullptr;
-    return store;
-}
-
-void closeInstalledStore() {
-    if (PreferenceStore* store = installedStore()) store->close();
+void closeInstalledStores() {
+    WorldServices::forEach([](WorldServices& services) {
+        if (services.preferences) services.preferences->close();
+    });
 }
 
 const char* kindName(PreferenceStore::Kind kind) {
@@ -46,27 +44,29 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& folder) : Preferen
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder, Options options)
     : folder_(folder), options_(std::move(options)) {
     if (folder_.empty()) folder_ = ".";
+    // std::exit skips the destructors of the stack, where the app may keep its store; the installed
+    // stores are flushed at exit all the same.
+    static const bool flushAtExit = std::atexit(closeInstalledStores) == 0;
+    (void)flushAtExit;
     open();
 }
 
 PreferenceStore::~PreferenceStore() {
     close();
-    if (installedStore() == this) installedStore() = nullptr;
+    WorldServices::forget(this);
 }
 
 PreferenceStore& PreferenceStore::current() {
-    if (PreferenceStore* store = installedStore()) return *store;
-    static PreferenceStore fallback;
-    return fallback;
+    if (PreferenceStore* store = WorldServices::active().preferences) return *store;
+    // A world without a store keeps its preferences in memory, apart from any other world's.
+    if (World::hasCurrent()) return World::current().state<PreferenceStore>();
+    static PreferenceStore outside;
+    return outside;
 }
 
 PreferenceStore* PreferenceStore::setCurrent(PreferenceStore* store) {
-    // std::exit skips the destructors of the stack, where the app may keep its store; the installed
-    // store is flushed at exit all the same.
-    static const bool flushAtExit = std::atexit(closeInstalledStore) == 0;
-    (void)flushAtExit;
-    PreferenceStore* previous = installedStore();
-    installedStore() = store;
+    PreferenceStore* previous = WorldServices::active().preferences;
+    WorldServices::active().preferences = store;
     return previous;
 }
 

@@ -110,11 +110,12 @@ public:
     void reportSavedKeys(bool on);
     std::vector<std::string> takeSavedKeys();
 
-    // The store the game uses. Until the app installs one, this is an in-memory store, so code that
-    // reads preferences also runs in tests and tools without a data folder.
+    // The store the game uses: the current world's. Until one is installed, an in-memory store of the
+    // world's own, so code that reads preferences also runs in tests and tools without a data folder.
+    // Installed stores are also closed (flushed) when the process ends through std::exit.
     static PreferenceStore& current();
-    // Installs store as current() (nullptr: back to the in-memory fallback) and returns the one before.
-    // The installed store is also closed (flushed) when the process ends through std::exit.
+    // Installs store as the current world's (nullptr: back to the in-memory fallback) and returns the one
+    // before.
     static PreferenceStore* setCurrent(PreferenceStore* store);
 
 private:

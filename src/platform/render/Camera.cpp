@@ -9,50 +9,43 @@
 namespace ringshot {
 
 namespace {
-// The enabled cameras, in the order they were enabled: main() is asked many times a frame (every block
-// faces the camera), so it must not search the whole scene.
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
-// The answer is kept until a camera is enabled or disabled or a tag may have changed (a new frame).
-struct MainCache {
-    const World* world = nullptr;
-    std::int64_t frame = -1;
-    Camera* camera = nullptr;
+// The enabled cameras of one world, in the order they were enabled: main() is asked many times a frame
+// (every block faces the camera), so it must not search the whole scene. Its answer is kept until a
+// camera is enabled or disabled or a tag may have changed (a new frame).
+struct CameraRegistry {
+    std::vector<Camera*> enabled;
+    std::int64_t mainFrame = -1;
+    Camera* main = nullptr;
 };
-MainCache& mainCache() {
-    static MainCache cache;
-    return cache;
-}
 }  // namespace
 
 void Camera::OnEnable() {
-    enabledCameras().push_back(this);
-    mainCache() = {};
+    CameraRegistry& cameras = gameObject()->world().state<CameraRegistry>();
+    cameras.enabled.push_back(this);
+    cameras.mainFrame = -1;
 }
 
 void Camera::OnDisable() {
-    std::erase(enabledCameras(), this);
-    mainCache() = {};
+    CameraRegistry& cameras = gameObject()->world().state<CameraRegistry>();
+    std::erase(cameras.enabled, this);
+    cameras.mainFrame = -1;
 }
 
 Camera* Camera::main() {
     if (!World::hasCurrent()) return nullptr;
-    const World* world = &World::current();
-    MainCache& cache = mainCache();
-    if (cache.world == world && cache.frame == world->time().frameCount) return cache.camera;
+    World& world = World::current();
+    CameraRegistry& cameras = world.state<CameraRegistry>();
+    if (cameras.mainFrame == world.time().frameCount) return cameras.main;
     Camera* found = nullptr;
-    for (Camera* camera : enabledCameras()) {
-        if (&camera->gameObject()->world() != world) continue;
+    for (Camera* camera : cameras.enabled) {
         if (camera->gameObject()->CompareTag("MainCamera")) {
             found = camera;
             break;
         }
         if (!found) found = camera;
     }
-    cache = {world, world->time().frameCount, found};
+    cameras.mainFrame = world.time().frameCount;
+    cameras.main = found;
     return found;
 }
 

@@ -50,6 +50,7 @@ private:
     float far_ = 500.0f;
     float aspect_ = 16.0f / 9.0f;
     bool stereoMirrorMode_ = true;
+    // How the process shows its pictures, chosen once by the app shell for every world it runs.
     static inline bool flatScreen_ = false;
 };
 

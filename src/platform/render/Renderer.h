@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/WorldLocal.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlContext.h"
@@ -60,7 +61,7 @@ public:
 
 private:
     Renderer() = default;
-    static inline float textScale_ = 1.0f;
+    static inline WorldLocal<float> textScale_{1.0f};
 
     std::unique_ptr<render::GlContext> ownContext_;
     render::GraphicsContext* context_ = nullptr;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
 
 namespace ringshot {
 
@@ -13,9 +14,11 @@ struct Store {
     std::map<std::string, std::shared_ptr<const TextAsset>, std::less<>> texts;
 };
 
+// Templates are objects of a world, so each world has its own store; one more serves while none exists.
 Store& store() {
-    static Store s;
-    return s;
+    if (World::hasCurrent()) return World::current().state<Store>();
+    static Store outside;
+    return outside;
 }
 
 }  // namespace

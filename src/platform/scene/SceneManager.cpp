@@ -9,8 +9,6 @@ namespace ringshot {
 
 namespace {
 
-SceneManager* s_current = nullptr;
-
 constexpr float kPreparedProgress = 0.9f;
 
 }  // namespace
@@ -25,8 +23,8 @@ struct SceneManager::Pending {
 };
 
 SceneManager::SceneManager(World& world, const SceneRegistry& registry)
-    : world_(world), registry_(&registry), previous_(s_current) {
-    s_current = this;
+    : world_(world), registry_(&registry), previous_(world.services().scenes) {
+    world_.services().scenes = this;
     // Background work runs before the frame's Starts so that a scene activated here starts this frame.
     frameBeginHandle_ = world_.onFrameBegin().add([this] { onFrameBegin(); });
 }
@@ -36,11 +34,12 @@ SceneManager::~SceneManager() {
     // Scenes still being prepared were never woken; take their sleeping objects away with the loads.
     for (auto& pending : pending_)
         if (pending->op->kind() == AsyncOperation::Kind::Load && !pending->op->isDone()) abandon(*pending);
-    if (s_current == this) s_current = previous_;
+    if (world_.services().scenes == this) world_.services().scenes = previous_;
+    WorldServices::forget(this);
 }
 
 SceneManager* SceneManager::current() {
-    return s_current;
+    return WorldServices::active().scenes;
 }
 
 int SceneManager::stepsPerFrame(ThreadPriority priority) {

@@ -21,8 +21,8 @@ enum class LoadSceneMode {
 // How much background loading work is done per frame.
 enum class ThreadPriority { Low, BelowNormal, Normal, High };
 
-// Loads and unloads the scenes of a registry into a world. The newest live manager is the current one
-// (SceneManager::current()), which game code uses.
+// Loads and unloads the scenes of a registry into a world. It installs itself as its world's scene service
+// (the newest manager of a world wins), which game code reaches through SceneManager::current().
 //
 // Synchronous loads build and activate before they return. Background loads are requested at once and
 // worked on at the start of later frames, a few builder pieces per frame by the background loading

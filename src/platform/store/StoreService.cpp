@@ -7,12 +7,6 @@
 #include "platform/engine/World.h"
 
 namespace ringshot {
-namespace {
-
-std::atomic<StoreService*> currentService{nullptr};
-
-}  // namespace
-
 StoreService::StoreService(std::unique_ptr<StoreBackend> backend, std::chrono::milliseconds shutdownWait)
     : shutdownWait_(shutdownWait) {
     shared_->backend = std::move(backend);
@@ -21,8 +15,7 @@ StoreService::StoreService(std::unique_ptr<StoreBackend> backend, std::chrono::m
 
 StoreService::~StoreService() {
     detach();
-    StoreService* self = this;
-    currentService.compare_exchange_strong(self, nullptr);
+    WorldServices::forget(this);
     std::shared_ptr<StoreBackend> active;
     std::shared_ptr<StoreBackend> latest;
     {
@@ -51,10 +44,10 @@ StoreService::~StoreService() {
 }
 
 StoreService* StoreService::current() {
-    return currentService.load();
+    return WorldServices::active().store;
 }
 void StoreService::setCurrent(StoreService* service) {
-    currentService.store(service);
+    WorldServices::active().store = service;
 }
 
 template <class T>

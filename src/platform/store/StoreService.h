@@ -41,8 +41,8 @@ public:
     StoreService(const StoreService&) = delete;
     StoreService& operator=(const StoreService&) = delete;
 
-    // The process-wide service the game's screens use; null when none is installed, which callers treat
-    // as "no request handle".
+    // The current world's service, which the game's screens use; null when none is installed, which
+    // callers treat as "no request handle".
     static StoreService* current();
     static void setCurrent(StoreService* service);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "prototypes/common/RingPiece.h"
@@ -23,8 +24,8 @@ public:
     using Shape = std::array<std::array<BlockColor, 2>, 2>;  // [i][j]
 
     // Shared by every piece: the offset of the one laid out last, and the colours of the piece in hand.
-    static inline vec3 _position{0.0f};
-    static inline Shape _lastShape{};
+    static inline WorldLocal<vec3> _position{vec3(0.0f)};
+    static inline WorldLocal<Shape> _lastShape;
     static vec3 BlockOffset() { return _position; }
     static const Shape& LastShape() { return _lastShape; }
 

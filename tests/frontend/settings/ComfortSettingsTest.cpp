@@ -21,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -103,7 +104,7 @@ class ComfortSettings : public ::testing::Test, public FlowHarness {
 protected:
     ComfortSettings() {
         audio = std::make_unique<AudioEngine>(std::make_unique<HeadlessAudioBackend>());
-        AudioEngine::setCurrent(audio.get());
+        TestWorld::install(world, audio.get());
         SettingDataApply::Data = SettingData{};
         resetComfort();
         registry.add("Settings", SettingsScene::build);
@@ -115,7 +116,7 @@ protected:
     ~ComfortSettings() override {
         scenes.reset();
         resetComfort();
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         SettingDataApply::Data = SettingData{};
     }
 
@@ -161,7 +162,7 @@ TEST_F(ComfortSettings, EachButtonStepsItsChoiceAndAppliesItAtOnce) {
 
     press(Option::Hand);
     EXPECT_EQ(label(Option::Hand), "Hand: Left");
-    EXPECT_TRUE(ComfortDataApply::Data.leftHanded);
+    EXPECT_TRUE(ComfortDataApply::Data->leftHanded);
 
     input.takeRecentreRequest();
     press(Option::Seated);
@@ -203,7 +204,7 @@ TEST_F(ComfortSettings, EveryControllerKindPushesTheButtons) {
                           {ControllerKind::LeftTrackedRemote, VirtualButton::PrimaryIndexTrigger},
                           {ControllerKind::Gamepad, VirtualButton::A},
                           {ControllerKind::Touchpad, VirtualButton::One}};
-    bool left = ComfortDataApply::Data.leftHanded;
+    bool left = ComfortDataApply::Data->leftHanded;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         script.setActive(c.kind);
@@ -217,7 +218,7 @@ TEST_F(ComfortSettings, EveryControllerKindPushesTheButtons) {
         script.frame().release(c.button, c.kind);
         world.runFrames(2);
         left = !left;
-        EXPECT_EQ(ComfortDataApply::Data.leftHanded, left);
+        EXPECT_EQ(ComfortDataApply::Data->leftHanded, left);
         script.frame().disconnect(c.kind);
     }
 }
@@ -241,7 +242,7 @@ TEST_F(ComfortSettings, TheMenuRayFollowsTheRigAfterARecentre) {
     world.runFrames(2);
     script.frame().release(VirtualButton::PrimaryIndexTrigger, ControllerKind::RightTrackedRemote);
     world.runFrames(2);
-    EXPECT_TRUE(ComfortDataApply::Data.monoAudio) << "the pushed button is the one the laser points at";
+    EXPECT_TRUE(ComfortDataApply::Data->monoAudio) << "the pushed button is the one the laser points at";
     input.setAnchors(nullptr, nullptr, nullptr);
 }
 
@@ -255,7 +256,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     std::filesystem::remove_all(folder);
     {
         PreferenceStore disk(folder);
-        PreferenceStore::setCurrent(&disk);
+        TestWorld::install(world, &disk);
         open();
         const Option choices[] = {Option::Palette,  Option::Palette,  Option::Hand,    Option::Seated,
                                   Option::TextSize, Option::TextSize, Option::Effects, Option::Sound};
@@ -264,7 +265,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
         ASSERT_TRUE(disk.Save());
         EXPECT_TRUE(decodeRecord<SettingData>(disk.GetString("SETTING_DATA")).ok())
             << "the volumes' record is still the plain one";
-        PreferenceStore::setCurrent(&prefs);
+        TestWorld::install(world, &prefs);
         scenes->UnloadScene("Settings");
         world.runFrames(2);
     }
@@ -272,7 +273,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     ASSERT_EQ(BlockPalette::current().kind, PaletteKind::Standard);
 
     PreferenceStore restarted(folder);
-    PreferenceStore::setCurrent(&restarted);
+    TestWorld::install(world, &restarted);
     GameObject::Create("ComfortDataApply")->AddComponent<ComfortDataApply>();
     world.runFrames(2);
     const ComfortData& loaded = ComfortDataApply::Data;
@@ -288,7 +289,7 @@ TEST_F(ComfortSettings, ChoicesAreSavedOnCloseAndAppliedAgainAfterARestart) {
     EXPECT_EQ(Renderer::textScale(), 1.5f);
     EXPECT_TRUE(EffectComfort::reduced());
     EXPECT_TRUE(audio->mono());
-    PreferenceStore::setCurrent(&prefs);
+    TestWorld::install(world, &prefs);
     restarted.close();
     std::filesystem::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -14,15 +15,15 @@ namespace {
 // at three quarters of the slider.
 TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
     Debug::setEcho(false);
-    PreferenceStore prefs;
-    PreferenceStore* previous = PreferenceStore::setCurrent(&prefs);
-    prefs.SetString("SETTING_DATA", encodeRecord(SettingData{0.25f, 0.75f}));
     {
-        World world;
+        TestWorld world;
+        PreferenceStore prefs;
+        world.use(&prefs);
+        prefs.SetString("SETTING_DATA", encodeRecord(SettingData{0.25f, 0.75f}));
         SceneRegistry registry;
         SettingsScene::registerIn(registry);
         const std::string path = testing::screenshotPath("settings");
-        const render::PixelImage image = testing::captureMenuScene(world, registry, "Settings", path);
+        const render::PixelImage image = testing::captureMenuScene(world.world(), registry, "Settings", path);
         ASSERT_FALSE(image.empty());
         // Only the sliders' half of the screen: the comfort buttons below catch bluish light on their
         // edges.
@@ -47,8 +48,6 @@ TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
         EXPECT_GT(orange, image.width / 2.0 + 20) << "effects at three quarters: right of centre";
         EXPECT_NEAR(blue + orange, image.width, 40.0) << "symmetric about the centre";
     }
-    SettingDataApply::Data = SettingData{};
-    PreferenceStore::setCurrent(previous);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "storage/RecordCodec.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -41,7 +42,7 @@ protected:
     Settings() {
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(audio.get());
+        TestWorld::install(world, audio.get());
         SettingDataApply::Data = SettingData{};
         registry.add("Settings", SettingsScene::build);
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
@@ -51,7 +52,7 @@ protected:
     }
     ~Settings() override {
         scenes.reset();
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         SettingDataApply::Data = SettingData{};
     }
 
@@ -124,7 +125,7 @@ TEST_F(Settings, DraggingPastEitherEndPinsTheValueAndTheLeftEndIsSilence) {
         EXPECT_LT(math::distance(music->transform()->position(), c.value == 0.0f ? left : right), 1e-5f)
             << "held on the slider";
         EXPECT_FLOAT_EQ(level("MusicVol"), c.decibels);
-        EXPECT_FLOAT_EQ(SettingDataApply::Data.MusicVolume, c.value);
+        EXPECT_FLOAT_EQ(SettingDataApply::Data->MusicVolume, c.value);
     }
     music->SetValue(-2.0f);
     EXPECT_FLOAT_EQ(music->Value(), 0.0f);

@@ -9,25 +9,26 @@
 #include "platform/engine/Debug.h"
 #include "platform/input/InputState.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
 
 TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
     Debug::setEcho(false);
-    PreferenceStore prefs;
-    PreferenceStore* previous = PreferenceStore::setCurrent(&prefs);
-    BlockPrefabInstance::resetForTests();
-    BlockSetData& data = BlockPrefabInstance::ShopData();
-    data._coinCount = 37;
-    data.UnlockedBlockList.add("Round");
-    data._selectedBlockName = "Round";
     {
-        World world;
+        TestWorld world;
+        PreferenceStore prefs;
+        world.use(&prefs);
+        BlockSetData& data = BlockPrefabInstance::ShopData();
+        data._coinCount = 37;
+        data.UnlockedBlockList.add("Round");
+        data._selectedBlockName = "Round";
         SceneRegistry registry;
         ShopScene::registerIn(registry);
         const std::string path = testing::screenshotPath("shop");
-        const render::PixelImage image = testing::captureMenuScene(world, registry, "ShopScene", path);
+        const render::PixelImage image =
+            testing::captureMenuScene(world.world(), registry, "ShopScene", path);
         ASSERT_FALSE(image.empty());
         EXPECT_TRUE(std::filesystem::exists(path));
         // The preview row shows the selected skin in all colours, the price labels and marker are gold.
@@ -51,8 +52,6 @@ TEST(ShopScreenshot, ShowsTheSkinRowsTheirPricesAndTheColourPreview) {
         });
         EXPECT_GT(dimmed, 600) << "cards of skins the coins do not reach";
     }
-    BlockPrefabInstance::resetForTests();
-    PreferenceStore::setCurrent(previous);
 }
 
 }  // namespace

@@ -156,12 +156,12 @@ TEST(BlockApplyStart, HandsTheSelectedSkinToTheGameOrLeavesTheTemplateAlone) {
     BlockPrefabInstance::ShopData()._selectedBlockName = "Gem";
     GameObject::Create("apply")->AddComponent<BlockApply>();
     world.runFrame();
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), TitleSkin::findTemplate("Gem"));
+    EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), TitleSkin::findTemplate("Gem"));
 
     BlockPrefabInstance::ShopData()._selectedBlockName = "NoSuchSkin";
     GameObject::Create("apply")->AddComponent<BlockApply>();
     world.runFrame();
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), TitleSkin::findTemplate("Gem"));
+    EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), TitleSkin::findTemplate("Gem"));
     PuzzleR::m_BlockOrigin = nullptr;
     BlockPrefabInstance::resetForTests();
 }

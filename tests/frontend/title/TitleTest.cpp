@@ -213,7 +213,7 @@ TEST_F(SkinStand, ShowsTheSelectedSkinAndHandsItToTheGame) {
         PuzzleRBlock* block = wake();
         ASSERT_NE(block, nullptr);
         PuzzleRBlock* expected = TitleSkin::findTemplate(name);
-        EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), expected);
+        EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), expected);
         EXPECT_EQ(block->m_BlockMeshes, expected->m_BlockMeshes) << "a copy of that skin's template";
         EXPECT_EQ(block->transform()->localPosition(), vec3(0.0f));
         EXPECT_EQ(block->transform()->localScale(), vec3(1.0f));
@@ -234,7 +234,7 @@ TEST_F(SkinStand, AnUnknownSkinLeavesTheStandEmptyAndTheGamesTemplateAlone) {
     PuzzleR::m_BlockOrigin = previous;
     BlockPrefabInstance::ShopData()._selectedBlockName = "NoSuchSkin";
     EXPECT_EQ(wake(), nullptr);
-    EXPECT_EQ(PuzzleR::m_BlockOrigin.get(), previous);
+    EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), previous);
 }
 
 // --- the wind --------------------------------------------------------------------------------------------

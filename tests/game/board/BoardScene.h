@@ -26,6 +26,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 
@@ -136,7 +137,7 @@ struct BoardScene : ::testing::Test {
         HandTransformFollower::TargetedPosition = vec3(0.0f);
         BlockPrefabInstance::resetForTests();
         Debug::clear();
-        previousInput = InputState::setCurrent(&input);
+        previousInput = TestWorld::install(world, &input);
         input.setBackend(&script);
         input.attach(world);
         world.random().InitState(1234);
@@ -197,7 +198,7 @@ struct BoardScene : ::testing::Test {
     }
     ~BoardScene() override {
         input.detach();
-        InputState::setCurrent(previousInput);
+        TestWorld::install(world, previousInput);
     }
 
     void frames(int n) { world.runFrames(n); }

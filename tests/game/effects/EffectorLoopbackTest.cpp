@@ -10,6 +10,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -25,7 +26,7 @@ struct EffectorLoopbackTest : ::testing::Test {
         if (!backend) GTEST_SKIP() << "OpenAL Soft without ALC_SOFT_loopback";
         device = backend.get();
         engine = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(engine.get());
+        TestWorld::install(world, engine.get());
         camera->setTag("MainCamera");
         camera->AddComponent<Camera>();
         camera->AddComponent<AudioListener>();
@@ -35,7 +36,7 @@ struct EffectorLoopbackTest : ::testing::Test {
         world.runFrame();
     }
     void TearDown() override {
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         Debug::setEcho(true);
     }
 

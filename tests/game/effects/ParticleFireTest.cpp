@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "platform/particles/ParticleSystem.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -13,7 +14,7 @@ TEST(ParticleFire, EmitsEveryThirtyMillisecondsWhileTheButtonIsHeld) {
     Debug::setEcho(false);
     World world;
     InputState input;
-    InputState* before = InputState::setCurrent(&input);
+    InputState* before = TestWorld::install(world, &input);
     world.onFrameBegin().add([&] { input.beginFrame(); });
 
     auto* ps = GameObject::Create("emitter")->AddComponent<ParticleSystem>();
@@ -36,7 +37,7 @@ TEST(ParticleFire, EmitsEveryThirtyMillisecondsWhileTheButtonIsHeld) {
     world.runFor(0.5);
     EXPECT_EQ(ps->particleCount(), released);
 
-    InputState::setCurrent(before);
+    TestWorld::install(world, before);
     Debug::setEcho(true);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 
@@ -39,8 +40,8 @@ struct GameFixture : ::testing::Test {
         world.random().InitState(seed);
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(audio.get());
-        previousInput = InputState::setCurrent(&input);
+        TestWorld::install(world, audio.get());
+        previousInput = TestWorld::install(world, &input);
         input.setBackend(&script);
         input.attach(world);
 
@@ -57,8 +58,8 @@ struct GameFixture : ::testing::Test {
     ~GameFixture() override {
         scenes.reset();
         input.detach();
-        InputState::setCurrent(previousInput);
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, previousInput);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
     }
 
     void frames(int n) { world.runFrames(n); }

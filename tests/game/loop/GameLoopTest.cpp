@@ -175,8 +175,8 @@ TEST_F(GameLoop, ResultIsHandedOverOnceTwoSecondsAfterTheEnd) {
     seconds(0.2);
     EXPECT_EQ(game->resultCount(), 1);
     EXPECT_EQ(PlatformResult::mode, 1);
-    EXPECT_EQ(PlatformResult::m_ResultData.Score, game->Score());
-    EXPECT_NEAR(PlatformResult::m_ResultData.Playtime, game->PlayTime(), 1e-4f);
+    EXPECT_EQ(PlatformResult::m_ResultData->Score, game->Score());
+    EXPECT_NEAR(PlatformResult::m_ResultData->Playtime, game->PlayTime(), 1e-4f);
     seconds(3.0);
     EXPECT_EQ(game->resultCount(), 1);
 }

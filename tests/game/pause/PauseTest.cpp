@@ -15,6 +15,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "results/PlatformResult.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -38,7 +39,7 @@ protected:
         PuzzleR::m_BlockOrigin = nullptr;
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(audio.get());
+        TestWorld::install(world, audio.get());
         registerGameScenes(registry);
         registry.add("GameStage", [](SceneBuildContext& context) {
             buildGameStage(context, [](GameObject* board) { return board->AddComponent<PausableGame>(); });
@@ -57,7 +58,7 @@ protected:
     }
     ~Pause() override {
         scenes.reset();
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         BlockPrefabInstance::resetForTests();
         PlatformResult::mode = 0;
         PuzzleR::m_BlockOrigin = nullptr;

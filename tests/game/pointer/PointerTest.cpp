@@ -5,6 +5,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -19,7 +20,7 @@ void expectNear(const vec3& actual, const vec3& expected, float tolerance = 1e-4
 struct Rig : ::testing::Test {
     Rig() {
         Debug::setEcho(false);
-        previous = InputState::setCurrent(&input);
+        previous = TestWorld::install(world, &input);
         head = GameObject::Create("head");
         head->setTag("MainCamera");
         head->AddComponent<Camera>();
@@ -46,7 +47,7 @@ struct Rig : ::testing::Test {
         world.closeHold(hold);
         world.release(hold);
     }
-    ~Rig() override { InputState::setCurrent(previous); }
+    ~Rig() override { TestWorld::install(world, previous); }
 
     void use(ControllerKind kind) {
         input.raw().active = kind;

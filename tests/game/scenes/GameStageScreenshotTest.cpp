@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
 };
 
 struct GameStageScreenshotTest : ::testing::Test {
-    GameStageScreenshotTest() {
+    // `look`: the blocks' look of the world's player, chosen before the scenes are built.
+    explicit GameStageScreenshotTest(std::optional<BlockLook> look = std::nullopt) {
         Debug::setEcho(false);
         PuzzleR::m_BlockOrigin = nullptr;
         HandTransformFollower::TargetedPosition = vec3(0.0f);
@@ -71,6 +73,7 @@ struct GameStageScreenshotTest : ::testing::Test {
         options.seed = 11;
         runtime = std::make_unique<Runtime>(options, registry);
         runtime->input().setBackend(&script);
+        if (look) BlockSkinRegistry::applyLook(*look);
         runtime->scenes().LoadScene("MainCamera", LoadSceneMode::Single);
         runtime->scenes().LoadScene("GameStage", LoadSceneMode::Additive);
         game = runtime->world().findObjectOfType<ShotGame>();
@@ -349,10 +352,10 @@ TEST(GameStagePaletteScreenshot, EveryPaletteColoursTheRingAndTheBlocksCarryThei
                                 PaletteKind::HighContrast}) {
         const BlockPalette& colours = BlockPalette::of(palette);
         SCOPED_TRACE(BlockPalette::name(palette));
-        BlockSkinRegistry::applyLook({palette, true});
         struct Stage : GameStageScreenshotTest {
+            explicit Stage(BlockLook look) : GameStageScreenshotTest(look) {}
             void TestBody() override {}
-        } stage;
+        } stage(BlockLook{palette, true});
         stage.frames(100);
         ShotGame& game = *stage.game;
         EXPECT_EQ(game.m_ControllerSelectedMaterial->color(), colours.highlight);

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/HeadlessAudioBackend.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -88,9 +89,10 @@ TEST(AudioEngine, MixerAndListenerChangesReachPlayingVoices) {
 }
 
 TEST(AudioEngine, CurrentIsClearedWhenTheEngineGoes) {
+    TestWorld world;
     {
         AudioEngine engine(nullptr);
-        AudioEngine::setCurrent(&engine);
+        world.use(&engine);
         EXPECT_EQ(AudioEngine::current(), &engine);
         EXPECT_FALSE(engine.backend().audible());
     }

@@ -3,6 +3,7 @@
 #include "AudioWorld.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(AudioSourceTest, WithoutAnEngineItKeepsItsStateAndStaysSilent) {
     source->setClip(silentClip(5.0f));
     source->Play();
     EXPECT_TRUE(source->isPlaying());
-    AudioEngine::setCurrent(nullptr);
+    TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
     EXPECT_FALSE(source->isPlaying());
     source->setPitch(2.0f);
     EXPECT_FLOAT_EQ(source->pitch(), 2.0f);

@@ -6,6 +6,7 @@
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/World.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 
@@ -17,10 +18,10 @@ struct AudioWorld {
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         headless = backend.get();
         engine = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(engine.get());
+        TestWorld::install(world, engine.get());
     }
     ~AudioWorld() {
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
         Debug::setEcho(true);
     }
 

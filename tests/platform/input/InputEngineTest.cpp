@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -32,11 +33,11 @@ class InputInWorld : public ::testing::Test {
 protected:
     InputInWorld() {
         Debug::setEcho(false);
-        previous = InputState::setCurrent(&input);
+        previous = TestWorld::install(world, &input);
         input.setBackend(&script);
     }
     ~InputInWorld() override {
-        InputState::setCurrent(previous);
+        TestWorld::install(world, previous);
         Debug::setEcho(true);
     }
     World world;

@@ -6,6 +6,7 @@
 
 #include "platform/input/InputState.h"
 #include "platform/input/ScriptedInput.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -261,14 +262,15 @@ TEST(InputStateRequests, GlobalMenuAndQuitDialogAreRecordedUntilTaken) {
 }
 
 TEST(InputStateCurrent, FallbackUntilInstalledAndResetWhenTheStateGoes) {
+    TestWorld world;
     InputState& fallback = InputState::current();
     {
         InputState mine;
-        InputState* before = InputState::setCurrent(&mine);
+        InputState* before = world.use(&mine);
         EXPECT_EQ(&InputState::current(), &mine);
-        InputState::setCurrent(before);
+        world.use(before);
         EXPECT_EQ(&InputState::current(), &fallback);
-        InputState::setCurrent(&mine);
+        world.use(&mine);
     }
     EXPECT_EQ(&InputState::current(), &fallback);
 }

@@ -21,6 +21,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/TempFolder.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -234,7 +235,7 @@ TEST_F(PreferenceFile, UnsavedChangesAreLostWhenKilledAndKeptOnACleanExit) {
                 }
                 if (c.end == End::killedAfterClose) store.close();
                 if (c.end == End::stdExitInstalled) {
-                    PreferenceStore::setCurrent(&store);
+                    TestWorld::installOutside(&store);
                     std::exit(0);
                 }
                 if (c.end != End::scopeEnd) raise(SIGKILL);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -92,16 +93,17 @@ TEST(PreferenceStoreMemory, SaveSucceedsAndKeepsValues) {
 }
 
 TEST(PreferenceStoreCurrent, FallbackUntilInstalledAndResetWhenTheStoreGoes) {
+    TestWorld world;
     PreferenceStore& fallback = PreferenceStore::current();
     {
         PreferenceStore mine;
         mine.SetInt("x", 3);
-        PreferenceStore* before = PreferenceStore::setCurrent(&mine);
+        PreferenceStore* before = world.use(&mine);
         EXPECT_EQ(&PreferenceStore::current(), &mine);
         EXPECT_EQ(PreferenceStore::current().GetInt("x"), 3);
-        PreferenceStore::setCurrent(before);
+        world.use(before);
         EXPECT_EQ(&PreferenceStore::current(), &fallback);
-        PreferenceStore::setCurrent(&mine);
+        world.use(&mine);
     }
     // A destroyed store must not stay installed: current() would dangle.
     EXPECT_EQ(&PreferenceStore::current(), &fallback);

@@ -10,6 +10,7 @@
 #include "platform/store/OfflineStoreBackend.h"
 #include "platform/store/StoreService.h"
 #include "platform/store/StoreTestSupport.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 namespace {
@@ -214,9 +215,10 @@ TEST(StoreService, LaterRequestsGoToAReplacedBackend) {
 
 TEST(StoreService, DestroyingItWithRequestsQueuedDropsThemAndClearsTheCurrentService) {
     bool ran = false;
+    TestWorld world;
     {
         Rig rig;
-        StoreService::setCurrent(rig.service.get());
+        world.use(rig.service.get());
         rig.backend->close();
         for (int i = 0; i < 5; ++i) {
             rig.service->writeEntry("MAINSCORE", i, {}, true)->onComplete([&](const StoreMessage<bool>&) {

@@ -10,6 +10,7 @@
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/window/SdlInputBackend.h"
+#include "support/TestWorld.h"
 
 namespace ringshot {
 namespace {
@@ -87,11 +88,13 @@ constexpr ControllerKind kPad = ControllerKind::Gamepad;
 
 // An input state polling the backend, as the app wires them, with no scene.
 struct Wired {
+    TestWorld world;
     SdlInputBackend backend;
     InputState state;
-    InputState* previous;
-    Wired() : previous(InputState::setCurrent(&state)) { state.setBackend(&backend); }
-    ~Wired() { InputState::setCurrent(previous); }
+    Wired() {
+        world.use(&state);
+        state.setBackend(&backend);
+    }
     void send(const SDL_Event& e) { backend.handleEvent(e); }
     void frame() { state.beginFrame(); }
 };

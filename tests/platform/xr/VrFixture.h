@@ -14,6 +14,7 @@
 #include "platform/xr/VrFrameLoop.h"
 #include "platform/xr/VrInput.h"
 #include "platform/xr/VrSession.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 
@@ -30,7 +31,7 @@ struct VrFixture : ::testing::Test {
             control->reset();
         else
             ADD_FAILURE() << error;
-        previousInput = InputState::setCurrent(&input);
+        previousInput = TestWorld::install(world, &input);
         input.attach(world);
     }
     ~VrFixture() override {
@@ -40,7 +41,7 @@ struct VrFixture : ::testing::Test {
         eyes.reset();
         session.reset();
         input.detach();
-        InputState::setCurrent(previousInput);
+        TestWorld::install(world, previousInput);
     }
 
     // False (with the failure recorded) when a piece cannot be made.

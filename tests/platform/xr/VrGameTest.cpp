@@ -14,6 +14,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "platform/xr/VrFixture.h"
+#include "support/TestWorld.h"
 
 namespace ringshot::test {
 namespace {
@@ -25,7 +26,7 @@ struct VrGame : VrFixture {
         HandTransformFollower::TargetedPosition = vec3(0.0f);
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
-        AudioEngine::setCurrent(audio.get());
+        TestWorld::install(world, audio.get());
         registerGameScenes(registry);
         scenes = std::make_unique<SceneManager>(world, registry);
         scenes->LoadScene("MainCamera", LoadSceneMode::Additive);
@@ -35,7 +36,7 @@ struct VrGame : VrFixture {
     ~VrGame() override {
         loop.reset();
         scenes.reset();
-        AudioEngine::setCurrent(nullptr);
+        TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
     }
 
     int blocksOnBoard() const {
