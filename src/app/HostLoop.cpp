@@ -65,6 +65,8 @@ HostLoop::Outcome HostLoop::run(HostStrategy& host) {
 }
 
 void HostLoop::gameFrame() {
+    // Once the run is ending no game frame runs, while a host may still pass to wind down.
+    if (quitting_) return;
     if (overlay_.isOpen()) {
         host_->suspendedFrame(*this);
         return;
