@@ -61,10 +61,8 @@ DesktopHost::DesktopHost(Runtime& runtime, std::ostream& err) : runtime_(runtime
 
 DesktopHost::~DesktopHost() {
     // A run that ended before the loop (a scene that could not be built) leaves the backend installed.
+    // The members go in the order that SDL needs: the pad and the input backend before the window.
     if (runtime_.input().backend() == &backend_) runtime_.input().setBackend(nullptr);
-    gamepad_.reset();
-    presenter_.reset();
-    window_.reset();
 }
 
 void DesktopHost::begin(HostLoop& loop) {

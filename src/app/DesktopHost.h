@@ -48,6 +48,7 @@ private:
 
     Runtime& runtime_;
     std::ostream& err_;
+    // The window goes last (it shuts SDL down).
     std::unique_ptr<Window> window_;
     std::unique_ptr<WindowPresenter> presenter_;
     SdlInputBackend backend_;

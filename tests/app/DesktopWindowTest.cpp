@@ -24,7 +24,17 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
+#include <sstream>
+
 #include "app/DesktopApp.h"
+#include "app/DesktopHost.h"
+#include "app/HostLoop.h"
+#include "app/HostProbe.h"
+#include "app/Runtime.h"
+#include "app/StateTrace.h"
+#include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
 
 extern char** environ;
@@ -546,6 +556,63 @@ TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l == "quit 120 frames";
     })) << "the game did not run its frames";
+}
+
+// The window's host in this process, on the virtual display: the game's quit dialog is the overlay, the
+// keys choose its Quit, and what the last pass changed (the fullscreen switch pressed with it, which no
+// frame hands to the disk) is saved by the time the loop returns.
+TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
+    setenv("DISPLAY", display.c_str(), 1);
+    Debug::setEcho(false);
+    const auto pushKey = [](SDL_Scancode code) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = code;
+            SDL_PushEvent(&event);
+        }
+    };
+    // Pushed during frame 3, read in the next pass with the overlay open.
+    test::HostProbe::reset({3, 0, [&](int frame) {
+                                if (frame != 3) return;
+                                pushKey(SDL_SCANCODE_F11);
+                                pushKey(SDL_SCANCODE_DOWN);
+                                pushKey(SDL_SCANCODE_SPACE);
+                            }});
+    SceneRegistry registry;
+    test::HostProbe::registerIn(registry);
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.mute = true;
+    Runtime::Options runtimeOptions = desktopRuntimeOptions(options, dataDir);
+    runtimeOptions.soundDevice = false;
+    std::ostringstream traced;
+    {
+        Runtime runtime(runtimeOptions, registry);
+        std::ostringstream err;
+        std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
+        ASSERT_TRUE(host) << err.str();
+        StateTrace trace(traced);
+        ASSERT_TRUE(HostLoop::loadScenes(runtime, {test::HostProbe::kScene}, err));
+        HostLoop loop(runtime, {0, &trace});
+        const HostLoop::Outcome outcome = loop.run(*host);
+        EXPECT_EQ(outcome.frames, 3);
+        EXPECT_EQ(test::HostProbe::frames, 3);
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_EQ(runtime.input().backend(), nullptr);
+        PreferenceStore saved(dataDir);
+        EXPECT_EQ(saved.GetInt(test::HostProbe::kFramesKey), 3);
+        EXPECT_EQ(saved.GetInt(kFullscreenKey), 1) << "the switch in the last pass is on disk";
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(traced.str());
+    for (std::string line; std::getline(in, line);)
+        if (startsWith(line, "overlay ") || startsWith(line, "quit ") || startsWith(line, "ready "))
+            lines.push_back(line);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit", "quit 3 frames"}));
 }
 
 }  // namespace
