@@ -13,6 +13,7 @@
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
 #include "app/StartFailureScene.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "platform/render/Camera.h"
@@ -146,7 +147,8 @@ std::vector<std::string> desktopStartScenes(const SceneRegistry& registry, const
     return {kDemoScene};
 }
 
-Runtime::Options desktopRuntimeOptions(const DesktopOptions& options, const std::filesystem::path& dataFolder) {
+Runtime::Options desktopRuntimeOptions(const DesktopOptions& options,
+                                       const std::filesystem::path& dataFolder) {
     Runtime::Options runtimeOptions;
     runtimeOptions.fixedFrame = 0;  // the wall clock
     runtimeOptions.soundDevice = !options.mute;
@@ -190,7 +192,7 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     if (!host) return 1;
     std::optional<StateTrace> trace;
     if (options_.traceState) trace.emplace(out);
-    if (!HostLoop::loadScenes(runtime, scenes, err)) return 1;
+    if (!loadStartScenes(runtime, scenes, err)) return 1;
     HostLoop loop(runtime, {options_.frames, trace ? &*trace : nullptr});
     loop.run(*host);
     return cannotStart ? 1 : 0;

@@ -50,7 +50,8 @@ inline constexpr const char* kWindowHeightKey = "DESKTOP_WINDOW_HEIGHT";
 inline constexpr const char* kFullscreenKey = "DESKTOP_FULLSCREEN";
 
 // The runtime of a game played on the wall clock (the window's, the headset's) with these options.
-Runtime::Options desktopRuntimeOptions(const DesktopOptions& options, const std::filesystem::path& dataFolder);
+Runtime::Options desktopRuntimeOptions(const DesktopOptions& options,
+                                       const std::filesystem::path& dataFolder);
 
 // Opens the window, runs frames until the game quits, the window is closed or the desktop menu's
 // "Quit" is chosen, and returns the exit code (HostLoop with the DesktopHost): quitting lets the frame

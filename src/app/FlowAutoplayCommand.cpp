@@ -7,6 +7,7 @@
 #include "app/HostLoop.h"
 #include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 
 namespace ringshot {
@@ -65,7 +66,7 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
         out << line << '\n' << std::flush;
     };
     runtime.input().setBackend(&player);
-    if (!HostLoop::loadScenes(runtime, {std::string(kLogoScene)}, err)) return 1;
+    if (!loadStartScenes(runtime, {std::string(kLogoScene)}, err)) return 1;
     // The trace's lines go between the game lines, as the window's trace does.
     std::optional<StateTrace> trace;
     if (traceState) trace.emplace(out);

@@ -27,17 +27,6 @@ const char* kindName(SystemOverlay::Kind kind) {
 
 HostLoop::HostLoop(Runtime& runtime, const Options& options) : runtime_(runtime), options_(options) {}
 
-bool HostLoop::loadScenes(Runtime& runtime, const std::vector<std::string>& scenes, std::ostream& err) {
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (!runtime.scenes()
-                 .LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
-                 .IsValid()) {
-            err << "ringshot: the scene '" << scenes[i] << "' could not be built\n";
-            return false;
-        }
-    return true;
-}
-
 HostLoop::Outcome HostLoop::run(HostStrategy& host) {
     host_ = &host;
     quitting_ = false;
@@ -84,7 +73,8 @@ void HostLoop::gameFrame() {
     const bool quitDialog = input.takeQuitDialogRequest();
     const bool globalMenu = input.takeGlobalMenuRequest();
     if (!quitDialog && !globalMenu) return;
-    const SystemOverlay::Kind kind = quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu;
+    const SystemOverlay::Kind kind =
+        quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu;
     host_->overlayOpening(kind);
     overlay_.open(kind);
     if (options_.trace) options_.trace->note("overlay", std::string("open ") + kindName(kind));

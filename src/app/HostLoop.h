@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #include "app/SystemOverlay.h"
 
@@ -14,8 +12,8 @@ class Runtime;
 class StateTrace;
 
 // The one frame loop of the app, the same for the desktop window, the headset and the headless runs; a
-// HostStrategy supplies what differs between them. Written here once:
-// - the start scenes, loaded in order (the first alone, the rest added);
+// HostStrategy supplies what differs between them; the start scenes are loaded before it runs
+// (loadStartScenes). Written here once:
 // - the game frame: the host's input work around Runtime::step, the frame count and its limit, the
 //   trace, and the game's requests for the system overlay (its global menu or quit dialog), which
 //   suspend the game until the overlay's Resume;
@@ -38,9 +36,6 @@ public:
     HostLoop(Runtime& runtime, const Options& options);
     HostLoop(const HostLoop&) = delete;
     HostLoop& operator=(const HostLoop&) = delete;
-
-    // False (with one line on `err` naming the scene) when a scene cannot be built.
-    static bool loadScenes(Runtime& runtime, const std::vector<std::string>& scenes, std::ostream& err);
 
     // Passes of the host until one of the ways to quit, then the final flush.
     Outcome run(HostStrategy& host);

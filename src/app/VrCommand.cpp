@@ -8,6 +8,7 @@
 #include "app/HostLoop.h"
 #include "app/ModeRegistries.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "app/VrHost.h"
 #include "platform/xr/VrSession.h"
@@ -51,7 +52,8 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         return 2;
     }
     // The wall clock, paced by the runtime's xrWaitFrame.
-    auto runtime = std::make_unique<Runtime>(desktopRuntimeOptions(*options, claim->folder()), *start.registry);
+    auto runtime =
+        std::make_unique<Runtime>(desktopRuntimeOptions(*options, claim->folder()), *start.registry);
     auto host = std::make_unique<VrHost>(std::move(session), *runtime, out, err);
     switch (host->start(mirror, &error)) {
         case VrHost::Start::Ready:
@@ -68,7 +70,7 @@ int runVrCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     std::optional<StateTrace> trace;
     if (options->traceState) trace.emplace(out);
-    if (!HostLoop::loadScenes(*runtime, start.scenes, err)) return 1;
+    if (!loadStartScenes(*runtime, start.scenes, err)) return 1;
     HostLoop loop(*runtime, {options->frames, trace ? &*trace : nullptr});
     loop.run(*host);
     return 0;

@@ -91,7 +91,8 @@ void VrHost::beforeFrame(HostLoop&) {
 
 void VrHost::afterFrame(HostLoop&) {
     if (runtime_.input().takeRecentreRequest()) recentre_.recentre(frames_->head());
-    if (Transform* rig = runtime_.input().trackingSpace()) recentre_.apply(*rig, ComfortDataApply::Data->seated);
+    if (Transform* rig = runtime_.input().trackingSpace())
+        recentre_.apply(*rig, ComfortDataApply::Data->seated);
 }
 
 void VrHost::overlayOpening(SystemOverlay::Kind kind) {
@@ -103,8 +104,8 @@ void VrHost::overlayOpening(SystemOverlay::Kind kind) {
 void VrHost::finish(HostLoop&) {
     if (session_->wasLost()) out_ << "ringshot: the VR session was lost; quitting\n";
     const VrFrameLoop::Stats& stats = frames_->stats();
-    out_ << "ringshot: " << stats.frames << " VR frames, slowest " << stats.maxFrameSeconds * 1000.0 << " ms of "
-         << static_cast<double>(stats.period) / 1e6 << " ms\n";
+    out_ << "ringshot: " << stats.frames << " VR frames, slowest " << stats.maxFrameSeconds * 1000.0
+         << " ms of " << static_cast<double>(stats.period) / 1e6 << " ms\n";
 }
 
 }  // namespace ringshot

@@ -1,6 +1,7 @@
 // Plays the game in a real window on a virtual X server, driven by xdotool, and follows it through the
 // app's --trace-state lines.
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,19 +21,17 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
-
-#include <sstream>
 
 #include "app/DesktopApp.h"
 #include "app/DesktopHost.h"
 #include "app/HostLoop.h"
 #include "app/HostProbe.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -595,7 +594,7 @@ TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
         std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
         ASSERT_TRUE(host) << err.str();
         StateTrace trace(traced);
-        ASSERT_TRUE(HostLoop::loadScenes(runtime, {test::HostProbe::kScene}, err));
+        ASSERT_TRUE(loadStartScenes(runtime, {test::HostProbe::kScene}, err));
         HostLoop loop(runtime, {0, &trace});
         const HostLoop::Outcome outcome = loop.run(*host);
         EXPECT_EQ(outcome.frames, 3);
@@ -611,8 +610,8 @@ TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
     for (std::string line; std::getline(in, line);)
         if (startsWith(line, "overlay ") || startsWith(line, "quit ") || startsWith(line, "ready "))
             lines.push_back(line);
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit", "quit 3 frames"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit",
+                                               "quit 3 frames"}));
 }
 
 }  // namespace

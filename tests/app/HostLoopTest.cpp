@@ -13,6 +13,7 @@
 #include "app/HostLoop.h"
 #include "app/HostProbe.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "platform/engine/Debug.h"
 #include "platform/input/InputBackend.h"
@@ -74,7 +75,7 @@ TEST(HeadlessHostLoop, EachWayToQuitEndsTheRunWithItsSavesOnDisk) {
         std::int64_t frameLimit;
         int doneAfter;  // the host is done once the probe has seen this many frames (0: never)
         std::map<int, std::set<VirtualButton>> remote;
-        int frames;  // game frames run
+        int frames;                      // game frames run
         std::vector<std::string> trace;  // empty: run without a trace (whose end flushes as well)
     };
     const Case cases[] = {
@@ -122,9 +123,10 @@ TEST(HeadlessHostLoop, EachWayToQuitEndsTheRunWithItsSavesOnDisk) {
         std::ostringstream traced;
         std::optional<StateTrace> trace;
         if (!c.trace.empty()) trace.emplace(traced);
-        ASSERT_TRUE(HostLoop::loadScenes(runtime, {HostProbe::kScene}, traced));
+        ASSERT_TRUE(loadStartScenes(runtime, {HostProbe::kScene}, traced));
         HostLoop loop(runtime, {c.frameLimit, trace ? &*trace : nullptr});
-        FinishingHost host([doneAfter = c.doneAfter] { return doneAfter > 0 && HostProbe::frames >= doneAfter; });
+        FinishingHost host(
+            [doneAfter = c.doneAfter] { return doneAfter > 0 && HostProbe::frames >= doneAfter; });
 
         const HostLoop::Outcome outcome = loop.run(host);
 
@@ -140,13 +142,13 @@ TEST(HeadlessHostLoop, EachWayToQuitEndsTheRunWithItsSavesOnDisk) {
     }
 }
 
-TEST(HostLoop, AStartSceneThatCannotBeBuiltIsNamed) {
+TEST(StartScenes, OneThatCannotBeBuiltIsNamed) {
     Debug::setEcho(false);
     SceneRegistry registry;
     HostProbe::registerIn(registry);
     Runtime runtime(Runtime::Options{}, registry);
     std::ostringstream err;
-    EXPECT_FALSE(HostLoop::loadScenes(runtime, {HostProbe::kScene, "NoSuchScene"}, err));
+    EXPECT_FALSE(loadStartScenes(runtime, {HostProbe::kScene, "NoSuchScene"}, err));
     EXPECT_EQ(err.str(), "ringshot: the scene 'NoSuchScene' could not be built\n");
     EXPECT_TRUE(runtime.scenes().GetSceneByName(HostProbe::kScene).IsValid()) << "the scenes before it stay";
 }

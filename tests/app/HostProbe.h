@@ -35,7 +35,8 @@ public:
         frames = 0;
     }
     static void registerIn(SceneRegistry& registry) {
-        registry.add(kScene, [](SceneBuildContext&) { GameObject::Create("Probe")->AddComponent<HostProbe>(); });
+        registry.add(kScene,
+                     [](SceneBuildContext&) { GameObject::Create("Probe")->AddComponent<HostProbe>(); });
     }
     // What the folder's preference file holds now (-1: no frame written), read as the next run would.
     static int savedFrames(const std::filesystem::path& folder) {

@@ -13,6 +13,7 @@
 #include "app/HostLoop.h"
 #include "app/HostProbe.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "app/VrHost.h"
 #include "platform/engine/Debug.h"
@@ -91,7 +92,7 @@ struct VrHostLoop : ::testing::Test {
             ADD_FAILURE() << error;
             return false;
         }
-        return HostLoop::loadScenes(*runtime, {HostProbe::kScene}, err);
+        return loadStartScenes(*runtime, {HostProbe::kScene}, err);
     }
 
     test::TestRuntimeControl* control = nullptr;
@@ -111,7 +112,8 @@ TEST_F(VrHostLoop, TheFrameLimitEndsTheSessionThroughTheRuntimeThenTheSavesAreWr
     EXPECT_EQ(outcome.frames, 20);
     EXPECT_EQ(HostProbe::frames, 20) << "no game frame runs while the session winds down";
     EXPECT_TRUE(entered(*control, XR_SESSION_STATE_STOPPING));
-    EXPECT_TRUE(entered(*control, XR_SESSION_STATE_EXITING)) << "the app asked the runtime to end the session";
+    EXPECT_TRUE(entered(*control, XR_SESSION_STATE_EXITING))
+        << "the app asked the runtime to end the session";
     EXPECT_TRUE(outcome.saved);
     EXPECT_EQ(HostProbe::savedFrames(folder.path()), 20);
     EXPECT_EQ(PreferenceStore(folder.path()).GetInt(kFinishedKey, 0), 1);
@@ -148,7 +150,8 @@ TEST_F(VrHostLoop, TheGamesQuitDialogIsTheOverlayWhichTheRemotesBackResumes) {
     EXPECT_EQ(overlayAndQuitLines(traced.str()),
               (std::vector<std::string>{"overlay open QuitDialog", "overlay Resume", "quit 15 frames"}));
     const std::vector<std::string> log = Debug::lines();
-    EXPECT_NE(std::find(log.begin(), log.end(), "VR: quit dialog requested; showing the game's own"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "VR: quit dialog requested; showing the game's own"),
+              log.end());
     EXPECT_EQ(HostProbe::savedFrames(folder.path()), 15);
     EXPECT_TRUE(control->errors.empty()) << control->errors.front();
 }
