@@ -279,6 +279,12 @@ protected:
             std::FILE* file = std::fopen(suppressions.c_str(), "w");
             if (file) {
                 std::fputs("leak:libdbus-1.so\n", file);
+                // A headset run: the OpenXR loader keeps its runtime manifests for the process, and the
+                // EGL loaders and Mesa keep theirs.
+                for (const char* library :
+                     {"libopenxr_loader.so", "libEGL_mesa.so", "libEGL.so", "libGLdispatch.so",
+                      "swrast_dri.so", "libgallium", "libLLVM", "libglapi.so", "libgbm.so"})
+                    std::fprintf(file, "leak:%s\n", library);
                 std::fclose(file);
             }
         }
@@ -612,6 +618,43 @@ TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
             lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit",
                                                "quit 3 frames"}));
+}
+
+// `--vr` as a player starts it: on the test headset the game runs to its frame limit and the session
+// ends through the runtime; with no OpenXR runtime at all the same options play in the window.
+TEST_F(DesktopWindow, AHeadsetRunAndItsFallbackToTheWindowEndAtTheFrameLimit) {
+    struct Case {
+        const char* name;
+        std::string runtimeManifest;
+        std::vector<std::string> args;
+        std::vector<std::string> expected;  // in this order among the lines
+    };
+    const Case cases[] = {
+        {"the test headset",
+         RINGSHOT_TEST_XR_MANIFEST,
+         {"--vr", "--no-mirror", "--frames", "40"},
+         {"ringshot: VR on Ringshot test headset (Ringshot test runtime)", "quit 40 frames"}},
+        {"no OpenXR runtime",
+         (dataDir.parent_path() / "no-such-runtime.json").string(),
+         {"--vr", "--frames", "40", "--size", "640x360"},
+         {"ringshot: no VR headset (no OpenXR runtime is installed or active); running in desktop mode",
+          "window 640x360 fullscreen=0", "ready 640x360", "quit 40 frames"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = launch(c.args, false, {"XR_RUNTIME_JSON=" + c.runtimeManifest});
+        ASSERT_TRUE(game->started());
+        TraceDump dump{*game};
+        EXPECT_EQ(game->wait(milliseconds(30000)), 0);
+        game->waitFor([](const std::string&) { return false; }, 0, milliseconds(200));  // the last lines
+        const std::vector<std::string> lines = game->lines();
+        auto at = lines.begin();
+        for (const std::string& line : c.expected) {
+            at = std::find(at, lines.end(), line);
+            EXPECT_NE(at, lines.end()) << "no '" << line << "' (in order)";
+            if (at == lines.end()) break;
+        }
+    }
 }
 
 }  // namespace
