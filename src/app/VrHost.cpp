@@ -50,7 +50,8 @@ VrHost::Start VrHost::start(bool mirror, std::string* error) {
 
 void VrHost::begin(HostLoop& loop) {
     // The menus' rectangles are the mirror window's; without one the trace has no buttons on screen.
-    if (StateTrace* trace = loop.trace(); trace && window_) trace->window(window_->width(), window_->height(), false);
+    if (StateTrace* trace = loop.trace(); trace && window_)
+        trace->window(window_->width(), window_->height(), false);
     out_ << "ringshot: VR on " << session_->systemName() << " (" << session_->runtimeName() << ")\n";
     frames_ = std::make_unique<VrFrameLoop>(*session_, *eyes_, controllers_.get(), runtime_.world(),
                                             runtime_.input());
