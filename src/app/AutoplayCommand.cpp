@@ -3,8 +3,11 @@
 #include <charconv>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/DataFolderClaim.h"
+#include "app/HeadlessHost.h"
+#include "app/HostLoop.h"
 #include "app/Runtime.h"
 #include "content/shop/BlockPrefabInstance.h"
 #include "frontend/settings/ComfortDataApply.h"
@@ -97,6 +100,81 @@ std::optional<AutoplayOptions> parseAutoplayArguments(const std::vector<std::str
     return options;
 }
 
+namespace {
+
+// The games of a series one after another on the host loop: each on a fresh "GameStage" with its own
+// seed and bot, until it hands out its result (or runs into the frame limit), then its line.
+class SeriesHost : public HeadlessHost {
+public:
+    SeriesHost(Runtime& runtime, const AutoplayOptions& options, std::ostream& out)
+        : runtime_(runtime), options_(options), out_(out) {}
+
+    bool pass(HostLoop& loop) override {
+        World& world = runtime_.world();
+        if (!bot_) {
+            if (game_ == options_.games) return false;
+            const std::uint32_t seed = options_.seed + static_cast<std::uint32_t>(game_);
+            world.random().InitState(seed);
+            bot_.emplace(options_.strategy, seed);
+            runtime_.input().setBackend(&*bot_);
+            coinsBefore_ = BlockPrefabInstance::ShopData()._coinCount;
+            firstFrame_ = world.time().frameCount;
+            gameFrames_ = 0;
+            runtime_.scenes().LoadScene("GameStage", LoadSceneMode::Additive);
+            playing_ = Ref<PuzzleR>(world.findObjectOfType<PuzzleR>());
+            bot_->setGame(playing_.get());
+        }
+        if (playing_ && playing_->resultCount() == 0 && gameFrames_ < kFrameLimit) {
+            loop.gameFrame();
+            ++gameFrames_;
+            return true;
+        }
+
+        AutoplayResult result;
+        result.seed = options_.seed + static_cast<std::uint32_t>(game_);
+        result.frames = world.time().frameCount - firstFrame_;
+        result.coins = BlockPrefabInstance::ShopData()._coinCount - coinsBefore_;
+        if (playing_) {
+            result.score = playing_->Score();
+            result.playtime = playing_->PlayTime();
+            result.lines = playing_->stats().lines;
+            result.sameColourLines = playing_->stats().sameColorLines;
+            result.shots = playing_->stats().shots;
+            result.failedShots = playing_->stats().failedShots;
+        }
+        out_ << result.json() << '\n' << std::flush;
+        results_.push_back(result);
+        runtime_.input().setBackend(nullptr);
+        runtime_.scenes().UnloadScene("GameStage");
+        loop.gameFrame();  // the unloaded game's memory goes at the end of a frame
+        bot_.reset();
+        playing_ = Ref<PuzzleR>();
+        ++game_;
+        return true;
+    }
+
+    // After the last game, before the loop's final flush, while the run's world is still there.
+    void finish(HostLoop&) override {
+        if (options_.beforeEnd) options_.beforeEnd();
+    }
+
+    std::vector<AutoplayResult>& results() { return results_; }
+
+private:
+    Runtime& runtime_;
+    const AutoplayOptions& options_;
+    std::ostream& out_;
+    int game_ = 0;
+    std::optional<AutoPlayer> bot_;
+    Ref<PuzzleR> playing_;
+    int coinsBefore_ = 0;
+    std::int64_t firstFrame_ = 0;
+    std::int64_t gameFrames_ = 0;
+    std::vector<AutoplayResult> results_;
+};
+
+}  // namespace
+
 std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ostream& out,
                                         std::string* error) {
     Runtime::Options settings;
@@ -127,43 +205,12 @@ std::vector<AutoplayResult> runAutoplay(const AutoplayOptions& options, std::ost
     ComfortDataApply::LoadData();
     ComfortDataApply::ApplyData();
 
-    std::vector<AutoplayResult> results;
-    for (int game = 0; game < options.games; ++game) {
-        const std::uint32_t seed = options.seed + static_cast<std::uint32_t>(game);
-        world.random().InitState(seed);
-        AutoPlayer bot(options.strategy, seed);
-        runtime.input().setBackend(&bot);
-        const int coinsBefore = BlockPrefabInstance::ShopData()._coinCount;
-        const std::int64_t firstFrame = world.time().frameCount;
-
-        runtime.scenes().LoadScene("GameStage", LoadSceneMode::Additive);
-        Ref<PuzzleR> playing(world.findObjectOfType<PuzzleR>());
-        bot.setGame(playing.get());
-        runtime.run([&] { return playing && playing->resultCount() == 0; }, kFrameLimit);
-
-        AutoplayResult result;
-        result.seed = seed;
-        result.frames = world.time().frameCount - firstFrame;
-        result.coins = BlockPrefabInstance::ShopData()._coinCount - coinsBefore;
-        if (playing) {
-            result.score = playing->Score();
-            result.playtime = playing->PlayTime();
-            result.lines = playing->stats().lines;
-            result.sameColourLines = playing->stats().sameColorLines;
-            result.shots = playing->stats().shots;
-            result.failedShots = playing->stats().failedShots;
-        }
-        out << result.json() << '\n' << std::flush;
-        results.push_back(result);
-        runtime.input().setBackend(nullptr);
-        runtime.scenes().UnloadScene("GameStage");
-        world.runFrame();  // the unloaded game's memory goes at the end of a frame
-    }
-    if (options.beforeEnd) options.beforeEnd();
-    if (error && !runtime.preferences().flush())
+    HostLoop loop(runtime);
+    SeriesHost series(runtime, options, out);
+    if (!loop.run(series).saved && error)
         *error = "the games' saves could not be written to " + runtime.preferences().filePath().string() +
                  ": " + runtime.preferences().saveProblem();
-    return results;
+    return std::move(series.results());
 }
 
 int runAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

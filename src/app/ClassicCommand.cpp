@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/DataFolderClaim.h"
+#include "app/HeadlessHost.h"
+#include "app/HostLoop.h"
 #include "app/Runtime.h"
 #include "classic/bot/ClassicAutoplay.h"
 #include "classic/scenes/ClassicScenes.h"
@@ -15,6 +17,42 @@ namespace {
 bool has(const std::vector<std::string>& args, const char* flag) {
     return std::find(args.begin(), args.end(), flag) != args.end();
 }
+
+// The classic games of a series one after another on the host loop, each reported when its result is in
+// (or the frame limit ended it).
+class ClassicSeriesHost : public HeadlessHost {
+public:
+    ClassicSeriesHost(classic::ClassicAutoplay& autoplay, const ClassicOptions& options, std::ostream& out)
+        : autoplay_(autoplay), options_(options), out_(out) {}
+
+    bool pass(HostLoop& loop) override {
+        if (!started_) {
+            if (game_ == options_.games) return false;
+            autoplay_.startGame(options_.seed + static_cast<std::uint32_t>(game_));
+            started_ = true;
+        }
+        if (autoplay_.playing()) {
+            loop.gameFrame();
+            return true;
+        }
+        const classic::ClassicGameResult result = autoplay_.endGame();
+        if (!result.finished) ++unfinished_;
+        out_ << result.json() << '\n' << std::flush;
+        started_ = false;
+        ++game_;
+        return true;
+    }
+
+    int unfinished() const { return unfinished_; }
+
+private:
+    classic::ClassicAutoplay& autoplay_;
+    const ClassicOptions& options_;
+    std::ostream& out_;
+    int game_ = 0;
+    bool started_ = false;
+    int unfinished_ = 0;
+};
 
 }  // namespace
 
@@ -70,14 +108,11 @@ int runClassicCommand(const std::vector<std::string>& args, std::ostream& out, s
     Runtime runtime(settings, registry);
     Debug::setEcho(false);  // the game's developer log would drown the result lines
     classic::ClassicAutoplay autoplay(runtime.world(), runtime.input(), runtime.scenes());
-    int unfinished = 0;
-    for (int game = 0; game < options->games; ++game) {
-        const classic::ClassicGameResult result =
-            autoplay.playGame(options->seed + static_cast<std::uint32_t>(game));
-        if (!result.finished) ++unfinished;
-        out << result.json() << '\n' << std::flush;
-    }
+    ClassicSeriesHost series(autoplay, *options, out);
+    HostLoop loop(runtime);
+    loop.run(series);
     Debug::setEcho(true);
+    const int unfinished = series.unfinished();
     if (unfinished > 0) {
         err << "ringshot: " << unfinished << " classic game(s) did not finish within the frame limit\n";
         return 1;

@@ -1,32 +1,23 @@
 #include "app/DesktopApp.h"
 
-#include <SDL.h>
-
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
-#include <limits>
 #include <random>
-#include <thread>
 
 #include "app/DataFolderClaim.h"
 #include "app/DesktopDemoScene.h"
+#include "app/DesktopHost.h"
+#include "app/HostLoop.h"
 #include "app/MainFlowScenes.h"
 #include "app/ModeRegistries.h"
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
 #include "app/StartFailureScene.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
-#include "app/SystemOverlay.h"
-#include "app/VirtualGamepad.h"
 #include "classic/scenes/ClassicScenes.h"
-#include "frontend/settings/ComfortDataApply.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/SceneBuildContext.h"
-#include "platform/window/SdlInputBackend.h"
-#include "platform/window/Window.h"
-#include "platform/window/WindowPresenter.h"
 
 namespace ringshot {
 
@@ -35,8 +26,6 @@ namespace {
 constexpr const char* kDemoScene = "RenderDemo";
 constexpr const char* kCameraScene = "MainCamera";
 constexpr const char* kGameScene = "GameStage";
-constexpr int kDefaultWidth = 1280;
-constexpr int kDefaultHeight = 720;
 constexpr int kMaxSide = 8192;
 
 template <class T>
@@ -158,6 +147,17 @@ std::vector<std::string> desktopStartScenes(const SceneRegistry& registry, const
     return {kDemoScene};
 }
 
+Runtime::Options desktopRuntimeOptions(const DesktopOptions& options,
+                                       const std::filesystem::path& dataFolder) {
+    Runtime::Options runtimeOptions;
+    runtimeOptions.fixedFrame = 0;  // the wall clock
+    runtimeOptions.soundDevice = !options.mute;
+    runtimeOptions.seed = options.seed ? *options.seed : std::random_device{}();
+    runtimeOptions.dataFolder = dataFolder;
+    runtimeOptions.leaderboardUrl = options.leaderboardUrl;
+    return runtimeOptions;
+}
+
 int DesktopApp::run(std::ostream& out, std::ostream& err) {
     // The classic mode has scenes of its own (one of them also named "Tutorial") and its own start; the
     // run can go from either mode to the other (ModeRegistries).
@@ -172,12 +172,10 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
     }
 
     Camera::setFlatScreen(true);
-    Runtime::Options runtimeOptions;
-    runtimeOptions.fixedFrame = 0;  // the wall clock
-    runtimeOptions.soundDevice = !options_.mute;
-    runtimeOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
     const std::optional<DataFolderClaim> claim =
         DataFolderClaim::forCommand(options_.dataDir, DataFolderClaim::Default::playerFolder, err, &error);
+    Runtime::Options runtimeOptions =
+        desktopRuntimeOptions(options_, claim ? claim->folder() : std::filesystem::path());
     // Without its folder the game does not play: the window shows why, then the game ends (non-zero).
     const bool cannotStart = !claim;
     if (cannotStart) {
@@ -187,160 +185,16 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         scenes = {StartFailureScene::kName};
         runtimeOptions.soundDevice = false;
     }
-    runtimeOptions.dataFolder = claim ? claim->folder() : std::filesystem::path();
-    runtimeOptions.leaderboardUrl = options_.leaderboardUrl;
     Runtime runtime(runtimeOptions, registry);
-    PreferenceStore& preferences = runtime.preferences();
 
-    Window::Options windowOptions;
-    windowOptions.width =
-        options_.width ? options_.width : preferences.GetInt(kWindowWidthKey, kDefaultWidth);
-    windowOptions.height =
-        options_.height ? options_.height : preferences.GetInt(kWindowHeightKey, kDefaultHeight);
-    if (windowOptions.width < 1 || windowOptions.width > kMaxSide || windowOptions.height < 1 ||
-        windowOptions.height > kMaxSide) {
-        windowOptions.width = kDefaultWidth;
-        windowOptions.height = kDefaultHeight;
-    }
-    windowOptions.fullscreen = options_.fullscreen || preferences.GetInt(kFullscreenKey, 0) != 0;
-    windowOptions.openGl = true;
-    std::unique_ptr<Window> window = Window::create(windowOptions, &error);
-    if (!window) {
-        if (!cannotStart) err << "ringshot: " << error << "\n";  // else the reason to end is said already
-        return 1;
-    }
-    std::unique_ptr<WindowPresenter> presenter =
-        WindowPresenter::create(*window, {options_.vsync, options_.capped}, &error);
-    if (!presenter) {
-        if (!cannotStart) err << "ringshot: no OpenGL 3.3 renderer: " << error << "\n";
-        return 1;
-    }
-    Renderer* renderer = &presenter->renderer();
-
-    SdlInputBackend backend;
-    backend.setViewportSize(window->pointWidth(), window->pointHeight());
-    runtime.input().setBackend(&backend);
+    // When the folder cannot be used, the reason to end is said already.
+    std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options_, cannotStart, err);
+    if (!host) return 1;
     std::optional<StateTrace> trace;
     if (options_.traceState) trace.emplace(out);
-
-    for (std::size_t i = 0; i < scenes.size(); ++i)
-        if (!runtime.scenes()
-                 .LoadScene(scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
-                 .IsValid()) {
-            err << "ringshot: the scene '" << scenes[i] << "' could not be built\n";
-            runtime.input().setBackend(nullptr);
-            return 1;
-        }
-
-    const auto rememberWindow = [&] {
-        if (trace) trace->window(window->width(), window->height(), window->isFullscreen());
-        preferences.SetInt(kFullscreenKey, window->isFullscreen() ? 1 : 0);
-        // The windowed size is what comes back next time; a fullscreen size is the display's.
-        if (!window->isFullscreen()) {
-            preferences.SetInt(kWindowWidthKey, window->pointWidth());
-            preferences.SetInt(kWindowHeightKey, window->pointHeight());
-        }
-    };
-    const auto resized = [&] {
-        backend.setViewportSize(window->pointWidth(), window->pointHeight());
-        if (!presenter->resize())
-            err << "ringshot: cannot draw at " << window->width() << "x" << window->height() << "\n";
-        rememberWindow();
-    };
-    if (trace) trace->window(window->width(), window->height(), window->isFullscreen());
-
-    SystemOverlay overlay;
-    std::optional<VirtualGamepad> gamepad;
-    if (options_.virtualGamepadFrame >= 0) gamepad.emplace(options_.virtualGamepadFrame);
-    bool quit = false;
-    bool announced = false;
-    std::int64_t frames = 0;
-    auto last = std::chrono::steady_clock::now();
-    while (!quit) {
-        if (gamepad) gamepad->beforeFrame(frames);
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                quit = true;
-                continue;
-            }
-            if (window->handleEvent(event)) {
-                resized();
-                continue;
-            }
-            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                event.key.keysym.scancode == SDL_SCANCODE_F11) {
-                if (window->toggleFullscreen()) resized();
-                continue;
-            }
-            // While a name is typed, R is a letter of it.
-            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                event.key.keysym.scancode == SDL_SCANCODE_R && !overlay.isOpen() &&
-                !runtime.input().textEntryWanted()) {
-                runtime.input().requestRecentre();
-                continue;
-            }
-            if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-                event.key.keysym.scancode == SDL_SCANCODE_TAB) {
-                window->setRelativeMouse(!window->relativeMouse());
-                backend.setRelativeMode(window->relativeMouse());
-                continue;
-            }
-            if (!overlay.isOpen()) {
-                backend.handleEvent(event);
-                continue;
-            }
-            switch (overlay.handleEvent(event, window->pointWidth(), window->pointHeight())) {
-                case SystemOverlay::Choice::None:
-                    break;
-                case SystemOverlay::Choice::Resume:
-                    if (trace) trace->note("overlay", "Resume");
-                    overlay.close();
-                    break;
-                case SystemOverlay::Choice::Quit:
-                    if (trace) trace->note("overlay", "Quit");
-                    quit = true;
-                    break;
-            }
-        }
-        if (quit) break;
-
-        const auto now = std::chrono::steady_clock::now();
-        const float elapsed = std::chrono::duration<float>(now - last).count();
-        last = now;
-        // While the desktop's menu is up the game is suspended, as a headset suspends the app under its
-        // system UI: no frames run, and the wall clock's longest frame bounds the step when it resumes.
-        if (!overlay.isOpen()) {
-            backend.advance(elapsed);
-            backend.setLeftHanded(ComfortDataApply::Data->leftHanded);
-            const bool running = runtime.step();
-            // On the desktop the view is the mouse look: recentring levels it and turns it forward.
-            if (runtime.input().takeRecentreRequest()) backend.setLook(0.0f, 0.0f);
-            ++frames;
-            if (trace) trace->afterFrame(runtime.world(), runtime.input(), &runtime.scenes());
-            if (!running || (options_.frames > 0 && frames >= options_.frames)) break;
-            const bool quitDialog = runtime.input().takeQuitDialogRequest();
-            const bool globalMenu = runtime.input().takeGlobalMenuRequest();
-            if (quitDialog || globalMenu) {
-                overlay.open(quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu);
-                backend.releaseAll();
-                if (trace) trace->note("overlay", quitDialog ? "open QuitDialog" : "open GlobalMenu");
-            }
-        }
-
-        renderer->renderFrame(runtime.world());
-        if (trace) trace->afterRender(runtime.world(), *renderer);
-        presenter->present();
-        if (trace && !announced) {
-            trace->note("ready", std::to_string(window->width()) + "x" + std::to_string(window->height()));
-            announced = true;
-        }
-    }
-
-    overlay.close();
-    runtime.input().setBackend(nullptr);
-    if (trace) trace->finalSaves();
-    if (trace) trace->note("quit", std::to_string(frames) + " frames");
+    if (!loadStartScenes(runtime, scenes, err)) return 1;
+    HostLoop loop(runtime, {options_.frames, trace ? &*trace : nullptr});
+    loop.run(*host);
     return cannotStart ? 1 : 0;
 }
 

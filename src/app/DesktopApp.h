@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/Runtime.h"
 
 namespace ringshot {
 
@@ -46,9 +49,13 @@ inline constexpr const char* kWindowWidthKey = "DESKTOP_WINDOW_WIDTH";
 inline constexpr const char* kWindowHeightKey = "DESKTOP_WINDOW_HEIGHT";
 inline constexpr const char* kFullscreenKey = "DESKTOP_FULLSCREEN";
 
+// The runtime of a game played on the wall clock (the window's, the headset's) with these options.
+Runtime::Options desktopRuntimeOptions(const DesktopOptions& options,
+                                       const std::filesystem::path& dataFolder);
+
 // Opens the window, runs frames until the game quits, the window is closed or the desktop menu's
-// "Quit" is chosen, and returns the exit code. Quitting lets the frame finish, then the runtime goes
-// down in order and the preference store is flushed.
+// "Quit" is chosen, and returns the exit code (HostLoop with the DesktopHost): quitting lets the frame
+// finish, the preference store is flushed, then the runtime goes down in order.
 class DesktopApp {
 public:
     explicit DesktopApp(DesktopOptions options) : options_(std::move(options)) {}

@@ -3,8 +3,11 @@
 #include "app/AutoplayCommand.h"
 #include "app/DataFolderClaim.h"
 #include "app/FlowPlayer.h"
+#include "app/HeadlessHost.h"
+#include "app/HostLoop.h"
 #include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "app/StateTrace.h"
 
 namespace ringshot {
@@ -63,19 +66,13 @@ int runFlowAutoplayCommand(const std::vector<std::string>& args, std::ostream& o
         out << line << '\n' << std::flush;
     };
     runtime.input().setBackend(&player);
-    runtime.scenes().LoadScene(kLogoScene, LoadSceneMode::Single);
-    const std::int64_t limit = kFramesForMenus + kFramesPerGame * options->games;
+    if (!loadStartScenes(runtime, {std::string(kLogoScene)}, err)) return 1;
     // The trace's lines go between the game lines, as the window's trace does.
     std::optional<StateTrace> trace;
     if (traceState) trace.emplace(out);
-    runtime.run(
-        [&] {
-            if (trace) trace->afterFrame(runtime.world(), runtime.input(), &runtime.scenes());
-            return !player.finished();
-        },
-        limit);
-    if (trace) trace->finalSaves();
-    runtime.input().setBackend(nullptr);
+    HostLoop loop(runtime, {kFramesForMenus + kFramesPerGame * options->games, trace ? &*trace : nullptr});
+    HeadlessHost host([&player] { return player.finished(); });
+    loop.run(host);
 
     if (!player.finished() || static_cast<int>(player.records().size()) < options->games) {
         err << "ringshot: the flow did not come back to the title after " << player.records().size() << " of "

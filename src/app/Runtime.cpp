@@ -84,14 +84,4 @@ bool Runtime::step() {
     return !world_->quitRequested();
 }
 
-std::int64_t Runtime::run(const std::function<bool()>& keepGoing, std::int64_t maxFrames) {
-    std::int64_t frames = 0;
-    while (!world_->quitRequested() && (maxFrames == 0 || frames < maxFrames) &&
-           (!keepGoing || keepGoing())) {
-        world_->runFrame();
-        ++frames;
-    }
-    return frames;
-}
-
 }  // namespace ringshot

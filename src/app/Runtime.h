@@ -52,10 +52,8 @@ public:
     // Null when the options asked for none.
     StoreService* store() { return store_.get(); }
 
-    // Runs frames until the game asks to quit, `keepGoing` says no, or maxFrames have run (0: no limit).
-    // Returns the number of frames run.
-    std::int64_t run(const std::function<bool()>& keepGoing = {}, std::int64_t maxFrames = 0);
-    // One frame; false once the game has asked to quit.
+    // One frame; false once the game has asked to quit. The app's frames run in its host loop
+    // (HostLoop), which calls this.
     bool step();
 
 private:

@@ -9,6 +9,7 @@
 #include "app/MainFlowScenes.h"
 #include "app/PrototypeScenes.h"
 #include "app/Runtime.h"
+#include "app/StartScenes.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "common/RingGeometry.h"
 #include "content/skins/BlockSkinRegistry.h"
@@ -169,13 +170,7 @@ int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, st
         return 1;
     }
     Runtime runtime(Runtime::Options{}, classicScene ? classicScenes : mainScenes);
-    for (std::size_t i = 0; i < stack.size(); ++i)
-        if (!runtime.scenes()
-                 .LoadScene(stack[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
-                 .IsValid()) {
-            err << "ringshot: the scene '" << stack[i] << "' could not be built\n";
-            return 1;
-        }
+    if (!loadStartScenes(runtime, stack, err)) return 1;
     return runScreenshotFrames(
         runtime.world(), [&runtime] { runtime.step(); }, options, out, err);
 }
@@ -205,13 +200,7 @@ int runScreenshotScreen(const ScreenshotOptions& requested, std::ostream& out, s
         registerScreenshotScenes(registry);
     Runtime runtime(runtimeOptions, registry);
     if (screen->before) screen->before();
-    for (std::size_t i = 0; i < screen->scenes.size(); ++i)
-        if (!runtime.scenes()
-                 .LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
-                 .IsValid()) {
-            err << "ringshot: the scene '" << screen->scenes[i] << "' could not be built\n";
-            return 1;
-        }
+    if (!loadStartScenes(runtime, screen->scenes, err)) return 1;
     for (int i = 0; i < ScreenshotOptions::kSceneFrames; ++i) runtime.step();
     std::string error;
     if (screen->into && !screen->into(runtime, error)) {

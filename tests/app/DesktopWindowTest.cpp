@@ -1,6 +1,7 @@
 // Plays the game in a real window on a virtual X server, driven by xdotool, and follows it through the
 // app's --trace-state lines.
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,11 +21,19 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/DesktopApp.h"
+#include "app/DesktopHost.h"
+#include "app/HostLoop.h"
+#include "app/HostProbe.h"
+#include "app/Runtime.h"
+#include "app/StartScenes.h"
+#include "app/StateTrace.h"
+#include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
 
 extern char** environ;
@@ -270,6 +279,12 @@ protected:
             std::FILE* file = std::fopen(suppressions.c_str(), "w");
             if (file) {
                 std::fputs("leak:libdbus-1.so\n", file);
+                // A headset run: the OpenXR loader keeps its runtime manifests for the process, and the
+                // EGL loaders and Mesa keep theirs.
+                for (const char* library :
+                     {"libopenxr_loader.so", "libEGL_mesa.so", "libEGL.so", "libGLdispatch.so",
+                      "swrast_dri.so", "libgallium", "libLLVM", "libglapi.so", "libgbm.so"})
+                    std::fprintf(file, "leak:%s\n", library);
                 std::fclose(file);
             }
         }
@@ -546,6 +561,100 @@ TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l == "quit 120 frames";
     })) << "the game did not run its frames";
+}
+
+// The window's host in this process, on the virtual display: the game's quit dialog is the overlay, the
+// keys choose its Quit, and what the last pass changed (the fullscreen switch pressed with it, which no
+// frame hands to the disk) is saved by the time the loop returns.
+TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
+    setenv("DISPLAY", display.c_str(), 1);
+    Debug::setEcho(false);
+    const auto pushKey = [](SDL_Scancode code) {
+        for (const bool down : {true, false}) {
+            SDL_Event event{};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = code;
+            SDL_PushEvent(&event);
+        }
+    };
+    // Pushed during frame 3, read in the next pass with the overlay open.
+    test::HostProbe::reset({3, 0, [&](int frame) {
+                                if (frame != 3) return;
+                                pushKey(SDL_SCANCODE_F11);
+                                pushKey(SDL_SCANCODE_DOWN);
+                                pushKey(SDL_SCANCODE_SPACE);
+                            }});
+    SceneRegistry registry;
+    test::HostProbe::registerIn(registry);
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.mute = true;
+    Runtime::Options runtimeOptions = desktopRuntimeOptions(options, dataDir);
+    runtimeOptions.soundDevice = false;
+    std::ostringstream traced;
+    {
+        Runtime runtime(runtimeOptions, registry);
+        std::ostringstream err;
+        std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
+        ASSERT_TRUE(host) << err.str();
+        StateTrace trace(traced);
+        ASSERT_TRUE(loadStartScenes(runtime, {test::HostProbe::kScene}, err));
+        HostLoop loop(runtime, {0, &trace});
+        const HostLoop::Outcome outcome = loop.run(*host);
+        EXPECT_EQ(outcome.frames, 3);
+        EXPECT_EQ(test::HostProbe::frames, 3);
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_EQ(runtime.input().backend(), nullptr);
+        PreferenceStore saved(dataDir);
+        EXPECT_EQ(saved.GetInt(test::HostProbe::kFramesKey), 3);
+        EXPECT_EQ(saved.GetInt(kFullscreenKey), 1) << "the switch in the last pass is on disk";
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(traced.str());
+    for (std::string line; std::getline(in, line);)
+        if (startsWith(line, "overlay ") || startsWith(line, "quit ") || startsWith(line, "ready "))
+            lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit",
+                                               "quit 3 frames"}));
+}
+
+// `--vr` as a player starts it: on the test headset the game runs to its frame limit and the session
+// ends through the runtime; with no OpenXR runtime at all the same options play in the window.
+TEST_F(DesktopWindow, AHeadsetRunAndItsFallbackToTheWindowEndAtTheFrameLimit) {
+    struct Case {
+        const char* name;
+        std::string runtimeManifest;
+        std::vector<std::string> args;
+        std::vector<std::string> expected;  // in this order among the lines
+    };
+    const Case cases[] = {
+        {"the test headset",
+         RINGSHOT_TEST_XR_MANIFEST,
+         {"--vr", "--no-mirror", "--frames", "40"},
+         {"ringshot: VR on Ringshot test headset (Ringshot test runtime)", "quit 40 frames"}},
+        {"no OpenXR runtime",
+         (dataDir.parent_path() / "no-such-runtime.json").string(),
+         {"--vr", "--frames", "40", "--size", "640x360"},
+         {"ringshot: no VR headset (no OpenXR runtime is installed or active); running in desktop mode",
+          "window 640x360 fullscreen=0", "ready 640x360", "quit 40 frames"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = launch(c.args, false, {"XR_RUNTIME_JSON=" + c.runtimeManifest});
+        ASSERT_TRUE(game->started());
+        TraceDump dump{*game};
+        EXPECT_EQ(game->wait(milliseconds(30000)), 0);
+        game->waitFor([](const std::string&) { return false; }, 0, milliseconds(200));  // the last lines
+        const std::vector<std::string> lines = game->lines();
+        auto at = lines.begin();
+        for (const std::string& line : c.expected) {
+            at = std::find(at, lines.end(), line);
+            EXPECT_NE(at, lines.end()) << "no '" << line << "' (in order)";
+            if (at == lines.end()) break;
+        }
+    }
 }
 
 }  // namespace

@@ -47,34 +47,55 @@ std::string ClassicGameResult::json() const {
            ",\"name\":" + (rankedName.empty() ? std::string("null") : "\"" + rankedName + "\"") + "}";
 }
 
+ClassicAutoplay::ClassicAutoplay(World& world, InputState& input, SceneManager& scenes)
+    : world_(world), input_(input), scenes_(scenes) {}
+
+ClassicAutoplay::~ClassicAutoplay() {
+    if (bot_ && input_.backend() == bot_.get()) input_.setBackend(nullptr);
+}
+
 ClassicGameResult ClassicAutoplay::playGame(std::uint32_t seed, std::int64_t frameLimit,
                                             ClassicAutoPlayer::NameEntry nameEntry) {
+    startGame(seed, frameLimit, nameEntry);
+    while (playing()) world_.runFrame();
+    return endGame();
+}
+
+void ClassicAutoplay::startGame(std::uint32_t seed, std::int64_t frameLimit,
+                                ClassicAutoPlayer::NameEntry nameEntry) {
+    seed_ = seed;
+    frameLimit_ = frameLimit;
     world_.random().InitState(seed);
-    ClassicAutoPlayer bot(seed, nameEntry);
-    input_.setBackend(&bot);
+    bot_ = std::make_unique<ClassicAutoPlayer>(seed, nameEntry);
+    input_.setBackend(bot_.get());
     scenes_.LoadScene(kClassicPuzzleScene, LoadSceneMode::Single);
-    Ref<GameStateMachine> gsm(world_.findObjectOfType<GameStateMachine>());
-    Ref<PuzzleSystem> game(gsm ? gsm->PuzzleGame.get() : nullptr);
+    gsm_ = Ref<GameStateMachine>(world_.findObjectOfType<GameStateMachine>());
+    game_ = Ref<PuzzleSystem>(gsm_ ? gsm_->PuzzleGame.get() : nullptr);
+    firstFrame_ = world_.time().frameCount;
+}
 
-    const std::int64_t firstFrame = world_.time().frameCount;
-    for (std::int64_t frame = 0; frame < frameLimit && gsm && !bot.finished(); ++frame) world_.runFrame();
+bool ClassicAutoplay::playing() const {
+    return bot_ && world_.time().frameCount - firstFrame_ < frameLimit_ && gsm_ && !bot_->finished();
+}
 
+ClassicGameResult ClassicAutoplay::endGame() {
     ClassicGameResult result;
-    result.seed = seed;
-    result.frames = world_.time().frameCount - firstFrame;
-    result.finished = bot.finished() && bot.result().has_value();
-    result.itemsUsed = bot.itemsUsed();
-    if (bot.result()) {
-        result.score = bot.result()->Score;
-        result.playtime = bot.result()->Playtime;
-        result.rankedName = storedName(*bot.result());
+    result.seed = seed_;
+    result.frames = world_.time().frameCount - firstFrame_;
+    result.finished = bot_->finished() && bot_->result().has_value();
+    result.itemsUsed = bot_->itemsUsed();
+    if (bot_->result()) {
+        result.score = bot_->result()->Score;
+        result.playtime = bot_->result()->Playtime;
+        result.rankedName = storedName(*bot_->result());
     }
-    if (game) {
-        result.explosions = game->stats().explosions;
-        result.bestCombo = game->stats().bestCombo;
-        if (game->MissionManager) result.missionsCleared = game->MissionManager->clearedMissions();
+    if (game_) {
+        result.explosions = game_->stats().explosions;
+        result.bestCombo = game_->stats().bestCombo;
+        if (game_->MissionManager) result.missionsCleared = game_->MissionManager->clearedMissions();
     }
     input_.setBackend(nullptr);
+    bot_.reset();
     return result;
 }
 

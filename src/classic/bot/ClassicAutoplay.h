@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "classic/bot/ClassicAutoPlayer.h"
+#include "platform/engine/Ref.h"
 
 namespace ringshot {
 class InputState;
@@ -12,6 +14,9 @@ class World;
 }  // namespace ringshot
 
 namespace ringshot::classic {
+
+class GameStateMachine;
+class PuzzleSystem;
 
 // One classic game played by the built-in player, and what it did.
 struct ClassicGameResult {
@@ -40,17 +45,33 @@ public:
     // A game lasts 60 s plus its bonuses; this bounds one that would not end.
     static constexpr std::int64_t kFrameLimit = 72 * 60 * 10;
 
-    ClassicAutoplay(World& world, InputState& input, SceneManager& scenes)
-        : world_(world), input_(input), scenes_(scenes) {}
+    ClassicAutoplay(World& world, InputState& input, SceneManager& scenes);
+    ~ClassicAutoplay();
+    ClassicAutoplay(const ClassicAutoplay&) = delete;
+    ClassicAutoplay& operator=(const ClassicAutoplay&) = delete;
 
-    // The player types its name for the new row in `nameEntry`'s way.
+    // One game from start to result, running the world's frames itself. The player types its name for
+    // the new row in `nameEntry`'s way.
     ClassicGameResult playGame(std::uint32_t seed, std::int64_t frameLimit = kFrameLimit,
                                ClassicAutoPlayer::NameEntry nameEntry = ClassicAutoPlayer::NameEntry::Remote);
+
+    // The same in steps, for a loop that runs the frames: the game is set up, then runs a frame at a
+    // time while playing() says so, then endGame() reports it and takes the player out of the input.
+    void startGame(std::uint32_t seed, std::int64_t frameLimit = kFrameLimit,
+                   ClassicAutoPlayer::NameEntry nameEntry = ClassicAutoPlayer::NameEntry::Remote);
+    bool playing() const;
+    ClassicGameResult endGame();
 
 private:
     World& world_;
     InputState& input_;
     SceneManager& scenes_;
+    std::unique_ptr<ClassicAutoPlayer> bot_;
+    Ref<GameStateMachine> gsm_;
+    Ref<PuzzleSystem> game_;
+    std::uint32_t seed_ = 0;
+    std::int64_t firstFrame_ = 0;
+    std::int64_t frameLimit_ = 0;
 };
 
 }  // namespace ringshot::classic
