@@ -1,6 +1,7 @@
 #include "frontend/settings/SettingDataApply.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/audio/AudioEngine.h"
@@ -70,7 +71,9 @@ void SettingDataApply::ApplyData() {
         mixer->setFloat("MusicVol", toDecibels(Data->MusicVolume));
         mixer->setFloat("SFXVol", sfx);
     }
-    Debug::Log(std::to_string(sfx));
+    char line[48];
+    std::snprintf(line, sizeof line, "effects level %.1f dB", sfx);
+    Debug::Log(line);
 }
 
 }  // namespace ringshot
