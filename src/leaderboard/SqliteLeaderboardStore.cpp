@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 
 namespace ringshot {
@@ -98,9 +99,17 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         std::unique_lock lock(indexMutex_);
         rebuildIndex(*writer_);
     }
+    committer_ = std::thread([this] { commitLoop(); });
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    committer_.join();  // after committing what is queued
+}
 
 void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
     connection.execute("BEGIN");
@@ -140,21 +149,39 @@ void SqliteLeaderboardStore::returnReader(std::unique_ptr<SqliteConnection> read
     idleReaders_.push_back(std::move(reader));
 }
 
-void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run) {
-    WriteJob job;
-    job.run = std::move(run);
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&job);
-    while (!job.done) {
-        if (committing_) {
-            batchDone_.wait(lock);
-            continue;
+void SqliteLeaderboardStore::submit(WriteWork run, std::function<void(std::exception_ptr)> done) {
+    auto job = std::make_unique<WriteJob>();
+    job->run = std::move(run);
+    job->done = std::move(done);
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(job));
+    }
+    queued_.notify_one();
+}
+
+void SqliteLeaderboardStore::write(WriteWork run) {
+    std::promise<void> committed;
+    submit(std::move(run), [&committed](std::exception_ptr error) {
+        if (error) {
+            committed.set_exception(error);
+        } else {
+            committed.set_value();
         }
-        // Nobody is committing: this thread takes everything queued so far, its own job included.
-        committing_ = true;
-        std::vector<WriteJob*> batch;
-        batch.swap(queue_);
-        lock.unlock();
+    });
+    committed.get_future().get();
+}
+
+void SqliteLeaderboardStore::commitLoop() {
+    std::vector<std::unique_ptr<WriteJob>> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing is left
+            // Everything queued while the last batch committed goes into this one.
+            batch.swap(queue_);
+        }
         try {
             commitBatch(batch);
         } catch (...) {
@@ -162,15 +189,18 @@ void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::ve
             std::unique_lock indexLock(indexMutex_);
             indexGeneration_ = -1;
         }
-        lock.lock();
-        for (WriteJob* done : batch) done->done = true;
-        committing_ = false;
-        batchDone_.notify_all();
+        for (auto& job : batch) {
+            try {
+                job->done(job->error);
+            } catch (...) {
+                // A caller's completion has nothing to report to here; the other jobs still get theirs.
+            }
+        }
+        batch.clear();
     }
-    if (job.error) std::rethrow_exception(job.error);
 }
 
-void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
+void SqliteLeaderboardStore::commitBatch(std::vector<std::unique_ptr<WriteJob>>& batch) {
     SqliteConnection& db = *writer_;
     bool foreignChange = false;
     bool changed = false;
@@ -178,7 +208,7 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         db.execute("BEGIN IMMEDIATE");
         foreignChange = generationOf(db) != indexGeneration_;
         const auto before = sqlite3_total_changes64(db.handle());
-        for (WriteJob* job : batch) {
+        for (auto& job : batch) {
             // Each job in its own savepoint, so one refused write does not undo the others.
             db.prepare(kSavepoint)->step();
             try {
@@ -198,7 +228,7 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         db.execute("COMMIT");
     } catch (...) {
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        for (WriteJob* job : batch) {
+        for (auto& job : batch) {
             if (!job->error) job->error = std::current_exception();
         }
         return;
@@ -220,7 +250,7 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
         }
         return;
     }
-    for (const WriteJob* job : batch) {
+    for (const auto& job : batch) {
         for (const IndexChange& change : job->changes) {
             if (change.erased) {
                 index_.erase(change.board, change.userId);
@@ -328,23 +358,44 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     }
 }
 
+bool SqliteLeaderboardStore::upsertEntry(SqliteConnection& db, std::string_view board, std::uint64_t userId,
+                                         std::int64_t score, std::span<const std::uint8_t> extraData,
+                                         bool forceUpdate, std::int64_t nowMs,
+                                         std::vector<IndexChange>& changes) {
+    auto upsert = db.prepare(kUpsert);
+    upsert->bind(1, board)
+        .bind(2, static_cast<std::int64_t>(userId))
+        .bind(3, score)
+        .bind(4, extraData)
+        .bind(5, nowMs)
+        .bind(6, std::int64_t{forceUpdate ? 1 : 0});
+    upsert->step();
+    const bool written = db.changes() > 0;
+    if (written) changes.push_back(IndexChange{std::string(board), userId, false, score, nowMs});
+    return written;
+}
+
 bool SqliteLeaderboardStore::writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                                         std::span<const std::uint8_t> extraData, bool forceUpdate,
                                         std::int64_t nowMs) {
     bool written = false;
     write([&](SqliteConnection& db, std::vector<IndexChange>& changes) {
-        auto upsert = db.prepare(kUpsert);
-        upsert->bind(1, board)
-            .bind(2, static_cast<std::int64_t>(userId))
-            .bind(3, score)
-            .bind(4, extraData)
-            .bind(5, nowMs)
-            .bind(6, std::int64_t{forceUpdate ? 1 : 0});
-        upsert->step();
-        written = db.changes() > 0;
-        if (written) changes.push_back(IndexChange{std::string(board), userId, false, score, nowMs});
+        written = upsertEntry(db, board, userId, score, extraData, forceUpdate, nowMs, changes);
     });
     return written;
+}
+
+void SqliteLeaderboardStore::writeEntryAsync(std::string board, std::uint64_t userId, std::int64_t score,
+                                             std::vector<std::uint8_t> extraData, bool forceUpdate,
+                                             std::int64_t nowMs, WriteDone done) {
+    // The job outlives this call: it owns its inputs and its result.
+    auto written = std::make_shared<bool>(false);
+    submit(
+        [board = std::move(board), userId, score, extraData = std::move(extraData), forceUpdate, nowMs,
+         written](SqliteConnection& db, std::vector<IndexChange>& changes) {
+            *written = upsertEntry(db, board, userId, score, extraData, forceUpdate, nowMs, changes);
+        },
+        [written, done = std::move(done)](std::exception_ptr error) { done(error, !error && *written); });
 }
 
 bool SqliteLeaderboardStore::removeEntry(std::string_view board, std::uint64_t userId) {

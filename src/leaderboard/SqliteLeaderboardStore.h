@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <vector>
 
 #include "leaderboard/LeaderboardStore.h"
@@ -23,10 +24,11 @@ namespace ringshot {
 // the same file (an operator command beside the server) is so found by the next page or write, which
 // rebuilds the index from the file: cheap for the rare operator command, not meant for several writers.
 //
-// Reads run on their own WAL connections, so they never wait for a writer. Writes queue up and the
-// first waiting thread commits all queued ones in one transaction (synchronous=FULL): every write is on
-// disk before it is acknowledged, and one fsync covers the whole batch. The file is made readable
-// by its owner only.
+// Reads run on their own WAL connections, so they never wait for a writer. Writes queue up for the
+// store's committer thread, which commits everything queued in one transaction (synchronous=FULL) while
+// the next writes queue behind it: every write is on disk before it is acknowledged, one fsync covers
+// the whole batch, and a caller of writeEntryAsync holds no thread while it waits. The file is made
+// readable by its owner only.
 class SqliteLeaderboardStore : public LeaderboardStore {
 public:
     // Opens or creates the file and its tables; throws LeaderboardStoreError when it cannot.
@@ -44,6 +46,9 @@ public:
     EntryPage readPage(const PageQuery& query) override;
     bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                     std::span<const std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs) override;
+    void writeEntryAsync(std::string board, std::uint64_t userId, std::int64_t score,
+                         std::vector<std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs,
+                         WriteDone done) override;
     bool removeEntry(std::string_view board, std::uint64_t userId) override;
     bool setBanned(std::uint64_t userId, bool banned) override;
     void ping() override;
@@ -57,29 +62,37 @@ private:
         std::int64_t score = 0;
         std::int64_t updatedMs = 0;
     };
+    using WriteWork = std::function<void(SqliteConnection&, std::vector<IndexChange>&)>;
     struct WriteJob {
-        std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run;
+        WriteWork run;
+        std::function<void(std::exception_ptr)> done;  // on the committer thread, after the commit
         std::vector<IndexChange> changes;
         std::exception_ptr error;
-        bool done = false;
     };
     class ReaderLease;
 
+    // Queues the job for the next group commit; done follows once it is durable or has failed.
+    void submit(WriteWork run, std::function<void(std::exception_ptr)> done);
     // Runs the job in the next group commit and returns once it is durable (or rethrows its failure).
-    void write(std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run);
-    void commitBatch(std::vector<WriteJob*>& batch);
+    void write(WriteWork run);
+    void commitLoop();
+    // The conditional upsert itself, inside a batch: whether the entry was written.
+    static bool upsertEntry(SqliteConnection& db, std::string_view board, std::uint64_t userId,
+                            std::int64_t score, std::span<const std::uint8_t> extraData, bool forceUpdate,
+                            std::int64_t nowMs, std::vector<IndexChange>& changes);
+    void commitBatch(std::vector<std::unique_ptr<WriteJob>>& batch);
     // Reads the whole index and the generation from the file; the caller holds indexMutex_ exclusively.
     void rebuildIndex(SqliteConnection& connection);
     std::unique_ptr<SqliteConnection> takeReader();
     void returnReader(std::unique_ptr<SqliteConnection> reader);
 
     std::filesystem::path file_;
-    std::unique_ptr<SqliteConnection> writer_;  // used only by the thread committing a batch
+    std::unique_ptr<SqliteConnection> writer_;  // used only by the committer once it runs
 
     std::mutex queueMutex_;
-    std::condition_variable batchDone_;
-    std::vector<WriteJob*> queue_;
-    bool committing_ = false;
+    std::condition_variable queued_;
+    std::vector<std::unique_ptr<WriteJob>> queue_;
+    bool stopping_ = false;
 
     std::shared_mutex indexMutex_;
     RankIndex index_;
@@ -88,6 +101,8 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+
+    std::thread committer_;  // last: started when everything it uses is ready
 };
 
 }  // namespace ringshot
