@@ -1,7 +1,9 @@
 #include "leaderboard/SqliteLeaderboardStore.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -83,9 +85,17 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     writer_ = std::make_unique<SqliteConnection>(file);
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    writer_->execute("PRAGMA journal_mode=WAL");
-    // Acknowledged writes survive a power cut; group commits keep that affordable.
-    writer_->execute("PRAGMA synchronous=FULL");
+    std::string journal;
+    {
+        auto mode = writer_->prepare("PRAGMA journal_mode=WAL");
+        if (mode->step()) journal = mode->text(0);
+    }
+    // Acknowledged writes survive a power cut. In WAL mode a commit only writes the log and the syncer
+    // syncs it for every batch committed meanwhile (checkpoints sync on their own, as always); a file
+    // that cannot use WAL syncs at each commit.
+    ownSync_ = journal == "wal";
+    log_ = file.string() + "-wal";
+    writer_->execute(ownSync_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     writer_->execute("PRAGMA foreign_keys=ON");
     writer_->execute(kSchema);
     // Files made before devices could be banned lack the column.
@@ -98,7 +108,10 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     {
         std::unique_lock lock(indexMutex_);
         rebuildIndex(*writer_);
+        writtenGeneration_ = indexGeneration_;
     }
+    syncLog();  // the schema, and the log's directory entry
+    syncer_ = std::thread([this] { syncLoop(); });
     committer_ = std::thread([this] { commitLoop(); });
 }
 
@@ -109,6 +122,31 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
     }
     queued_.notify_one();
     committer_.join();  // after committing what is queued
+    {
+        std::lock_guard lock(syncMutex_);
+        syncStopping_ = true;
+    }
+    syncQueued_.notify_one();
+    syncer_.join();  // after syncing and answering what is committed
+}
+
+void SqliteLeaderboardStore::syncLog() {
+    if (!ownSync_) return;
+    const int fd = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw LeaderboardStoreError("cannot open the leaderboard's write-ahead log to sync it");
+    const int synced = ::fdatasync(fd);
+    ::close(fd);
+    if (synced != 0) throw LeaderboardStoreError("cannot sync the leaderboard's write-ahead log");
+    if (logDirectorySynced_) return;
+    // The log is new to the folder once: its entry there must be on disk too.
+    const std::filesystem::path folder = log_.has_parent_path() ? log_.parent_path() : ".";
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0 || ::fsync(directory) != 0) {
+        if (directory >= 0) ::close(directory);
+        throw LeaderboardStoreError("cannot sync the leaderboard's folder");
+    }
+    ::close(directory);
+    logDirectorySynced_ = true;
 }
 
 void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
@@ -172,6 +210,18 @@ void SqliteLeaderboardStore::write(WriteWork run) {
     committed.get_future().get();
 }
 
+void SqliteLeaderboardStore::finish(std::vector<std::unique_ptr<WriteJob>>& jobs,
+                                    const std::exception_ptr& failure) {
+    for (auto& job : jobs) {
+        try {
+            job->done(job->error ? job->error : failure);
+        } catch (...) {
+            // A caller's completion has nothing to report to here; the other jobs still get theirs.
+        }
+    }
+    jobs.clear();
+}
+
 void SqliteLeaderboardStore::commitLoop() {
     std::vector<std::unique_ptr<WriteJob>> batch;
     for (;;) {
@@ -182,31 +232,103 @@ void SqliteLeaderboardStore::commitLoop() {
             // Everything queued while the last batch committed goes into this one.
             batch.swap(queue_);
         }
-        try {
-            commitBatch(batch);
-        } catch (...) {
-            // Only the index update can get here (out of memory); the next batch sees the stale index.
-            std::unique_lock indexLock(indexMutex_);
-            indexGeneration_ = -1;
+        const Committed committed = commitBatch(batch);
+        if (committed == Committed::none) {
+            finish(batch, nullptr);  // every job failed, and nothing needs syncing
+            continue;
         }
-        for (auto& job : batch) {
+        if (committed == Committed::changes) {
+            {
+                std::lock_guard lock(syncMutex_);
+                unsynced_.push_back(CommittedBatch{std::move(batch), writtenGeneration_});
+            }
+            syncQueued_.notify_one();
+            batch.clear();
+            continue;
+        }
+        // Another process changed the file: once the batches before this one are in the index, it is
+        // read again whole, this batch included.
+        waitForSyncer();
+        std::exception_ptr failure;
+        try {
+            syncLog();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::unique_lock lock(indexMutex_);
             try {
-                job->done(job->error);
+                rebuildIndex(*writer_);
             } catch (...) {
-                // A caller's completion has nothing to report to here; the other jobs still get theirs.
+                // The writes are committed; the index catches up at the next batch.
+                indexGeneration_ = -1;
             }
         }
-        batch.clear();
+        indexAdvanced_.notify_all();
+        finish(batch, failure);
     }
 }
 
-void SqliteLeaderboardStore::commitBatch(std::vector<std::unique_ptr<WriteJob>>& batch) {
+void SqliteLeaderboardStore::waitForSyncer() {
+    std::unique_lock lock(syncMutex_);
+    syncIdle_.wait(lock, [this] { return unsynced_.empty() && !syncing_; });
+}
+
+void SqliteLeaderboardStore::syncLoop() {
+    std::vector<CommittedBatch> batches;
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex_);
+            syncQueued_.wait(lock, [this] { return syncStopping_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) return;  // stopping, and nothing is left
+            batches.swap(unsynced_);
+            syncing_ = true;
+        }
+        // One sync for every batch committed before it began.
+        std::exception_ptr failure;
+        try {
+            syncLog();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::unique_lock lock(indexMutex_);
+            for (const CommittedBatch& committed : batches) {
+                // A stale index stays stale (a rebuild reads the writes from the file), and so does one
+                // whose writes are in the file but may not be on disk.
+                if (failure) indexGeneration_ = -1;
+                if (indexGeneration_ < 0) continue;
+                try {
+                    applyToIndex(committed.jobs);
+                    indexGeneration_ = committed.generation;
+                } catch (...) {
+                    indexGeneration_ = -1;  // out of memory: the next batch rebuilds the index
+                }
+            }
+        }
+        indexAdvanced_.notify_all();
+        for (CommittedBatch& committed : batches) finish(committed.jobs, failure);
+        batches.clear();
+        {
+            std::lock_guard lock(syncMutex_);
+            syncing_ = false;
+        }
+        syncIdle_.notify_all();
+    }
+}
+
+SqliteLeaderboardStore::Committed SqliteLeaderboardStore::commitBatch(
+    std::vector<std::unique_ptr<WriteJob>>& batch) {
     SqliteConnection& db = *writer_;
     bool foreignChange = false;
     bool changed = false;
     try {
         db.execute("BEGIN IMMEDIATE");
-        foreignChange = generationOf(db) != indexGeneration_;
+        const std::int64_t generation = generationOf(db);
+        {
+            std::shared_lock lock(indexMutex_);
+            foreignChange = generation != writtenGeneration_ || indexGeneration_ < 0;
+        }
         const auto before = sqlite3_total_changes64(db.handle());
         for (auto& job : batch) {
             // Each job in its own savepoint, so one refused write does not undo the others.
@@ -226,30 +348,18 @@ void SqliteLeaderboardStore::commitBatch(std::vector<std::unique_ptr<WriteJob>>&
             bump->step();
         }
         db.execute("COMMIT");
+        writtenGeneration_ = generation + (changed ? 1 : 0);
     } catch (...) {
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         for (auto& job : batch) {
             if (!job->error) job->error = std::current_exception();
         }
-        return;
+        return Committed::none;
     }
-    // Readers waiting for the index to reach their snapshot look again once it has moved.
-    struct Notify {
-        std::condition_variable_any& advanced;
-        ~Notify() { advanced.notify_all(); }
-    } notify{indexAdvanced_};
-    std::unique_lock lock(indexMutex_);
-    if (changed && !foreignChange) ++indexGeneration_;
-    if (foreignChange) {
-        try {
-            rebuildIndex(db);
-        } catch (...) {
-            // The writes are committed; the index catches up at the next batch (the generation still
-            // differs).
-            indexGeneration_ = -1;
-        }
-        return;
-    }
+    return foreignChange ? Committed::foreignChanges : Committed::changes;
+}
+
+void SqliteLeaderboardStore::applyToIndex(const std::vector<std::unique_ptr<WriteJob>>& batch) {
     for (const auto& job : batch) {
         for (const IndexChange& change : job->changes) {
             if (change.erased) {
