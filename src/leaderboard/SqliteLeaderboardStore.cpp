@@ -231,6 +231,12 @@ void SqliteLeaderboardStore::commitLoop() {
     std::vector<std::unique_ptr<WriteJob>> batch;
     for (;;) {
         {
+            // At most one batch waits for the sync under way: what arrives meanwhile goes into the next
+            // one, so a busy store commits a few large transactions rather than many small ones.
+            std::unique_lock lock(syncMutex_);
+            syncProgress_.wait(lock, [this] { return unsynced_.empty(); });
+        }
+        {
             std::unique_lock lock(queueMutex_);
             queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and nothing is left
@@ -276,7 +282,7 @@ void SqliteLeaderboardStore::commitLoop() {
 
 void SqliteLeaderboardStore::waitForSyncer() {
     std::unique_lock lock(syncMutex_);
-    syncIdle_.wait(lock, [this] { return unsynced_.empty() && !syncing_; });
+    syncProgress_.wait(lock, [this] { return unsynced_.empty() && !syncing_; });
 }
 
 void SqliteLeaderboardStore::syncLoop() {
@@ -289,6 +295,7 @@ void SqliteLeaderboardStore::syncLoop() {
             batches.swap(unsynced_);
             syncing_ = true;
         }
+        syncProgress_.notify_all();
         // One sync for every batch committed before it began.
         std::exception_ptr failure;
         try {
@@ -318,7 +325,7 @@ void SqliteLeaderboardStore::syncLoop() {
             std::lock_guard lock(syncMutex_);
             syncing_ = false;
         }
-        syncIdle_.notify_all();
+        syncProgress_.notify_all();
     }
 }
 

@@ -116,7 +116,7 @@ private:
     };
     std::mutex syncMutex_;
     std::condition_variable syncQueued_;
-    std::condition_variable syncIdle_;
+    std::condition_variable syncProgress_;  // the syncer took the batches, or finished them
     std::vector<CommittedBatch> unsynced_;
     bool syncing_ = false;
     bool syncStopping_ = false;
