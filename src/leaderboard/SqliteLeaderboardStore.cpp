@@ -260,12 +260,7 @@ void SqliteLeaderboardStore::commitLoop() {
         // Another process changed the file: once the batches before this one are in the index, it is
         // read again whole, this batch included.
         waitForSyncer();
-        std::exception_ptr failure;
-        try {
-            syncLog();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const std::exception_ptr failure = syncFailure();
         {
             std::unique_lock lock(indexMutex_);
             try {
@@ -277,6 +272,15 @@ void SqliteLeaderboardStore::commitLoop() {
         }
         indexAdvanced_.notify_all();
         finish(batch, failure);
+    }
+}
+
+std::exception_ptr SqliteLeaderboardStore::syncFailure() {
+    try {
+        syncLog();
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
     }
 }
 
@@ -297,12 +301,7 @@ void SqliteLeaderboardStore::syncLoop() {
         }
         syncProgress_.notify_all();
         // One sync for every batch committed before it began.
-        std::exception_ptr failure;
-        try {
-            syncLog();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        const std::exception_ptr failure = syncFailure();
         {
             std::unique_lock lock(indexMutex_);
             for (const CommittedBatch& committed : batches) {

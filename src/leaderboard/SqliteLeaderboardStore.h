@@ -81,6 +81,8 @@ private:
     void syncLoop();
     // Puts everything committed so far on disk; throws LeaderboardStoreError when it cannot.
     void syncLog();
+    // syncLog's failure, if any, for the writes that waited on it.
+    std::exception_ptr syncFailure();
     // Returns once every batch handed to the syncer has been synced and answered.
     void waitForSyncer();
     static void finish(std::vector<std::unique_ptr<WriteJob>>& jobs, const std::exception_ptr& failure);
