@@ -321,12 +321,19 @@ private:
             // Answered on the connection's strand, from this thread or, for a write, from the store's
             // once it is durable: no request thread waits for a commit.
             auto answered = std::make_shared<std::atomic<bool>>(false);
-            auto respond = [self, work, answered](HttpResponse response) {
+            auto respond = [self, work, answered](HttpResponse response) mutable {
+                // The session and the work guard are let go before the call counts as ended: the store
+                // may destroy this callback later, after the server is gone.
+                auto session = std::move(self);
+                auto guard = std::move(work);
                 if (answered->exchange(true)) return;
-                asio::post(work.get_executor(), [self, response = std::move(response)]() mutable {
-                    self->respond(std::move(response), self->keepAlive_);
+                LeaderboardHttpServer::Core& core = session->core_;
+                asio::post(guard.get_executor(), [session, response = std::move(response)]() mutable {
+                    session->respond(std::move(response), session->keepAlive_);
                 });
-                self->core_.endCall();
+                session.reset();
+                guard.reset();
+                core.endCall();
             };
             self->core_.beginCall();
             try {

@@ -422,24 +422,27 @@ std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::s
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     ReaderLease reader(*this);
-    // The rows are read in one snapshot of the file, and the ranks from the index only when it shows the
-    // same generation of the file. An index behind the snapshot is being updated by a batch just
-    // committed (wait for it), or another process changed the file (rebuild it).
+    // The ranks come from the index, the rows from one snapshot of the file, taken only once the index
+    // shows that snapshot or a later state: a batch this store committed shows in the file before its
+    // sync and in the index after it, so a page waits for the sync rather than show a write that is not
+    // on disk yet. Each row must still hold the score and time the index has for it (a row that changed
+    // since the snapshot sends the page round again). An index that stays behind means another process
+    // or store wrote the file: rebuild it.
     for (int attempt = 0;; ++attempt) {
         if (attempt >= 16) throw LeaderboardStoreError("leaderboard index does not settle");
         reader->execute("BEGIN");
         EntryPage page;
+        bool behind = false;
         bool current = true;
         try {
             const std::int64_t snapshot = generationOf(*reader);
             std::vector<RankIndex::Key> keys;
             std::optional<std::int64_t> first;
-            bool indexBehind = false;
             {
                 std::shared_lock lock(indexMutex_);
-                indexBehind = indexGeneration_ < snapshot;
-                current = indexGeneration_ == snapshot;
-                if (current) {
+                behind = !indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
+                                                  [&] { return indexGeneration_ >= snapshot; });
+                if (!behind) {
                     page.total = index_.size(query.board);
                     std::optional<std::int64_t> viewerRank;
                     if (query.start == PageStart::centeredOnViewer ||
@@ -462,20 +465,13 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
                 }
             }
             reader->execute("COMMIT");
-            if (current) return page;
-            if (!indexBehind) continue;  // the index moved past this snapshot: take a newer one
-            // A batch of this store committed and is updating the index: a moment's wait.
-            std::shared_lock lock(indexMutex_);
-            if (indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
-                                        [&] { return indexGeneration_ >= snapshot; })) {
-                continue;
-            }
+            if (!behind && current) return page;
         } catch (...) {
             sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
         // Nothing here moves it: another process or store wrote the file. An empty write rebuilds the index.
-        write([](SqliteConnection&, std::vector<IndexChange>&) {});
+        if (behind) write([](SqliteConnection&, std::vector<IndexChange>&) {});
     }
 }
 
