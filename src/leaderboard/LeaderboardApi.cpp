@@ -60,9 +60,10 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
     add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
         return readEntries(request, captures[0]);
     });
-    addAsync("POST", kEntries, [this](const HttpRequest& request, const Captures& captures, Responder& respond) {
-        writeEntry(request, captures[0], std::move(respond));
-    });
+    addAsync("POST", kEntries,
+             [this](const HttpRequest& request, const Captures& captures, Responder& respond) {
+                 writeEntry(request, captures[0], std::move(respond));
+             });
     add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
     add("GET", "/v1/leaderboards/{board}/public",
         [this](const HttpRequest& request, const Captures& captures) {
@@ -238,7 +239,8 @@ HttpResponse LeaderboardApi::pageAsset(const HttpRequest& request,
     return response;
 }
 
-void LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board, Responder respond) const {
+void LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board,
+                                Responder respond) const {
     auto user = authenticated(request);
     if (!user) return respond(answerError(user.error()));
     auto write = WireFormat::decodeWriteRequest(request.body);

@@ -220,9 +220,9 @@ ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::s
     }
 }
 
-void LeaderboardService::writeEntryAsync(const UserProfile& writer, std::string_view board, std::int64_t score,
-                                         std::vector<std::uint8_t> extraData, bool forceUpdate,
-                                         std::function<void(ApiResult<bool>)> done) {
+void LeaderboardService::writeEntryAsync(const UserProfile& writer, std::string_view board,
+                                         std::int64_t score, std::vector<std::uint8_t> extraData,
+                                         bool forceUpdate, std::function<void(ApiResult<bool>)> done) {
     if (auto refused = checkWrite(writer, board, score, extraData.size())) return done(*refused);
     store_.writeEntryAsync(std::string(board), writer.id, score, std::move(extraData), forceUpdate, nowMs(),
                            [this, done = std::move(done)](std::exception_ptr failure, bool written) {

@@ -1,7 +1,7 @@
 #include "leaderboard/SqliteLeaderboardStore.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -105,7 +105,7 @@ private:
     std::filesystem::path log_;                 // the write-ahead log the syncer syncs
     bool ownSync_ = false;                      // commits leave syncing to the syncer (WAL mode)
     bool logDirectorySynced_ = false;           // the syncer's: the log's directory entry is on disk
-    std::int64_t writtenGeneration_ = 0;        // the committer's: the file's generation after its last commit
+    std::int64_t writtenGeneration_ = 0;  // the committer's: the file's generation after its last commit
 
     std::mutex queueMutex_;
     std::condition_variable queued_;

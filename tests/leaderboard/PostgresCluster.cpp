@@ -155,10 +155,10 @@ bool PostgresCluster::restart(std::string& error) {
         return false;
     }
     std::vector<std::string> command = prefix_;
-    for (const std::string& part : {(binaries_ / "pg_ctl").string(), std::string("-D"), (folder_ / "data").string(),
-                                    std::string("-l"), (folder_ / "log").string(), std::string("-m"),
-                                    std::string("fast"), std::string("-w"), std::string("-t"), std::string("60"),
-                                    std::string("restart")})
+    for (const std::string& part :
+         {(binaries_ / "pg_ctl").string(), std::string("-D"), (folder_ / "data").string(), std::string("-l"),
+          (folder_ / "log").string(), std::string("-m"), std::string("fast"), std::string("-w"),
+          std::string("-t"), std::string("60"), std::string("restart")})
         command.push_back(part);
     std::string output;
     if (ServerProcess::run(command, {}, output, folder_.string()) != 0) {

@@ -20,8 +20,9 @@ using Clock = std::chrono::steady_clock;
 class PostgresOutageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string why = rig.setUp({"--connections", "2", "--statement-timeout", "0.5",
-                                           "--connection-wait", "0.3", "--write-rate", "0", "--read-rate", "0"});
+        const std::string why =
+            rig.setUp({"--connections", "2", "--statement-timeout", "0.5", "--connection-wait", "0.3",
+                       "--write-rate", "0", "--read-rate", "0"});
         if (!why.empty()) {
             if (std::getenv("RINGSHOT_REQUIRE_POSTGRES")) FAIL() << why;
             GTEST_SKIP() << why;
@@ -37,7 +38,8 @@ protected:
 
     std::optional<RawConnection::Response> call(std::string_view method, std::string_view target,
                                                 std::string_view body = {}) {
-        const std::string headers = credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
+        const std::string headers =
+            credentials.empty() ? "" : "Authorization: Bearer " + credentials + "\r\n";
         if (!client.send(RawConnection::request(method, target, body, headers))) return std::nullopt;
         return client.readResponse(std::chrono::seconds(10));
     }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -33,7 +33,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 8) != 0 ||
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 8) != 0 ||
             ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             ADD_FAILURE() << "the proxy cannot listen";
             return;
@@ -74,7 +75,9 @@ private:
             while (!stopping_ && ::poll(fds, 2, 50) >= 0) {
                 if (fds[0].revents != 0) {
                     const ssize_t bytes = ::read(client, buffer.data(), buffer.size());
-                    if (bytes <= 0 || ::write(server, buffer.data(), static_cast<std::size_t>(bytes)) != bytes) break;
+                    if (bytes <= 0 ||
+                        ::write(server, buffer.data(), static_cast<std::size_t>(bytes)) != bytes)
+                        break;
                     if (armed_.exchange(false)) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
                         break;
@@ -82,7 +85,9 @@ private:
                 }
                 if (fds[1].revents != 0) {
                     const ssize_t bytes = ::read(server, buffer.data(), buffer.size());
-                    if (bytes <= 0 || ::write(client, buffer.data(), static_cast<std::size_t>(bytes)) != bytes) break;
+                    if (bytes <= 0 ||
+                        ::write(client, buffer.data(), static_cast<std::size_t>(bytes)) != bytes)
+                        break;
                 }
             }
         }

@@ -76,11 +76,13 @@ TEST(SqliteGroupCommitTest, WritesAreAnsweredAfterTheirSyncAndShareIt) {
             store.writeEntryAsync("MAINSCORE", users[i], round * 100 + static_cast<int>(i), {}, false, round,
                                   [&, handedOver](std::exception_ptr error, bool written) {
                                       // The sync that covers it begins after it was handed over.
-                                      const bool early = std::chrono::steady_clock::now() - handedOver < kSyncDelay;
+                                      const bool early =
+                                          std::chrono::steady_clock::now() - handedOver < kSyncDelay;
                                       std::lock_guard lock(mutex);
                                       if (error || !written) ++failed;
                                       if (early) ++answeredEarly;
-                                      if (++answered == 4 * static_cast<int>(users.size())) allDone.notify_all();
+                                      if (++answered == 4 * static_cast<int>(users.size()))
+                                          allDone.notify_all();
                                   });
         }
     }
