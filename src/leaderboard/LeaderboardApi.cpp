@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
 
 #include "leaderboard/PublicPageAssets.h"
 #include "leaderboard/WireFormat.h"
@@ -59,9 +60,10 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
     add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
         return readEntries(request, captures[0]);
     });
-    add("POST", kEntries, [this](const HttpRequest& request, const Captures& captures) {
-        return writeEntry(request, captures[0]);
-    });
+    addAsync("POST", kEntries,
+             [this](const HttpRequest& request, const Captures& captures, Responder& respond) {
+                 writeEntry(request, captures[0], std::move(respond));
+             });
     add("GET", "/healthz", [this](const HttpRequest& request, const Captures&) { return health(request); });
     add("GET", "/v1/leaderboards/{board}/public",
         [this](const HttpRequest& request, const Captures& captures) {
@@ -75,7 +77,14 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
     }
 }
 
-void LeaderboardApi::add(std::string method, const std::string& path, Handler handler) {
+void LeaderboardApi::add(std::string method, const std::string& path,
+                         std::function<HttpResponse(const HttpRequest&, const Captures&)> handler) {
+    addAsync(std::move(method), path,
+             [handler = std::move(handler)](const HttpRequest& request, const Captures& captures,
+                                            Responder& respond) { respond(handler(request, captures)); });
+}
+
+void LeaderboardApi::addAsync(std::string method, const std::string& path, Handler handler) {
     Route route{std::move(method), {}, std::move(handler)};
     for (std::string_view segment : split(path)) route.segments.emplace_back(segment);
     routes_.push_back(std::move(route));
@@ -98,19 +107,25 @@ bool LeaderboardApi::matches(const Route& route, const std::vector<std::string_v
 }
 
 HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
+    std::promise<HttpResponse> answered;
+    handle(request, [&answered](HttpResponse response) { answered.set_value(std::move(response)); });
+    return answered.get_future().get();
+}
+
+void LeaderboardApi::handle(const HttpRequest& request, Responder respond) const {
     bool pathKnown = false;
     const auto segments = split(request.path);
     Captures captures;
     for (const Route& route : routes_) {
         if (!matches(route, segments, captures)) continue;
         pathKnown = true;
-        if (route.method == request.method) return route.handler(request, captures);
+        if (route.method == request.method) return route.handler(request, captures, respond);
     }
     if (pathKnown) {
-        return answer(static_cast<ApiStatus>(405),
-                      WireFormat::encodeError("the resource does not take " + request.method));
+        return respond(answer(static_cast<ApiStatus>(405),
+                              WireFormat::encodeError("the resource does not take " + request.method)));
     }
-    return answer(ApiStatus::notFound, WireFormat::encodeError("no such resource"));
+    respond(answer(ApiStatus::notFound, WireFormat::encodeError("no such resource")));
 }
 
 ApiResult<UserProfile> LeaderboardApi::authenticated(const HttpRequest& request) const {
@@ -224,14 +239,17 @@ HttpResponse LeaderboardApi::pageAsset(const HttpRequest& request,
     return response;
 }
 
-HttpResponse LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board) const {
+void LeaderboardApi::writeEntry(const HttpRequest& request, const std::string& board,
+                                Responder respond) const {
     auto user = authenticated(request);
-    if (!user) return answerError(user.error());
+    if (!user) return respond(answerError(user.error()));
     auto write = WireFormat::decodeWriteRequest(request.body);
-    if (!write) return answerError(write.error());
-    auto written = service_.writeEntry(*user, board, write->score, write->extraData, write->forceUpdate);
-    if (!written) return answerError(written.error());
-    return answer(ApiStatus::ok, WireFormat::encodeWritten(*written));
+    if (!write) return respond(answerError(write.error()));
+    service_.writeEntryAsync(*user, board, write->score, std::move(write->extraData), write->forceUpdate,
+                             [respond = std::move(respond)](ApiResult<bool> written) {
+                                 if (!written) return respond(answerError(written.error()));
+                                 respond(answer(ApiStatus::ok, WireFormat::encodeWritten(*written)));
+                             });
 }
 
 HttpResponse LeaderboardApi::health(const HttpRequest& request) const {

@@ -30,26 +30,35 @@ class LeaderboardApi {
 public:
     explicit LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log = {});
 
+    using Responder = std::function<void(HttpResponse)>;
+
     HttpResponse handle(const HttpRequest& request) const;
+    // The same answer, given to respond exactly once: on the calling thread for most routes, but for a
+    // write once the store has made it durable, possibly on a thread of the store's, so the caller's
+    // thread is free meanwhile. respond must not wait on the store.
+    void handle(const HttpRequest& request, Responder respond) const;
 
 private:
     // What the "{...}" segments of a route's path matched, in order.
     using Captures = std::vector<std::string>;
-    using Handler = std::function<HttpResponse(const HttpRequest&, const Captures&)>;
+    using Handler = std::function<void(const HttpRequest&, const Captures&, Responder&)>;
     struct Route {
         std::string method;
         std::vector<std::string> segments;  // of the path; "{name}" takes 1 to 64 letters, digits or '_'
         Handler handler;
     };
 
-    void add(std::string method, const std::string& path, Handler handler);
+    // A route that answers on the calling thread.
+    void add(std::string method, const std::string& path,
+             std::function<HttpResponse(const HttpRequest&, const Captures&)> handler);
+    void addAsync(std::string method, const std::string& path, Handler handler);
     static bool matches(const Route& route, const std::vector<std::string_view>& segments,
                         Captures& captures);
     HttpResponse registerDevice(const HttpRequest& request) const;
     HttpResponse me(const HttpRequest& request) const;
     HttpResponse rename(const HttpRequest& request) const;
     HttpResponse readEntries(const HttpRequest& request, const std::string& board) const;
-    HttpResponse writeEntry(const HttpRequest& request, const std::string& board) const;
+    void writeEntry(const HttpRequest& request, const std::string& board, Responder respond) const;
     HttpResponse health(const HttpRequest& request) const;
     HttpResponse readPublicEntries(const HttpRequest& request, const std::string& board) const;
     HttpResponse pageAsset(const HttpRequest& request, const PublicPageAssets::Asset& asset) const;

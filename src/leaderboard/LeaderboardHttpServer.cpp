@@ -11,6 +11,7 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <condition_variable>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -79,6 +80,19 @@ public:
     ~Core() {
         workers.stop();
         workers.join();
+        // A write still committing answers into the sessions and the io context: wait for it.
+        std::unique_lock lock(mutex);
+        callsEnded.wait(lock, [this] { return calls == 0; });
+    }
+
+    // Calls handed to the API and not answered yet.
+    void beginCall() {
+        std::lock_guard lock(mutex);
+        ++calls;
+    }
+    void endCall() {
+        std::lock_guard lock(mutex);
+        if (--calls == 0) callsEnded.notify_all();
     }
 
     // Counts a new connection in, unless it is over a limit or the server is stopping.
@@ -126,6 +140,8 @@ public:
     std::unordered_map<std::string, std::size_t> perAddress;
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::size_t open = 0;
+    std::size_t calls = 0;
+    std::condition_variable callsEnded;
     std::atomic<bool> stopping{false};
     std::atomic<bool> finished{false};  // run() has returned: nothing may be posted any more
 
@@ -302,16 +318,30 @@ private:
         auto executor = socket().get_executor();
         asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
                                    request = std::move(request)]() mutable {
-            HttpResponse response;
+            // Answered on the connection's strand, from this thread or, for a write, from the store's
+            // once it is durable: no request thread waits for a commit.
+            auto answered = std::make_shared<std::atomic<bool>>(false);
+            auto respond = [self, work, answered](HttpResponse response) mutable {
+                // The session and the work guard are let go before the call counts as ended: the store
+                // may destroy this callback later, after the server is gone.
+                auto session = std::move(self);
+                auto guard = std::move(work);
+                if (answered->exchange(true)) return;
+                LeaderboardHttpServer::Core& core = session->core_;
+                asio::post(guard.get_executor(), [session, response = std::move(response)]() mutable {
+                    session->respond(std::move(response), session->keepAlive_);
+                });
+                session.reset();
+                guard.reset();
+                core.endCall();
+            };
+            self->core_.beginCall();
             try {
-                response = self->core_.api.handle(request);
+                self->core_.api.handle(request, respond);
             } catch (const std::exception&) {
                 self->core_.log("a request failed with an internal error");
-                response = HttpResponse{500, WireFormat::encodeError("internal server error")};
+                respond(HttpResponse{500, WireFormat::encodeError("internal server error")});
             }
-            asio::post(work.get_executor(), [self, response = std::move(response)]() mutable {
-                self->respond(std::move(response), self->keepAlive_);
-            });
         });
     }
 

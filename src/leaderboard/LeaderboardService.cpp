@@ -194,24 +194,49 @@ ApiResult<EntryPage> LeaderboardService::readPublicPageAround(std::string_view b
     }
 }
 
-ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board,
-                                               std::int64_t score, std::span<const std::uint8_t> extraData,
-                                               bool forceUpdate) {
+std::optional<ApiError> LeaderboardService::checkWrite(const UserProfile& writer, std::string_view board,
+                                                       std::int64_t score, std::size_t extraDataSize) {
     if (writer.banned) return bannedWriter();
     if (auto problem = checkBoard(board)) return *problem;
     if (auto problem = InputRules::checkScore(score)) return invalid(*problem);
-    if (auto problem = InputRules::checkExtraDataSize(extraData.size())) return invalid(*problem);
+    if (auto problem = InputRules::checkExtraDataSize(extraDataSize)) return invalid(*problem);
     int retryAfter = 0;
     if (!writeLimiter_.allow("write:" + std::to_string(writer.id), steadyNow(), retryAfter)) {
         return ApiError{ApiStatus::tooManyRequests,
                         "too many leaderboard writes; try again in " + std::to_string(retryAfter) + " s",
                         retryAfter};
     }
+    return std::nullopt;
+}
+
+ApiResult<bool> LeaderboardService::writeEntry(const UserProfile& writer, std::string_view board,
+                                               std::int64_t score, std::span<const std::uint8_t> extraData,
+                                               bool forceUpdate) {
+    if (auto refused = checkWrite(writer, board, score, extraData.size())) return *refused;
     try {
         return store_.writeEntry(board, writer.id, score, extraData, forceUpdate, nowMs());
     } catch (const LeaderboardStoreError& failure) {
         return storeFailed(failure);
     }
+}
+
+void LeaderboardService::writeEntryAsync(const UserProfile& writer, std::string_view board,
+                                         std::int64_t score, std::vector<std::uint8_t> extraData,
+                                         bool forceUpdate, std::function<void(ApiResult<bool>)> done) {
+    if (auto refused = checkWrite(writer, board, score, extraData.size())) return done(*refused);
+    store_.writeEntryAsync(std::string(board), writer.id, score, std::move(extraData), forceUpdate, nowMs(),
+                           [this, done = std::move(done)](std::exception_ptr failure, bool written) {
+                               if (!failure) return done(written);
+                               try {
+                                   std::rethrow_exception(failure);
+                               } catch (const LeaderboardStoreError& error) {
+                                   done(storeFailed(error));
+                               } catch (...) {
+                                   // What a request thread answers for a failure that is not the store's.
+                                   if (options_.log) options_.log("a request failed with an internal error");
+                                   done(ApiError{ApiStatus::internal, "internal server error"});
+                               }
+                           });
 }
 
 }  // namespace ringshot

@@ -70,6 +70,12 @@ public:
     // device's writes are refused.
     ApiResult<bool> writeEntry(const UserProfile& writer, std::string_view board, std::int64_t score,
                                std::span<const std::uint8_t> extraData, bool forceUpdate);
+    // writeEntry under the same rules and with the same answers, without holding the caller while the
+    // store commits: done gets the answer, at once for a refused write, else once the store has it
+    // (then possibly on a thread of the store's).
+    void writeEntryAsync(const UserProfile& writer, std::string_view board, std::int64_t score,
+                         std::vector<std::uint8_t> extraData, bool forceUpdate,
+                         std::function<void(ApiResult<bool>)> done);
 
     // Whether the store answers: the unavailable error if not.
     ApiResult<bool> checkHealth();
@@ -78,6 +84,9 @@ public:
 
 private:
     std::optional<ApiError> checkBoard(std::string_view board) const;
+    // Why the writer may not write this now (which takes one write from its allowance), if anything.
+    std::optional<ApiError> checkWrite(const UserProfile& writer, std::string_view board, std::int64_t score,
+                                       std::size_t extraDataSize);
     std::optional<ApiError> checkPublicPage(std::string_view board, int count) const;
     EntryPage readWithoutExtraData(const PageQuery& query);
     ApiError storeFailed(const LeaderboardStoreError& failure) const;

@@ -4,6 +4,19 @@
 
 namespace ringshot {
 
+void LeaderboardStore::writeEntryAsync(std::string board, std::uint64_t userId, std::int64_t score,
+                                       std::vector<std::uint8_t> extraData, bool forceUpdate,
+                                       std::int64_t nowMs, WriteDone done) {
+    bool written = false;
+    try {
+        written = writeEntry(board, userId, score, extraData, forceUpdate, nowMs);
+    } catch (...) {
+        done(std::current_exception(), false);
+        return;
+    }
+    done(nullptr, written);
+}
+
 std::optional<std::int64_t> LeaderboardStore::firstRank(const PageQuery& query,
                                                         std::optional<std::int64_t> viewerRank,
                                                         std::int64_t total) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "leaderboard/LeaderboardRecords.h"
 
@@ -40,6 +43,15 @@ public:
     virtual bool writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                             std::span<const std::uint8_t> extraData, bool forceUpdate,
                             std::int64_t nowMs) = 0;
+    // A write's outcome: failure is empty when it went through, and then written says whether the entry
+    // was stored.
+    using WriteDone = std::function<void(std::exception_ptr failure, bool written)>;
+    // writeEntry without holding the caller: returns at once and calls done exactly once, when the write
+    // is durable or has failed, possibly on a thread of the store's (so done must not wait on the store).
+    // This default waits in writeEntry on the calling thread.
+    virtual void writeEntryAsync(std::string board, std::uint64_t userId, std::int64_t score,
+                                 std::vector<std::uint8_t> extraData, bool forceUpdate, std::int64_t nowMs,
+                                 WriteDone done);
 
     // Operator commands. Each returns whether there was something to change.
     virtual bool removeEntry(std::string_view board, std::uint64_t userId) = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace ringshot {
 namespace {
@@ -70,6 +71,8 @@ CREATE TABLE IF NOT EXISTS entries(
 CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
 ALTER TABLE users ADD COLUMN IF NOT EXISTS banned BOOLEAN NOT NULL DEFAULT false;
 CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
+-- A registration retried after a lost answer finds its own row by its token.
+CREATE INDEX IF NOT EXISTS users_token ON users(token_hash);
 
 -- How many entries each score range holds: a tree over the score's bits, 4 bits a level, so a rank or
 -- the entry at a rank is found from at most 16 buckets a level instead of by counting the board. Kept
@@ -293,7 +296,15 @@ void PostgresLeaderboardStore::release(Pooled* pooled) {
 
 std::uint64_t PostgresLeaderboardStore::createUser(std::string_view displayName, std::string_view tokenHash,
                                                    std::int64_t nowMs) {
+    // A dropped connection may have taken the answer of an insert that committed: the retry first looks
+    // for the row by its token (new and random for every registration), so a device is not made twice.
+    bool retry = false;
     return withConnection([&](Lease& lease) {
+        if (std::exchange(retry, true)) {
+            ResultPtr found = lease.run("SELECT id FROM users WHERE token_hash = $1 ORDER BY id LIMIT 1",
+                                        {std::string(tokenHash)});
+            if (PQntuples(found.get()) > 0) return static_cast<std::uint64_t>(integerAt(found.get(), 0, 0));
+        }
         ResultPtr result = lease.run(
             "INSERT INTO users(display_name, token_hash, created_ms) VALUES($1, $2, $3) RETURNING id",
             {std::string(displayName), std::string(tokenHash), std::to_string(nowMs)});
@@ -393,7 +404,16 @@ ORDER BY p.score DESC, p.updated_ms, p.user_id LIMIT $4)sql",
 bool PostgresLeaderboardStore::writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
                                           std::span<const std::uint8_t> extraData, bool forceUpdate,
                                           std::int64_t nowMs) {
+    // As for a registration: a retry after a lost answer first looks whether the write is there already
+    // (this score at this very millisecond), so the answer does not turn into "not written".
+    bool retry = false;
     return withConnection([&](Lease& lease) {
+        if (std::exchange(retry, true)) {
+            ResultPtr found = lease.run(
+                "SELECT 1 FROM entries WHERE board = $1 AND user_id = $2 AND score = $3 AND updated_ms = $4",
+                {std::string(board), std::to_string(userId), std::to_string(score), std::to_string(nowMs)});
+            if (PQntuples(found.get()) > 0) return true;
+        }
         ResultPtr result = lease.run(R"sql(
 INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES($1, $2, $3, $4, $5)
 ON CONFLICT(board, user_id) DO UPDATE SET score = EXCLUDED.score, extra = EXCLUDED.extra,

@@ -1,9 +1,12 @@
 #include "leaderboard/SqliteLeaderboardStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 
 namespace ringshot {
@@ -53,6 +56,7 @@ constexpr const char* kRemoveEntry = "DELETE FROM entries WHERE board = ?1 AND u
 constexpr const char* kSetBanned = "UPDATE users SET banned = ?1 WHERE id = ?2";
 constexpr const char* kSavepoint = "SAVEPOINT job";
 constexpr const char* kRelease = "RELEASE job";
+constexpr const char* kReaderMapping = "PRAGMA mmap_size=1099511627776";
 constexpr const char* kPing = "SELECT COUNT(*) FROM users WHERE id = 0";
 
 std::int64_t generationOf(SqliteConnection& connection) {
@@ -82,9 +86,17 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     writer_ = std::make_unique<SqliteConnection>(file);
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
-    writer_->execute("PRAGMA journal_mode=WAL");
-    // Acknowledged writes survive a power cut; group commits keep that affordable.
-    writer_->execute("PRAGMA synchronous=FULL");
+    std::string journal;
+    {
+        auto mode = writer_->prepare("PRAGMA journal_mode=WAL");
+        if (mode->step()) journal = mode->text(0);
+    }
+    // Acknowledged writes survive a power cut. In WAL mode a commit only writes the log and the syncer
+    // syncs it for every batch committed meanwhile (checkpoints sync on their own, as always); a file
+    // that cannot use WAL syncs at each commit.
+    ownSync_ = journal == "wal";
+    log_ = file.string() + "-wal";
+    writer_->execute(ownSync_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     writer_->execute("PRAGMA foreign_keys=ON");
     writer_->execute(kSchema);
     // Files made before devices could be banned lack the column.
@@ -97,10 +109,46 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     {
         std::unique_lock lock(indexMutex_);
         rebuildIndex(*writer_);
+        writtenGeneration_ = indexGeneration_;
     }
+    syncLog();  // the schema, and the log's directory entry
+    syncer_ = std::thread([this] { syncLoop(); });
+    committer_ = std::thread([this] { commitLoop(); });
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_one();
+    committer_.join();  // after committing what is queued
+    {
+        std::lock_guard lock(syncMutex_);
+        syncStopping_ = true;
+    }
+    syncQueued_.notify_one();
+    syncer_.join();  // after syncing and answering what is committed
+}
+
+void SqliteLeaderboardStore::syncLog() {
+    if (!ownSync_) return;
+    const int fd = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw LeaderboardStoreError("cannot open the leaderboard's write-ahead log to sync it");
+    const int synced = ::fdatasync(fd);
+    ::close(fd);
+    if (synced != 0) throw LeaderboardStoreError("cannot sync the leaderboard's write-ahead log");
+    if (logDirectorySynced_) return;
+    // The log is new to the folder once: its entry there must be on disk too.
+    const std::filesystem::path folder = log_.has_parent_path() ? log_.parent_path() : ".";
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0 || ::fsync(directory) != 0) {
+        if (directory >= 0) ::close(directory);
+        throw LeaderboardStoreError("cannot sync the leaderboard's folder");
+    }
+    ::close(directory);
+    logDirectorySynced_ = true;
+}
 
 void SqliteLeaderboardStore::rebuildIndex(SqliteConnection& connection) {
     connection.execute("BEGIN");
@@ -128,7 +176,11 @@ std::unique_ptr<SqliteConnection> SqliteLeaderboardStore::takeReader() {
             return reader;
         }
     }
-    return std::make_unique<SqliteConnection>(file_);
+    auto reader = std::make_unique<SqliteConnection>(file_);
+    // Pages of the file read in place from the system's cache, shared by every reader, instead of
+    // copied into each connection's own small cache by a read call per page.
+    reader->execute(kReaderMapping);
+    return reader;
 }
 
 void SqliteLeaderboardStore::returnReader(std::unique_ptr<SqliteConnection> reader) {
@@ -140,45 +192,156 @@ void SqliteLeaderboardStore::returnReader(std::unique_ptr<SqliteConnection> read
     idleReaders_.push_back(std::move(reader));
 }
 
-void SqliteLeaderboardStore::write(std::function<void(SqliteConnection&, std::vector<IndexChange>&)> run) {
-    WriteJob job;
-    job.run = std::move(run);
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&job);
-    while (!job.done) {
-        if (committing_) {
-            batchDone_.wait(lock);
-            continue;
-        }
-        // Nobody is committing: this thread takes everything queued so far, its own job included.
-        committing_ = true;
-        std::vector<WriteJob*> batch;
-        batch.swap(queue_);
-        lock.unlock();
-        try {
-            commitBatch(batch);
-        } catch (...) {
-            // Only the index update can get here (out of memory); the next batch sees the stale index.
-            std::unique_lock indexLock(indexMutex_);
-            indexGeneration_ = -1;
-        }
-        lock.lock();
-        for (WriteJob* done : batch) done->done = true;
-        committing_ = false;
-        batchDone_.notify_all();
+void SqliteLeaderboardStore::submit(WriteWork run, std::function<void(std::exception_ptr)> done) {
+    auto job = std::make_unique<WriteJob>();
+    job->run = std::move(run);
+    job->done = std::move(done);
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(job));
     }
-    if (job.error) std::rethrow_exception(job.error);
+    queued_.notify_one();
 }
 
-void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
+void SqliteLeaderboardStore::write(WriteWork run) {
+    std::promise<void> committed;
+    submit(std::move(run), [&committed](std::exception_ptr error) {
+        if (error) {
+            committed.set_exception(error);
+        } else {
+            committed.set_value();
+        }
+    });
+    committed.get_future().get();
+}
+
+void SqliteLeaderboardStore::finish(std::vector<std::unique_ptr<WriteJob>>& jobs,
+                                    const std::exception_ptr& failure) {
+    for (auto& job : jobs) {
+        try {
+            job->done(job->error ? job->error : failure);
+        } catch (...) {
+            // A caller's completion has nothing to report to here; the other jobs still get theirs.
+        }
+    }
+    jobs.clear();
+}
+
+void SqliteLeaderboardStore::commitLoop() {
+    std::vector<std::unique_ptr<WriteJob>> batch;
+    for (;;) {
+        {
+            // At most one batch waits for the sync under way: what arrives meanwhile goes into the next
+            // one, so a busy store commits a few large transactions rather than many small ones.
+            std::unique_lock lock(syncMutex_);
+            syncProgress_.wait(lock, [this] { return unsynced_.empty(); });
+        }
+        {
+            std::unique_lock lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing is left
+            // Everything queued while the last batch committed goes into this one.
+            batch.swap(queue_);
+        }
+        const Committed committed = commitBatch(batch);
+        if (committed == Committed::none) {
+            finish(batch, nullptr);  // every job failed, and nothing needs syncing
+            continue;
+        }
+        if (committed == Committed::changes) {
+            {
+                std::lock_guard lock(syncMutex_);
+                unsynced_.push_back(CommittedBatch{std::move(batch), writtenGeneration_});
+            }
+            syncQueued_.notify_one();
+            batch.clear();
+            continue;
+        }
+        // Another process changed the file: once the batches before this one are in the index, it is
+        // read again whole, this batch included.
+        waitForSyncer();
+        const std::exception_ptr failure = syncFailure();
+        {
+            std::unique_lock lock(indexMutex_);
+            try {
+                rebuildIndex(*writer_);
+            } catch (...) {
+                // The writes are committed; the index catches up at the next batch.
+                indexGeneration_ = -1;
+            }
+        }
+        indexAdvanced_.notify_all();
+        finish(batch, failure);
+    }
+}
+
+std::exception_ptr SqliteLeaderboardStore::syncFailure() {
+    try {
+        syncLog();
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+void SqliteLeaderboardStore::waitForSyncer() {
+    std::unique_lock lock(syncMutex_);
+    syncProgress_.wait(lock, [this] { return unsynced_.empty() && !syncing_; });
+}
+
+void SqliteLeaderboardStore::syncLoop() {
+    std::vector<CommittedBatch> batches;
+    for (;;) {
+        {
+            std::unique_lock lock(syncMutex_);
+            syncQueued_.wait(lock, [this] { return syncStopping_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) return;  // stopping, and nothing is left
+            batches.swap(unsynced_);
+            syncing_ = true;
+        }
+        syncProgress_.notify_all();
+        // One sync for every batch committed before it began.
+        const std::exception_ptr failure = syncFailure();
+        {
+            std::unique_lock lock(indexMutex_);
+            for (const CommittedBatch& committed : batches) {
+                // A stale index stays stale (a rebuild reads the writes from the file), and so does one
+                // whose writes are in the file but may not be on disk.
+                if (failure) indexGeneration_ = -1;
+                if (indexGeneration_ < 0) continue;
+                try {
+                    applyToIndex(committed.jobs);
+                    indexGeneration_ = committed.generation;
+                } catch (...) {
+                    indexGeneration_ = -1;  // out of memory: the next batch rebuilds the index
+                }
+            }
+        }
+        indexAdvanced_.notify_all();
+        for (CommittedBatch& committed : batches) finish(committed.jobs, failure);
+        batches.clear();
+        {
+            std::lock_guard lock(syncMutex_);
+            syncing_ = false;
+        }
+        syncProgress_.notify_all();
+    }
+}
+
+SqliteLeaderboardStore::Committed SqliteLeaderboardStore::commitBatch(
+    std::vector<std::unique_ptr<WriteJob>>& batch) {
     SqliteConnection& db = *writer_;
     bool foreignChange = false;
     bool changed = false;
     try {
         db.execute("BEGIN IMMEDIATE");
-        foreignChange = generationOf(db) != indexGeneration_;
+        const std::int64_t generation = generationOf(db);
+        {
+            std::shared_lock lock(indexMutex_);
+            foreignChange = generation != writtenGeneration_ || indexGeneration_ < 0;
+        }
         const auto before = sqlite3_total_changes64(db.handle());
-        for (WriteJob* job : batch) {
+        for (auto& job : batch) {
             // Each job in its own savepoint, so one refused write does not undo the others.
             db.prepare(kSavepoint)->step();
             try {
@@ -196,31 +359,19 @@ void SqliteLeaderboardStore::commitBatch(std::vector<WriteJob*>& batch) {
             bump->step();
         }
         db.execute("COMMIT");
+        writtenGeneration_ = generation + (changed ? 1 : 0);
     } catch (...) {
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        for (WriteJob* job : batch) {
+        for (auto& job : batch) {
             if (!job->error) job->error = std::current_exception();
         }
-        return;
+        return Committed::none;
     }
-    // Readers waiting for the index to reach their snapshot look again once it has moved.
-    struct Notify {
-        std::condition_variable_any& advanced;
-        ~Notify() { advanced.notify_all(); }
-    } notify{indexAdvanced_};
-    std::unique_lock lock(indexMutex_);
-    if (changed && !foreignChange) ++indexGeneration_;
-    if (foreignChange) {
-        try {
-            rebuildIndex(db);
-        } catch (...) {
-            // The writes are committed; the index catches up at the next batch (the generation still
-            // differs).
-            indexGeneration_ = -1;
-        }
-        return;
-    }
-    for (const WriteJob* job : batch) {
+    return foreignChange ? Committed::foreignChanges : Committed::changes;
+}
+
+void SqliteLeaderboardStore::applyToIndex(const std::vector<std::unique_ptr<WriteJob>>& batch) {
+    for (const auto& job : batch) {
         for (const IndexChange& change : job->changes) {
             if (change.erased) {
                 index_.erase(change.board, change.userId);
@@ -271,24 +422,27 @@ std::optional<std::uint64_t> SqliteLeaderboardStore::findRankedUserByName(std::s
 
 EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
     ReaderLease reader(*this);
-    // The rows are read in one snapshot of the file, and the ranks from the index only when it shows the
-    // same generation of the file. An index behind the snapshot is being updated by a batch just
-    // committed (wait for it), or another process changed the file (rebuild it).
+    // The ranks come from the index, the rows from one snapshot of the file, taken only once the index
+    // shows that snapshot or a later state: a batch this store committed shows in the file before its
+    // sync and in the index after it, so a page waits for the sync rather than show a write that is not
+    // on disk yet. Each row must still hold the score and time the index has for it (a row that changed
+    // since the snapshot sends the page round again). An index that stays behind means another process
+    // or store wrote the file: rebuild it.
     for (int attempt = 0;; ++attempt) {
         if (attempt >= 16) throw LeaderboardStoreError("leaderboard index does not settle");
         reader->execute("BEGIN");
         EntryPage page;
+        bool behind = false;
         bool current = true;
         try {
             const std::int64_t snapshot = generationOf(*reader);
             std::vector<RankIndex::Key> keys;
             std::optional<std::int64_t> first;
-            bool indexBehind = false;
             {
                 std::shared_lock lock(indexMutex_);
-                indexBehind = indexGeneration_ < snapshot;
-                current = indexGeneration_ == snapshot;
-                if (current) {
+                behind = !indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
+                                                  [&] { return indexGeneration_ >= snapshot; });
+                if (!behind) {
                     page.total = index_.size(query.board);
                     std::optional<std::int64_t> viewerRank;
                     if (query.start == PageStart::centeredOnViewer ||
@@ -311,21 +465,31 @@ EntryPage SqliteLeaderboardStore::readPage(const PageQuery& query) {
                 }
             }
             reader->execute("COMMIT");
-            if (current) return page;
-            if (!indexBehind) continue;  // the index moved past this snapshot: take a newer one
-            // A batch of this store committed and is updating the index: a moment's wait.
-            std::shared_lock lock(indexMutex_);
-            if (indexAdvanced_.wait_for(lock, std::chrono::milliseconds(100),
-                                        [&] { return indexGeneration_ >= snapshot; })) {
-                continue;
-            }
+            if (!behind && current) return page;
         } catch (...) {
             sqlite3_exec(reader->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
         // Nothing here moves it: another process or store wrote the file. An empty write rebuilds the index.
-        write([](SqliteConnection&, std::vector<IndexChange>&) {});
+        if (behind) write([](SqliteConnection&, std::vector<IndexChange>&) {});
     }
+}
+
+bool SqliteLeaderboardStore::upsertEntry(SqliteConnection& db, std::string_view board, std::uint64_t userId,
+                                         std::int64_t score, std::span<const std::uint8_t> extraData,
+                                         bool forceUpdate, std::int64_t nowMs,
+                                         std::vector<IndexChange>& changes) {
+    auto upsert = db.prepare(kUpsert);
+    upsert->bind(1, board)
+        .bind(2, static_cast<std::int64_t>(userId))
+        .bind(3, score)
+        .bind(4, extraData)
+        .bind(5, nowMs)
+        .bind(6, std::int64_t{forceUpdate ? 1 : 0});
+    upsert->step();
+    const bool written = db.changes() > 0;
+    if (written) changes.push_back(IndexChange{std::string(board), userId, false, score, nowMs});
+    return written;
 }
 
 bool SqliteLeaderboardStore::writeEntry(std::string_view board, std::uint64_t userId, std::int64_t score,
@@ -333,18 +497,22 @@ bool SqliteLeaderboardStore::writeEntry(std::string_view board, std::uint64_t us
                                         std::int64_t nowMs) {
     bool written = false;
     write([&](SqliteConnection& db, std::vector<IndexChange>& changes) {
-        auto upsert = db.prepare(kUpsert);
-        upsert->bind(1, board)
-            .bind(2, static_cast<std::int64_t>(userId))
-            .bind(3, score)
-            .bind(4, extraData)
-            .bind(5, nowMs)
-            .bind(6, std::int64_t{forceUpdate ? 1 : 0});
-        upsert->step();
-        written = db.changes() > 0;
-        if (written) changes.push_back(IndexChange{std::string(board), userId, false, score, nowMs});
+        written = upsertEntry(db, board, userId, score, extraData, forceUpdate, nowMs, changes);
     });
     return written;
+}
+
+void SqliteLeaderboardStore::writeEntryAsync(std::string board, std::uint64_t userId, std::int64_t score,
+                                             std::vector<std::uint8_t> extraData, bool forceUpdate,
+                                             std::int64_t nowMs, WriteDone done) {
+    // The job outlives this call: it owns its inputs and its result.
+    auto written = std::make_shared<bool>(false);
+    submit(
+        [board = std::move(board), userId, score, extraData = std::move(extraData), forceUpdate, nowMs,
+         written](SqliteConnection& db, std::vector<IndexChange>& changes) {
+            *written = upsertEntry(db, board, userId, score, extraData, forceUpdate, nowMs, changes);
+        },
+        [written, done = std::move(done)](std::exception_ptr error) { done(error, !error && *written); });
 }
 
 bool SqliteLeaderboardStore::removeEntry(std::string_view board, std::uint64_t userId) {

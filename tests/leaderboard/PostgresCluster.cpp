@@ -149,6 +149,25 @@ void PostgresCluster::stop() {
     }
 }
 
+bool PostgresCluster::restart(std::string& error) {
+    if (!running_) {
+        error = "the cluster is not running";
+        return false;
+    }
+    std::vector<std::string> command = prefix_;
+    for (const std::string& part :
+         {(binaries_ / "pg_ctl").string(), std::string("-D"), (folder_ / "data").string(), std::string("-l"),
+          (folder_ / "log").string(), std::string("-m"), std::string("fast"), std::string("-w"),
+          std::string("-t"), std::string("60"), std::string("restart")})
+        command.push_back(part);
+    std::string output;
+    if (ServerProcess::run(command, {}, output, folder_.string()) != 0) {
+        error = "pg_ctl restart failed: " + output;
+        return false;
+    }
+    return true;
+}
+
 bool PostgresCluster::onDatabase(const char* statement, const std::string& name, std::string& error) {
     const std::string admin = "host=127.0.0.1 port=" + std::to_string(port_) +
                               " user=ringshot connect_timeout=10 dbname=postgres password=" + password_;

@@ -19,6 +19,9 @@ public:
 
     bool start(std::string& error);
     void stop();
+    // pg_ctl restart (fast: every client is disconnected), on the same port; returns once it accepts
+    // connections again.
+    bool restart(std::string& error);
     bool running() const { return running_; }
 
     // A fresh, empty database; its libpq conninfo (no password: that goes in PGPASSWORD).
