@@ -234,7 +234,8 @@ TEST_F(PresentationPicture, TheScoreIsLargeAndClearOnTheScreen) {
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x) behind = std::max(behind, luminance(without.at(x, y)));
         EXPECT_GE((brightest + 0.05f) / (behind + 0.05f), 4.5f);
-        // Its corner is clear of the middle, where the aim is.
+        // In its corner (from the first picture on), clear of the middle, where the aim is.
+        EXPECT_LT(left, size.width / 10);
         EXPECT_LT(right, size.width / 3);
         EXPECT_LT(bottom, size.height / 3);
     }
@@ -318,7 +319,7 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
     frames(2);
 
     const Transform* eye = Camera::main()->transform();
-    const Transform* panel = named<Transform>("PausePanel");
+    Transform* panel = named<Transform>("PausePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_LT(math::angle(eye->forward(), panel->position() - eye->position()), 3.0f)
         << "the pause menu is not in front of the view";
@@ -327,17 +328,34 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
         join(renderersBelow(game->m_HandTransform.get()), renderersBelow(game->ControllerRoot.get()));
     for (LineRenderer* laser : runtime->world().findObjectsOfType<LineRenderer>())
         game_parts.push_back(laser);
-    for (const Size& size : kSizes) {
+    Canvas* display = named<Canvas>("DesktopDisplay");
+    ASSERT_NE(display, nullptr);
+    // A square window too: the display's corner comes near to the menu in the middle.
+    for (const Size& size : {kSizes[0], kSizes[1], Size{720, 720}}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         auto pictures = renderer(size);
         if (!pictures) return;
+        // A frame drawn at this size first: the layer follows the shape of the picture drawn last.
+        draw(*pictures);
+        frames(1);
         const PixelImage paused = draw(*pictures);
-        PixelImage without;
+        PixelImage without, withoutMenu, withoutDisplay;
         {
             Hidden off(game_parts);
             without = draw(*pictures);
         }
         EXPECT_EQ(count(difference(paused, without, 0)), 0) << "the held piece, a laser or a lit cell shows";
+        {
+            Hidden off(renderersBelow(panel));
+            withoutMenu = draw(*pictures);
+        }
+        {
+            Hidden off({display});
+            withoutDisplay = draw(*pictures);
+        }
+        const std::vector<bool> menu = difference(paused, withoutMenu);
+        EXPECT_GT(count(menu), size.width * size.height / 20) << "the pause menu is not drawn";
+        EXPECT_EQ(overlap(menu, difference(paused, withoutDisplay)), 0) << "the display covers the pause menu";
     }
     game->setIsPaused(false);
     frames(2);
