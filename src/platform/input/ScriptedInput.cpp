@@ -83,6 +83,11 @@ ScriptedInput& ScriptedInput::setDrawnHandPose(Hand hand, const glm::vec3& posit
     return *this;
 }
 
+ScriptedInput& ScriptedInput::setViewRay(const glm::vec3& origin, const glm::vec3& direction) {
+    last().setViewRay(origin, direction);
+    return *this;
+}
+
 void ScriptedInput::poll(RawInput& raw) {
     if (next_ < frames_.size()) {
         raw = frames_[next_];
