@@ -274,11 +274,14 @@ TEST_F(PresentationPicture, TheHeldPieceHangsByTheHandThatHoldsIt) {
     struct Case {
         const char* name;
         Hand hand;
-        vec3 drawnAt;  // from the eye
+        vec3 drawnAt;       // from the eye
         vec2 expectedSpot;  // where the piece's middle should be, in fractions of the picture (y down)
     };
     const Case cases[] = {
-        {"right hand low beside the eye (the desktop's rest)", Hand::Right, {0.25f, -0.35f, 0.3f}, {0.8f, 0.8f}},
+        {"right hand low beside the eye (the desktop's rest)",
+         Hand::Right,
+         {0.25f, -0.35f, 0.3f},
+         {0.8f, 0.8f}},
         {"right hand raised to eye height", Hand::Right, {0.5f, 0.0f, 0.6f}, {0.85f, 0.5f}},
         {"left hand low", Hand::Left, {-0.25f, -0.35f, 0.3f}, {0.2f, 0.8f}},
     };
@@ -298,8 +301,8 @@ TEST_F(PresentationPicture, TheHeldPieceHangsByTheHandThatHoldsIt) {
             for (int y = 0; y < size.height; ++y)
                 for (int x = 0; x < size.width; ++x)
                     if (picture.held[static_cast<std::size_t>(y * size.width + x)]) sum += glm::dvec2(x, y);
-            const glm::dvec2 middle = sum / static_cast<double>(count(picture.held)) /
-                                      glm::dvec2(size.width, size.height);
+            const glm::dvec2 middle =
+                sum / static_cast<double>(count(picture.held)) / glm::dvec2(size.width, size.height);
             EXPECT_NEAR(middle.x, c.expectedSpot.x, 0.12);
             EXPECT_NEAR(middle.y, c.expectedSpot.y, 0.12);
         }
@@ -355,7 +358,8 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
         }
         const std::vector<bool> menu = difference(paused, withoutMenu);
         EXPECT_GT(count(menu), size.width * size.height / 20) << "the pause menu is not drawn";
-        EXPECT_EQ(overlap(menu, difference(paused, withoutDisplay)), 0) << "the display covers the pause menu";
+        EXPECT_EQ(overlap(menu, difference(paused, withoutDisplay)), 0)
+            << "the display covers the pause menu";
     }
     game->setIsPaused(false);
     frames(2);

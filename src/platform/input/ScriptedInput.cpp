@@ -78,7 +78,8 @@ ScriptedInput& ScriptedInput::setHandPose(Hand hand, const glm::vec3& position, 
     return *this;
 }
 
-ScriptedInput& ScriptedInput::setDrawnHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation) {
+ScriptedInput& ScriptedInput::setDrawnHandPose(Hand hand, const glm::vec3& position,
+                                               const glm::quat& rotation) {
     last().setDrawnHandPose(hand, position, rotation);
     return *this;
 }

@@ -39,7 +39,8 @@ bool same(const Billboard& a, const Billboard& b) {
 
 template <typename T>
 bool sameItems(const std::vector<T>& a, const std::vector<T>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const T& x, const T& y) { return same(x, y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const T& x, const T& y) { return same(x, y); });
 }
 
 }  // namespace

@@ -134,9 +134,18 @@ TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgain) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"the block moved", [&] { cube->transform()->setPosition({0.1f, 0.0f, 4.0f}); }},
-        {"the camera turned", [&] { cameraObject->transform()->setEulerAngles({0.0f, 2.0f, 0.0f}); }},
-        {"the background changed", [&] { camera->setBackgroundColor({0.2f, 0.0f, 0.0f, 1.0f}); }},
+        {"the block moved",
+         [&] {
+             cube->transform()->setPosition({0.1f, 0.0f, 4.0f});
+         }},
+        {"the camera turned",
+         [&] {
+             cameraObject->transform()->setEulerAngles({0.0f, 2.0f, 0.0f});
+         }},
+        {"the background changed",
+         [&] {
+             camera->setBackgroundColor({0.2f, 0.0f, 0.0f, 1.0f});
+         }},
         {"the block's colour changed", [&] { cube->material()->setColor(Color(0.0f, 1.0f, 0.0f, 1.0f)); }},
         {"the mesh's vertices changed under the same pointer",
          [&] {
