@@ -133,7 +133,7 @@ bool DesktopHost::pass(HostLoop& loop) {
     if (loop.quitting()) return true;
 
     Renderer& renderer = presenter_->renderer();
-    renderer.renderFrame(runtime_.world());
+    presenter_->renderFrame(runtime_.world());
     StateTrace* trace = loop.trace();
     if (trace) trace->afterRender(runtime_.world(), renderer);
     presenter_->present();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,9 +125,15 @@ struct PresentationPicture : ::testing::Test {
         Debug::setEcho(true);
     }
 
-    // The pointer from the eye, turned by the given angles (degrees): the desktop's mouse ray.
-    void aim(float pitch, float yaw) {
-        script.frame().setHandPose(Hand::Right, kEyeInTracking, math::euler(pitch, yaw, 0.0f));
+    // The pointer from the eye, turned by the given angles (degrees): the desktop's mouse ray. The hand
+    // is drawn where it points from unless `drawnAt` (from the camera, in the world) says where.
+    void aim(float pitch, float yaw, Hand hand = Hand::Right, std::optional<vec3> drawnAt = std::nullopt) {
+        script.frame().setHandPose(hand, kEyeInTracking, math::euler(pitch, yaw, 0.0f));
+        if (!drawnAt) return;
+        const Transform* rig = named<Transform>("TrackingSpace");
+        ASSERT_NE(rig, nullptr);
+        const vec3 drawn = rig->InverseTransformPoint(Camera::main()->transform()->position() + *drawnAt);
+        script.frame().setDrawnHandPose(hand, drawn, math::kIdentity);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) runtime->step();
@@ -154,6 +161,34 @@ struct PresentationPicture : ::testing::Test {
         for (Component* cell : renderersBelow(game->ControllerRoot.get()))
             if (cell->enabled()) lit.push_back(cell);
         return lit;
+    }
+    // The held piece's pixels, and those of the aimed cells and the display it must keep clear of.
+    struct HeldPicture {
+        std::vector<bool> held;
+        std::vector<bool> kept;
+    };
+    HeldPicture heldPicture(Renderer& pictures, Canvas* display) {
+        const std::vector<Component*> held = renderersBelow(game->m_HandTransform.get());
+        const std::vector<Component*> lit = litCells();
+        EXPECT_FALSE(lit.empty()) << "nothing aimed at";
+        PixelImage bare, withHeld, withLit, withDisplay;
+        {
+            Hidden off(join(join(held, lit), {display}));
+            bare = draw(pictures);
+        }
+        {
+            Hidden off(join(lit, {display}));
+            withHeld = draw(pictures);
+        }
+        {
+            Hidden off(join(held, {display}));
+            withLit = draw(pictures);
+        }
+        {
+            Hidden off(join(held, lit));
+            withDisplay = draw(pictures);
+        }
+        return {difference(withHeld, bare), either(difference(withLit, bare), difference(withDisplay, bare))};
     }
     std::unique_ptr<Renderer> renderer(const Size& size) {
         std::string error;
@@ -199,7 +234,8 @@ TEST_F(PresentationPicture, TheScoreIsLargeAndClearOnTheScreen) {
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x) behind = std::max(behind, luminance(without.at(x, y)));
         EXPECT_GE((brightest + 0.05f) / (behind + 0.05f), 4.5f);
-        // Its corner is clear of the middle, where the aim is.
+        // In its corner (from the first picture on), clear of the middle, where the aim is.
+        EXPECT_LT(left, size.width / 10);
         EXPECT_LT(right, size.width / 3);
         EXPECT_LT(bottom, size.height / 3);
     }
@@ -222,30 +258,53 @@ TEST_F(PresentationPicture, TheHeldPieceNeverCoversTheAimedCellsOrTheDisplay) {
                          << size.width << "x" << size.height << " aim " << a.pitch << ", " << a.yaw);
             aim(a.pitch, a.yaw);
             frames(3);
-            const std::vector<Component*> held = renderersBelow(game->m_HandTransform.get());
-            const std::vector<Component*> lit = litCells();
-            ASSERT_FALSE(lit.empty()) << "nothing aimed at";
-            PixelImage bare, withHeld, withLit, withDisplay;
-            {
-                Hidden off(join(join(held, lit), {display}));
-                bare = draw(*pictures);
-            }
-            {
-                Hidden off(join(lit, {display}));
-                withHeld = draw(*pictures);
-            }
-            {
-                Hidden off(join(held, {display}));
-                withLit = draw(*pictures);
-            }
-            {
-                Hidden off(join(held, lit));
-                withDisplay = draw(*pictures);
-            }
-            const std::vector<bool> heldPixels = difference(withHeld, bare);
-            const std::vector<bool> kept = either(difference(withLit, bare), difference(withDisplay, bare));
-            EXPECT_GT(count(heldPixels), 500) << "the held piece is not in view";
-            EXPECT_EQ(overlap(heldPixels, kept), 0);
+            const HeldPicture picture = heldPicture(*pictures, display);
+            EXPECT_GT(count(picture.held), 500) << "the held piece is not in view";
+            EXPECT_EQ(overlap(picture.held, picture.kept), 0);
+        }
+    }
+}
+
+// The piece hangs where the hand that holds it is drawn (at the picture's edge nearest to it when the
+// hand is out of view), still clear of the aim and the display.
+TEST_F(PresentationPicture, TheHeldPieceHangsByTheHandThatHoldsIt) {
+    loadGame();
+    Canvas* display = named<Canvas>("DesktopDisplay");
+    ASSERT_NE(display, nullptr);
+    struct Case {
+        const char* name;
+        Hand hand;
+        vec3 drawnAt;       // from the eye
+        vec2 expectedSpot;  // where the piece's middle should be, in fractions of the picture (y down)
+    };
+    const Case cases[] = {
+        {"right hand low beside the eye (the desktop's rest)",
+         Hand::Right,
+         {0.25f, -0.35f, 0.3f},
+         {0.8f, 0.8f}},
+        {"right hand raised to eye height", Hand::Right, {0.5f, 0.0f, 0.6f}, {0.85f, 0.5f}},
+        {"left hand low", Hand::Left, {-0.25f, -0.35f, 0.3f}, {0.2f, 0.8f}},
+    };
+    for (const Size& size : kSizes) {
+        auto pictures = renderer(size);
+        if (!pictures) return;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " " << c.name);
+            script.setActive(c.hand == Hand::Left ? ControllerKind::LeftTrackedRemote
+                                                  : ControllerKind::RightTrackedRemote);
+            aim(0.0f, 0.0f, c.hand, c.drawnAt);
+            frames(3);
+            const HeldPicture picture = heldPicture(*pictures, display);
+            ASSERT_GT(count(picture.held), 500) << "the held piece is not in view";
+            EXPECT_EQ(overlap(picture.held, picture.kept), 0);
+            glm::dvec2 sum(0.0);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    if (picture.held[static_cast<std::size_t>(y * size.width + x)]) sum += glm::dvec2(x, y);
+            const glm::dvec2 middle =
+                sum / static_cast<double>(count(picture.held)) / glm::dvec2(size.width, size.height);
+            EXPECT_NEAR(middle.x, c.expectedSpot.x, 0.12);
+            EXPECT_NEAR(middle.y, c.expectedSpot.y, 0.12);
         }
     }
 }
@@ -263,7 +322,7 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
     frames(2);
 
     const Transform* eye = Camera::main()->transform();
-    const Transform* panel = named<Transform>("PausePanel");
+    Transform* panel = named<Transform>("PausePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_LT(math::angle(eye->forward(), panel->position() - eye->position()), 3.0f)
         << "the pause menu is not in front of the view";
@@ -272,17 +331,35 @@ TEST_F(PresentationPicture, ThePauseShowsNothingOfTheGameAndFacesTheView) {
         join(renderersBelow(game->m_HandTransform.get()), renderersBelow(game->ControllerRoot.get()));
     for (LineRenderer* laser : runtime->world().findObjectsOfType<LineRenderer>())
         game_parts.push_back(laser);
-    for (const Size& size : kSizes) {
+    Canvas* display = named<Canvas>("DesktopDisplay");
+    ASSERT_NE(display, nullptr);
+    // A square window too: the display's corner comes near to the menu in the middle.
+    for (const Size& size : {kSizes[0], kSizes[1], Size{720, 720}}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         auto pictures = renderer(size);
         if (!pictures) return;
+        // A frame drawn at this size first: the layer follows the shape of the picture drawn last.
+        draw(*pictures);
+        frames(1);
         const PixelImage paused = draw(*pictures);
-        PixelImage without;
+        PixelImage without, withoutMenu, withoutDisplay;
         {
             Hidden off(game_parts);
             without = draw(*pictures);
         }
         EXPECT_EQ(count(difference(paused, without, 0)), 0) << "the held piece, a laser or a lit cell shows";
+        {
+            Hidden off(renderersBelow(panel));
+            withoutMenu = draw(*pictures);
+        }
+        {
+            Hidden off({display});
+            withoutDisplay = draw(*pictures);
+        }
+        const std::vector<bool> menu = difference(paused, withoutMenu);
+        EXPECT_GT(count(menu), size.width * size.height / 20) << "the pause menu is not drawn";
+        EXPECT_EQ(overlap(menu, difference(paused, withoutDisplay)), 0)
+            << "the display covers the pause menu";
     }
     game->setIsPaused(false);
     frames(2);

@@ -1,7 +1,9 @@
 // What a frame in the desktop window costs on each way of getting it there, side by side: drawn straight
 // into the window's own OpenGL framebuffer and swapped ("present"), or drawn off-screen, read back with
 // glReadPixels and copied through an SDL surface ("readback", the window's former path, which the
-// screenshot command still uses for its file). For the idle title (the flow's camera rig, the sky and
+// screenshot command still uses for its file), and straight in with a picture that has not changed
+// left as it is ("present-kept", the window's paced path: a frame that would draw what the window
+// already shows is neither drawn nor swapped). For the idle title (the flow's camera rig, the sky and
 // the title menu) and the game stage a second into a game, at 1280 x 720 and 1920 x 1080. Frames run
 // unpaced, so the figures are the cost of a frame; cpu_ms is the processor time of a frame summed over
 // every thread (the software rasteriser's workers and the X server's share are not in it), and
@@ -30,7 +32,7 @@ namespace {
 
 using bench::processSeconds;
 
-enum class Path { Present, ReadBack };
+enum class Path { Present, ReadBack, PresentKept };
 enum class Screen { Title, Game };
 
 void loadScreen(Runtime& runtime, Screen screen) {
@@ -51,7 +53,7 @@ void frameInTheWindow(benchmark::State& state) {
     windowOptions.width = static_cast<int>(state.range(1));
     windowOptions.height = static_cast<int>(state.range(2));
     const auto path = static_cast<Path>(state.range(3));
-    windowOptions.openGl = path == Path::Present;
+    windowOptions.openGl = path != Path::ReadBack;
     std::string error;
     std::unique_ptr<Window> window = Window::create(windowOptions, &error);
     if (!window) {
@@ -61,7 +63,7 @@ void frameInTheWindow(benchmark::State& state) {
     std::unique_ptr<WindowPresenter> presenter;
     std::unique_ptr<Renderer> offscreen;
     Renderer* renderer = nullptr;
-    if (path == Path::Present) {
+    if (path != Path::ReadBack) {
         presenter = WindowPresenter::create(*window, {false, false}, &error);
         if (presenter) renderer = &presenter->renderer();
     } else {
@@ -93,11 +95,18 @@ void frameInTheWindow(benchmark::State& state) {
 
     std::vector<double> seconds;
     const double cpuStart = processSeconds();
+    int drawn = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         runtime.step();
-        renderer->renderFrame(runtime.world());
-        show();
+        if (path != Path::PresentKept) {
+            renderer->renderFrame(runtime.world());
+            show();
+            ++drawn;
+        } else if (renderer->renderFrameIfChanged(runtime.world())) {
+            show();
+            ++drawn;
+        }
         renderer->finish();
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -109,17 +118,19 @@ void frameInTheWindow(benchmark::State& state) {
     state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000.0;
     state.counters["cpu_ms"] = cpuMs;
     state.counters["cpu_percent_at_60hz"] = cpuMs * 60.0 / 10.0;
-    state.SetLabel(std::string(path == Path::Present ? "present" : "readback") + " " +
+    state.counters["drawn_percent"] = 100.0 * drawn / static_cast<double>(seconds.size());
+    const char* names[] = {"present", "readback", "present-kept"};
+    state.SetLabel(std::string(names[static_cast<int>(path)]) + " " +
                    (screen == Screen::Title ? "title" : "game") + " " + std::to_string(window->width()) +
                    "x" + std::to_string(window->height()));
     Debug::setEcho(true);
 }
 
-// Each size's two paths run next to each other, so a change in the machine's load hits both alike.
+// Each size's paths run next to each other, so a change in the machine's load hits them alike.
 BENCHMARK(frameInTheWindow)
-    ->ArgNames({"game", "w", "h", "readback"})
-    ->ArgsProduct({{0, 1}, {1280}, {720}, {0, 1}})
-    ->ArgsProduct({{0, 1}, {1920}, {1080}, {0, 1}})
+    ->ArgNames({"game", "w", "h", "path"})
+    ->ArgsProduct({{0, 1}, {1280}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1}, {1920}, {1080}, {0, 1, 2}})
     ->Iterations(200)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "classic/view/ClassicRing.h"
 
 #include "classic/board/PuzzleSystemBase.h"
+#include "classic/view/FlatScreenHand.h"
 #include "classic/view/MeshEffectAreaView.h"
 #include "classic/view/SpotLightEffectAreaView.h"
 #include "classic/view/VRController.h"
@@ -62,6 +63,7 @@ ClassicRing ClassicRing::build(const Options& options) {
         meshObject("SelectView", ring.root->transform(), looks.markerMesh(), MaterialKind::Additive);
     ring.view->SelectView = ring.selectMarker;
     ring.selectMarker->SetActive(false);  // shown once the gaze first rests on a block
+    handObject->AddComponent<FlatScreenHand>()->aimMarker = ring.selectMarker;
 
     if (options.area == AreaKind::SpotLight) {
         // The light sits between the marker and the player and shines back onto the marker.

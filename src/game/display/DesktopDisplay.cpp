@@ -149,11 +149,17 @@ void DesktopDisplay::LateUpdate() {
         if (row.figure) row.value->setText(row.figure());
     }
     if (changed) layout();
+    for (const Ref<GameObject>& menu : menus_)
+        if (menu && menu->activeInHierarchy()) any = false;
     panel_->SetActive(any);
-    // The panel's corner follows the window's shape: the canvas's width is known from the last frame.
     if (!any) HeldPiecePlacement::reserve(this, {});
     if (canvas && any) {
-        const vec2 size = canvas->size();
+        // The panel's corner follows the window's shape, which the camera's aspect tells (the renderer
+        // keeps it); the canvas's own size is set only when it is drawn, after this.
+        const Camera* camera = canvas->worldCamera() ? canvas->worldCamera() : Camera::main();
+        const auto* scaler = GetComponent<CanvasScaler>();
+        const vec2 picture(kReferenceHeight * (camera ? camera->aspect() : 16.0f / 9.0f), kReferenceHeight);
+        const vec2 size = scaler ? scaler->canvasSizeFor(picture) : canvas->size();
         const vec2 corner(-size.x * 0.5f + kMargin, size.y * 0.5f - kMargin);
         panel_->transform()->setLocalPosition({corner.x, corner.y, 0.0f});
         // The held piece keeps off the panel: its rectangle in view units (the canvas's height is 2).

@@ -10,6 +10,7 @@
 
 namespace ringshot {
 
+class GameObject;
 class Image;
 class Text;
 class TextMesh;
@@ -41,6 +42,9 @@ public:
     // A piece of the world-space display this layer stands in for: drawn in a headset only (it stays
     // active and keeps its values, so the rows that mirror it keep showing).
     void standsInFor(Component* worldPiece) { worldPieces_.emplace_back(worldPiece); }
+    // A menu opened over the game (the pause menu): while it is active the layer is hidden, so that
+    // it never covers the menu whatever the window's shape.
+    void hideWhileShown(GameObject* menu) { menus_.emplace_back(menu); }
 
     void LateUpdate() override;
     void OnDisable() override;
@@ -63,6 +67,7 @@ private:
     Ref<Image> backing_;
     std::vector<Row> rows_;
     std::vector<Ref<Component>> worldPieces_;
+    std::vector<Ref<GameObject>> menus_;
 };
 
 }  // namespace ringshot

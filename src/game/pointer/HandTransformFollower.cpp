@@ -24,7 +24,16 @@ void HandTransformFollower::LateUpdate() {
                                             camera->aspect()};
         const vec3 targeted = TargetedPosition;
         const vec3 aim = targeted == vec3(0.0f) ? eye->position() + eye->forward() * 3.0f : targeted;
-        const HeldPiecePlacement::Pose pose = HeldPiecePlacement().place(view, aim, Handedness::side(1.0f));
+        const InputState& input = InputState::current();
+        // The hand that holds the piece: the active remote's, else the one the player chose.
+        const bool left = input.isTrackedRemoteActive()
+                              ? input.activeController() == ControllerKind::LeftTrackedRemote
+                              : Handedness::left();
+        std::optional<vec3> anchor;
+        if (const Transform* hand = input.drawnAnchor(left ? Hand::Left : Hand::Right))
+            anchor = hand->position();
+        const HeldPiecePlacement::Pose pose =
+            HeldPiecePlacement().place(view, aim, left ? -1.0f : 1.0f, anchor);
         self->SetPositionAndRotation(
             pose.position - pose.rotation * (*TargetedBlockOffset * self->lossyScale().x), pose.rotation);
         return;

@@ -38,8 +38,17 @@ HeldPiecePlacement::Pose HeldPiecePlacement::place(const View& view, const vec3&
     const float x = std::max(view.aspect - pieceSpot - 0.08f, 0.0f);
     const float low = -1.0f + pieceSpot + 0.1f;
     std::vector<vec2> candidates;
-    if (anchor)
-        if (const std::optional<vec2> at = spotOf(view, *anchor)) candidates.push_back(*at);
+    // The holding hand first: where it is seen, or the nearest spot in view toward it (a hand drawn
+    // beside the eye is below or beside the picture), so the piece hangs where the hand is.
+    if (anchor) {
+        const vec3 local = glm::inverse(view.rotation) * (*anchor - view.eye);
+        std::optional<vec2> toward;
+        if (local.z > 1e-4f)
+            toward = vec2(local.x / local.z / t, local.y / local.z / t);
+        else if (glm::length(vec2(local.x, local.y)) > 1e-4f)
+            toward = vec2(local.x, local.y) * 1e6f;  // beside or behind the eye: far out that way
+        if (toward) candidates.push_back(glm::clamp(*toward, vec2(-x, low), vec2(x, -low)));
+    }
     for (const vec2& c : {vec2(side * x, low), vec2(-side * x, low), vec2(side * x, 0.0f),
                           vec2(-side * x, 0.0f), vec2(side * x, -low), vec2(-side * x, -low)})
         candidates.push_back(c);

@@ -39,7 +39,8 @@ public:
     float aimClearance = 1.6f;  // around the aimed point: the landing preview's cells, with a margin
 
     // The pose for `aim` (world) seen in `view`; `side` is +1 for the right hand, -1 for the left.
-    // `anchor` is the drawn hand's place, tried first when given.
+    // `anchor` is the drawn place of the hand that holds the piece (world): the spot in view nearest to
+    // where it is seen is tried first.
     Pose place(const View& view, const vec3& aim, float side,
                const std::optional<vec3>& anchor = std::nullopt) const;
 

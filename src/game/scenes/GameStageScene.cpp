@@ -103,6 +103,7 @@ void buildGameStage(SceneBuildContext&, const std::function<PuzzleR*(GameObject*
 
     GameObject* pauseMenu = GameObject::Create("PauseMenu");
     pauseMenu->SetActive(false);
+    screen->hideWhileShown(pauseMenu);
 
     // Aiming targets: invisible boxes that light up as the landing preview.
     MeshPtr cellMesh = StagePieces::aimCell();

@@ -78,6 +78,17 @@ ScriptedInput& ScriptedInput::setHandPose(Hand hand, const glm::vec3& position, 
     return *this;
 }
 
+ScriptedInput& ScriptedInput::setDrawnHandPose(Hand hand, const glm::vec3& position,
+                                               const glm::quat& rotation) {
+    last().setDrawnHandPose(hand, position, rotation);
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::setViewRay(const glm::vec3& origin, const glm::vec3& direction) {
+    last().setViewRay(origin, direction);
+    return *this;
+}
+
 void ScriptedInput::poll(RawInput& raw) {
     if (next_ < frames_.size()) {
         raw = frames_[next_];

@@ -36,6 +36,10 @@ public:
     ScriptedInput& pressMouse(int index);
     ScriptedInput& releaseMouse(int index);
     ScriptedInput& setHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation);
+    // After setHandPose, for a hand drawn away from where it points from (see RawInput).
+    ScriptedInput& setDrawnHandPose(Hand hand, const glm::vec3& position, const glm::quat& rotation);
+    // The desktop's gaze ray through the mouse cursor (see RawInput::hasViewRay).
+    ScriptedInput& setViewRay(const glm::vec3& origin, const glm::vec3& direction);
     // Text typed during this frame only (see RawInput::typed).
     ScriptedInput& typeText(const std::string& text);
     ScriptedInput& setLeftStick(const glm::vec2& stick);

@@ -160,6 +160,7 @@ std::unique_ptr<Renderer> Renderer::createOnScreen(render::GraphicsContext& cont
 
 bool Renderer::resize(int width, int height, int samples) {
     context_->makeCurrent();
+    lastDrawn_.forget();
     if (target_.isDefaultFramebuffer()) {
         target_.useDefaultFramebuffer(width, height);
         return true;
@@ -177,7 +178,7 @@ render::PixelImage Renderer::readPixels() const {
     return target_.read();
 }
 
-render::FrameStats Renderer::renderFrame(World& world) {
+void Renderer::collectFrame(World& world) {
     context_->makeCurrent();
     list_.clear();
     list_.view = render::DrawView{};
@@ -189,7 +190,22 @@ render::FrameStats Renderer::renderFrame(World& world) {
         camera->setAspect(static_cast<float>(width()) / static_cast<float>(std::max(height(), 1)));
         collect(world, *camera, list_);
     }
+}
+
+render::FrameStats Renderer::renderFrame(World& world) {
+    collectFrame(world);
+    lastDrawn_.forget();
     return backend_->draw(list_, target_);
+}
+
+bool Renderer::renderFrameIfChanged(World& world) {
+    collectFrame(world);
+    // Texts met for the first time while collecting changed the atlas: that is part of the picture.
+    const std::uint64_t atlasVersion = backend_->atlas().version();
+    if (lastDrawn_.sameAs(list_, width(), height(), atlasVersion)) return false;
+    backend_->draw(list_, target_);
+    lastDrawn_.remember(list_, width(), height(), atlasVersion);
+    return true;
 }
 
 bool Renderer::enableStereo(std::string* error) {

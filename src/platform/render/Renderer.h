@@ -8,6 +8,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/LastDrawnFrame.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 
@@ -38,6 +39,11 @@ public:
 
     // Draws one frame; with no main camera the picture is cleared to black.
     render::FrameStats renderFrame(World& world);
+    // Draws one frame as renderFrame does, unless it would draw exactly the picture that the last frame
+    // drawn this way left in the framebuffer: then the framebuffer is left alone and it returns false.
+    bool renderFrameIfChanged(World& world);
+    // The next renderFrameIfChanged draws whatever it finds (the framebuffer's picture was lost).
+    void redrawNextFrame() { lastDrawn_.forget(); }
 
     // One-pass stereo (GlBackend::drawStereo): false when the driver cannot.
     bool enableStereo(std::string* error = nullptr);
@@ -61,6 +67,7 @@ public:
 
 private:
     Renderer() = default;
+    void collectFrame(World& world);
     static inline WorldLocal<float> textScale_{1.0f};
 
     std::unique_ptr<render::GlContext> ownContext_;
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<render::GlBackend> backend_;
     render::RenderTarget target_;
     render::DrawList list_;
+    render::LastDrawnFrame lastDrawn_;
 };
 
 }  // namespace ringshot

@@ -1,6 +1,7 @@
 #include "platform/window/FramePacer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ringshot {
 
@@ -22,7 +23,7 @@ FramePacer::FramePacer(const Options& options)
 FramePacer::Clock::time_point FramePacer::afterSwap(Clock::time_point now) {
     ++swaps_;
     if (watching_) {
-        if (swaps_ > kSettleSwaps + 1) intervals_.push_back(now - lastSwap_);
+        if (swaps_ > kSettleSwaps + 1 && !skippedSinceSwap_) intervals_.push_back(now - lastSwap_);
         lastSwap_ = now;
         if (static_cast<int>(intervals_.size()) >= kJudgedSwaps) {
             std::nth_element(intervals_.begin(), intervals_.begin() + kJudgedSwaps / 2, intervals_.end());
@@ -36,11 +37,25 @@ FramePacer::Clock::time_point FramePacer::afterSwap(Clock::time_point now) {
             intervals_.clear();
         }
     }
-    if (!capping_) return now;
+    const bool afterSkip = std::exchange(skippedSinceSwap_, false);
+    if (!capping_) {
+        // After a frame that swapped nothing the swap may return at once even when it waits for the
+        // display (nothing was queued), so the pace is kept from the start of that frame.
+        if (afterSkip && now < lastStart_ + period_) return lastStart_ = lastStart_ + period_;
+        return lastStart_ = now;
+    }
     deadline_ += period_;
     // A frame that ran long starts the count again: the next ones are not rushed to catch up.
     if (deadline_ < now) deadline_ = now;
-    return deadline_;
+    return lastStart_ = deadline_;
+}
+
+FramePacer::Clock::time_point FramePacer::afterSkippedFrame(Clock::time_point now) {
+    skippedSinceSwap_ = true;
+    Clock::time_point start = lastStart_ + period_;
+    if (start < now) start = now;
+    deadline_ = start;
+    return lastStart_ = start;
 }
 
 }  // namespace ringshot

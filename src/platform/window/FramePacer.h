@@ -25,6 +25,10 @@ public:
     // Called when a swap has returned at `now`; the time the next frame should start at (`now` when it
     // need not wait).
     Clock::time_point afterSwap(Clock::time_point now);
+    // Called at `now` for a frame that swapped nothing (its picture was already shown); the time the
+    // next frame should start at. No swap waited for the display, so this waits a period from the last
+    // frame's start whatever the vertical sync does; such a frame is left out of judging the sync.
+    Clock::time_point afterSkippedFrame(Clock::time_point now);
 
     // True once the pacer holds frames to the refresh rate itself.
     bool capping() const { return capping_; }
@@ -41,7 +45,9 @@ private:
     bool capping_;
     int swaps_ = 0;
     Clock::time_point lastSwap_{};
+    bool skippedSinceSwap_ = false;
     Clock::time_point deadline_{};
+    Clock::time_point lastStart_{};
     std::vector<Clock::duration> intervals_;
 };
 

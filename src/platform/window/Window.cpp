@@ -86,6 +86,9 @@ void Window::setRelativeMouse(bool on) {
 
 bool Window::handleEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != id()) return false;
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+        event.window.event == SDL_WINDOWEVENT_RESTORED)
+        exposed_ = true;
     if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED && event.window.event != SDL_WINDOWEVENT_RESIZED)
         return false;
     const int oldWidth = width_, oldHeight = height_, oldPointWidth = pointWidth_,

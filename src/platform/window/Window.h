@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/render/PixelImage.h"
 
@@ -56,6 +57,9 @@ public:
     // Reacts to an event about this window (a resize, the pointer leaving); returns true when the size
     // changed, so the caller resizes what it draws.
     bool handleEvent(const SDL_Event& event);
+    // True once after the window system asked for the picture again (the window was uncovered, shown or
+    // restored and its pixels may be gone).
+    bool takeExposed() { return std::exchange(exposed_, false); }
 
     bool isOpenGl() const { return openGl_; }
 
@@ -75,6 +79,7 @@ private:
     bool fullscreen_ = false;
     bool relativeMouse_ = false;
     bool openGl_ = false;
+    bool exposed_ = false;
 };
 
 }  // namespace ringshot

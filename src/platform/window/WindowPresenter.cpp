@@ -17,6 +17,7 @@ std::unique_ptr<WindowPresenter> WindowPresenter::create(Window& window, const O
     pacing.refreshHz = context->refreshHz();
     std::unique_ptr<WindowPresenter> presenter(new WindowPresenter(window, pacing));
     presenter->sync_ = sync;
+    presenter->capped_ = options.capped;
     presenter->renderer_ = Renderer::createOnScreen(*context, window.width(), window.height(), error);
     if (!presenter->renderer_) return nullptr;
     presenter->context_ = std::move(context);
@@ -33,9 +34,24 @@ bool WindowPresenter::resize() {
     return renderer_->resize(window_.width(), window_.height(), 1);
 }
 
+void WindowPresenter::renderFrame(World& world) {
+    if (window_.takeExposed()) renderer_->redrawNextFrame();
+    if (capped_) {
+        drawn_ = renderer_->renderFrameIfChanged(world);
+    } else {
+        renderer_->renderFrame(world);
+        drawn_ = true;
+    }
+}
+
 void WindowPresenter::present() {
-    context_->swap();
-    const FramePacer::Clock::time_point start = pacer_.afterSwap(FramePacer::Clock::now());
+    FramePacer::Clock::time_point start;
+    if (drawn_) {
+        context_->swap();
+        start = pacer_.afterSwap(FramePacer::Clock::now());
+    } else {
+        start = pacer_.afterSkippedFrame(FramePacer::Clock::now());
+    }
     if (start > FramePacer::Clock::now()) std::this_thread::sleep_until(start);
 }
 

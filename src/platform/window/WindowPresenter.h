@@ -10,6 +10,7 @@
 namespace ringshot {
 
 class Window;
+class World;
 
 // Frames straight into an OpenGL window: a renderer on the window's own context draws into its
 // framebuffer, present() swaps and then keeps the pace (FramePacer). Nothing is read back.
@@ -28,8 +29,14 @@ public:
     Renderer& renderer() { return *renderer_; }
     // Follows the window's pixel size (after a resize, a fullscreen switch or a move between displays).
     bool resize();
-    // Shows the frame drawn last, then waits as long as the pace asks.
+    // Draws the world's frame into the window. While frames are paced a picture the window already
+    // shows is not drawn again (a menu at rest costs next to nothing); uncapped, every frame is drawn.
+    void renderFrame(World& world);
+    // Shows the frame drawn last (nothing to swap when it was not drawn anew), then waits as long as the
+    // pace asks.
     void present();
+    // Whether the last renderFrame drew.
+    bool drewLastFrame() const { return drawn_; }
 
     WindowGlContext::Sync sync() const { return sync_; }
     const FramePacer& pacer() const { return pacer_; }
@@ -42,6 +49,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     WindowGlContext::Sync sync_ = WindowGlContext::Sync::Off;
     FramePacer pacer_;
+    bool capped_ = true;
+    bool drawn_ = true;
 };
 
 }  // namespace ringshot

@@ -108,6 +108,71 @@ TEST_F(RendererTest, DrawsFromTheMainCameraWithItsBackground) {
     EXPECT_EQ(countDifferent(away, whole(away), {0, 0, 255, 255}, 2), 0);
 }
 
+// A window at rest is not drawn again; whatever changes what a frame would show draws it anew, and a
+// frame left undrawn leaves the last picture in place.
+TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgain) {
+    Renderer& renderer = sharedRenderer();
+    MeshRenderer* cube = block({0.0f, 0.0f, 4.0f});
+    GameObject* label = GameObject::Create("Label");
+    label->transform()->setPosition({0.0f, 0.6f, 3.0f});
+    auto* text = label->AddComponent<TextMesh>();
+    text->setText("12");
+    text->setCharacterSize(0.05f);
+    const auto draws = [&] {
+        world.runFrame();
+        return renderer.renderFrameIfChanged(world);
+    };
+    renderer.redrawNextFrame();
+    ASSERT_TRUE(draws());
+    const PixelImage drawn = renderer.readPixels();
+    EXPECT_FALSE(draws());
+    EXPECT_GT(countDifferent(drawn, whole(drawn), {0, 0, 0, 255}, 2), 0) << "the block is drawn";
+    EXPECT_EQ(renderer.readPixels().rgba, drawn.rgba) << "a frame not drawn keeps the picture";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the block moved",
+         [&] {
+             cube->transform()->setPosition({0.1f, 0.0f, 4.0f});
+         }},
+        {"the camera turned",
+         [&] {
+             cameraObject->transform()->setEulerAngles({0.0f, 2.0f, 0.0f});
+         }},
+        {"the background changed",
+         [&] {
+             camera->setBackgroundColor({0.2f, 0.0f, 0.0f, 1.0f});
+         }},
+        {"the block's colour changed", [&] { cube->material()->setColor(Color(0.0f, 1.0f, 0.0f, 1.0f)); }},
+        {"the mesh's vertices changed under the same pointer",
+         [&] {
+             render::MeshBuilder builder;
+             builder.box(vec3(0.0f), vec3(0.5f));
+             MeshPtr own = builder.build("own cube");
+             cube->setMesh(own);
+             ASSERT_TRUE(draws());
+             ASSERT_FALSE(draws());
+             for (MeshVertex& vertex : own->vertices) vertex.position *= 0.5f;
+             own->markChanged();
+         }},
+        {"the text changed", [&] { text->setText("13"); }},
+        {"a glyph met for the first time", [&] { text->setText("13%"); }},
+        {"the block was hidden", [&] { cube->setEnabled(false); }},
+        {"the framebuffer was resized", [&] { ASSERT_TRUE(renderer.resize(120, 90, 1)); }},
+        {"the picture was lost", [&] { renderer.redrawNextFrame(); }},
+        {"a frame was drawn the plain way in between", [&] { renderer.renderFrame(world); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(draws());
+        EXPECT_FALSE(draws()) << "drawn again with nothing changed since";
+    }
+}
+
 TEST_F(RendererTest, HiddenRenderersAndObjectsAreNotDrawn) {
     struct Case {
         const char* name;

@@ -57,6 +57,41 @@ TEST(FramePacer, HoldsFramesToTheRefreshRateWhateverTheSwapDoes) {
     }
 }
 
+// A frame with nothing new swaps nothing, so no swap waits for the display: the pacer waits instead,
+// whether or not the sync is honoured, and such frames do not make an ignored sync look honoured.
+TEST(FramePacer, FramesThatSwapNothingAreHeldToTheRefreshRate) {
+    const microseconds period(16667);
+    struct Case {
+        const char* name;
+        bool vsync;
+        microseconds swapTakes;
+    };
+    const Case cases[] = {
+        {"vsync honoured", true, period},
+        {"vsync ignored", true, microseconds(300)},
+        {"vsync off", false, microseconds(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FramePacer pacer({c.vsync, true, 60.0});
+        Clock::time_point now{};
+        Clock::time_point start = now;
+        // The first second every frame is drawn and swapped; then only every third, the others skip.
+        for (int frame = 0; frame < 180; ++frame) {
+            if (frame == 90) start = now;
+            const bool swapped = frame < 60 || frame % 3 == 0;
+            if (swapped) now += c.swapTakes;
+            const Clock::time_point next = swapped ? pacer.afterSwap(now) : pacer.afterSkippedFrame(now);
+            EXPECT_GE(next, now);
+            now = next;
+        }
+        const double fps = 90.0 / std::chrono::duration<double>(now - start).count();
+        EXPECT_LT(fps, 66.0);
+        EXPECT_GT(fps, 50.0);
+        EXPECT_EQ(pacer.capping(), c.swapTakes < period / 2);
+    }
+}
+
 TEST(FramePacer, ALongFrameIsNotMadeUpByRushingTheNextOnes) {
     FramePacer pacer({false, true, 60.0});
     Clock::time_point now{};
