@@ -1,7 +1,7 @@
 // The instructions on screen name controls that work: for every kind of controller, the words the
-// information page and the pause menu show are read back from the scene, turned into a press of the
-// control they name (the way each backend reports that control), and the press must do what the words
-// promised in the game and in its pause menu.
+// information page, the pause menu and the tutorial's lessons show are read back from the scene, turned
+// into a press of the control they name (the way each backend reports that control), and the press must
+// do what the words promised: in the game, in its pause menu and in lessons 1 to 5.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "TutorialRig.h"
+#include "frontend/menu/MenuButton.h"
+#include "game/board/PuzzleRBlockSet.h"
 #include "game/board/SetLayout.h"
 #include "game/loop/PuzzleR.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "tutorial/PuzzleRTutorialSystem.h"
 
 namespace ringshot {
 namespace {
@@ -123,6 +127,27 @@ std::string between(const std::string& text, const std::string& start, const std
                                    : text.substr(from + start.size(), to - from - start.size());
 }
 
+std::string capitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A sentence's words as they would stand inside one: "Click" -> "click".
+std::string midSentence(std::string words) {
+    if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    return words;
+}
+
+// The control a hint in capitals names ("PRESS A"): the controls' words in capitals, matched as above.
+const Control* namedInCapitals(const std::vector<Control>& controls, const std::string& hint) {
+    std::vector<Control> upper = controls;
+    std::vector<std::string> words;
+    for (const Control& control : controls) words.push_back(capitals(control.words));
+    for (std::size_t i = 0; i < upper.size(); ++i) upper[i].words = words[i].c_str();
+    const Control* found = namedControl(upper, hint);
+    return found ? &controls[static_cast<std::size_t>(found - upper.data())] : nullptr;
+}
+
 void PrintTo(const Holding& holding, std::ostream* out) {
     *out << holding.name;
 }
@@ -150,6 +175,51 @@ protected:
         set(control, false);
         rig.frames(1);
     }
+    // The text of the first active object of that name under `parent`'s node.
+    std::string shownUnder(const std::string& parent, const std::string& child) {
+        const GameObject* found = rig.find(parent);
+        const Transform* node = found ? found->transform()->Find(child) : nullptr;
+        const TextMesh* text = node ? node->gameObject()->GetComponent<TextMesh>() : nullptr;
+        return text && node->gameObject()->activeInHierarchy() ? text->text() : std::string();
+    }
+    bool remote() const { return GetParam().kind == K::RightTrackedRemote; }
+    // Points what this controller aims with at a point: the remote (the desktop's mouse is one), or the
+    // head for the others. `from` is where the aim starts, seen from the remote's or the head's node.
+    void pointAt(const vec3& point, const std::function<vec3(const quat&)>& from = {}) {
+        for (int i = 0; i < 3; ++i) {
+            if (remote()) {
+                const quat held = rig.find("HandSet") ? rig.find("HandSet")->transform()->rotation() : math::kIdentity;
+                const vec3 origin = TutorialRig::kHand + (from ? from(held) : vec3(0.0f));
+                const quat aim = math::lookRotation(point - origin, math::kUp);
+                rig.raw().setHandPose(Hand::Right, TutorialRig::kHand, aim);
+                if (GetParam().desktop) rig.raw().setViewRay(TutorialRig::kHand, aim * math::kForward);
+            } else {
+                Transform* head = Camera::main()->transform();
+                const vec3 origin = head->position() + (from ? from(head->rotation()) : vec3(0.0f));
+                head->setRotation(math::lookRotation(point - origin, math::kUp));
+            }
+            rig.frames(2);
+        }
+    }
+    // Aims the held set at a cell of the lesson's board, as its ray runs from the set's first cell.
+    void aimAtCell(int x, int y) {
+        PuzzleRTutorialSystem* board = PuzzleRTutorialSystem::instance();
+        ASSERT_NE(board, nullptr);
+        const PuzzleControlButton* cell = nullptr;
+        for (PuzzleControlButton* button : rig.world.findObjectsOfType<PuzzleControlButton>())
+            if (button->position().X == board->wrapColumn(x) && button->position().Y == y) cell = button;
+        ASSERT_NE(cell, nullptr);
+        pointAt(cell->transform()->position(), [](const quat& held) { return held * PuzzleRBlockSet::BlockOffset(); });
+        ASSERT_EQ(board->NowSelected(), PuzzleRBaseSystem::POSITION(board->wrapColumn(x), y));
+    }
+    void pointAtButton(const std::string& name) {
+        GameObject* button = rig.find(name);
+        ASSERT_NE(button, nullptr) << name;
+        vec3 point = button->transform()->position();
+        if (const auto* box = button->GetComponent<BoxCollider>()) point = button->transform()->TransformPoint(box->center);
+        pointAt(point);
+    }
+
     void set(const Control& control, bool held) {
         for (B b : control.buttons) rig.raw().setButton(GetParam().kind, b, held);
         for (Key k : control.keys) rig.raw().setKey(k, held);
@@ -212,6 +282,90 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     press(*back);
     rig.frames(2);
     EXPECT_FALSE(game->isPaused()) << "'" << back->words << "' did not resume";
+
+    // And its press: pointed at Title, the named control presses that button (and a back press would not).
+    ASSERT_TRUE(rig.until([&] { return game->m_HandSet && !game->m_HandSet->isMoving(); }, 5.0));
+    press(*pause);
+    rig.seconds(0.5);
+    ASSERT_TRUE(game->isPaused());
+    const std::string chooseWords = midSentence(between("^" + shown("Hint"), "^", " to choose"));
+    const Control* choose = namedControl(controls, chooseWords);
+    ASSERT_TRUE(choose) << shown("Hint");
+    pointAtButton("ExitButton");
+    int pressed = 0;
+    rig.find("ExitButton")->GetComponent<MenuButton>()->m_Action.add([&pressed] { ++pressed; });
+    press(*choose);
+    rig.seconds(0.5);
+    EXPECT_EQ(pressed, 1) << "'" << choose->words << "' on Title did not press it";
+}
+
+// The lessons' words and hints, read from the scene: the control they name shoots and turns the
+// lesson's piece, so that every lesson up to the shop is played with that controller alone.
+TEST_P(PromptedControls, TheLessonsAreWonWithTheControlsTheirWordsName) {
+    const std::vector<Control> controls = controlsOf(GetParam());
+    rig.start();
+    ASSERT_TRUE(rig.scenes->isLoaded("Tutorial"));
+    PuzzleRTutorialSystem* board = nullptr;
+    auto ready = [&](int lesson, const char* hint) {
+        board = PuzzleRTutorialSystem::instance();
+        return rig.shown("Lesson" + std::to_string(lesson)) && rig.shown(hint) && board && board->m_HandSet &&
+               !board->m_HandSet->isMoving();
+    };
+    auto shotWith = [&](const Control& control, int x, int y) {
+        aimAtCell(x, y);
+        rig.seconds(0.2);  // lesson 1 reads presses a moment after the aim first finds its cells
+        press(control);
+        rig.frames(2);
+    };
+
+    {
+        SCOPED_TRACE("lesson 1");
+        ASSERT_TRUE(rig.until([&] { return ready(1, "TabAnimation"); }));
+        rig.frames(2);
+        const std::string words = between(shownUnder("Instruction", "Body"), "then ", ".");
+        const Control* shoot = namedControl(controls, words);
+        ASSERT_TRUE(shoot) << shownUnder("Instruction", "Body");
+        EXPECT_EQ(shownUnder("TabAnimation", "Label"), capitals(words)) << "the hint names the same control";
+        shotWith(*shoot, -1, 2);
+        EXPECT_FALSE(board->m_HandSet) << "'" << shoot->words << "' did not shoot";
+    }
+    {
+        SCOPED_TRACE("lesson 2");
+        ASSERT_TRUE(rig.until([&] { return ready(2, "SlideAnimation"); }));
+        rig.frames(2);
+        const std::string body = shownUnder("Instruction", "Body");
+        const std::string words = midSentence(body.substr(0, body.find('\n')));
+        const Control* turn = namedControl(controls, words);
+        ASSERT_TRUE(turn) << body;
+        EXPECT_EQ(shownUnder("SlideAnimation", "Label"), capitals(words));
+        press(*turn);
+        EXPECT_TRUE(rig.until([&] { return ready(2, "TabAnimation"); }, 3.0)) << "'" << turn->words << "' did not turn";
+        rig.frames(2);
+        const Control* shoot = namedInCapitals(controls, shownUnder("TabAnimation", "Label"));
+        ASSERT_TRUE(shoot) << shownUnder("TabAnimation", "Label");
+        shotWith(*shoot, -1, 4);
+        rig.seconds(0.5);
+        EXPECT_EQ(board->stats().lines, 1);
+    }
+    // Lessons 3 to 5 shoot under the press hint alone.
+    struct Shot {
+        int lesson, x, y;
+    };
+    for (const Shot shot : {Shot{3, -1, 2}, Shot{4, -1, 4}, Shot{4, -1, 1}, Shot{5, -1, 4}}) {
+        SCOPED_TRACE("lesson " + std::to_string(shot.lesson));
+        ASSERT_TRUE(rig.until([&] { return ready(shot.lesson, "TabAnimation"); }));
+        rig.frames(2);
+        const std::string hint = shownUnder("TabAnimation", "Label");
+        const Control* shoot = namedInCapitals(controls, hint);
+        ASSERT_TRUE(shoot) << hint;
+        Ref<PuzzleRBlockSet> held = board->m_HandSet;
+        shotWith(*shoot, shot.x, shot.y);
+        EXPECT_TRUE(!held || held != board->m_HandSet) << "'" << shoot->words << "' did not shoot";
+    }
+    EXPECT_EQ(board->stats().failedShots, 1);
+    rig.seconds(0.5);
+    EXPECT_EQ(board->stats().lines, 5);
+    EXPECT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); })) << "lesson 6 never came";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holdings, PromptedControls, ::testing::ValuesIn(kHoldings), [](const auto& info) {
