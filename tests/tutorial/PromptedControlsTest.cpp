@@ -10,6 +10,7 @@
 
 #include "TutorialRig.h"
 #include "frontend/menu/MenuButton.h"
+#include "frontend/settings/SettingDataApply.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/board/SetLayout.h"
 #include "game/loop/PuzzleR.h"
@@ -52,6 +53,7 @@ std::vector<Control> controlsOf(const Holding& holding) {
         return {{"left click", {B::PrimaryIndexTrigger}, {}, {0}},
                 {"middle click", {B::TouchpadClick, B::One}, {}, {2}},
                 {"click", {B::PrimaryIndexTrigger}, {}, {0}},
+                {"left button", {B::PrimaryIndexTrigger}, {}, {0}},
                 {"wheel", {B::DpadUp}, {}, {}},
                 {"Up/Down", {B::DpadUp}, {Key::UpArrow}, {}},
                 {"Escape", {B::Back}, {Key::Escape}, {}}};
@@ -69,6 +71,7 @@ std::vector<Control> controlsOf(const Holding& holding) {
                     {"trigger", {B::PrimaryIndexTrigger}, {}, {}},
                     {"grip", {B::PrimaryShoulder}, {}, {}},
                     {"thumbstick", {B::DpadUp}, {}, {}},
+                    {"left trigger", {B::PrimaryIndexTrigger}, {}, {}},
                     {"Menu", {B::Back}, {}, {}}};
         case K::SingleTouch:  // a right one
             return {{"A", {B::A, B::One}, {}, {}},
@@ -85,9 +88,13 @@ std::vector<Control> controlsOf(const Holding& holding) {
                     {"trigger", {B::PrimaryIndexTrigger}, {}, {}},
                     {"shoulder", {B::PrimaryShoulder}, {}, {}},
                     {"d-pad", {B::DpadUp}, {}, {}},
+                    {"left trigger", {B::PrimaryIndexTrigger}, {}, {}},
                     {"Back", {B::Back}, {}, {}}};
         default:  // the headset's touchpad
-            return {{"tap", {B::One}, {}, {}}, {"swipe", {B::DpadUp}, {}, {}}, {"Back", {B::Back}, {}, {}}};
+            return {{"tap", {B::One}, {}, {}},
+                    {"touchpad", {B::One}, {}, {}},
+                    {"swipe", {B::DpadUp}, {}, {}},
+                    {"Back", {B::Back}, {}, {}}};
     }
 }
 
@@ -297,6 +304,26 @@ TEST_P(PromptedControls, TheControlsTheScreensNameDoWhatTheySay) {
     press(*choose);
     rig.seconds(0.5);
     EXPECT_EQ(pressed, 1) << "'" << choose->words << "' on Title did not press it";
+}
+
+// The settings' slider hint: the control it names, held while the aim runs along a bar, moves it there.
+TEST_P(PromptedControls, TheSliderHintNamesTheControlThatDragsASlider) {
+    const std::vector<Control> controls = controlsOf(GetParam());
+    rig.scenes->LoadScene("Settings", LoadSceneMode::Additive);
+    rig.frames(2);
+    const std::string hint = shown("SliderHint");
+    const Control* drag = namedControl(controls, midSentence(hint.substr(0, hint.find('\n'))));
+    ASSERT_TRUE(drag) << hint;
+    const Transform* bar = rig.find("MusicSlider")->transform()->Find("Bar");
+    ASSERT_NE(bar, nullptr);
+    const float before = SettingDataApply::Data.MusicVolume;
+    // Along the bar from three quarters to one quarter, the control held all the way.
+    set(*drag, true);
+    for (float along : {0.3f, 0.0f, -0.3f}) pointAt(bar->TransformPoint(vec3(along, 0.0f, 0.0f)));
+    set(*drag, false);
+    rig.frames(2);
+    EXPECT_NEAR(SettingDataApply::Data.MusicVolume, 0.25f, 0.05f)
+        << "'" << drag->words << "' held along the bar did not drag it (it was at " << before << ")";
 }
 
 // The lessons' words and hints, read from the scene: the control they name shoots and turns the
