@@ -336,7 +336,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     GameObject* root = GameObject::Create("FakeShopRoot");
     root->transform()->setLocalPosition(vec3(0.0f, -0.2f, kMenuDistance));
     Transform* node = root->transform();
-    MenuPieces::panel("Backing", node, vec2(1.0f, 0.85f), vec3(0.0f, -0.02f, 0.3f));
+    MenuPieces::panel("Backing", node, vec2(1.0f, 0.9f), vec3(0.0f, 0.03f, 0.3f));
     MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.62f, 0.0f));
     MenuPieces::icon("CoinIcon", node, MenuIcons::coin(), MenuPieces::kBodyLine, kGold,
