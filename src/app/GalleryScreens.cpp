@@ -69,8 +69,8 @@ bool openOnlineList(Runtime& runtime, std::string& error) {
 // The tutorial's player holds a tracked remote; the pictures are the desktop's, whose mouse is that
 // remote with its ray coming through the cursor. With the ray the prompts name the mouse and keyboard.
 void pointLikeAMouse(RawInput& raw) {
-    const auto hand = static_cast<std::size_t>(raw.active == ControllerKind::LeftTrackedRemote ? Hand::Left
-                                                                                               : Hand::Right);
+    const auto hand =
+        static_cast<std::size_t>(raw.active == ControllerKind::LeftTrackedRemote ? Hand::Left : Hand::Right);
     raw.setViewRay(raw.handPosition[hand], raw.handRotation[hand] * math::kForward);
 }
 

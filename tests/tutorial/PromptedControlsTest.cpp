@@ -195,7 +195,8 @@ protected:
     void pointAt(const vec3& point, const std::function<vec3(const quat&)>& from = {}) {
         for (int i = 0; i < 3; ++i) {
             if (remote()) {
-                const quat held = rig.find("HandSet") ? rig.find("HandSet")->transform()->rotation() : math::kIdentity;
+                const quat held =
+                    rig.find("HandSet") ? rig.find("HandSet")->transform()->rotation() : math::kIdentity;
                 const vec3 origin = TutorialRig::kHand + (from ? from(held) : vec3(0.0f));
                 const quat aim = math::lookRotation(point - origin, math::kUp);
                 rig.raw().setHandPose(Hand::Right, TutorialRig::kHand, aim);
@@ -216,14 +217,16 @@ protected:
         for (PuzzleControlButton* button : rig.world.findObjectsOfType<PuzzleControlButton>())
             if (button->position().X == board->wrapColumn(x) && button->position().Y == y) cell = button;
         ASSERT_NE(cell, nullptr);
-        pointAt(cell->transform()->position(), [](const quat& held) { return held * PuzzleRBlockSet::BlockOffset(); });
+        pointAt(cell->transform()->position(),
+                [](const quat& held) { return held * PuzzleRBlockSet::BlockOffset(); });
         ASSERT_EQ(board->NowSelected(), PuzzleRBaseSystem::POSITION(board->wrapColumn(x), y));
     }
     void pointAtButton(const std::string& name) {
         GameObject* button = rig.find(name);
         ASSERT_NE(button, nullptr) << name;
         vec3 point = button->transform()->position();
-        if (const auto* box = button->GetComponent<BoxCollider>()) point = button->transform()->TransformPoint(box->center);
+        if (const auto* box = button->GetComponent<BoxCollider>())
+            point = button->transform()->TransformPoint(box->center);
         pointAt(point);
     }
 
@@ -366,7 +369,8 @@ TEST_P(PromptedControls, TheLessonsAreWonWithTheControlsTheirWordsName) {
         ASSERT_TRUE(turn) << body;
         EXPECT_EQ(shownUnder("SlideAnimation", "Label"), capitals(words));
         press(*turn);
-        EXPECT_TRUE(rig.until([&] { return ready(2, "TabAnimation"); }, 3.0)) << "'" << turn->words << "' did not turn";
+        EXPECT_TRUE(rig.until([&] { return ready(2, "TabAnimation"); }, 3.0))
+            << "'" << turn->words << "' did not turn";
         rig.frames(2);
         const Control* shoot = namedInCapitals(controls, shownUnder("TabAnimation", "Label"));
         ASSERT_TRUE(shoot) << shownUnder("TabAnimation", "Label");

@@ -203,9 +203,10 @@ TEST(ScreenshotSceneTest, TheGalleryLessonsNameTheMouseAndKeyboard) {
     registerScreenshotScenes(registry);
     Runtime runtime(Runtime::Options{}, registry);
     for (std::size_t i = 0; i < screen->scenes.size(); ++i)
-        ASSERT_TRUE(runtime.scenes()
-                        .LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
-                        .IsValid());
+        ASSERT_TRUE(
+            runtime.scenes()
+                .LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                .IsValid());
     std::string error;
     ASSERT_TRUE(screen->into(runtime, error)) << error;
     runtime.step();
