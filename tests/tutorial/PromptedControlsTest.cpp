@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "TutorialRig.h"
-#include "frontend/menu/MenuButton.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/board/SetLayout.h"
 #include "game/loop/PuzzleR.h"
+#include "menu/MenuButton.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "tutorial/PuzzleRTutorialSystem.h"

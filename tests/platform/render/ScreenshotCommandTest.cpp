@@ -8,7 +8,7 @@
 #include "app/Runtime.h"
 #include "app/ScreenshotCommand.h"
 #include "content/skins/BlockSkinRegistry.h"
-#include "frontend/menu/ControlPrompt.h"
+#include "menu/ControlPrompt.h"
 #include "platform/engine/World.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/scene/SceneRegistry.h"
