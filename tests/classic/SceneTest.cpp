@@ -14,6 +14,7 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "classic/view/VRPuzzleView.h"
 #include "classickit/PuzzleTimer.h"
+#include "menu/NamedControls.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
@@ -142,6 +143,67 @@ TEST_F(ClassicScenes, TheFirstMatchOfTheTutorialClearsItAndLoadsTheGameScene) {
     EXPECT_TRUE(scenes->isLoaded(kClassicBlockScene));
     EXPECT_NE(world.findObjectOfType<GameStateMachine>(), nullptr);
 }
+
+namespace named = ::ringshot::test;
+
+// The tutorial's help read from the scene, for every kind of controller: the control it names grabs
+// the block looked at and throws it at one of its colour, which clears the tutorial.
+class PromptedGrab : public ClassicScenes, public ::testing::WithParamInterface<named::Holding> {
+protected:
+    PromptedGrab() {
+        input.setBackend(nullptr);  // the report is written here, as the holding's backend would
+        named::holdIn(input.raw(), GetParam());
+    }
+    // The gaze: the head, or on the desktop the ray from the eye through the cursor.
+    void gazeAt(const vec3& point) {
+        look(point);
+        const vec3 eye = Camera::main()->transform()->position();
+        if (GetParam().desktop) input.raw().setViewRay(eye, math::normalize(point - eye));
+        world.runFrame();
+    }
+    void press(const named::Control& control) {
+        named::setControl(input.raw(), GetParam(), control, true);
+        world.runFrame();
+        named::setControl(input.raw(), GetParam(), control, false);
+        world.runFrame();
+    }
+};
+
+TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
+    scenes->LoadScene(kClassicTutorialScene);
+    world.runFor(1.0);
+    auto* tutorial = world.findObjectOfType<TutorialSystem>();
+    ASSERT_NE(tutorial, nullptr);
+    const GameObject* helpObject = world.find("Help");
+    ASSERT_NE(helpObject, nullptr);
+    const std::string help = helpObject->GetComponent<TextMesh>()->text();
+    const std::vector<named::Control> controls = named::controlsOf(GetParam());
+    const named::Control* grab =
+        named::namedControl(controls, named::between(help, "block and ", " to grab"));
+    const named::Control* thenThrow = named::namedControl(controls, named::between(help, "then ", " again"));
+    ASSERT_TRUE(grab && thenThrow) << help;
+
+    PuzzleBoard* board = tutorial->GameBoard.get();
+    PuzzleBlock* first = nullptr;
+    PuzzleBlock* second = nullptr;
+    for (const Ref<PuzzleBlock>& a : board->blocks())
+        for (const Ref<PuzzleBlock>& b : board->blocks())
+            if (!first && a.get() != b.get() && a->color() == b->color()) {
+                first = a.get();
+                second = b.get();
+            }
+    ASSERT_NE(second, nullptr);
+    gazeAt(first->transform()->position());
+    press(*grab);
+    world.runFor(0.5);
+    ASSERT_EQ(board->PickBlock(PuzzleBoard::kHand), first) << "'" << grab->words << "' did not grab";
+    gazeAt(second->transform()->position());
+    press(*thenThrow);
+    world.runFor(0.5);
+    EXPECT_TRUE(tutorial->cleared()) << "'" << thenThrow->words << "' did not throw";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdings, PromptedGrab, ::testing::ValuesIn(named::kHoldings), named::holdingName);
 
 TEST_F(ClassicScenes, TheGameSceneGoesFromTitleToGameToResultToRankingAndBackByGaze) {
     scenes->LoadScene(kClassicBlockScene);

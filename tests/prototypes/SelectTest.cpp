@@ -200,7 +200,8 @@ TEST_P(PromptedSelector, TheHintsControlsOpenAModeAndLeaveIt) {
     const std::vector<named::Control> controls = named::controlsOf(GetParam());
     const named::Control* play =
         named::namedControl(controls, named::midSentence(named::between("^" + hint, "^", " to play one")));
-    const named::Control* back = named::namedControl(controls, named::between(hint, "in a mode, ", " to pause"));
+    const named::Control* back =
+        named::namedControl(controls, named::between(hint, "in a mode, ", " to pause"));
     ASSERT_TRUE(play && back) << hint;
 
     pointAt(world.find("PuzzleB")->transform()->position());
@@ -211,7 +212,8 @@ TEST_P(PromptedSelector, TheHintsControlsOpenAModeAndLeaveIt) {
     EXPECT_TRUE(select->openScene().empty()) << "'" << back->words << "' did not leave the mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(Holdings, PromptedSelector, ::testing::ValuesIn(named::kHoldings), named::holdingName);
+INSTANTIATE_TEST_SUITE_P(Holdings, PromptedSelector, ::testing::ValuesIn(named::kHoldings),
+                         named::holdingName);
 
 }  // namespace
 }  // namespace ringshot::prototypes::test

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "TutorialRig.h"
-#include "menu/NamedControls.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/board/SetLayout.h"
 #include "game/loop/PuzzleR.h"
 #include "menu/MenuButton.h"
+#include "menu/NamedControls.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
@@ -24,7 +24,6 @@ namespace {
 
 using test::TutorialRig;
 using namespace test;  // the controls by their words
-
 
 class PromptedControls : public ::testing::TestWithParam<Holding> {
 protected:
