@@ -107,7 +107,7 @@ TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) 
         EXPECT_TRUE(select->openScene().empty());
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
         EXPECT_TRUE(select->Menu->activeSelf());
-        world.runFrame();
+        world.runFor(0.3);  // a closed pause panel's image eases out first
         EXPECT_EQ(world.objectCount(), objects) << "the mode left nothing behind";
     }
 }

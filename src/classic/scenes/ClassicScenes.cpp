@@ -27,6 +27,7 @@
 #include "game/effects/EffectSounds.h"
 #include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
+#include "menu/PanelTransition.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/GameObject.h"
@@ -199,6 +200,8 @@ void buildResult(GameStateMachine* gsm) {
 void buildPause(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Pause");
     MenuPieces::panel("Backing", root->transform(), vec2(0.6f, 0.55f), vec3(0.0f, 0.1f, 0.06f));
+    // Eases in as the game pauses; on resume the game goes on at once and the panel's image eases out.
+    root->AddComponent<PanelTransition>();
     Content::label("Heading", root->transform(), "PAUSED", Content::kHeadingLine, vec3(0.0f, 0.45f, 0.0f),
                    MenuStyle::kHeadingText);
     Ref<GameStateMachine> machine(gsm);

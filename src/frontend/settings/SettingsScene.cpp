@@ -71,7 +71,7 @@ void SettingsScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
     MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.18f), vec3(0.0f, -0.26f, 0.06f));
-    // Eases in; closing saves at once (the button's action), so it does not wait for an ease out.
+    // Eases in; closing saves and goes at once (the button's action) and leaves its image easing out.
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.66f, -0.01f));
