@@ -177,13 +177,13 @@ TEST_P(PromptedControls, TheSliderHintNamesTheControlThatDragsASlider) {
     ASSERT_TRUE(drag) << hint;
     const Transform* bar = rig.find("MusicSlider")->transform()->Find("Bar");
     ASSERT_NE(bar, nullptr);
-    const float before = SettingDataApply::Data.MusicVolume;
+    const float before = SettingDataApply::Data->MusicVolume;
     // Along the bar from three quarters to one quarter, the control held all the way.
     set(*drag, true);
     for (float along : {0.3f, 0.0f, -0.3f}) pointAt(bar->TransformPoint(vec3(along, 0.0f, 0.0f)));
     set(*drag, false);
     rig.frames(2);
-    EXPECT_NEAR(SettingDataApply::Data.MusicVolume, 0.25f, 0.05f)
+    EXPECT_NEAR(SettingDataApply::Data->MusicVolume, 0.25f, 0.05f)
         << "'" << drag->words << "' held along the bar did not drag it (it was at " << before << ")";
 }
 
