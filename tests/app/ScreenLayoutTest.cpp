@@ -116,6 +116,7 @@ const std::vector<Screen>& screens() {
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
+        {"tutorial-lesson-2", "Tutorial", [](Runtime& r) { intoGalleryScreen(r, "tutorial-2"); }},
         {"tutorial-shop-title", "Tutorial",
          [](Runtime& r) {
              intoGalleryScreen(r, "tutorial-6");
