@@ -148,23 +148,13 @@ namespace named = ::ringshot::test;
 
 // The tutorial's help read from the scene, for every kind of controller: the control it names grabs
 // the block looked at and throws it at one of its colour, which clears the tutorial.
-class PromptedGrab : public ClassicScenes, public ::testing::WithParamInterface<named::Holding> {
+class PromptedGrab : public named::HeldBy<ClassicScenes> {
 protected:
-    PromptedGrab() {
-        input.setBackend(nullptr);  // the report is written here, as the holding's backend would
-        named::holdIn(input.raw(), GetParam());
-    }
     // The gaze: the head, or on the desktop the ray from the eye through the cursor.
     void gazeAt(const vec3& point) {
         look(point);
         const vec3 eye = Camera::main()->transform()->position();
         if (GetParam().desktop) input.raw().setViewRay(eye, math::normalize(point - eye));
-        world.runFrame();
-    }
-    void press(const named::Control& control) {
-        named::setControl(input.raw(), GetParam(), control, true);
-        world.runFrame();
-        named::setControl(input.raw(), GetParam(), control, false);
         world.runFrame();
     }
 };

@@ -169,6 +169,24 @@ inline void setControl(RawInput& raw, const Holding& holding, const Control& con
     for (int m : control.mouse) raw.setMouseButton(m, held);
 }
 
+// A fixture (one with an `input` state and a `world`) whose input report the test writes by hand, as
+// the backend of the holding in the test's parameter would.
+template <class Fixture>
+class HeldBy : public Fixture, public ::testing::WithParamInterface<Holding> {
+protected:
+    HeldBy() {
+        this->input.setBackend(nullptr);
+        holdIn(this->input.raw(), this->GetParam());
+    }
+    // Holds the control for a frame and lets it go.
+    void press(const Control& control) {
+        setControl(this->input.raw(), this->GetParam(), control, true);
+        this->world.runFrame();
+        setControl(this->input.raw(), this->GetParam(), control, false);
+        this->world.runFrame();
+    }
+};
+
 // Test names: the holding's words with underscores.
 inline std::string holdingName(const ::testing::TestParamInfo<Holding>& info) {
     std::string name = info.param.name;

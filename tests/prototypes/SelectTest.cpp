@@ -166,12 +166,8 @@ namespace named = ::ringshot::test;
 
 // The selector's hint read from the scene, for every kind of controller: the control it names for
 // playing opens the mode pointed at, and the one it names for a mode's back leaves that mode again.
-class PromptedSelector : public SelectWorld, public ::testing::WithParamInterface<named::Holding> {
+class PromptedSelector : public named::HeldBy<SelectWorld> {
 protected:
-    PromptedSelector() {
-        input.setBackend(nullptr);  // the report is written here, as the holding's backend would
-        named::holdIn(input.raw(), GetParam());
-    }
     // The remote (the desktop's mouse is one) points from the eye; the other controllers point with the head.
     void pointAt(const vec3& point) {
         if (GetParam().kind == ControllerKind::RightTrackedRemote) {
@@ -181,12 +177,6 @@ protected:
         } else {
             lookAt(point);
         }
-        world.runFrame();
-    }
-    void press(const named::Control& control) {
-        named::setControl(input.raw(), GetParam(), control, true);
-        world.runFrame();
-        named::setControl(input.raw(), GetParam(), control, false);
         world.runFrame();
     }
 };
