@@ -51,6 +51,15 @@ constexpr std::uint32_t kAutoplaySeeds = 10;
 constexpr std::int64_t kReplayFrames = ClassicAutoplay::kFrameLimit;
 #endif
 
+// Two blocks of one colour on the ring (eight colours on fifty cells: some colour is on two); nulls if
+// there are none.
+std::pair<PuzzleBlock*, PuzzleBlock*> sameColourPair(const PuzzleBoard& board) {
+    for (const Ref<PuzzleBlock>& a : board.blocks())
+        for (const Ref<PuzzleBlock>& b : board.blocks())
+            if (a.get() != b.get() && a->color() == b->color()) return {a.get(), b.get()};
+    return {nullptr, nullptr};
+}
+
 // The classic registry in a headless world at 72 frames a second, with scripted input and preferences
 // in memory.
 struct ClassicScenes : ::testing::Test {
@@ -116,15 +125,7 @@ TEST_F(ClassicScenes, TheFirstMatchOfTheTutorialClearsItAndLoadsTheGameScene) {
     PuzzleBoard* board = tutorial->GameBoard.get();
     ASSERT_EQ(board->blocks().size(), static_cast<std::size_t>(board->XCounts * board->YCounts));
 
-    // Eight colours on fifty cells: some colour is on two cells.
-    PuzzleBlock* grab = nullptr;
-    PuzzleBlock* target = nullptr;
-    for (const Ref<PuzzleBlock>& a : board->blocks())
-        for (const Ref<PuzzleBlock>& b : board->blocks())
-            if (!grab && a.get() != b.get() && a->color() == b->color()) {
-                grab = a.get();
-                target = b.get();
-            }
+    const auto [grab, target] = sameColourPair(*board);
     ASSERT_NE(target, nullptr);
     look(grab->transform()->position());
     click();
@@ -174,14 +175,7 @@ TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
     ASSERT_TRUE(grab && thenThrow) << help;
 
     PuzzleBoard* board = tutorial->GameBoard.get();
-    PuzzleBlock* first = nullptr;
-    PuzzleBlock* second = nullptr;
-    for (const Ref<PuzzleBlock>& a : board->blocks())
-        for (const Ref<PuzzleBlock>& b : board->blocks())
-            if (!first && a.get() != b.get() && a->color() == b->color()) {
-                first = a.get();
-                second = b.get();
-            }
+    const auto [first, second] = sameColourPair(*board);
     ASSERT_NE(second, nullptr);
     gazeAt(first->transform()->position());
     press(*grab);
