@@ -66,6 +66,14 @@ bool openOnlineList(Runtime& runtime, std::string& error) {
     return true;
 }
 
+// The tutorial's player holds a tracked remote; the pictures are the desktop's, whose mouse is that
+// remote with its ray coming through the cursor. With the ray the prompts name the mouse and keyboard.
+void pointLikeAMouse(RawInput& raw) {
+    const auto hand =
+        static_cast<std::size_t>(raw.active == ControllerKind::LeftTrackedRemote ? Hand::Left : Hand::Right);
+    raw.setViewRay(raw.handPosition[hand], raw.handRotation[hand] * math::kForward);
+}
+
 // Plays the tutorial with its built-in player until lesson `lesson` (from 1) is on, then lets its
 // instruction come in.
 bool playTutorialTo(Runtime& runtime, std::size_t lesson, std::string& error) {
@@ -81,6 +89,7 @@ bool playTutorialTo(Runtime& runtime, std::size_t lesson, std::string& error) {
         }
     }
     runtime.input().setBackend(nullptr);
+    pointLikeAMouse(runtime.input().raw());
     if (!reached) {
         error = "the tutorial's player did not reach lesson " + std::to_string(lesson);
         return false;

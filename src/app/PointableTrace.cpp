@@ -75,6 +75,16 @@ void PointableTrace::afterFrame(World& world, int width, int height) {
         pointedLabel_ = pointedLabel;
     }
 
+    std::set<std::string> disabled;
+    for (const Entry& entry : entries)
+        if (const auto* button = dynamic_cast<const MenuButton*>(entry.element); button && button->disabled)
+            disabled.insert(entry.label);
+    for (const std::string& label : disabled)
+        if (!disabled_.count(label)) out_ << "disabled " << label << std::endl;
+    for (const std::string& label : disabled_)
+        if (!disabled.count(label)) out_ << "enabled " << label << std::endl;
+    disabled_ = std::move(disabled);
+
     // Reading order: by rows from the top, then from the left.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.rect.y0, a.rect.x0, a.label) < std::tie(b.rect.y0, b.rect.x0, b.label);

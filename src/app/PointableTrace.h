@@ -2,6 +2,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "platform/engine/Event.h"
@@ -18,6 +19,8 @@ class World;
 //   pointed Play / pointed -         the pointer came onto an element (or its text changed while it
 //                                    was on it) / off every element
 //   pressed Play                     a press on an element was completed (pushed and released on it)
+//   disabled Next / enabled Next     a button on screen took the disabled look (it cannot act now) /
+//                                    lost it
 // The element under the pointer keeps the rectangle printed last while it grows or wobbles, and a
 // moving layout is printed once it has come to rest (or every half second while it keeps moving), so
 // the lines follow what a player can point at without one per frame.
@@ -41,6 +44,7 @@ private:
     const PointableElement* pointed_ = nullptr;
     std::string pointedLabel_ = "-";
     std::map<const PointableElement*, std::string> printedRects_;
+    std::set<std::string> disabled_;  // labels of the buttons on screen that look disabled
 };
 
 }  // namespace ringshot

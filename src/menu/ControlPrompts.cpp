@@ -13,7 +13,7 @@ using Device = ControlPrompts::Device;
 using Action = ControlPrompts::Action;
 
 constexpr std::array<const char*, ControlPrompts::kActionCount> kActionNames{
-    "Shoot", "Turn", "Pause", "LessonShoot", "LessonTurn", "MenuPress", "MenuBack", "Grab"};
+    "Shoot", "Turn", "Pause", "LessonShoot", "LessonTurn", "MenuPress", "MenuBack", "Grab", "Slide"};
 constexpr std::array<const char*, ControlPrompts::kDeviceCount> kDeviceNames{
     "MouseKeyboard", "TrackedRemote", "Touch", "SingleTouch", "Gamepad", "Headset"};
 
@@ -43,6 +43,12 @@ constexpr std::array<Row, ControlPrompts::kActionCount> kTable{{
     {"press Escape", "press Back", "press Menu", "press Menu", "press Back", "press Back"},
     // Grabbing reads button One or the left mouse button.
     {"click", "click the touchpad", "press A", "press A or X", "press A", "tap the touchpad"},
+    // A slider follows the primary trigger of any controller (a touch pair's and a gamepad's left one);
+    // besides, button One where a gamepad or a simple remote is connected, the left mouse button where
+    // not, and the headset touchpad's press, as it has no trigger.
+    {"hold the left button and drag along", "hold the trigger and point along",
+     "hold the left trigger and look along", "hold the trigger and look along",
+     "hold A or the left trigger and look along", "hold the touchpad down and look along"},
 }};
 
 }  // namespace

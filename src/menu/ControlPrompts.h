@@ -34,8 +34,9 @@ public:
         MenuPress,    // pressing a menu button (the menus, the pause menu, the prototype selector)
         MenuBack,     // a menu's back
         Grab,         // the classic mode's grab and throw (button One)
+        Slide,        // dragging a settings slider (held while the ray runs along its bar)
     };
-    static constexpr int kActionCount = 8;
+    static constexpr int kActionCount = 9;
 
     // The controller kind in hand: a tracked remote with a view ray through a cursor is the mouse.
     static Device deviceOf(const InputState& input);

@@ -1,6 +1,7 @@
 #include "menu/PanelTransition.h"
 
 #include "menu/MenuStyle.h"
+#include "menu/PanelAfterimage.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -23,18 +24,27 @@ void PanelTransition::Awake() {
 
 void PanelTransition::OnEnable() {
     closing_ = false;
+    closed_ = false;
+    drawn_ = false;
     elapsed_ = 0.0f;
     duration_ = MenuStyle::kPanelOpenTime;
     show(0.0f);
 }
 
+void PanelTransition::OnDisable() {
+    // A panel put away before it was ever drawn (hidden as its screen starts) leaves nothing.
+    if (drawn_ && !closed_ && !closing_) PanelAfterimage::leave(*gameObject());
+}
+
 void PanelTransition::Update() {
+    drawn_ = true;
     if (elapsed_ >= duration_) return;
     // Menus also open while the game is paused: they run on real time.
     elapsed_ += Time::unscaledDeltaTime();
     show(elapsed_ / duration_);
     if (elapsed_ >= duration_ && closing_) {
         closing_ = false;
+        closed_ = true;
         if (auto then = std::move(then_)) then();
     }
 }

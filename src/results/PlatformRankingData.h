@@ -45,6 +45,8 @@ public:
 
     // A write or a list request is still on its way.
     bool waiting() const { return *outstanding_ > 0; }
+    // A page has come, so there is somewhere to page from.
+    bool hasList() const { return _Datas.has_value(); }
 
 private:
     template <class Request>

@@ -93,6 +93,9 @@ void PlatformResult::OnDisable() {
 
 void PlatformResult::Update() {
     _inputUpdate(Layers::maskOf(Layers::UI));
+    if (MenuButton* advance = AdvanceButton.get()) advance->disabled = mode == 1 && m_RankingData.waiting();
+    for (const Ref<MenuButton>& paging : {PreviousPageButton, NextPageButton})
+        if (MenuButton* button = paging.get()) button->disabled = !m_RankingData.hasList();
     if (!m_RankingData.waiting()) {
         waited_ = 0.0f;
         timedOut_ = false;

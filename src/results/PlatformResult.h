@@ -45,6 +45,11 @@ public:
     Ref<GameObject> NoSignalButton;
     // "TOP TEN!" over the list when the best this game sent places in the board's first ten.
     Ref<ResultFlourish> m_Flourish;
+    // Shown disabled while they cannot act: the advance while a fresh result's list is on its way,
+    // the list's paging until a page has come. May be empty.
+    Ref<MenuButton> AdvanceButton;
+    Ref<MenuButton> PreviousPageButton;
+    Ref<MenuButton> NextPageButton;
 
     PlatformRankingData m_RankingData;
     // Seconds (of real time) a send or list may take before the no-signal control shows.

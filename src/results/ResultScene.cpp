@@ -238,6 +238,7 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
         GameObject* next = button("NextButton", node->transform(), "Next", [target] {
             if (target) target->Next();
         });
+        target->AdvanceButton = next->GetComponent<MenuButton>();
         switched(next, {hidden(vec3(0.0f, 0.65f, 0.0f)), pose(vec3(0.0f, 0.65f, 0.0f)),
                         pose(vec3(0.0f, 0.25f, 0.0f)), hidden(vec3(0.0f, 0.25f, 0.3f))});
         // Mode 3's own controls: the pages of the list, and the way out its Next does not offer.
@@ -266,6 +267,10 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
                 kListButtonHalf);
             const vec3 at(control.x, 0.25f, 0.0f);
             switched(made, {hidden(at), hidden(at), hidden(at), pose(at)});
+            if (std::string_view(control.name) == "PrevButton")
+                target->PreviousPageButton = made->GetComponent<MenuButton>();
+            if (std::string_view(control.name) == "NextPageButton")
+                target->NextPageButton = made->GetComponent<MenuButton>();
         }
         groupPanels(node.get());
     });

@@ -5,6 +5,7 @@
 namespace ringshot {
 
 class KeyController;
+class PuzzleRankingRowTextMeshView;
 class SceneBuildContext;
 class SceneRegistry;
 class Transform;
@@ -20,5 +21,9 @@ void buildResultScene(SceneBuildContext& context);
 // under `parent`, at its origin, with a key per character, "←" and "Done" on layer "KeyButton". The
 // caller places it and shows it for a name entry.
 KeyController* buildNameKeyboard(Transform* parent);
+// The half width of a ranking table's panel, and a table row's five texts (rank, name, score, time,
+// date) in its columns under `row`, for both ranking screens.
+inline constexpr float kRankingHalfWidth = 1.4f;
+PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line);
 
 }  // namespace ringshot

@@ -13,6 +13,7 @@
 #include "results/PuzzleRankingRowTextMeshView.h"
 #include "results/PuzzleRankingView.h"
 #include "results/PuzzleResultTextView.h"
+#include "results/ResultScene.h"
 #include "results/ScoreCountUp.h"
 
 namespace ringshot::resultpieces {
@@ -72,7 +73,7 @@ PuzzleResultTextView* resultPanel(Transform* parent, const std::string& heading,
 namespace {
 
 // The table's board: ten rows at the body size under the heading and the column captions.
-const vec2 kRankingHalf{1.4f, 1.0f};
+const vec2 kRankingHalf{kRankingHalfWidth, 1.0f};
 
 // Columns of a row, from the left: rank, name, score, play time, date.
 struct Column {
@@ -106,17 +107,7 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
     for (int i = 0; i < kRows; ++i) {
         GameObject* row = GameObject::Create("Row" + std::to_string(i + 1), rows->transform());
         row->transform()->setLocalPosition(vec3(0.0f, 0.45f - kRowPitch * static_cast<float>(i), 0.0f));
-        auto* rowView = row->AddComponent<PuzzleRankingRowTextMeshView>();
-        TextMesh* labels[5];
-        for (int c = 0; c < 5; ++c)
-            labels[c] = MenuPieces::label(kColumns[c].name, row->transform(), "", kRowLine, Color(1.0f),
-                                          vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
-        rowView->RankLabel = labels[0];
-        rowView->NameLabel = labels[1];
-        rowView->ScoreLabel = labels[2];
-        rowView->TimeLabel = labels[3];
-        rowView->DateLabel = labels[4];
-        view->Rows.push_back(rowView);
+        view->Rows.push_back(buildRankingRow(row->transform(), kRowLine));
     }
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
     MenuPieces::shape(
@@ -140,3 +131,22 @@ void groupPanels(GameObject* screen) {
 }
 
 }  // namespace ringshot::resultpieces
+
+namespace ringshot {
+
+PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line) {
+    using resultpieces::kColumns;
+    auto* rowView = row->gameObject()->AddComponent<PuzzleRankingRowTextMeshView>();
+    TextMesh* labels[5];
+    for (int c = 0; c < 5; ++c)
+        labels[c] = MenuPieces::label(kColumns[c].name, row, "", line, Color(1.0f),
+                                      vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
+    rowView->RankLabel = labels[0];
+    rowView->NameLabel = labels[1];
+    rowView->ScoreLabel = labels[2];
+    rowView->TimeLabel = labels[3];
+    rowView->DateLabel = labels[4];
+    return rowView;
+}
+
+}  // namespace ringshot

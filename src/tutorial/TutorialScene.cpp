@@ -58,6 +58,7 @@ const vec3 kInstructionPlace{1.3f, 0.3f, kSideDistance};
 // The last lesson's menus are wide: its words stand above them.
 const vec3 kMenuInstructionPlace{0.0f, 1.2f, kMenuDistance + 0.1f};
 const vec3 kHintPlace{-1.25f, 0.4f, kSideDistance};
+const vec2 kHintHalf{0.62f, 0.32f};  // a hint's backing
 
 // Turns a node beside the player so that its front faces them (its forward points away from them).
 void faceAway(Transform* node) {
@@ -124,19 +125,26 @@ MeshPtr disc(float radius, const std::string& name) {
     return builder.build(name);
 }
 
+// A hint's words under its picture; long ones (the mouse and keyboard's) are drawn smaller, not past
+// the backing's sides.
+TextMesh* hintLabel(Transform* parent) {
+    TextMesh* label = MenuPieces::label("Label", parent, "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                                        vec3(0.0f, -0.17f, -0.02f));
+    label->setMaxWidth(2.0f * (kHintHalf.x - MenuStyle::kPanelPadding));
+    return label;
+}
+
 // The press hint: a button that is pressed again and again, with its words.
 GameObject* tabAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("TabAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), kHintHalf, vec3(0.0f, 0.0f, 0.05f));
     MenuPieces::shape("Ring", root->transform(), disc(0.13f, "HintRing"),
                       hintMaterial("HintRing", Color(0.3f, 0.5f, 0.8f, 1.0f)), vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Dot", root->transform(), disc(0.08f, "HintDot"), hintMaterial("HintDot"),
                       vec3(0.0f, 0.08f, -0.02f));
-    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine,
-                                           MenuStyle::kText, vec3(0.0f, -0.17f, -0.02f)),
-                        "{LessonShoot!}");
+    ControlPrompt::onto(*hintLabel(root->transform()), "{LessonShoot!}");
     root->AddComponent<Animator>(loopController(pressClip("Dot", "Ring")));
     return root;
 }
@@ -146,16 +154,14 @@ GameObject* slideAnimation(Transform* parent) {
     GameObject* root = GameObject::Create("SlideAnimation", parent);
     root->transform()->setLocalPosition(kHintPlace);
     faceAway(root->transform());
-    MenuPieces::panel("Backing", root->transform(), vec2(0.62f, 0.32f), vec3(0.0f, 0.0f, 0.05f));
+    MenuPieces::panel("Backing", root->transform(), kHintHalf, vec3(0.0f, 0.0f, 0.05f));
     GameObject* track = GameObject::Create("Track", root->transform());
     track->transform()->setLocalPosition(vec3(0.0f, 0.08f, 0.0f));
     MenuPieces::shape("Bar", track->transform(), MenuPieces::box(vec3(0.26f, 0.03f, 0.01f), "HintTrack"),
                       hintMaterial("HintTrack", Color(0.3f, 0.5f, 0.8f, 1.0f)));
     MenuPieces::shape("Dot", track->transform(), disc(0.06f, "HintDot"), hintMaterial("HintDot"),
                       vec3(-0.22f, 0.0f, -0.03f));
-    ControlPrompt::onto(*MenuPieces::label("Label", root->transform(), "", MenuPieces::kCaptionLine,
-                                           MenuStyle::kText, vec3(0.0f, -0.17f, -0.02f)),
-                        "{LessonTurn!}");
+    ControlPrompt::onto(*hintLabel(root->transform()), "{LessonTurn!}");
     root->AddComponent<Animator>(loopController(swipeClip("Track/Dot", 0.22f)));
     return root;
 }
@@ -200,7 +206,7 @@ GameObject* remoteModel(const std::string& name, Transform* parent, float side) 
     MenuPieces::shape("Trigger", root->transform(),
                       MenuPieces::box(vec3(0.03f, 0.04f, 0.02f), "RemoteTrigger"),
                       hintMaterial("RemoteTrigger", kGold), vec3(0.0f, -0.02f, -0.05f));
-    MenuPieces::label("Hand", root->transform(), side < 0 ? "L" : "R", MenuPieces::kBodyLine * 0.5f,
+    MenuPieces::label("Hand", root->transform(), side < 0 ? "L" : "R", MenuPieces::kBodyLine * 0.8f,
                       kBodyText, vec3(0.0f, -0.26f, 0.0f));
     root->AddComponent<Animator>(remoteController());
     return root;
@@ -287,7 +293,7 @@ Lesson* lesson(int number, Transform* parent) {
     MenuPieces::label("Heading", words->transform(), text.heading, MenuPieces::kBodyLine, kGold,
                       vec3(0.0f, 0.22f, -0.02f));
     ControlPrompt::onto(*MenuPieces::label("Body", words->transform(), "", MenuPieces::kCaptionLine,
-                                           kBodyText, vec3(0.0f, -0.11f, -0.02f)),
+                                           kBodyText, vec3(0.0f, -0.13f, -0.02f)),
                         text.body);
     object->SetActive(false);
     return made;
@@ -336,7 +342,7 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     GameObject* root = GameObject::Create("FakeShopRoot");
     root->transform()->setLocalPosition(vec3(0.0f, -0.2f, kMenuDistance));
     Transform* node = root->transform();
-    MenuPieces::panel("Backing", node, vec2(1.0f, 0.85f), vec3(0.0f, -0.02f, 0.3f));
+    MenuPieces::panel("Backing", node, vec2(1.0f, 0.9f), vec3(0.0f, 0.03f, 0.3f));
     MenuPieces::label("Heading", node, "BLOCK SHOP", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.62f, 0.0f));
     MenuPieces::icon("CoinIcon", node, MenuIcons::coin(), MenuPieces::kBodyLine, kGold,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GalleryScreens.h"
 #include "app/Runtime.h"
 #include "app/ScreenLayout.h"
 #include "app/ScreenshotCommand.h"
@@ -17,6 +18,7 @@
 #include "frontend/info/LicensePager.h"
 #include "game/loop/PuzzleR.h"
 #include "menu/GrowingMenuButton.h"
+#include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -41,6 +43,8 @@ struct Screen {
     const char* scene;
     // Run after the scene has opened; may bring it into another state.
     std::function<void(Runtime&)> into;
+    // Run on the empty data folder before the runtime opens it.
+    std::function<void(const std::filesystem::path&)> before = {};
 };
 
 void runFrames(Runtime& runtime, int frames) {
@@ -58,6 +62,21 @@ void advanceLocalScreen(Runtime& runtime, int frames = 60) {
     ASSERT_NE(result, nullptr);
     result->Next();
     runFrames(runtime, frames);
+}
+
+// A screen of the gallery brought into its state, as tools/gallery draws it.
+void intoGalleryScreen(Runtime& runtime, const char* name) {
+    const GalleryScreen* screen = GalleryScreens::find(name);
+    ASSERT_NE(screen, nullptr) << name;
+    std::string error;
+    ASSERT_TRUE(screen->into(runtime, error)) << error;
+}
+
+// Runs frames until the object is shown; fails after a few seconds.
+void waitShown(Runtime& runtime, const char* name) {
+    for (int i = 0; i < 72 * 5 && !runtime.world().find(name); ++i) runtime.step();
+    ASSERT_NE(runtime.world().find(name), nullptr) << name << " never showed";
+    runFrames(runtime, 30);
 }
 
 const std::vector<Screen>& screens() {
@@ -97,6 +116,26 @@ const std::vector<Screen>& screens() {
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
+        {"tutorial-lesson-2", "Tutorial", [](Runtime& r) { intoGalleryScreen(r, "tutorial-2"); }},
+        {"tutorial-shop-title", "Tutorial",
+         [](Runtime& r) {
+             intoGalleryScreen(r, "tutorial-6");
+             waitShown(r, "FakeTitleRoot");
+         }},
+        {"tutorial-shop", "Tutorial",
+         [](Runtime& r) {
+             intoGalleryScreen(r, "tutorial-6");
+             waitShown(r, "FakeTitleRoot");
+             GameObject* shop = r.world().find("FakeShopButton");
+             ASSERT_NE(shop, nullptr);
+             shop->GetComponent<MenuButton>()->m_Action.raise();
+             waitShown(r, "FakeShopRoot");
+         }},
+        // A preference file that cannot be opened: the settings say that progress is not being saved.
+        {"settings-save-warning", "Settings", [](Runtime& r) { waitShown(r, "SaveWarning"); },
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directories(folder / "prefs.sqlite" / "in-the-way");
+         }},
         {"pause", "GameStage",
          [](Runtime& r) {
              auto* game = find<PuzzleR>(r);
@@ -179,6 +218,7 @@ protected:
                                                             "_" + screen.name + "_" + std::to_string(size.y));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
+        if (screen.before) screen.before(folder_);
         Runtime::Options options;
         options.dataFolder = folder_;
         runtime_ = std::make_unique<Runtime>(options, registry_);

@@ -145,6 +145,15 @@ class Game:
                 return out
         return []
 
+    def disabled(self, label):
+        """Whether the trace's last word on the button is that it looks disabled."""
+        with self.changed:
+            lines = list(self.lines)
+        for line in reversed(lines):
+            if line in (f"disabled {label}", f"enabled {label}"):
+                return line.startswith("disabled ")
+        return False
+
     def settled_buttons(self, expected, timeout=10, after=0):
         """Waits until the button list (one printed from line `after` on) holds exactly the expected
         labels, and stays so for a moment."""
@@ -298,7 +307,11 @@ class Session:
                 time.sleep(0.25)  # the look changes in that frame, a plate fades over a few more
                 after = game.screenshot()
                 change = max(abs(a - b) for a, b in zip(after.mean(rect), before.mean(rect)))
-                check(change >= MIN_GLOW, f"{name}: pointing at {label} changed its colour by {change:.1f} only")
+                if game.disabled(label):  # a button that cannot act now keeps its disabled look
+                    check(change < MIN_GLOW, f"{name}: pointing at the disabled {label} lit it ({change:.1f})")
+                else:
+                    check(change >= MIN_GLOW,
+                          f"{name}: pointing at {label} changed its colour by {change:.1f} only")
         self.save(name)
         game.move(*rest)
         self.log(f"{name}: {len(buttons)} buttons, each pointed at its centre" + (" and glowing" if glow else ""))

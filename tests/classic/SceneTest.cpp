@@ -14,6 +14,7 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "classic/view/VRPuzzleView.h"
 #include "classickit/PuzzleTimer.h"
+#include "menu/NamedControls.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
@@ -49,6 +50,15 @@ constexpr std::int64_t kReplayFrames = 2000;
 constexpr std::uint32_t kAutoplaySeeds = 10;
 constexpr std::int64_t kReplayFrames = ClassicAutoplay::kFrameLimit;
 #endif
+
+// Two blocks of one colour on the ring (eight colours on fifty cells: some colour is on two); nulls if
+// there are none.
+std::pair<PuzzleBlock*, PuzzleBlock*> sameColourPair(const PuzzleBoard& board) {
+    for (const Ref<PuzzleBlock>& a : board.blocks())
+        for (const Ref<PuzzleBlock>& b : board.blocks())
+            if (a.get() != b.get() && a->color() == b->color()) return {a.get(), b.get()};
+    return {nullptr, nullptr};
+}
 
 // The classic registry in a headless world at 72 frames a second, with scripted input and preferences
 // in memory.
@@ -115,15 +125,7 @@ TEST_F(ClassicScenes, TheFirstMatchOfTheTutorialClearsItAndLoadsTheGameScene) {
     PuzzleBoard* board = tutorial->GameBoard.get();
     ASSERT_EQ(board->blocks().size(), static_cast<std::size_t>(board->XCounts * board->YCounts));
 
-    // Eight colours on fifty cells: some colour is on two cells.
-    PuzzleBlock* grab = nullptr;
-    PuzzleBlock* target = nullptr;
-    for (const Ref<PuzzleBlock>& a : board->blocks())
-        for (const Ref<PuzzleBlock>& b : board->blocks())
-            if (!grab && a.get() != b.get() && a->color() == b->color()) {
-                grab = a.get();
-                target = b.get();
-            }
+    const auto [grab, target] = sameColourPair(*board);
     ASSERT_NE(target, nullptr);
     look(grab->transform()->position());
     click();
@@ -142,6 +144,50 @@ TEST_F(ClassicScenes, TheFirstMatchOfTheTutorialClearsItAndLoadsTheGameScene) {
     EXPECT_TRUE(scenes->isLoaded(kClassicBlockScene));
     EXPECT_NE(world.findObjectOfType<GameStateMachine>(), nullptr);
 }
+
+namespace named = ::ringshot::test;
+
+// The tutorial's help read from the scene, for every kind of controller: the control it names grabs
+// the block looked at and throws it at one of its colour, which clears the tutorial.
+class PromptedGrab : public named::HeldBy<ClassicScenes> {
+protected:
+    // The gaze: the head, or on the desktop the ray from the eye through the cursor.
+    void gazeAt(const vec3& point) {
+        look(point);
+        const vec3 eye = Camera::main()->transform()->position();
+        if (GetParam().desktop) input.raw().setViewRay(eye, math::normalize(point - eye));
+        world.runFrame();
+    }
+};
+
+TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
+    scenes->LoadScene(kClassicTutorialScene);
+    world.runFor(1.0);
+    auto* tutorial = world.findObjectOfType<TutorialSystem>();
+    ASSERT_NE(tutorial, nullptr);
+    const GameObject* helpObject = world.find("Help");
+    ASSERT_NE(helpObject, nullptr);
+    const std::string help = helpObject->GetComponent<TextMesh>()->text();
+    const std::vector<named::Control> controls = named::controlsOf(GetParam());
+    const named::Control* grab =
+        named::namedControl(controls, named::between(help, "block and ", " to grab"));
+    const named::Control* thenThrow = named::namedControl(controls, named::between(help, "then ", " again"));
+    ASSERT_TRUE(grab && thenThrow) << help;
+
+    PuzzleBoard* board = tutorial->GameBoard.get();
+    const auto [first, second] = sameColourPair(*board);
+    ASSERT_NE(second, nullptr);
+    gazeAt(first->transform()->position());
+    press(*grab);
+    world.runFor(0.5);
+    ASSERT_EQ(board->PickBlock(PuzzleBoard::kHand), first) << "'" << grab->words << "' did not grab";
+    gazeAt(second->transform()->position());
+    press(*thenThrow);
+    world.runFor(0.5);
+    EXPECT_TRUE(tutorial->cleared()) << "'" << thenThrow->words << "' did not throw";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdings, PromptedGrab, ::testing::ValuesIn(named::kHoldings), named::holdingName);
 
 TEST_F(ClassicScenes, TheGameSceneGoesFromTitleToGameToResultToRankingAndBackByGaze) {
     scenes->LoadScene(kClassicBlockScene);

@@ -5,6 +5,7 @@
 
 #include "PrototypeFixture.h"
 #include "app/PrototypeScenes.h"
+#include "menu/NamedControls.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/TextMesh.h"
@@ -106,7 +107,7 @@ TEST_F(SelectWorld, EveryModeOpensPausesWhereItHasAClockAndLeavesNothingBehind) 
         EXPECT_TRUE(select->openScene().empty());
         EXPECT_EQ(loaded(), (std::vector<std::string>{"PrototypeSelect"}));
         EXPECT_TRUE(select->Menu->activeSelf());
-        world.runFrame();
+        world.runFor(0.3);  // a closed pause panel's image eases out first
         EXPECT_EQ(world.objectCount(), objects) << "the mode left nothing behind";
     }
 }
@@ -160,6 +161,49 @@ TEST_F(SelectWorld, TheSelectorShowsEachModesNameAndDescriptionNotItsSceneName) 
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->activeInHierarchy());
 }
+
+namespace named = ::ringshot::test;
+
+// The selector's hint read from the scene, for every kind of controller: the control it names for
+// playing opens the mode pointed at, and the one it names for a mode's back leaves that mode again.
+class PromptedSelector : public named::HeldBy<SelectWorld> {
+protected:
+    // The remote (the desktop's mouse is one) points from the eye; the other controllers point with the head.
+    void pointAt(const vec3& point) {
+        if (GetParam().kind == ControllerKind::RightTrackedRemote) {
+            const quat aim = math::lookRotation(point, math::kUp);
+            input.raw().setHandPose(Hand::Right, vec3(0.0f), aim);
+            if (GetParam().desktop) input.raw().setViewRay(vec3(0.0f), aim * math::kForward);
+        } else {
+            lookAt(point);
+        }
+        world.runFrame();
+    }
+};
+
+TEST_P(PromptedSelector, TheHintsControlsOpenAModeAndLeaveIt) {
+    PrototypeSelect* select = openSelector();
+    ASSERT_NE(select, nullptr);
+    const GameObject* hintObject = world.find("Hint");
+    ASSERT_NE(hintObject, nullptr);
+    const std::string hint = hintObject->GetComponent<TextMesh>()->text();
+    const std::vector<named::Control> controls = named::controlsOf(GetParam());
+    const named::Control* play =
+        named::namedControl(controls, named::midSentence(named::between("^" + hint, "^", " to play one")));
+    const named::Control* back =
+        named::namedControl(controls, named::between(hint, "in a mode, ", " to pause"));
+    ASSERT_TRUE(play && back) << hint;
+
+    pointAt(world.find("PuzzleB")->transform()->position());
+    press(*play);
+    EXPECT_EQ(select->openScene(), "PuzzleB") << "'" << play->words << "' did not open the mode";
+    world.runFor(1.0);
+    press(*back);
+    EXPECT_TRUE(select->openScene().empty()) << "'" << back->words << "' did not leave the mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holdings, PromptedSelector, ::testing::ValuesIn(named::kHoldings),
+                         named::holdingName);
 
 }  // namespace
 }  // namespace ringshot::prototypes::test

@@ -265,6 +265,33 @@ TEST_F(OnlineResult, BackLeavesAFreshResultWhoseListDoesNotComeButItsAdvanceDoes
     EXPECT_EQ(prefs.GetInt("SCORE_SYNC"), 1);
 }
 
+// The advance that cannot act while the list is on its way looks it, and the list's paging looks
+// disabled until a page has come.
+TEST_F(OnlineResult, TheAdvanceLooksDisabledWhileTheListIsOnItsWay) {
+    playGame(120, 30.0f);
+    screen->Next();
+    settle();
+    backToTitle();
+
+    playGame(80, 20.0f);
+    world.runFrame();
+    ASSERT_TRUE(screen->AdvanceButton && screen->PreviousPageButton && screen->NextPageButton);
+    EXPECT_FALSE(screen->AdvanceButton->disabled) << "a fresh result: the advance sends or asks";
+    EXPECT_TRUE(screen->NextPageButton->disabled) << "no page yet";
+    backend->hold(true);
+    screen->Next();
+    world.runFrame();
+    EXPECT_EQ(PlatformResult::mode, 1);
+    EXPECT_TRUE(screen->AdvanceButton->disabled) << "the list is on its way";
+    EXPECT_EQ(screen->AdvanceButton->visual(), MenuButton::Visual::Disabled);
+    backend->hold(false);
+    settle();
+    EXPECT_EQ(PlatformResult::mode, 3);
+    EXPECT_FALSE(screen->AdvanceButton->disabled);
+    EXPECT_FALSE(screen->PreviousPageButton->disabled) << "a page has come";
+    EXPECT_FALSE(screen->NextPageButton->disabled);
+}
+
 TEST_F(OnlineResult, RetryAsksForTheListAgainButNeverResends) {
     backend->online = false;
     playGame(150, 40.0f);

@@ -27,6 +27,7 @@
 #include "game/effects/EffectSounds.h"
 #include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
+#include "menu/PanelTransition.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/GameObject.h"
@@ -199,6 +200,8 @@ void buildResult(GameStateMachine* gsm) {
 void buildPause(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Pause");
     MenuPieces::panel("Backing", root->transform(), vec2(0.6f, 0.55f), vec3(0.0f, 0.1f, 0.06f));
+    // Eases in as the game pauses; on resume the game goes on at once and the panel's image eases out.
+    root->AddComponent<PanelTransition>();
     Content::label("Heading", root->transform(), "PAUSED", Content::kHeadingLine, vec3(0.0f, 0.45f, 0.0f),
                    MenuStyle::kHeadingText);
     Ref<GameStateMachine> machine(gsm);
@@ -215,21 +218,14 @@ void buildPause(GameStateMachine* gsm) {
 
 void buildRanking(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Ranking");
-    MenuPieces::panel("Backing", root->transform(), vec2(1.2f, 1.06f), vec3(0.0f, 0.02f, 0.06f));
+    MenuPieces::panel("Backing", root->transform(), vec2(kRankingHalfWidth, 1.06f), vec3(0.0f, 0.02f, 0.06f));
     Content::label("Heading", root->transform(), "RANKING", Content::kHeadingLine, vec3(0.0f, 0.85f, 0.0f),
                    MenuStyle::kHeadingText);
     auto* view = GameObject::Create("RankingView", root->transform())->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < 10; ++i) {
         GameObject* rowObject = GameObject::Create("Row" + std::to_string(i), view->transform());
         rowObject->transform()->setLocalPosition(vec3(0.0f, 0.6f - 0.13f * static_cast<float>(i), 0.0f));
-        auto* row = rowObject->AddComponent<PuzzleRankingRowTextMeshView>();
-        const float line = Content::kBodyLine;
-        row->RankLabel = Content::label("Rank", rowObject->transform(), "", line, vec3(-0.9f, 0.0f, 0.0f));
-        row->NameLabel = Content::label("Name", rowObject->transform(), "", line, vec3(-0.55f, 0.0f, 0.0f));
-        row->ScoreLabel = Content::label("Score", rowObject->transform(), "", line, vec3(-0.1f, 0.0f, 0.0f));
-        row->TimeLabel = Content::label("Time", rowObject->transform(), "", line, vec3(0.35f, 0.0f, 0.0f));
-        row->DateLabel = Content::label("Date", rowObject->transform(), "", line, vec3(0.8f, 0.0f, 0.0f));
-        view->Rows.emplace_back(row);
+        view->Rows.emplace_back(buildRankingRow(rowObject->transform(), Content::kBodyLine));
     }
     Ref<GameStateMachine> machine(gsm);
     Content::button("TitleButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "TITLE", [machine] {

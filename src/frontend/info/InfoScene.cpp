@@ -73,7 +73,7 @@ void InfoScene::build(SceneBuildContext&) {
     const float row = -1.1f;
     const vec3 pageButton(0.12f, 0.1f, 0.02f);
     Ref<LicensePager> pages(pager);
-    MenuPieces::iconButton(
+    pager->PreviousButton = MenuPieces::iconButton(
         "PreviousPageButton", root, vec3(-1.45f, row, -0.02f), MenuIcons::arrow(MenuIcons::Direction::Left),
         [pages] {
             if (pages) pages->Previous();
@@ -81,7 +81,7 @@ void InfoScene::build(SceneBuildContext&) {
         pageButton);
     pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine,
                                          MenuStyle::kCaptionText, vec3(-1.1f, row, -0.01f));
-    MenuPieces::iconButton(
+    pager->NextButton = MenuPieces::iconButton(
         "NextPageButton", root, vec3(-0.75f, row, -0.02f), MenuIcons::arrow(MenuIcons::Direction::Right),
         [pages] {
             if (pages) pages->Next();

@@ -50,6 +50,8 @@ void LicensePager::Previous() {
 }
 
 void LicensePager::show() {
+    if (MenuButton* previous = PreviousButton.get()) previous->disabled = page_ <= 0;
+    if (MenuButton* next = NextButton.get()) next->disabled = page_ + 1 >= pageCount();
     if (pages_.empty()) return;
     if (Text* view = View.get()) view->setText(pages_[static_cast<std::size_t>(page_)]);
     if (TextMesh* label = PageLabel.get())

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/MenuButton.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Text.h"
@@ -19,6 +20,9 @@ public:
     // --- set by the scene ---
     Ref<Text> View;
     Ref<TextMesh> PageLabel;  // "1 / 3"
+    // Shown disabled where they cannot turn: back on the first page, on on the last. May be empty.
+    Ref<MenuButton> PreviousButton;
+    Ref<MenuButton> NextButton;
     int linesPerPage = 11;
 
     static std::vector<std::string> paginate(std::string_view text, int linesPerPage);

@@ -61,13 +61,16 @@ bool SettingWindow::onCollision(const RaycastHit& hit) {
             tracker->SetTargetedPosition(hit.point);
     SettingTrackBar* bar = hit.collider ? hit.collider->GetComponent<SettingTrackBar>() : nullptr;
     if (!bar) return false;
-    // A tracked remote sets none of these bits, so with one alone the sliders follow mouse button 0 -
-    // and the primary trigger, which stands for that button in a headset.
+    // A tracked remote sets none of these bits, so with one alone the sliders follow mouse button 0.
     constexpr ControllerMask kButtonOneControllers =
         controllerBit(ControllerKind::Gamepad) | controllerBit(ControllerKind::Remote) | kActiveControllerBit;
     const bool held = (input.connectedMask() & kButtonOneControllers) != 0 ? input.get(VirtualButton::One)
                                                                            : input.getMouseButton(0);
-    if (held || input.get(VirtualButton::PrimaryIndexTrigger)) bar->OnPush(hit.point);
+    // The primary trigger stands for that button in a headset; the headset's own touchpad, which has no
+    // trigger, stands for it with its press.
+    const bool headsetPad =
+        input.activeController() == ControllerKind::Touchpad && input.get(VirtualButton::One);
+    if (held || headsetPad || input.get(VirtualButton::PrimaryIndexTrigger)) bar->OnPush(hit.point);
     return true;
 }
 

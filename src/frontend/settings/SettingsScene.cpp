@@ -9,12 +9,14 @@
 #include "frontend/settings/SettingTrackBar.h"
 #include "frontend/settings/SettingTrackHandle.h"
 #include "frontend/settings/SettingWindow.h"
+#include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneRegistry.h"
 
@@ -68,24 +70,29 @@ void SettingsScene::build(SceneBuildContext&) {
     GameObject* screen = GameObject::Create("SettingWindow");
     screen->transform()->setLocalPosition(vec3(0.0f, 0.15f, 2.5f));
     Transform* root = screen->transform();
-    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.04f), vec3(0.0f, -0.4f, 0.06f));
-    // Eases in; closing saves at once (the button's action), so it does not wait for an ease out.
+    MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.18f), vec3(0.0f, -0.26f, 0.06f));
+    // Eases in; closing saves and goes at once (the button's action) and leaves its image easing out.
     screen->AddComponent<PanelTransition>();
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 0.4f, -0.01f));
+                      vec3(0.0f, 0.66f, -0.01f));
     // A store that cannot save says so where the player looks after their progress, with what to do:
     // above the panel, where nothing else is.
     if (const std::string problem = PreferenceStore::current().saveProblem(); !problem.empty()) {
         std::string detail = problem;
         detail[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(detail[0])));
         MenuPieces::label("SaveWarning", root, "Progress is not being saved", MenuPieces::kBodyLine,
-                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 0.94f, -0.01f));
+                          Color(1.0f, 0.45f, 0.35f, 1.0f), vec3(0.0f, 1.2f, -0.01f));
         MenuPieces::label("SaveWarningDetail", root, detail, MenuPieces::kCaptionLine,
-                          Color(1.0f, 0.8f, 0.7f, 1.0f), vec3(0.0f, 0.79f, -0.01f));
+                          Color(1.0f, 0.8f, 0.7f, 1.0f), vec3(0.0f, 1.05f, -0.01f));
     }
     auto* window = screen->AddComponent<SettingWindow>();
-    window->MusicHandle = slider("MusicSlider", root, "Music", 0.18f, Color(0.45f, 0.75f, 1.0f, 1.0f));
-    window->SFXHandle = slider("SFXSlider", root, "Effects", -0.02f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    window->MusicHandle = slider("MusicSlider", root, "Music", 0.44f, Color(0.45f, 0.75f, 1.0f, 1.0f));
+    window->SFXHandle = slider("SFXSlider", root, "Effects", 0.24f, Color(1.0f, 0.6f, 0.35f, 1.0f));
+    // How to move a slider with the controller in hand, under the two; long words are drawn smaller.
+    TextMesh* sliderHint = MenuPieces::label("SliderHint", root, "", MenuPieces::kCaptionLine,
+                                             MenuStyle::kCaptionText, vec3(0.0f, 0.01f, -0.01f));
+    sliderHint->setMaxWidth(2.0f * (kPanelHalfWidth - 2.0f * MenuStyle::kPanelPadding));
+    ControlPrompt::onto(*sliderHint, "{Slide^}\na bar to set its volume.");
     ComfortSettingsPanel::build(root, -0.28f);
 
     Ref<SettingWindow> target(window);

@@ -91,6 +91,7 @@ World::~World() {
     // in a frame, this world is the current one meanwhile.
     World* outer = s_current == this ? previous_ : s_current;
     s_current = this;
+    shuttingDown_ = true;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* object = objects_[i].get();
         if (object && !object->transform()->parent()) destroyObjectNow(object);

@@ -131,6 +131,8 @@ public:
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // True while the world destroys everything it holds on its way out: nothing should be made then.
+    bool shuttingDown() const { return shuttingDown_; }
 
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t tickCount() const;
@@ -219,6 +221,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     bool quitRequested_ = false;
+    bool shuttingDown_ = false;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
 };

@@ -15,6 +15,7 @@
 #include "frontend/info/LicensePager.h"
 #include "frontend/info/LicenseText.h"
 #include "game/pointer/HandSetOriginTracker.h"
+#include "menu/MenuButton.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Text.h"
@@ -240,6 +241,41 @@ TEST_F(InfoPage, ShowsTheLicenceAndBackReturnsToTheTitle) {
     EXPECT_FALSE(scenes->isLoaded("InfoScene"));
     EXPECT_TRUE(scenes->isLoaded("TitleScene"));
     EXPECT_FALSE(tracker->isCursorShow());
+}
+
+// The page arrows look disabled exactly where they cannot turn the page, and turn it where they can.
+TEST_F(InfoPage, ThePageArrowsAreDisabledAtTheEnds) {
+    scenes->LoadScene("InfoScene", LoadSceneMode::Additive);
+    world.runFrames(2);
+    auto* pager = world.findObjectOfType<LicensePager>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_GT(pager->pageCount(), 2) << "a first, a middle and a last page";
+    MenuButton* previous = world.find("PreviousPageButton")->GetComponent<MenuButton>();
+    MenuButton* next = world.find("NextPageButton")->GetComponent<MenuButton>();
+    ASSERT_TRUE(previous && next);
+    struct Step {
+        const char* where;
+        void (LicensePager::*turn)();
+        int page;
+        bool previousDisabled, nextDisabled;
+    };
+    const int last = pager->pageCount() - 1;
+    const Step steps[] = {
+        {"back on the first page", &LicensePager::Previous, 0, true, false},
+        {"on to the second", &LicensePager::Next, 1, false, false},
+        {"back to the first", &LicensePager::Previous, 0, true, false},
+    };
+    for (const Step& step : steps) {
+        (pager->*step.turn)();
+        EXPECT_EQ(pager->page(), step.page) << step.where;
+        EXPECT_EQ(previous->disabled, step.previousDisabled) << step.where;
+        EXPECT_EQ(next->disabled, step.nextDisabled) << step.where;
+    }
+    for (int i = 0; i < last + 1; ++i) pager->Next();
+    EXPECT_EQ(pager->page(), last) << "on past the last page";
+    EXPECT_FALSE(previous->disabled);
+    EXPECT_TRUE(next->disabled);
+    EXPECT_EQ(next->visual(), MenuButton::Visual::Disabled);
 }
 
 TEST_F(InfoPage, WithoutTheSceneFlowReturningDoesNothing) {

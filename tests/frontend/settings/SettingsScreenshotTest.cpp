@@ -26,7 +26,7 @@ TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
         const render::PixelImage image = testing::captureMenuScene(world.world(), registry, "Settings", path);
         ASSERT_FALSE(image.empty());
         // Only the sliders' half of the screen: the comfort buttons below catch bluish light on their
-        // edges.
+        // edges. The handle's blue is far bluer than red, unlike the pale hint text's soft edges.
         auto meanColumn = [&](auto&& predicate) {
             double sum = 0;
             int n = 0;
@@ -38,8 +38,8 @@ TEST(SettingsScreenshot, ShowsBothSlidersWithTheHandlesAtTheStoredVolumes) {
                     }
             return n > 30 ? sum / n : -1.0;
         };
-        const double blue =
-            meanColumn([](glm::ivec3 c) { return c.z > 170 && c.x < 150 && c.y > 110 && c.y < 220; });
+        const double blue = meanColumn(
+            [](glm::ivec3 c) { return c.z > 170 && c.x < 150 && c.y > 110 && c.y < 220 && c.z - c.x > 80; });
         const double orange =
             meanColumn([](glm::ivec3 c) { return c.x > 200 && c.y > 90 && c.y < 180 && c.z < 110; });
         ASSERT_GT(blue, 0) << "no music handle in view";

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/GalleryScreens.h"
+#include "app/Runtime.h"
 #include "app/ScreenshotCommand.h"
 #include "content/skins/BlockSkinRegistry.h"
+#include "menu/ControlPrompt.h"
 #include "platform/engine/World.h"
 #include "platform/render/GpuTestSupport.h"
 #include "platform/scene/SceneRegistry.h"
@@ -189,6 +192,32 @@ TEST(ScreenshotSceneTest, ScenesThatOpenOverFramesShowTheirContentByDefault) {
         EXPECT_GT(drawn, image.width * image.height / 20) << scene << ": a panel's worth of the picture";
         std::remove(path.c_str());
     }
+}
+
+// The gallery draws the desktop: a lesson reached by the tutorial's own player (which holds a tracked
+// remote) still names the mouse and keyboard, not the remote's trigger.
+TEST(ScreenshotSceneTest, TheGalleryLessonsNameTheMouseAndKeyboard) {
+    const GalleryScreen* screen = GalleryScreens::find("tutorial-2");
+    ASSERT_NE(screen, nullptr);
+    SceneRegistry registry;
+    registerScreenshotScenes(registry);
+    Runtime runtime(Runtime::Options{}, registry);
+    for (std::size_t i = 0; i < screen->scenes.size(); ++i)
+        ASSERT_TRUE(
+            runtime.scenes()
+                .LoadScene(screen->scenes[i], i == 0 ? LoadSceneMode::Single : LoadSceneMode::Additive)
+                .IsValid());
+    std::string error;
+    ASSERT_TRUE(screen->into(runtime, error)) << error;
+    runtime.step();
+    const auto prompts = runtime.world().findObjectsOfType<ControlPrompt>();
+    int shown = 0;
+    for (const ControlPrompt* prompt : prompts) {
+        if (!prompt->gameObject()->activeInHierarchy()) continue;
+        ++shown;
+        EXPECT_EQ(prompt->device(), ControlPrompts::Device::MouseKeyboard) << prompt->pattern();
+    }
+    EXPECT_GE(shown, 2) << "the lesson's words and its hint";
 }
 
 TEST(ScreenshotSceneTest, NamesTheScenesItKnowsForAnUnknownOne) {
