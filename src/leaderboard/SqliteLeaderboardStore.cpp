@@ -56,7 +56,6 @@ constexpr const char* kRemoveEntry = "DELETE FROM entries WHERE board = ?1 AND u
 constexpr const char* kSetBanned = "UPDATE users SET banned = ?1 WHERE id = ?2";
 constexpr const char* kSavepoint = "SAVEPOINT job";
 constexpr const char* kRelease = "RELEASE job";
-constexpr const char* kReaderMapping = "PRAGMA mmap_size=1099511627776";
 constexpr const char* kPing = "SELECT COUNT(*) FROM users WHERE id = 0";
 
 std::int64_t generationOf(SqliteConnection& connection) {
@@ -176,11 +175,9 @@ std::unique_ptr<SqliteConnection> SqliteLeaderboardStore::takeReader() {
             return reader;
         }
     }
-    auto reader = std::make_unique<SqliteConnection>(file_);
-    // Pages of the file read in place from the system's cache, shared by every reader, instead of
-    // copied into each connection's own small cache by a read call per page.
-    reader->execute(kReaderMapping);
-    return reader;
+    // Readers use ordinary reads, not a mapped file: with a mapping, a disk read error would kill the
+    // server (SIGBUS) instead of failing one request, and mapping showed no clear gain under load.
+    return std::make_unique<SqliteConnection>(file_);
 }
 
 void SqliteLeaderboardStore::returnReader(std::unique_ptr<SqliteConnection> reader) {
