@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "leaderboard/LeaderboardService.h"
-#include "leaderboard/SqliteLeaderboardStore.h"
+#include "leaderboard/service/LeaderboardService.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 
 namespace ringshot {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/HttpTarget.h"
-#include "leaderboard/LogText.h"
+#include "leaderboard/server/HttpTarget.h"
+#include "leaderboard/server/LogText.h"
 
 namespace ringshot {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/InputRules.h"
-#include "leaderboard/NetworkAddress.h"
+#include "leaderboard/wire/InputRules.h"
+#include "leaderboard/wire/NetworkAddress.h"
 
 namespace ringshot {
 namespace {

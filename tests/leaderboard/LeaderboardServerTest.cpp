@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "leaderboard/DeviceToken.h"
 #include "leaderboard/RawConnection.h"
 #include "leaderboard/ServerRig.h"
+#include "leaderboard/wire/DeviceToken.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/StoreBackendContract.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/DeviceToken.h"
-#include "leaderboard/InputRules.h"
-#include "leaderboard/LeaderboardService.h"
-#include "leaderboard/SqliteLeaderboardStore.h"
+#include "leaderboard/service/LeaderboardService.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
+#include "leaderboard/wire/DeviceToken.h"
+#include "leaderboard/wire/InputRules.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace ringshot {

@@ -11,7 +11,7 @@
 
 #include "leaderboard/RawConnection.h"
 #include "leaderboard/ServerRig.h"
-#include "leaderboard/SqliteConnection.h"
+#include "leaderboard/service/SqliteConnection.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace ringshot::test {

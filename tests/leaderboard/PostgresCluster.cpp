@@ -13,8 +13,8 @@
 #include <sstream>
 #include <vector>
 
-#include "leaderboard/DeviceToken.h"
 #include "leaderboard/ServerProcess.h"
+#include "leaderboard/wire/DeviceToken.h"
 
 namespace ringshot::test {
 namespace {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "leaderboard/PostgresLeaderboardStore.h"
 #include "leaderboard/ServerRig.h"
+#include "leaderboard/server/PostgresLeaderboardStore.h"
 
 namespace ringshot::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/RateLimiter.h"
+#include "leaderboard/service/RateLimiter.h"
 
 namespace ringshot {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "leaderboard/SqliteLeaderboardStore.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace {

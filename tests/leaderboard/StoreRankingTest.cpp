@@ -11,9 +11,9 @@
 #include <memory>
 #include <random>
 
-#include "leaderboard/PostgresLeaderboardStore.h"
 #include "leaderboard/ServerRig.h"
-#include "leaderboard/SqliteLeaderboardStore.h"
+#include "leaderboard/server/PostgresLeaderboardStore.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "platform/store/StoreTestSupport.h"
 
 namespace ringshot::test {

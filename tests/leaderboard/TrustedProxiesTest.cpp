@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/TrustedProxies.h"
+#include "leaderboard/server/TrustedProxies.h"
 
 namespace ringshot {
 namespace {

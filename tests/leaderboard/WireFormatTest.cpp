@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "leaderboard/WireFormat.h"
+#include "leaderboard/wire/WireFormat.h"
 
 namespace ringshot {
 namespace {

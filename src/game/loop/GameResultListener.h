@@ -8,7 +8,8 @@ namespace ringshot {
 
 // Hears the result of each finished game of the main mode. The game raises it without knowing who
 // listens: the result screens keep it for their scene (ResultHandOver), and a game run on its own just
-// ends.
+// ends. The listeners are the process's wiring, not a world's state: a result is raised inside the frame
+// of the game's world, and what a listener keeps it keeps in that world.
 class GameResultListener {
 public:
     virtual ~GameResultListener();

@@ -1,7 +1,7 @@
 #include "platform/store/HttpStoreBackend.h"
 
-#include "leaderboard/InputRules.h"
-#include "leaderboard/WireFormat.h"
+#include "leaderboard/wire/InputRules.h"
+#include "leaderboard/wire/WireFormat.h"
 
 namespace ringshot {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "leaderboard/ApiResult.h"
+#include "leaderboard/wire/ApiResult.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/HttpClient.h"
 #include "platform/store/LeaderboardUrl.h"

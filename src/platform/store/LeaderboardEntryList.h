@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "leaderboard/LeaderboardRecords.h"
+#include "leaderboard/wire/LeaderboardRecords.h"
 #include "platform/store/LeaderboardEntry.h"
 
 namespace ringshot {

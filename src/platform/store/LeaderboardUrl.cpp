@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "leaderboard/NetworkAddress.h"
+#include "leaderboard/wire/NetworkAddress.h"
 
 namespace ringshot {
 

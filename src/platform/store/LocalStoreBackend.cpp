@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "leaderboard/InputRules.h"
+#include "leaderboard/wire/InputRules.h"
 #include "platform/engine/FileAside.h"
 
 namespace ringshot {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "leaderboard/LeaderboardService.h"
-#include "leaderboard/SqliteLeaderboardStore.h"
+#include "leaderboard/service/LeaderboardService.h"
+#include "leaderboard/service/SqliteLeaderboardStore.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/StoreBackend.h"
 

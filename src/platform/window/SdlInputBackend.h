@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "common/RingGeometry.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/input/InputBackend.h"
@@ -47,7 +48,7 @@ public:
         // The drawn remote aims at the point where the mouse ray meets an upright cylinder of this
         // radius around the player (the ring of the board), so its laser crosses the cell under the
         // pointer rather than one a hand's width off.
-        float aimRadius = 6.0f;
+        float aimRadius = RingGeometry::kRadius;
     };
 
     SdlInputBackend();

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "leaderboard/WireFormat.h"
+#include "leaderboard/wire/WireFormat.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/FakeHttpServer.h"
 #include "platform/store/HttpStoreBackend.h"
