@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
@@ -11,7 +12,7 @@ namespace ringshot {
 class GameFlow : public Component {
 public:
     // Empty until a flow has woken, and again once it is destroyed.
-    static GameFlow* instance() { return _flow.get(); }
+    static GameFlow* instance() { return _flow->get(); }
 
     // The game has ended and handed its result on: leave for the result screen.
     virtual void GameOver() = 0;
@@ -25,7 +26,7 @@ protected:
     void becomeInstance() { _flow = this; }
 
 private:
-    static inline Ref<GameFlow> _flow;
+    static inline WorldLocal<Ref<GameFlow>> _flow;
 };
 
 }  // namespace ringshot
