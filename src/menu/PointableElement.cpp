@@ -1,6 +1,7 @@
 #include "menu/PointableElement.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/render/TextMesh.h"
 
 namespace ringshot {
@@ -15,7 +16,8 @@ std::string PointableElement::displayLabel() const {
 }
 
 Event<const PointableElement&>& PointableElement::acted() {
-    static Event<const PointableElement&> event;
+    // The world's own: a trace of one world hears no press of another.
+    static WorldLocal<Event<const PointableElement&>> event;
     return event;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/MainFlowScenes.h"
-#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "frontend/title/PuzzleRTitle.h"
@@ -23,14 +22,9 @@ using Lines = std::vector<std::string>;
 class MainFlow : public ::testing::Test, public FlowHarness {
 protected:
     MainFlow() {
-        BlockPrefabInstance::resetForTests();
         registerMainFlowScenes(registry);
         startScenes();
         script.setActive(ControllerKind::RightTrackedRemote);
-    }
-    ~MainFlow() override {
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
     }
     void start() {
         scenes->LoadScene(kLogoScene);

@@ -14,7 +14,6 @@
 #include "app/MainFlowScenes.h"
 #include "app/Runtime.h"
 #include "game/loop/PuzzleR.h"
-#include "game/pointer/HandTransformFollower.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -109,7 +108,6 @@ struct PresentationPicture : ::testing::Test {
     void SetUp() override {
         Debug::setEcho(false);
         Camera::setFlatScreen(true);
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
         registerMainFlowScenes(registry);
         Runtime::Options options;
         options.seed = 5;

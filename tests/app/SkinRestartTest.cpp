@@ -25,18 +25,11 @@ class SkinRestart : public ::testing::Test {
 protected:
     void SetUp() override {
         Debug::setEcho(false);
-        BlockPrefabInstance::resetForTests();
         registerScreenshotScenes(registry);
-    }
-    void TearDown() override {
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
     }
 
     // One run of the game on the folder with the shop open; the record is read afresh from the disk.
     std::unique_ptr<Runtime> start() {
-        BlockPrefabInstance::unloadForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
         Runtime::Options options;
         options.dataFolder = folder.path();
         auto runtime = std::make_unique<Runtime>(options, registry);

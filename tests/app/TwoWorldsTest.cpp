@@ -7,13 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "app/ModeRegistries.h"
 #include "app/Runtime.h"
 #include "content/shop/BlockPrefabInstance.h"
+#include "frontend/flow/ModeSwitch.h"
 #include "frontend/settings/ComfortDataApply.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/loop/GameFlow.h"
 #include "game/loop/PuzzleR.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/store/StoreService.h"
 
 namespace ringshot {
@@ -113,6 +117,47 @@ TEST(TwoWorlds, TwoGamesSteppedByTurnsEachPlayAsAlone) {
     }
     EXPECT_EQ(a.outcome(), aloneA);
     EXPECT_EQ(b.outcome(), aloneB);
+    Debug::setEcho(true);
+}
+
+// A flow that only says it is the world's.
+class QuietFlow : public GameFlow {
+public:
+    void Awake() override { becomeInstance(); }
+    void GameOver() override {}
+    void ReGame() override {}
+    void ExitGame() override {}
+};
+
+// What the game reaches by name, the scene flow and the mode switch, is the one of the world asking: with
+// a run's worth each in two runtimes, neither reaches the newest one from the older world.
+TEST(TwoWorlds, TheFlowAndTheModeSwitchAreEachWorldsOwn) {
+    Debug::setEcho(false);
+    const auto switchMain = [] {
+        const ModeSwitch* modes = ModeSwitch::current();
+        return modes ? &modes->mainRegistry() : nullptr;
+    };
+    ModeRegistries modesA;
+    Runtime a{Runtime::Options{}, modesA.main()};
+    GameFlow* flowA = GameObject::Create("flow")->AddComponent<QuietFlow>();
+    ModeRegistries modesB;
+    Runtime b{Runtime::Options{}, modesB.main()};
+    GameFlow* flowB = GameObject::Create("flow")->AddComponent<QuietFlow>();
+    ASSERT_NE(flowA, flowB);
+    {
+        World::Scope scope(a.world());
+        EXPECT_EQ(GameFlow::instance(), flowA);
+        EXPECT_EQ(switchMain(), &modesA.main());
+    }
+    {
+        World::Scope scope(b.world());
+        EXPECT_EQ(GameFlow::instance(), flowB);
+        EXPECT_EQ(switchMain(), &modesB.main());
+    }
+    // The switch follows the registry the world's scenes come from, whichever mode that is.
+    a.scenes().setRegistry(modesA.classic());
+    World::Scope scope(a.world());
+    EXPECT_EQ(switchMain(), &modesA.main()) << "the same switch in the classic mode";
     Debug::setEcho(true);
 }
 

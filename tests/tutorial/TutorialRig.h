@@ -36,9 +36,6 @@ public:
 
     explicit TutorialRig(bool cleared = false) : prefs(std::make_unique<PreferenceStore>(folder.path())) {
         Debug::setEcho(false);
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
         if (cleared) prefs->SetInt("TUTORIAL_CLEARED", 1);
         previousPrefs = TestWorld::install(world, prefs.get());
         previousInput = TestWorld::install(world, &input);
@@ -56,8 +53,6 @@ public:
         input.detach();
         TestWorld::install(world, previousInput);
         TestWorld::install(world, previousPrefs);
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
     }
     TutorialRig(const TutorialRig&) = delete;
     TutorialRig& operator=(const TutorialRig&) = delete;

@@ -12,6 +12,7 @@
 
 #include "content/audio/MusicComposer.h"
 #include "content/audio/Synth.h"
+#include "platform/engine/World.h"
 
 namespace ringshot {
 
@@ -372,9 +373,12 @@ struct Cache {
     std::jthread preparer;
 };
 
+// The world's own cache, so two worlds never hand each other's clips around and a world's clips go with
+// it; tools that play sounds without a world share one more.
 Cache& cache() {
-    static Cache instance;
-    return instance;
+    if (World::hasCurrent()) return World::current().state<Cache>();
+    static Cache outside;
+    return outside;
 }
 
 }  // namespace

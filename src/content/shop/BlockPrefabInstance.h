@@ -33,7 +33,8 @@ public:
 
     // The records SaveData was called with, oldest first (the most recent 256).
     static const std::vector<BlockSetData>& savedRecords();
-    // Back to a fresh record that counts as loaded, no saves and no skin list (tests).
+    // Back to a fresh record that counts as loaded, no saves and no skin list, within one world (a test
+    // that plays several cases in one world; a new world starts so by itself).
     static void resetForTests();
     // Forgets the record, so the next ShopData() reads the store again (tests).
     static void unloadForTests();

@@ -1,6 +1,7 @@
 #include "frontend/flow/ModeSwitch.h"
 
 #include <string>
+#include <vector>
 
 #include "frontend/flow/GameSceneLoader.h"
 #include "platform/engine/Debug.h"
@@ -12,7 +13,13 @@ namespace ringshot {
 
 namespace {
 
-ModeSwitch* g_current = nullptr;
+// Every live switch, oldest first. Each run's switch holds its own registries, so the one a world
+// uses is found through the registry its scene manager loads from: two runs in one process each reach
+// their own.
+std::vector<ModeSwitch*>& liveSwitches() {
+    static std::vector<ModeSwitch*> switches;
+    return switches;
+}
 
 // The scenes each side starts from.
 constexpr std::string_view kClassicStart = "ClassicLogo";
@@ -21,16 +28,22 @@ constexpr std::string_view kMainStart = "MainFlow";
 }  // namespace
 
 ModeSwitch::ModeSwitch(const SceneRegistry& main, const SceneRegistry& classic)
-    : main_(main), classic_(classic), previous_(g_current) {
-    g_current = this;
+    : main_(main), classic_(classic) {
+    liveSwitches().push_back(this);
 }
 
 ModeSwitch::~ModeSwitch() {
-    if (g_current == this) g_current = previous_;
+    std::erase(liveSwitches(), this);
 }
 
 ModeSwitch* ModeSwitch::current() {
-    return g_current;
+    const SceneManager* scenes = SceneManager::current();
+    if (!scenes) return nullptr;
+    const SceneRegistry* registry = &scenes->registry();
+    auto& switches = liveSwitches();
+    for (auto it = switches.rbegin(); it != switches.rend(); ++it)
+        if (&(*it)->main_ == registry || &(*it)->classic_ == registry) return *it;
+    return nullptr;
 }
 
 bool ModeSwitch::enterClassic() {

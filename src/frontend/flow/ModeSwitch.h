@@ -25,7 +25,8 @@ public:
     ModeSwitch(const ModeSwitch&) = delete;
     ModeSwitch& operator=(const ModeSwitch&) = delete;
 
-    // The newest live switch, or null.
+    // The switch of the current world's scene manager (the one holding the registry it loads from), or
+    // null.
     static ModeSwitch* current();
 
     const SceneRegistry& mainRegistry() const { return main_; }
@@ -41,7 +42,6 @@ private:
 
     const SceneRegistry& main_;
     const SceneRegistry& classic_;
-    ModeSwitch* previous_ = nullptr;
 };
 
 }  // namespace ringshot

@@ -7,14 +7,15 @@
 #include "game/board/PuzzleRBlock.h"
 #include "game/loop/PuzzleR.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace ringshot {
 
 namespace {
 
-// Templates by skin name. A Ref reads empty once its world is gone, so a new world builds its own.
+// Templates by skin name, the world's own: its templates live in it.
 std::map<std::string, Ref<PuzzleRBlock>, std::less<>>& templates() {
-    static std::map<std::string, Ref<PuzzleRBlock>, std::less<>> byName;
+    static WorldLocal<std::map<std::string, Ref<PuzzleRBlock>, std::less<>>> byName;
     return byName;
 }
 

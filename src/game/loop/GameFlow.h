@@ -12,7 +12,7 @@ namespace ringshot {
 class GameFlow : public Component {
 public:
     // The current world's flow: empty until a flow has woken in it, and again once that is destroyed.
-    static GameFlow* instance() { return _flow.get().get(); }
+    static GameFlow* instance() { return _flow->get(); }
 
     // The game has ended and handed its result on: leave for the result screen.
     virtual void GameOver() = 0;

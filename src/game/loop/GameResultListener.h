@@ -21,6 +21,9 @@ public:
     static void raise(const PuzzleResultData& result);
 
 private:
+    // The process's, unlike the game's class-wide state: the listeners are the composition's own (the
+    // result hand-over, installed once where the scenes are registered, before any world) and keep
+    // nothing; what they hand a result to is the world's.
     static inline std::vector<GameResultListener*> listeners_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/WorldLocal.h"
+
 namespace ringshot {
 
 namespace {
@@ -86,7 +88,8 @@ HeldPiecePlacement::Pose HeldPiecePlacement::place(const View& view, const vec3&
 
 std::vector<std::pair<const void*, std::vector<HeldPiecePlacement::Area>>>&
 HeldPiecePlacement::reservations() {
-    static std::vector<std::pair<const void*, std::vector<Area>>> list;
+    // The world's own: the areas are kept by the displays of the world the piece is held in.
+    static WorldLocal<std::vector<std::pair<const void*, std::vector<Area>>>> list;
     return list;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/particles/ParticleCollisionReceiver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -13,7 +14,9 @@ namespace ringshot {
 
 namespace {
 constexpr float gravity = 9.81f;
-std::uint32_t nextSeed = 0x5EEDu;
+// Each copy draws from its own sequence; the counter is the world's, so what one world makes does not
+// change another world's particles.
+WorldLocal<std::uint32_t> nextSeed{0x5EEDu};
 }  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
@@ -36,7 +39,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       collision(other.collision),
       collidesWith(other.collidesWith),
       killOnCollision(other.killOnCollision),
-      random_(++nextSeed) {}
+      random_(++nextSeed.get()) {}
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {

@@ -1,6 +1,9 @@
 #include "platform/store/StoreSelection.h"
 
+#include <optional>
+
 #include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/store/DeviceCredentials.h"
 #include "platform/store/HttpStoreBackend.h"
@@ -10,8 +13,18 @@
 namespace ringshot {
 namespace {
 
-std::unique_ptr<StoreService> installedService;
-StoreSelection::Settings installedSettings;
+// The service install() made and what it was made from: the current world's own (it goes with the
+// world), or one more while no world exists.
+struct Installed {
+    std::unique_ptr<StoreService> service;
+    StoreSelection::Settings settings;
+};
+
+Installed& installedState() {
+    if (World::hasCurrent()) return World::current().state<Installed>();
+    static Installed outside;
+    return outside;
+}
 
 }  // namespace
 
@@ -48,29 +61,34 @@ std::unique_ptr<StoreBackend> StoreSelection::makeBackend(const Settings& settin
 }
 
 StoreService& StoreSelection::install(const Settings& settings, World* world) {
+    std::optional<World::Scope> inWorld;
+    if (world) inWorld.emplace(*world);
     uninstall();
     std::string note;
     auto backend = makeBackend(settings, note);
     if (!note.empty()) Debug::Log(note);
-    installedSettings = settings;
-    installedService = std::make_unique<StoreService>(std::move(backend));
-    StoreService::setCurrent(installedService.get());
-    if (world) installedService->attach(*world);
-    return *installedService;
+    Installed& made = installedState();
+    made.settings = settings;
+    made.service = std::make_unique<StoreService>(std::move(backend));
+    StoreService::setCurrent(made.service.get());
+    if (world) made.service->attach(*world);
+    return *made.service;
 }
 
 void StoreSelection::uninstall() {
-    if (!installedService) return;
-    if (StoreService::current() == installedService.get()) StoreService::setCurrent(nullptr);
-    installedService.reset();
+    Installed& made = installedState();
+    if (!made.service) return;
+    if (StoreService::current() == made.service.get()) StoreService::setCurrent(nullptr);
+    made.service.reset();
 }
 
 StoreService* StoreSelection::installed() {
-    return installedService.get();
+    return installedState().service.get();
 }
 
 bool StoreSelection::useLeaderboardServer(const std::string& url, std::string& error) {
-    Settings settings = installedSettings;
+    Installed& made = installedState();
+    Settings settings = made.settings;
     settings.leaderboardUrl = url;
     settings.onlinePlay = true;
     if (auto parsed = LeaderboardUrl::parse(url, error); !parsed) return false;
@@ -84,11 +102,11 @@ bool StoreSelection::useLeaderboardServer(const std::string& url, std::string& e
         error = note;
         return false;
     }
-    installedSettings = settings;
-    if (!installedService) {
+    made.settings = settings;
+    if (!made.service) {
         install(settings, nullptr);
     } else {
-        installedService->replaceBackend(std::move(backend));
+        made.service->replaceBackend(std::move(backend));
     }
     return true;
 }

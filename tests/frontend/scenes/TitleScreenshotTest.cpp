@@ -4,9 +4,7 @@
 #include <filesystem>
 
 #include "app/MainFlowScenes.h"
-#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/FlowHarness.h"
-#include "game/loop/PuzzleR.h"
 #include "platform/render/Renderer.h"
 
 namespace ringshot {
@@ -16,13 +14,8 @@ namespace {
 class TitleScreenshot : public ::testing::Test, public testing::FlowHarness {
 protected:
     TitleScreenshot() {
-        BlockPrefabInstance::resetForTests();
         registerMainFlowScenes(registry);
         startScenes();
-    }
-    ~TitleScreenshot() override {
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
     }
 };
 

@@ -105,7 +105,6 @@ protected:
     ComfortSettings() {
         audio = std::make_unique<AudioEngine>(std::make_unique<HeadlessAudioBackend>());
         TestWorld::install(world, audio.get());
-        SettingDataApply::Data = SettingData{};
         resetComfort();
         registry.add("Settings", SettingsScene::build);
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
@@ -117,7 +116,6 @@ protected:
         scenes.reset();
         resetComfort();
         TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
-        SettingDataApply::Data = SettingData{};
     }
 
     void open() {

@@ -43,7 +43,6 @@ protected:
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
         TestWorld::install(world, audio.get());
-        SettingDataApply::Data = SettingData{};
         registry.add("Settings", SettingsScene::build);
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
         registry.add("Background", witnessedScene("Background", 1));
@@ -53,7 +52,6 @@ protected:
     ~Settings() override {
         scenes.reset();
         TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
-        SettingDataApply::Data = SettingData{};
     }
 
     float level(const char* parameter) const { return audio->mixer().getFloat(parameter).value_or(NAN); }

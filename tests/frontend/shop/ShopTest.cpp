@@ -83,14 +83,7 @@ TEST(BlockSetDataRules, AFreshRecordSelectsCubeWithoutListingItAndNamesMatchExac
     EXPECT_FALSE(data.isUnlocked("Sta"));
 }
 
-class ShopRecord : public ::testing::Test, public FlowHarness {
-protected:
-    ShopRecord() {
-        BlockPrefabInstance::resetForTests();
-        BlockPrefabInstance::unloadForTests();
-    }
-    ~ShopRecord() override { BlockPrefabInstance::resetForTests(); }
-};
+class ShopRecord : public ::testing::Test, public FlowHarness {};
 
 TEST_F(ShopRecord, ASavedRecordReadsBackTheSameWithDuplicatesAndOrderKept) {
     BlockSetData& data = BlockPrefabInstance::ShopData();
@@ -127,7 +120,6 @@ TEST_F(ShopRecord, AnUnreadableStoredRecordStartsFreshAndIsLogged) {
 
 TEST(BlockSetListResource, ListsEverySkinOfTheRendererCubeFirstForNothing) {
     World world;
-    BlockPrefabInstance::resetForTests();
     EXPECT_TRUE(BlockPrefabInstance::Items().empty()) << "no resource yet";
     BlockSetList::install();
     const std::vector<BlockSetItem>& items = BlockPrefabInstance::Items();
@@ -145,14 +137,11 @@ TEST(BlockSetListResource, ListsEverySkinOfTheRendererCubeFirstForNothing) {
             EXPECT_GT(items[i].m_CoinPrice, items[i - 1].m_CoinPrice);
         }
     }
-    BlockPrefabInstance::resetForTests();
 }
 
 TEST(BlockApplyStart, HandsTheSelectedSkinToTheGameOrLeavesTheTemplateAlone) {
     World world;
-    BlockPrefabInstance::resetForTests();
     BlockSetList::install();
-    PuzzleR::m_BlockOrigin = nullptr;
     BlockPrefabInstance::ShopData()._selectedBlockName = "Gem";
     GameObject::Create("apply")->AddComponent<BlockApply>();
     world.runFrame();
@@ -162,8 +151,6 @@ TEST(BlockApplyStart, HandsTheSelectedSkinToTheGameOrLeavesTheTemplateAlone) {
     GameObject::Create("apply")->AddComponent<BlockApply>();
     world.runFrame();
     EXPECT_EQ(PuzzleR::m_BlockOrigin->get(), TitleSkin::findTemplate("Gem"));
-    PuzzleR::m_BlockOrigin = nullptr;
-    BlockPrefabInstance::resetForTests();
 }
 
 // --- the shop screen --------------------------------------------------------------------------------------
@@ -171,7 +158,6 @@ TEST(BlockApplyStart, HandsTheSelectedSkinToTheGameOrLeavesTheTemplateAlone) {
 class Shop : public ::testing::Test, public FlowHarness {
 protected:
     Shop() {
-        BlockPrefabInstance::resetForTests();
         registry.add("ShopScene", ShopScene::build);
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
         registry.add("Background", witnessedScene("Background", 1));
@@ -182,10 +168,6 @@ protected:
         head->AddComponent<Camera>();
         auto* effector = GameObject::Create("effector")->AddComponent<CommonEffector>();
         effector->mEffect = EffectSounds::commonEffector();
-    }
-    ~Shop() override {
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
     }
 
     void open() {

@@ -51,14 +51,12 @@ PuzzleRTitle* makeTitle() {
 class Title : public ::testing::Test, public FlowHarness {
 protected:
     Title() {
-        BlockPrefabInstance::resetForTests();
         registry.add("MainCamera", witnessedScene("MainCamera", 1));
         registry.add("Background", witnessedScene("Background", 1));
         registry.add("TitleScene", [](SceneBuildContext&) { makeTitle(); });
         for (const char* screen : kScreens) registry.add(screen, witnessedScene(screen));
         startScenes();
     }
-    ~Title() override { BlockPrefabInstance::resetForTests(); }
 
     void launchFlow() {
         prefs.SetInt("TUTORIAL_CLEARED", 1);
@@ -186,15 +184,7 @@ TEST_F(Title, ForwardsThePointerProtocolToItsButtons) {
 
 class SkinStand : public ::testing::Test {
 protected:
-    SkinStand() {
-        Debug::setEcho(false);
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
-    }
-    ~SkinStand() override {
-        BlockPrefabInstance::resetForTests();
-        PuzzleR::m_BlockOrigin = nullptr;
-    }
+    SkinStand() { Debug::setEcho(false); }
     PuzzleRBlock* wake() {
         GameObject* stand = GameObject::Create("stand");
         stand->transform()->setLocalScale(vec3(0.3f));

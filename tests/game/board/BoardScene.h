@@ -132,10 +132,6 @@ public:
 // one-shot players and particles left behind record which effect played where.
 struct BoardScene : ::testing::Test {
     BoardScene() {
-        PuzzleRBlockSet::_position = vec3(0.0f);
-        PuzzleRBlockSet::LocalScale = 0.5f;
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
-        BlockPrefabInstance::resetForTests();
         Debug::clear();
         previousInput = TestWorld::install(world, &input);
         input.setBackend(&script);

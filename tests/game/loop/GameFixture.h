@@ -35,8 +35,6 @@ struct GameFixture : ::testing::Test {
     explicit GameFixture(std::uint32_t seed = 7) {
         Debug::setEcho(false);
         Debug::clear();
-        PuzzleR::m_BlockOrigin = nullptr;
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
         world.random().InitState(seed);
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));

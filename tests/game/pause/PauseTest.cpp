@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/FlowHarness.h"
 #include "frontend/flow/GameSceneLoader.h"
 #include "game/board/PuzzleRBlock.h"
@@ -34,9 +33,7 @@ public:
 class Pause : public ::testing::Test, public FlowHarness {
 protected:
     Pause() {
-        BlockPrefabInstance::resetForTests();
         PlatformResult::mode = 0;
-        PuzzleR::m_BlockOrigin = nullptr;
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
         TestWorld::install(world, audio.get());
@@ -59,9 +56,6 @@ protected:
     ~Pause() override {
         scenes.reset();
         TestWorld::install(world, static_cast<AudioEngine*>(nullptr));
-        BlockPrefabInstance::resetForTests();
-        PlatformResult::mode = 0;
-        PuzzleR::m_BlockOrigin = nullptr;
     }
 
     PausableGame* game() const { return world.findObjectOfType<PausableGame>(); }

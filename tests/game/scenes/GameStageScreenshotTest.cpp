@@ -24,7 +24,6 @@
 #include "game/display/PuzzleGUI.h"
 #include "game/display/TrackGaugeView.h"
 #include "game/loop/PuzzleR.h"
-#include "game/pointer/HandTransformFollower.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -63,8 +62,6 @@ struct GameStageScreenshotTest : ::testing::Test {
     // `look`: the blocks' look of the world's player, chosen before the scenes are built.
     explicit GameStageScreenshotTest(std::optional<BlockLook> look = std::nullopt) {
         Debug::setEcho(false);
-        PuzzleR::m_BlockOrigin = nullptr;
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
         registerGameScenes(registry);
         registry.add("GameStage", [](SceneBuildContext& context) {
             buildGameStage(context, [](GameObject* board) { return board->AddComponent<ShotGame>(); });

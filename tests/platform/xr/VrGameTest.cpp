@@ -22,8 +22,6 @@ namespace {
 // The game's own "MainCamera" and "GameStage" scenes, played through the test headset.
 struct VrGame : VrFixture {
     VrGame() {
-        PuzzleR::m_BlockOrigin = nullptr;
-        HandTransformFollower::TargetedPosition = vec3(0.0f);
         auto backend = std::make_unique<HeadlessAudioBackend>([this] { return world.time().unscaledTime; });
         audio = std::make_unique<AudioEngine>(std::move(backend));
         TestWorld::install(world, audio.get());
