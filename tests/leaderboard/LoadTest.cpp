@@ -25,6 +25,13 @@ constexpr auto kBound = std::chrono::seconds(120);
 #else
 constexpr auto kBound = std::chrono::seconds(60);
 #endif
+// What a profile request may wait while the flood runs. Serialised readers made it wait 0.5-1 s; the
+// sanitizers alone make every request several times slower, so their build allows three times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kProfileBoundMs = 150.0;
+#else
+constexpr double kProfileBoundMs = 50.0;
+#endif
 
 class LoadTest : public ::testing::TestWithParam<ServerStore> {
 protected:
@@ -242,7 +249,7 @@ COMMIT)sql");
     std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 "
               << profile[profile.size() / 2] << " ms, worst " << profile.back() << " ms" << std::endl;
     EXPECT_GT(floodAnswers, 1000) << "the flood did not reach the server";
-    EXPECT_LT(profile.back(), 50.0) << "/v1/me waited behind the flood";
+    EXPECT_LT(profile.back(), kProfileBoundMs) << "/v1/me waited behind the flood";
 }
 
 }  // namespace
