@@ -5,6 +5,8 @@
 
 #include "app/MainFlowScenes.h"
 #include "frontend/FlowHarness.h"
+#include "menu/MenuButton.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 
 namespace ringshot {
@@ -17,12 +19,17 @@ protected:
         registerMainFlowScenes(registry);
         startScenes();
     }
+    // The flat-screen flag is process-wide: the next test starts as a headset would.
+    ~TitleScreenshot() override { Camera::setFlatScreen(false); }
+    void openTitle() {
+        prefs.SetInt("TUTORIAL_CLEARED", 1);
+        scenes->LoadScene(kLogoScene);
+        world.runFor(3.0);
+    }
 };
 
 TEST_F(TitleScreenshot, ShowsTheMenuPanelsWithTheirLabelsOverTheSky) {
-    prefs.SetInt("TUTORIAL_CLEARED", 1);
-    scenes->LoadScene(kLogoScene);
-    world.runFor(3.0);
+    openTitle();
     ASSERT_TRUE(scenes->isLoaded("TitleScene"));
 
     std::string error;
@@ -49,6 +56,55 @@ TEST_F(TitleScreenshot, ShowsTheMenuPanelsWithTheirLabelsOverTheSky) {
     EXPECT_GT(panel, total / 10) << "menu panels";
     EXPECT_GT(label, total / 400) << "label text";
     EXPECT_LT(label, total / 4) << "not a blank white picture";
+}
+
+// The idle title's slow motions step on a flat screen, so a window keeps most frames' pictures instead of
+// drawing them again; in a headset every frame is drawn. Pointing at a button draws in that very frame.
+TEST_F(TitleScreenshot, OnAFlatScreenTheIdleTitleIsMostlyNotDrawnAgainWhilePointingDrawsAtOnce) {
+    std::string error;
+    auto renderer = Renderer::createHeadless(320, 180, 1, &error);
+    ASSERT_TRUE(renderer) << error;
+    const auto drawnOf = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            world.runFrame();
+            if (renderer->renderFrameIfChanged(world)) ++drawn;
+        }
+        return drawn;
+    };
+    Camera::setFlatScreen(false);
+    openTitle();
+    ASSERT_TRUE(scenes->isLoaded("TitleScene"));
+    drawnOf(30);
+    const int frames = 120;
+    const double seconds = [&] {
+        const double from = world.time().time;
+        EXPECT_EQ(drawnOf(frames), frames) << "in a headset every idle frame moves";
+        return world.time().time - from;
+    }();
+
+    Camera::setFlatScreen(true);
+    drawnOf(30);
+    const int flatDrawn = drawnOf(frames);
+    EXPECT_GT(flatDrawn, 0) << "the title still moves";
+    EXPECT_LE(flatDrawn, static_cast<int>(seconds * 20.0) + 2) << "at most twenty pictures a second";
+
+    std::vector<MenuButton*> buttons = world.findObjectsOfType<MenuButton>();
+    ASSERT_FALSE(buttons.empty());
+    int pointedDrawn = 0;
+    for (int i = 0; i < 6; ++i) {
+        // Just after a step, when the idle motion alone would keep the picture.
+        while (!renderer->renderFrameIfChanged(world)) world.runFrame();
+        world.runFrame();
+        MenuButton* button = buttons[static_cast<std::size_t>(i) % buttons.size()];
+        if (i % 2 == 0)
+            button->PointerEnter();
+        else
+            button->PointerLeave();
+        world.runFrame();
+        if (renderer->renderFrameIfChanged(world)) ++pointedDrawn;
+    }
+    EXPECT_EQ(pointedDrawn, 6) << "a pointed or left button is drawn in its frame";
 }
 
 }  // namespace
