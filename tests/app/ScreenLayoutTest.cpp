@@ -116,6 +116,9 @@ const std::vector<Screen>& screens() {
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
+        // A finished game's new row: the ranking asks for its name on the keyboard.
+        {"classic-ranking-new-row", "VRPuzzleScene",
+         [](Runtime& r) { intoGalleryScreen(r, "classic-ranking-new-row"); }},
         {"tutorial-lesson-2", "Tutorial", [](Runtime& r) { intoGalleryScreen(r, "tutorial-2"); }},
         {"tutorial-shop-title", "Tutorial",
          [](Runtime& r) {
