@@ -202,9 +202,10 @@ std::vector<GalleryScreen> makeScreens() {
     screens.push_back({"classic-ranking", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
                            return classicState(r, error, ClassicScreen::Ranking);
                        }});
-    screens.push_back({"classic-ranking-new-row", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
-                           return classicState(r, error, ClassicScreen::NewRow);
-                       }});
+    screens.push_back(
+        {"classic-ranking-new-row", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
+             return classicState(r, error, ClassicScreen::NewRow);
+         }});
     return screens;
 }
 

@@ -91,12 +91,13 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
                                 : ButtonLook::Visual::Normal;
     };
     const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
-    if (text == KeyController::kDeleteKey)
+    if (text == KeyController::kDeleteKey) {
         MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText,
                          front);
-    else {
+    } else {
         // At the larger text sizes the letter is drawn smaller rather than past its cap.
-        TextMesh* label = MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front);
+        TextMesh* label =
+            MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front);
         label->setMaxWidth((half.x - kKeyCapInset) * 2.0f);
         label->setMaxHeight((half.y - kKeyCapInset) * 2.0f);
         look->labels.emplace_back(label);

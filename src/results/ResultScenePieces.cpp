@@ -84,8 +84,8 @@ struct Column {
     float width;
 };
 constexpr Column kColumns[] = {
-    {"Rank", -1.12f, TextAlignment::Right, 0.2f},  {"Name", -0.98f, TextAlignment::Left, 0.5f},
-    {"Score", 0.1f, TextAlignment::Right, 0.5f},   {"Time", 0.6f, TextAlignment::Right, 0.44f},
+    {"Rank", -1.12f, TextAlignment::Right, 0.2f}, {"Name", -0.98f, TextAlignment::Left, 0.5f},
+    {"Score", 0.1f, TextAlignment::Right, 0.5f},  {"Time", 0.6f, TextAlignment::Right, 0.44f},
     {"Date", 1.28f, TextAlignment::Right, 0.64f},
 };
 

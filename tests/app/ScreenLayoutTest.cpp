@@ -309,8 +309,8 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
     const PixelRect window{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
     for (const LayoutItem& item : items) {
         if (item.rect.width() < 1.0f || item.rect.height() < 1.0f) continue;
-        EXPECT_TRUE(window.contains(item.rect, 0.0f))
-            << screen.name << ": " << ScreenLayout::describe(item) << " (" << item.path << ") runs out of the window";
+        EXPECT_TRUE(window.contains(item.rect, 0.0f)) << screen.name << ": " << ScreenLayout::describe(item)
+                                                      << " (" << item.path << ") runs out of the window";
     }
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)

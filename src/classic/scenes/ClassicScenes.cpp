@@ -239,12 +239,15 @@ void buildRanking(GameStateMachine* gsm) {
     auto* view = GameObject::Create("RankingView", root->transform())->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < 10; ++i) {
         GameObject* rowObject = GameObject::Create("Row" + std::to_string(i), view->transform());
-        rowObject->transform()->setLocalPosition(vec3(0.0f, 0.6f - kRankingRowPitch * static_cast<float>(i), 0.0f));
-        view->Rows.emplace_back(buildRankingRow(rowObject->transform(), Content::kBodyLine, kRankingRowPitch));
+        rowObject->transform()->setLocalPosition(
+            vec3(0.0f, 0.6f - kRankingRowPitch * static_cast<float>(i), 0.0f));
+        view->Rows.emplace_back(
+            buildRankingRow(rowObject->transform(), Content::kBodyLine, kRankingRowPitch));
     }
     // The main result screen's keyboard, face on to the eyes below the table.
     const float below = glm::radians(kKeyboardBelowEyes);
-    const vec3 keyboardAt = Content::kEyes + kKeyboardDistance * vec3(0.0f, -std::sin(below), std::cos(below));
+    const vec3 keyboardAt =
+        Content::kEyes + kKeyboardDistance * vec3(0.0f, -std::sin(below), std::cos(below));
     KeyController* keyboard = buildNameKeyboard(root->transform());
     keyboard->transform()->setPosition(keyboardAt);
     keyboard->transform()->setLocalEulerAngles(vec3(kKeyboardBelowEyes, 0.0f, 0.0f));
