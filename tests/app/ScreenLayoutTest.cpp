@@ -116,6 +116,7 @@ const std::vector<Screen>& screens() {
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
+        {"classic-ranking", "VRPuzzleScene", [](Runtime& r) { intoGalleryScreen(r, "classic-ranking"); }},
         // A finished game's new row: the ranking asks for its name on the keyboard.
         {"classic-ranking-new-row", "VRPuzzleScene",
          [](Runtime& r) { intoGalleryScreen(r, "classic-ranking-new-row"); }},

@@ -10,6 +10,7 @@
 #include "classic/front/PuzzleResultController.h"
 #include "classic/front/PuzzleTitleController.h"
 #include "classic/front/PuzzleTitleMenu.h"
+#include "classic/front/RankingExitPlace.h"
 #include "classic/game/GameStateMachine.h"
 #include "classic/game/PuzzleSystem.h"
 #include "classic/game/TutorialSystem.h"
@@ -220,8 +221,8 @@ void buildPause(GameStateMachine* gsm) {
 
 // The ranking stands higher and farther than the other menus, so that the name keyboard fits under
 // it, nearer and facing the eyes, with the whole table still in view; the table's text keeps its
-// readable size at that distance. The Title button stands beside the keyboard, where neither covers
-// the other.
+// readable size at that distance. The Title button stands under the table, and beside the keyboard
+// while a name is typed, where neither covers the other.
 constexpr vec3 kRankingCentre{0.0f, 2.13f, 3.0f};
 constexpr float kRankingRowPitch = 0.13f;
 constexpr float kKeyboardDistance = 2.2f;
@@ -252,14 +253,17 @@ void buildRanking(GameStateMachine* gsm) {
     keyboard->transform()->setPosition(keyboardAt);
     keyboard->transform()->setLocalEulerAngles(vec3(kKeyboardBelowEyes, 0.0f, 0.0f));
     keyboard->gameObject()->SetActive(false);
-    // In the table's plane, at the keyboard's height, to its right.
     Ref<GameStateMachine> machine(gsm);
     MenuButton* title = Content::button("TitleButton", root->transform(), vec3(0.0f), "TITLE", [machine] {
         if (machine) machine->MoveToTitle();
     });
     const float depth = kRankingCentre.z - Content::kEyes.z;
-    title->transform()->setPosition(vec3(depth * std::tan(glm::radians(kTitleRightOfEyes)),
-                                         Content::kEyes.y - depth * std::tan(below), kRankingCentre.z));
+    auto* place = keyboard->gameObject()->AddComponent<RankingExitPlace>();
+    place->Button = title->transform();
+    place->underTable = kRankingCentre + vec3(0.0f, -0.98f, 0.0f);
+    place->besideKeyboard = vec3(depth * std::tan(glm::radians(kTitleRightOfEyes)),
+                                 Content::kEyes.y - depth * std::tan(below), kRankingCentre.z);
+    title->transform()->setPosition(place->underTable);
     auto* ranking = root->AddComponent<PuzzleRanking>();
     ranking->keyCon = keyboard;
     ranking->View = view;
