@@ -98,16 +98,20 @@ bool playTutorialTo(Runtime& runtime, std::size_t lesson, std::string& error) {
     return true;
 }
 
-bool classicState(Runtime& runtime, std::string& error, bool ranking) {
+enum class ClassicScreen { Game, Ranking, NewRow };
+
+bool classicState(Runtime& runtime, std::string& error, ClassicScreen state) {
     auto* machine = find<classic::GameStateMachine>(runtime);
     if (!machine) {
         error = "no classic game";
         return false;
     }
-    if (ranking)
-        machine->MoveToRanking();
-    else
+    // A finished game's result makes a new row, which opens the name keyboard.
+    if (state == ClassicScreen::NewRow) machine->LastData = kResult;
+    if (state == ClassicScreen::Game)
         machine->StartGame();
+    else
+        machine->MoveToRanking();
     runFrames(runtime, kFramesPerSecond * 2);
     return true;
 }
@@ -193,11 +197,15 @@ std::vector<GalleryScreen> makeScreens() {
     }
     screens.push_back({"classic-title", {"VRPuzzleScene"}, true, {}, {}});
     screens.push_back({"classic-game", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
-                           return classicState(r, error, false);
+                           return classicState(r, error, ClassicScreen::Game);
                        }});
     screens.push_back({"classic-ranking", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
-                           return classicState(r, error, true);
+                           return classicState(r, error, ClassicScreen::Ranking);
                        }});
+    screens.push_back(
+        {"classic-ranking-new-row", {"VRPuzzleScene"}, true, {}, [](Runtime& r, std::string& error) {
+             return classicState(r, error, ClassicScreen::NewRow);
+         }});
     return screens;
 }
 

@@ -51,6 +51,8 @@ float newLean(float value, float& leaning) {
 }  // namespace
 
 void KeyController::Awake() {
+    // A keyboard under a hidden screen wakes only when the screen shows, after its row was set.
+    if (ranked_) return;
     if (TargetText) TargetText->setText({});
     if (RankText) RankText->setText({});
 }
@@ -60,6 +62,7 @@ void KeyController::SetKeyboardRank(std::int32_t rank, std::string defName) {
     if (TargetText) TargetText->setText(writeText);
     if (RankText) RankText->setText(PuzzleRankingData::rankWord(rank));
     rankNum = rank;
+    ranked_ = true;
 }
 
 void KeyController::Type(const std::string& t) {

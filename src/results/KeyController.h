@@ -70,6 +70,7 @@ private:
     Ref<KeyButton> gamepadFocus_;
     vec2 stickLeaning_{0.0f};       // the stick's direction that has already moved the highlight
     std::uint64_t typedFrame_ = 0;  // the input frame whose typed text was taken
+    bool ranked_ = false;           // SetKeyboardRank has filled the texts (maybe before the keyboard woke)
 };
 
 }  // namespace ringshot

@@ -40,6 +40,8 @@ constexpr float kKeyLine = MenuStyle::kBodyLine * 1.8f / 2.5f + 0.012f;
 const vec3 kKeyHalf{0.064f, 0.064f, 0.015f};
 constexpr float kKeyPitch = 0.17f;
 constexpr float kKeyGap = 0.012f;
+// Room kept between a key's letter and its cap's edge.
+constexpr float kKeyCapInset = 0.01f;
 // The list's page buttons: room between them for one to grow by its pointed scale.
 const vec3 kListButtonHalf{0.22f, 0.1f, 0.02f};
 
@@ -89,12 +91,17 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
                                 : ButtonLook::Visual::Normal;
     };
     const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
-    if (text == KeyController::kDeleteKey)
+    if (text == KeyController::kDeleteKey) {
         MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText,
                          front);
-    else
-        look->labels.emplace_back(
-            MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front));
+    } else {
+        // At the larger text sizes the letter is drawn smaller rather than past its cap.
+        TextMesh* label =
+            MenuPieces::label("Label", cap->transform(), text, kKeyLine, MenuStyle::kText, front);
+        label->setMaxWidth((half.x - kKeyCapInset) * 2.0f);
+        label->setMaxHeight((half.y - kKeyCapInset) * 2.0f);
+        look->labels.emplace_back(label);
+    }
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ void buildResultScene(SceneBuildContext& context);
 // caller places it and shows it for a name entry.
 KeyController* buildNameKeyboard(Transform* parent);
 // The half width of a ranking table's panel, and a table row's five texts (rank, name, score, time,
-// date) in its columns under `row`, for both ranking screens.
+// date) in its columns under `row`, for both ranking screens. A text is never drawn taller than `pitch`,
+// the distance between rows, so that at a larger text size the rows keep apart.
 inline constexpr float kRankingHalfWidth = 1.4f;
-PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line);
+PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line, float pitch);
 
 }  // namespace ringshot

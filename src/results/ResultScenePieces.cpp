@@ -75,16 +75,18 @@ namespace {
 // The table's board: ten rows at the body size under the heading and the column captions.
 const vec2 kRankingHalf{kRankingHalfWidth, 1.0f};
 
-// Columns of a row, from the left: rank, name, score, play time, date.
+// Columns of a row, from the left: rank, name, score, play time, date. Each has the room up to its
+// neighbour's text; a larger text size draws a long entry smaller rather than into the next column.
 struct Column {
     const char* name;
     float x;
     TextAlignment alignment;
+    float width;
 };
 constexpr Column kColumns[] = {
-    {"Rank", -1.12f, TextAlignment::Right}, {"Name", -0.98f, TextAlignment::Left},
-    {"Score", 0.1f, TextAlignment::Right},  {"Time", 0.6f, TextAlignment::Right},
-    {"Date", 1.28f, TextAlignment::Right},
+    {"Rank", -1.12f, TextAlignment::Right, 0.2f}, {"Name", -0.98f, TextAlignment::Left, 0.5f},
+    {"Score", 0.1f, TextAlignment::Right, 0.5f},  {"Time", 0.6f, TextAlignment::Right, 0.44f},
+    {"Date", 1.28f, TextAlignment::Right, 0.64f},
 };
 
 }  // namespace
@@ -107,7 +109,7 @@ PuzzleRankingView* rankingPanel(Transform* parent, const std::string& heading, R
     for (int i = 0; i < kRows; ++i) {
         GameObject* row = GameObject::Create("Row" + std::to_string(i + 1), rows->transform());
         row->transform()->setLocalPosition(vec3(0.0f, 0.45f - kRowPitch * static_cast<float>(i), 0.0f));
-        view->Rows.push_back(buildRankingRow(row->transform(), kRowLine));
+        view->Rows.push_back(buildRankingRow(row->transform(), kRowLine, kRowPitch));
     }
     GameObject* marker = GameObject::Create("RankCursor", rows->transform());
     MenuPieces::shape(
@@ -134,13 +136,16 @@ void groupPanels(GameObject* screen) {
 
 namespace ringshot {
 
-PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line) {
+PuzzleRankingRowTextMeshView* buildRankingRow(Transform* row, float line, float pitch) {
     using resultpieces::kColumns;
     auto* rowView = row->gameObject()->AddComponent<PuzzleRankingRowTextMeshView>();
     TextMesh* labels[5];
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < 5; ++c) {
         labels[c] = MenuPieces::label(kColumns[c].name, row, "", line, Color(1.0f),
                                       vec3(kColumns[c].x, 0.0f, 0.0f), kColumns[c].alignment);
+        labels[c]->setMaxWidth(kColumns[c].width);
+        labels[c]->setMaxHeight(pitch);
+    }
     rowView->RankLabel = labels[0];
     rowView->NameLabel = labels[1];
     rowView->ScoreLabel = labels[2];

@@ -116,6 +116,10 @@ const std::vector<Screen>& screens() {
         {"tutorial", "Tutorial", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-title", "VRPuzzleScene", {}},
+        {"classic-ranking", "VRPuzzleScene", [](Runtime& r) { intoGalleryScreen(r, "classic-ranking"); }},
+        // A finished game's new row: the ranking asks for its name on the keyboard.
+        {"classic-ranking-new-row", "VRPuzzleScene",
+         [](Runtime& r) { intoGalleryScreen(r, "classic-ranking-new-row"); }},
         {"tutorial-lesson-2", "Tutorial", [](Runtime& r) { intoGalleryScreen(r, "tutorial-2"); }},
         {"tutorial-shop-title", "Tutorial",
          [](Runtime& r) {
@@ -301,6 +305,13 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
         const vec3 ink = math::lerp(behind, vec3(label->color), label->color.w);
         EXPECT_GE(contrast(ink, behind), 4.5f)
             << what << " against (" << behind.x << ", " << behind.y << ", " << behind.z << ")";
+    }
+    // What the screen shows is in the window: nothing runs off its edges.
+    const PixelRect window{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+    for (const LayoutItem& item : items) {
+        if (item.rect.width() < 1.0f || item.rect.height() < 1.0f) continue;
+        EXPECT_TRUE(window.contains(item.rect, 0.0f)) << screen.name << ": " << ScreenLayout::describe(item)
+                                                      << " (" << item.path << ") runs out of the window";
     }
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)

@@ -29,6 +29,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
+#include "results/KeyController.h"
 #include "results/PuzzleRanking.h"
 #include "results/PuzzleResultTextView.h"
 #include "storage/PuzzleRankingData.h"
@@ -339,6 +340,8 @@ TEST_F(ClassicGameScene, TheNewRowIsNamedOnTheKeyboardAndKept) {
     clickButton("NextButton");
     ASSERT_EQ(gsm->m_State(), STATE::RANKING_STATE);
     ASSERT_NE(world.find("Keyboard"), nullptr) << "the keyboard opens on the new row";
+    EXPECT_EQ(world.find("Keyboard")->GetComponent<KeyController>()->RankText->text(), "1ST")
+        << "and shows the row's place";
     for (const char* key : {"R", "I", "N", "G", "S"}) pointAndPull(key);
     EXPECT_EQ(storedNames(5555), std::vector<std::string>{"RING"}) << "four characters at most";
     pointAndPull("Done");

@@ -27,7 +27,7 @@ constexpr vec3 kButtonHalfExtents{0.36f, 0.12f, 0.02f};
 GameObject* ClassicSceneContent::headCamera() {
     GameObject* head = GameObject::Create("MainCamera");
     head->setTag("MainCamera");
-    head->transform()->setPosition(vec3(0.0f, 1.6f, 0.0f));
+    head->transform()->setPosition(kEyes);
     head->AddComponent<Camera>()->setBackgroundColor(Color(0.05f, 0.04f, 0.14f, 1.0f));
     head->AddComponent<AudioListener>();
     return head;

@@ -21,6 +21,8 @@ namespace ringshot::classic {
 struct ClassicSceneContent {
     static constexpr float kBodyLine = 0.12f;
     static constexpr float kHeadingLine = 0.24f;
+    // Where the head camera stands: a standing player's eyes.
+    static constexpr vec3 kEyes{0.0f, 1.6f, 0.0f};
 
     // The main camera at eye height, with the listener, as the head of a standing player.
     static GameObject* headCamera();

@@ -1,5 +1,6 @@
 #include "classic/scenes/ClassicScenes.h"
 
+#include <cmath>
 #include <string>
 
 #include "classic/front/CanvasTextUI.h"
@@ -9,6 +10,7 @@
 #include "classic/front/PuzzleResultController.h"
 #include "classic/front/PuzzleTitleController.h"
 #include "classic/front/PuzzleTitleMenu.h"
+#include "classic/front/RankingExitPlace.h"
 #include "classic/game/GameStateMachine.h"
 #include "classic/game/PuzzleSystem.h"
 #include "classic/game/TutorialSystem.h"
@@ -26,6 +28,7 @@
 #include "game/effects/BGMPlayer.h"
 #include "game/effects/EffectSounds.h"
 #include "menu/ControlPrompt.h"
+#include "menu/MenuButton.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
 #include "platform/audio/AudioEngine.h"
@@ -216,26 +219,51 @@ void buildPause(GameStateMachine* gsm) {
     gsm->PauseMenu = menu;
 }
 
+// The ranking stands higher and farther than the other menus, so that the name keyboard fits under
+// it, nearer and facing the eyes, with the whole table still in view; the table's text keeps its
+// readable size at that distance. The Title button stands under the table, and beside the keyboard
+// while a name is typed, where neither covers the other.
+constexpr vec3 kRankingCentre{0.0f, 2.13f, 3.0f};
+constexpr float kRankingRowPitch = 0.13f;
+constexpr float kKeyboardDistance = 2.2f;
+constexpr float kKeyboardBelowEyes = 17.0f;  // degrees
+constexpr float kTitleRightOfEyes = 33.0f;   // degrees
+
 void buildRanking(GameStateMachine* gsm) {
     GameObject* root = screenRoot("Ranking");
-    MenuPieces::panel("Backing", root->transform(), vec2(kRankingHalfWidth, 1.06f), vec3(0.0f, 0.02f, 0.06f));
-    Content::label("Heading", root->transform(), "RANKING", Content::kHeadingLine, vec3(0.0f, 0.85f, 0.0f),
-                   MenuStyle::kHeadingText);
+    root->transform()->setPosition(kRankingCentre);
+    MenuPieces::panel("Backing", root->transform(), vec2(kRankingHalfWidth, 0.88f), vec3(0.0f, 0.16f, 0.06f));
+    // At the larger text sizes the heading keeps out of the first row.
+    Content::label("Heading", root->transform(), "RANKING", Content::kHeadingLine, vec3(0.0f, 0.83f, 0.0f),
+                   MenuStyle::kHeadingText)
+        ->setMaxHeight(0.28f);
     auto* view = GameObject::Create("RankingView", root->transform())->AddComponent<PuzzleRankingView>();
     for (int i = 0; i < 10; ++i) {
         GameObject* rowObject = GameObject::Create("Row" + std::to_string(i), view->transform());
-        rowObject->transform()->setLocalPosition(vec3(0.0f, 0.6f - 0.13f * static_cast<float>(i), 0.0f));
-        view->Rows.emplace_back(buildRankingRow(rowObject->transform(), Content::kBodyLine));
+        rowObject->transform()->setLocalPosition(
+            vec3(0.0f, 0.6f - kRankingRowPitch * static_cast<float>(i), 0.0f));
+        view->Rows.emplace_back(
+            buildRankingRow(rowObject->transform(), Content::kBodyLine, kRankingRowPitch));
     }
+    // The main result screen's keyboard, face on to the eyes below the table.
+    const float below = glm::radians(kKeyboardBelowEyes);
+    const vec3 keyboardAt =
+        Content::kEyes + kKeyboardDistance * vec3(0.0f, -std::sin(below), std::cos(below));
+    KeyController* keyboard = buildNameKeyboard(root->transform());
+    keyboard->transform()->setPosition(keyboardAt);
+    keyboard->transform()->setLocalEulerAngles(vec3(kKeyboardBelowEyes, 0.0f, 0.0f));
+    keyboard->gameObject()->SetActive(false);
     Ref<GameStateMachine> machine(gsm);
-    Content::button("TitleButton", root->transform(), vec3(0.0f, -0.85f, 0.0f), "TITLE", [machine] {
+    MenuButton* title = Content::button("TitleButton", root->transform(), vec3(0.0f), "TITLE", [machine] {
         if (machine) machine->MoveToTitle();
     });
-    // The main result screen's keyboard, below the table and nearer, tilted up like a desk.
-    KeyController* keyboard = buildNameKeyboard(root->transform());
-    keyboard->transform()->setLocalPosition(vec3(0.0f, -0.75f, -0.9f));
-    keyboard->transform()->setLocalEulerAngles(vec3(35.0f, 0.0f, 0.0f));
-    keyboard->gameObject()->SetActive(false);
+    const float depth = kRankingCentre.z - Content::kEyes.z;
+    auto* place = keyboard->gameObject()->AddComponent<RankingExitPlace>();
+    place->Button = title->transform();
+    place->underTable = kRankingCentre + vec3(0.0f, -0.98f, 0.0f);
+    place->besideKeyboard = vec3(depth * std::tan(glm::radians(kTitleRightOfEyes)),
+                                 Content::kEyes.y - depth * std::tan(below), kRankingCentre.z);
+    title->transform()->setPosition(place->underTable);
     auto* ranking = root->AddComponent<PuzzleRanking>();
     ranking->keyCon = keyboard;
     ranking->View = view;

@@ -33,6 +33,10 @@ public:
     // text than its place was made for is drawn smaller instead of running out of it.
     float maxWidth() const { return maxWidth_; }
     void setMaxWidth(float width) { maxWidth_ = width; }
+    // The tallest one line's glyph box may be drawn (0: no limit), for a text on a small plate such as a
+    // key cap, which a larger text size would otherwise outgrow.
+    float maxHeight() const { return maxHeight_; }
+    void setMaxHeight(float height) { maxHeight_ = height; }
 
     // World units of one line's glyph box.
     float lineHeight() const {
@@ -48,6 +52,7 @@ private:
     Color color_{1.0f};
     float lineSpacing_ = 1.0f;
     float maxWidth_ = 0.0f;
+    float maxHeight_ = 0.0f;
 };
 
 }  // namespace ringshot

@@ -13,6 +13,8 @@ TextPlacement TextPlacement::of(const TextMesh& text, const render::GlyphAtlas& 
     placed.unit = text.lineHeight() * scale / (atlas.ascent() - atlas.descent());
     const float inkWidth = (placed.layout.inkMax.x - placed.layout.inkMin.x) * placed.unit;
     if (text.maxWidth() > 0.0f && inkWidth > text.maxWidth()) placed.unit *= text.maxWidth() / inkWidth;
+    const float lineBox = (atlas.ascent() - atlas.descent()) * placed.unit;
+    if (text.maxHeight() > 0.0f && lineBox > text.maxHeight()) placed.unit *= text.maxHeight() / lineBox;
     const vec2 anchor = anchorFraction(text.anchor());
     placed.origin =
         -(placed.layout.boxMin + (placed.layout.boxMax - placed.layout.boxMin) * anchor) * placed.unit;
