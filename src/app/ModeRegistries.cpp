@@ -17,21 +17,15 @@ ModeRegistries::Start ModeRegistries::start(const std::string& scene, bool class
         plan.scenes = {std::string(classic::kClassicLogoScene)};
         return plan;
     }
-    // The classic tutorial's own name is the main tutorial's: by name, "Tutorial" is always the main one.
-    if (!scene.empty() && !main_.contains(scene) && classic_.contains(scene) &&
-        scene != classic::kClassicTutorialScene) {
+    if (!scene.empty() && !main_.contains(scene) && classic::opensByName(classic_, scene)) {
         plan.registry = &classic_;
         plan.scenes = {scene};
         return plan;
     }
     plan.registry = &main_;
     plan.scenes = desktopStartScenes(main_, scene, error);
-    if (plan.scenes.empty() && error && !scene.empty()) {
-        std::string names;
-        for (const std::string& name : classic_.names())
-            if (name != classic::kClassicTutorialScene) names += ", " + name;
-        *error += " (classic mode: " + names.substr(2) + ")";
-    }
+    if (plan.scenes.empty() && error && !scene.empty())
+        *error += " (classic mode: " + classic::namesThatOpen(classic_) + ")";
     return plan;
 }
 

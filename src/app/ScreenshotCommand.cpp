@@ -158,14 +158,12 @@ int runScreenshotScene(const ScreenshotOptions& requested, std::ostream& out, st
     // The classic mode's scenes bring their own camera; its tutorial is "ClassicTutorial" from here.
     SceneRegistry classicScenes;
     classic::registerClassicScenes(classicScenes);
-    const bool classicScene = stack.empty() && classicScenes.contains(options.scene) &&
-                              options.scene != classic::kClassicTutorialScene;
+    const bool classicScene = stack.empty() && classic::opensByName(classicScenes, options.scene);
     if (classicScene) stack = {options.scene};
     if (stack.empty()) {
         std::string names = "RenderDemo";
         for (const std::string& name : mainScenes.names()) names += ", " + name;
-        for (const std::string& name : classicScenes.names())
-            if (name != classic::kClassicTutorialScene) names += ", " + name;
+        names += ", " + classic::namesThatOpen(classicScenes);
         err << "ringshot: unknown scene '" << options.scene << "' (scenes: " << names << ")\n";
         return 1;
     }

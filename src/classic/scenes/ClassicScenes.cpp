@@ -325,4 +325,18 @@ void registerClassicScenes(SceneRegistry& registry) {
     registry.add(std::string(kClassicBlockScene), buildClassicGameScene);
 }
 
+bool opensByName(const SceneRegistry& registry, std::string_view scene) {
+    return scene != kClassicTutorialScene && registry.contains(std::string(scene));
+}
+
+std::string namesThatOpen(const SceneRegistry& registry) {
+    std::string names;
+    for (const std::string& name : registry.names()) {
+        if (!opensByName(registry, name)) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
 }  // namespace ringshot::classic

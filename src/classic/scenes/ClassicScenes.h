@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ringshot {
@@ -23,6 +24,12 @@ inline constexpr std::string_view kClassicBlockScene = "VRBlockScene";
 inline constexpr std::string_view kClassicTutorialAlias = "ClassicTutorial";
 
 void registerClassicScenes(SceneRegistry& registry);
+
+// Whether a name given from outside the mode (the command line) opens one of `registry`'s classic
+// scenes: the tutorial's own name is the main tutorial's, so by name "Tutorial" is always the main one.
+bool opensByName(const SceneRegistry& registry, std::string_view scene);
+// The classic scenes such a name opens, ", "-separated, for an error's list.
+std::string namesThatOpen(const SceneRegistry& registry);
 
 void buildClassicLogoScene(SceneBuildContext& context);
 void buildClassicTutorialScene(SceneBuildContext& context);
