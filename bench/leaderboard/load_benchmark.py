@@ -119,6 +119,9 @@ def seed(args, binary, folder):
             db.executemany("INSERT INTO entries(board, user_id, score, extra, updated_ms) VALUES(?,?,?,x'',?)",
                            ((BOARD, r[0], r[3], r[4]) for r in rows))
         db.close()
+        # The seed was written without syncing: put it on disk now, or the server's first checkpoint pays
+        # for flushing the whole board and the first writes measured wait for it.
+        os.sync()
         postgres = None
     else:
         postgres = Postgres(folder)
@@ -241,6 +244,9 @@ def main():
                 continue
             for keep_alive in (True, False):
                 script = wrk_script(folder, operation, keep_alive)
+                # A short unmeasured run first: the server's caches and pools are filled as they would be
+                # on a server that has been up for a while.
+                run_wrk(port, script, max(int(c) for c in args.connections.split(",")), 1)
                 for connections in (int(c) for c in args.connections.split(",")):
                     ours = run_wrk(port, script, connections, args.seconds)
                     requests = max(20000, int(ours["rps"] * args.seconds * 4))

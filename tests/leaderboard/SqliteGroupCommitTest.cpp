@@ -6,7 +6,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,11 +23,20 @@ namespace {
 std::atomic<int> logSyncsStarted{0};
 std::atomic<int> logSyncDelayMs{0};
 
-bool isLog(int fd) {
+// Writes into a database file itself ("....sqlite", not its log): a checkpoint's copying, slowed down
+// on demand so a commit that waits for the copying shows.
+std::atomic<long> fileWrites{0};
+std::atomic<int> fileWriteDelayUs{0};
+
+bool pathEndsWith(int fd, std::string_view ending) {
     char target[4096];
     const ssize_t length =
         readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-    return length > 4 && std::string_view(target, static_cast<std::size_t>(length)).ends_with("-wal");
+    return length > 0 && std::string_view(target, static_cast<std::size_t>(length)).ends_with(ending);
+}
+
+bool isLog(int fd) {
+    return pathEndsWith(fd, "-wal");
 }
 
 int countedSync(int fd, const char* name) {
@@ -47,6 +58,15 @@ extern "C" int fdatasync(int fd) {
 }
 extern "C" int fsync(int fd) {
     return countedSync(fd, "fsync");
+}
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset) {
+    using Write = ssize_t (*)(int, const void*, size_t, off64_t);
+    static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite64"));
+    if (fileWriteDelayUs.load() > 0 && pathEndsWith(fd, ".sqlite")) {
+        ++fileWrites;
+        std::this_thread::sleep_for(std::chrono::microseconds(fileWriteDelayUs.load()));
+    }
+    return real(fd, data, size, offset);
 }
 
 namespace ringshot::test {
@@ -100,6 +120,96 @@ TEST(SqliteGroupCommitTest, WritesAreAnsweredAfterTheirSyncAndShareIt) {
     EXPECT_LE(syncs, 32) << "256 writes took " << syncs << " syncs";
     EXPECT_LT(took, std::chrono::milliseconds(256 * kSyncDelay.count() / 4));
     EXPECT_EQ(store.readPage(PageQuery{"MAINSCORE"}).entries.at(0).score, 363);
+}
+
+// The log's size on disk, or 0 before it exists.
+std::uintmax_t logSize(const std::filesystem::path& file) {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(file.string() + "-wal", ignored);
+    return ignored ? 0 : size;
+}
+
+// Each write in these tests goes to a board of its own with 4 KB of extra data: a new row and a new
+// overflow page, so the log grows by pages that are all different and a checkpoint has them all to copy.
+std::string boardFor(int n) {
+    return "B" + std::to_string(n);
+}
+
+// Writes back to back, 32 always in flight, on an ordinary disk: the log is copied back into the file
+// and starts over again and again, instead of growing with every write (it would reach about 50 MB).
+TEST(SqliteGroupCommitTest, UnderSteadyWritesTheLogStartsOverInsteadOfGrowing) {
+    ScratchFolder folder("log-bound");
+    const auto file = folder.path() / "board.sqlite";
+    SqliteLeaderboardStore store(file);
+    const std::uint64_t user = store.createUser("P", "hash", 0);
+    const std::vector<std::uint8_t> extra(4000, 7);
+
+    constexpr int kWrites = 12000;
+    std::mutex mutex;
+    std::condition_variable progress;
+    int inFlight = 0;
+    int answered = 0;
+    int failed = 0;
+    std::uintmax_t largestLog = 0;
+    std::unique_lock lock(mutex);
+    for (int next = 0; next < kWrites;) {
+        while (inFlight < 32 && next < kWrites) {
+            ++inFlight;
+            lock.unlock();
+            store.writeEntryAsync(boardFor(next), user, next, extra, true, next,
+                                  [&](std::exception_ptr error, bool written) {
+                                      std::lock_guard answeredLock(mutex);
+                                      if (error || !written) ++failed;
+                                      ++answered;
+                                      --inFlight;
+                                      progress.notify_all();
+                                  });
+            ++next;
+            lock.lock();
+        }
+        progress.wait_for(lock, std::chrono::milliseconds(2));
+        largestLog = std::max(largestLog, logSize(file));
+    }
+    ASSERT_TRUE(progress.wait_for(lock, std::chrono::seconds(30), [&] { return inFlight == 0; }));
+    largestLog = std::max(largestLog, logSize(file));
+
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(answered, kWrites);
+    EXPECT_LT(largestLog, std::uintmax_t{16} << 20);
+}
+
+// One write after another while the file's disk copies a page in 0.5 ms, so that copying a log of a
+// thousand pages (here about 570 different ones) takes about 0.3 s: the copying happens beside the
+// commits, and no write waits for it.
+TEST(SqliteGroupCommitTest, CopyingTheLogBackHoldsUpNoWrite) {
+    ScratchFolder folder("checkpoint");
+    SqliteLeaderboardStore store(folder.path() / "board.sqlite");
+    const std::uint64_t user = store.createUser("P", "hash", 0);
+    const std::vector<std::uint8_t> extra(16000, 7);  // four pages of their own per write
+
+    fileWriteDelayUs = 500;
+    const long copiedBefore = fileWrites;
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    int writes = 0;
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> copying;
+    // Until 1.5 s after the first log began to be copied (or at most 20 s).
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+        if (!copying && fileWrites - copiedBefore > 0) copying = std::chrono::steady_clock::now();
+        if (copying && std::chrono::steady_clock::now() - *copying > std::chrono::milliseconds(1500)) break;
+        const auto handedOver = std::chrono::steady_clock::now();
+        ASSERT_TRUE(store.writeEntry(boardFor(writes), user, writes, extra, true, writes));
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - handedOver);
+        ++writes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    fileWriteDelayUs = 0;
+
+    ASSERT_TRUE(copying) << "the log was not copied back; " << writes << " writes";
+    EXPECT_GE(fileWrites - copiedBefore, 800) << "less than a log's pages copied";
+    EXPECT_LT(slowest, std::chrono::milliseconds(150))
+        << "a write waited for the log's copying; " << writes << " writes, "
+        << (fileWrites - copiedBefore) << " pages copied";
 }
 
 }  // namespace

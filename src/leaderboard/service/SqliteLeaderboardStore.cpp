@@ -26,13 +26,19 @@ CREATE TABLE IF NOT EXISTS entries(
   extra BLOB NOT NULL,
   updated_ms INTEGER NOT NULL,
   PRIMARY KEY(board, user_id));
-CREATE INDEX IF NOT EXISTS entries_order ON entries(board, score DESC, updated_ms, user_id);
+DROP INDEX IF EXISTS entries_order;
 CREATE INDEX IF NOT EXISTS users_name ON users(display_name);
 CREATE TABLE IF NOT EXISTS store_generation(
   id INTEGER PRIMARY KEY CHECK(id = 1),
   value INTEGER NOT NULL);
 INSERT OR IGNORE INTO store_generation(id, value) VALUES(1, 0);
 )sql";
+
+// The order of a board lives in memory (RankIndex), built from a plain scan: an index on the order, as
+// files from before it carry, would only cost every write a few more pages, so it is dropped.
+
+// The log's size that starts a checkpoint: SQLite's own default.
+constexpr int kCheckpointPages = 1000;
 
 constexpr const char* kGeneration = "SELECT value FROM store_generation WHERE id = 1";
 constexpr const char* kBumpGeneration = "UPDATE store_generation SET value = value + 1 WHERE id = 1";
@@ -111,6 +117,17 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         writtenGeneration_ = indexGeneration_;
     }
     syncLog();  // the schema, and the log's directory entry
+    if (ownSync_) {
+        // Checkpoints leave the commit path: the writer only reports the log's size.
+        checkpointer_ = std::make_unique<SqliteLogCheckpointer>(file, kCheckpointPages);
+        sqlite3_wal_hook(
+            writer_->handle(),
+            [](void* checkpointer, sqlite3*, const char*, int pages) {
+                static_cast<SqliteLogCheckpointer*>(checkpointer)->logGrew(pages);
+                return SQLITE_OK;
+            },
+            checkpointer_.get());
+    }
     syncer_ = std::thread([this] { syncLoop(); });
     committer_ = std::thread([this] { commitLoop(); });
 }
@@ -128,6 +145,10 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
     }
     syncQueued_.notify_one();
     syncer_.join();  // after syncing and answering what is committed
+    if (checkpointer_) {
+        sqlite3_wal_hook(writer_->handle(), nullptr, nullptr);
+        checkpointer_.reset();
+    }
 }
 
 void SqliteLeaderboardStore::syncLog() {
@@ -240,6 +261,9 @@ void SqliteLeaderboardStore::commitLoop() {
             // Everything queued while the last batch committed goes into this one.
             batch.swap(queue_);
         }
+        // Between two commits: what was committed while the checkpointer copied the log is copied now,
+        // a few pages, so that the next commit can start the log over instead of growing it.
+        if (checkpointer_) copyLogIfDue();
         const Committed committed = commitBatch(batch);
         if (committed == Committed::none) {
             finish(batch, nullptr);  // every job failed, and nothing needs syncing
@@ -269,6 +293,19 @@ void SqliteLeaderboardStore::commitLoop() {
         }
         indexAdvanced_.notify_all();
         finish(batch, failure);
+    }
+}
+
+void SqliteLeaderboardStore::copyLogIfDue() {
+    const bool catchUp = checkpointer_->mustCatchUp();
+    if (!checkpointer_->tailDue() && !catchUp) return;
+    // While the checkpointer copies, a second checkpoint is refused at once. Far behind, the writer waits
+    // for it (so writes slow down to what the disk takes) and copies the rest; otherwise it leaves it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+               SQLITE_BUSY &&
+           catchUp && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

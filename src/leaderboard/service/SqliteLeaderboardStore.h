@@ -12,6 +12,7 @@
 #include "leaderboard/service/LeaderboardStore.h"
 #include "leaderboard/service/RankIndex.h"
 #include "leaderboard/service/SqliteConnection.h"
+#include "leaderboard/service/SqliteLogCheckpointer.h"
 
 namespace ringshot {
 
@@ -81,6 +82,9 @@ private:
     void syncLoop();
     // Puts everything committed so far on disk; throws LeaderboardStoreError when it cannot.
     void syncLog();
+    // Between two commits: copies into the file what the checkpointer left of the log, or, when it has
+    // fallen far behind, waits for it and copies the log itself.
+    void copyLogIfDue();
     // syncLog's failure, if any, for the writes that waited on it.
     std::exception_ptr syncFailure();
     // Returns once every batch handed to the syncer has been synced and answered.
@@ -105,6 +109,7 @@ private:
     std::filesystem::path log_;                 // the write-ahead log the syncer syncs
     bool ownSync_ = false;                      // commits leave syncing to the syncer (WAL mode)
     bool logDirectorySynced_ = false;           // the syncer's: the log's directory entry is on disk
+    std::unique_ptr<SqliteLogCheckpointer> checkpointer_;  // WAL mode only
     std::int64_t writtenGeneration_ = 0;  // the committer's: the file's generation after its last commit
 
     std::mutex queueMutex_;
