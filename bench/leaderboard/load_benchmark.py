@@ -5,7 +5,9 @@ Seeds a board of --entries entries straight into the store (SQLite file, or a th
 cluster), starts one server with the rate limits off, and drives it with wrk at 1, 16 and 64
 connections, kept alive and with a new connection per request, for writes (POST entries) and pages
 (GET entries around the viewer). redis-benchmark runs ZADD and ZREVRANK on a sorted set of the same size
-at the same concurrency. Prints req/s, p50 and p99 per row and the ratio to redis.
+at the same concurrency. Prints req/s, p50 and p99 per row and the ratio to redis; for writes also the ratio
+to a second redis that syncs its append-only file before it answers (appendfsync always), since every
+write the leaderboard acknowledges is on disk.
 
 Runs on demand (not in CI):  bench/leaderboard/load_benchmark.py --build build/release [--store postgres]
 """
@@ -199,6 +201,27 @@ def run_redis(port, command, connections, requests, keep_alive):
     return {"rps": float(row["rps"]), "p50": float(row["p50_latency_ms"]), "p99": float(row["p99_latency_ms"])}
 
 
+def start_redis(folder, name, persistence, entries):
+    """A redis-server on a free port with a sorted set of `entries` members, as the board is seeded."""
+    port = free_port()
+    data = os.path.join(folder, f"redis-{name}")
+    os.makedirs(data)
+    process = subprocess.Popen(["redis-server", "--port", str(port), "--dir", data, "--save", "", "--appendonly", "no",
+                                *persistence], stdout=subprocess.DEVNULL)
+    wait_port(port, process=process)
+    # Seeded with syncing left to the system, then switched back to what the run measures.
+    if persistence:
+        subprocess.run(["redis-cli", "-p", str(port), "CONFIG", "SET", "appendfsync", "no"], check=True,
+                       stdout=subprocess.DEVNULL)
+    subprocess.run(["redis-benchmark", "-p", str(port), "-P", "100", "-n", str(entries), "-r", str(entries), "-q",
+                    "ZADD", "board", "__rand_int__", "member:__rand_int__"], check=True, stdout=subprocess.DEVNULL)
+    if persistence:
+        subprocess.run(["redis-cli", "-p", str(port), "CONFIG", "SET", "appendfsync", "always"], check=True,
+                       stdout=subprocess.DEVNULL)
+        os.sync()
+    return port, process
+
+
 def main():
     # Stopped by a signal, the run still takes its servers down (the finally below).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
@@ -220,22 +243,21 @@ def main():
             raise SystemExit(f"{tool} is not installed")
     folder = tempfile.mkdtemp(prefix="leaderboard-load-")
     os.chmod(folder, 0o755)
-    postgres = server = redis = None
+    postgres = server = redis = durable_redis = None
     try:
         store_args, postgres = seed(args, binary, folder)
         started = time.time()
         server, port = start_server(binary, store_args, folder, args.threads, args.io_threads)
         print(f"server up in {time.time() - started:.1f} s (threads {args.threads}, io threads {args.io_threads}, "
               f"rate limits off); machine: {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f}", flush=True)
-        redis_port = free_port()
-        redis = subprocess.Popen(["redis-server", "--port", str(redis_port), "--save", "", "--appendonly", "no"],
-                                 stdout=subprocess.DEVNULL)
-        wait_port(redis_port, process=redis)
-        subprocess.run(["redis-benchmark", "-p", str(redis_port), "-P", "100", "-n", str(args.entries), "-r",
-                        str(args.entries), "-q", "ZADD", "board", "__rand_int__", "member:__rand_int__"],
-                       check=True, stdout=subprocess.DEVNULL)
+        # Two redis servers: one in memory only, the usual comparison, and one that syncs its append-only file
+        # before it answers a write ("appendfsync always"), as every acknowledged write of ours is on disk.
+        redis_port, redis = start_redis(folder, "memory", [], args.entries)
+        durable_port, durable_redis = start_redis(folder, "durable", ["--appendonly", "yes", "--appendfsync", "always"],
+                                                  args.entries)
         header = (f"{'operation':<7} {'conns':>5} {'conn':<10} {'req/s':>9} {'p50 ms':>7} {'p99 ms':>7} {'errors':>6} "
-                  f"| {'redis':<9} {'req/s':>9} {'p50 ms':>7} {'p99 ms':>7} | ratio")
+                  f"| {'redis':<9} {'req/s':>9} {'p50 ms':>7} {'p99 ms':>7} | ratio "
+                  f"| {'durable':<9} {'req/s':>9} {'p99 ms':>7} | ratio")
         print(header)
         print("-" * len(header))
         for operation, redis_command in (("write", ["ZADD", "board", "__rand_int__", "member:__rand_int__"]),
@@ -253,14 +275,20 @@ def main():
                     theirs = run_redis(redis_port, redis_command, connections, min(requests, 2_000_000), keep_alive)
                     ratio = ours["rps"] / theirs["rps"] if theirs["rps"] else float("nan")
                     errors = str(ours["errors"]) + ("*" if ours["socket"] else "")
-                    print(f"{operation:<7} {connections:>5} {'keep-alive' if keep_alive else 'new':<10} "
-                          f"{ours['rps']:>9.0f} {ours['p50']:>7.2f} {ours['p99']:>7.2f} {errors:>6} "
-                          f"| {redis_command[0]:<9} {theirs['rps']:>9.0f} {theirs['p50']:>7.2f} {theirs['p99']:>7.2f} "
-                          f"| {ratio:5.0%}", flush=True)
+                    line = (f"{operation:<7} {connections:>5} {'keep-alive' if keep_alive else 'new':<10} "
+                            f"{ours['rps']:>9.0f} {ours['p50']:>7.2f} {ours['p99']:>7.2f} {errors:>6} "
+                            f"| {redis_command[0]:<9} {theirs['rps']:>9.0f} {theirs['p50']:>7.2f} {theirs['p99']:>7.2f} "
+                            f"| {ratio:5.0%}")
+                    if operation == "write":
+                        synced = run_redis(durable_port, redis_command, connections,
+                                           min(max(5000, int(ours["rps"] * args.seconds)), 500_000), keep_alive)
+                        line += (f" | {redis_command[0]:<9} {synced['rps']:>9.0f} {synced['p99']:>7.2f} "
+                                 f"| {ours['rps'] / synced['rps'] if synced['rps'] else float('nan'):5.0%}")
+                    print(line, flush=True)
                     if ours["socket"]:
                         print(f"        socket errors: {ours['socket']}")
     finally:
-        for process in (server, redis):
+        for process in (server, redis, durable_redis):
             if process:
                 process.terminate()
                 process.wait()
