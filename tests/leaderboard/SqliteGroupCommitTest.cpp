@@ -208,8 +208,8 @@ TEST(SqliteGroupCommitTest, CopyingTheLogBackHoldsUpNoWrite) {
     ASSERT_TRUE(copying) << "the log was not copied back; " << writes << " writes";
     EXPECT_GE(fileWrites - copiedBefore, 800) << "less than a log's pages copied";
     EXPECT_LT(slowest, std::chrono::milliseconds(150))
-        << "a write waited for the log's copying; " << writes << " writes, "
-        << (fileWrites - copiedBefore) << " pages copied";
+        << "a write waited for the log's copying; " << writes << " writes, " << (fileWrites - copiedBefore)
+        << " pages copied";
 }
 
 }  // namespace

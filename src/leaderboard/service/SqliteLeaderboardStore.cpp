@@ -302,8 +302,8 @@ void SqliteLeaderboardStore::copyLogIfDue() {
     // While the checkpointer copies, a second checkpoint is refused at once. Far behind, the writer waits
     // for it (so writes slow down to what the disk takes) and copies the rest; otherwise it leaves it.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
-               SQLITE_BUSY &&
+    while (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                     nullptr) == SQLITE_BUSY &&
            catchUp && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -57,7 +57,7 @@ private:
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
-    int pagesAtLastRequest_ = 0;  // the log's size when the last checkpoint was asked for
+    int pagesAtLastRequest_ = 0;    // the log's size when the last checkpoint was asked for
     std::atomic<int> logPages_{0};  // the log's size after the writer's last commit
     std::atomic<bool> tailDue_{false};
     std::atomic<long> checkpointsRun_{0};
