@@ -178,25 +178,27 @@ TEST(SqliteGroupCommitTest, UnderSteadyWritesTheLogStartsOverInsteadOfGrowing) {
     EXPECT_LT(largestLog, std::uintmax_t{16} << 20);
 }
 
-// One write after another while the file's disk copies a page in 0.5 ms, so that copying a log of a
-// thousand pages (here about 570 different ones) takes about 0.3 s: the copying happens beside the
-// commits, and no write waits for it.
+// One write after another while the file's disk copies a page in a millisecond, so that copying a log
+// of a thousand pages (here about 570 different ones) takes over half a second: the copying happens
+// beside the commits, and no write waits for it.
 TEST(SqliteGroupCommitTest, CopyingTheLogBackHoldsUpNoWrite) {
     ScratchFolder folder("checkpoint");
     SqliteLeaderboardStore store(folder.path() / "board.sqlite");
     const std::uint64_t user = store.createUser("P", "hash", 0);
     const std::vector<std::uint8_t> extra(16000, 7);  // four pages of their own per write
 
-    fileWriteDelayUs = 500;
+    fileWriteDelayUs = 1000;
     const long copiedBefore = fileWrites;
+    const auto copied = [&] { return fileWrites - copiedBefore; };
     auto slowest = std::chrono::steady_clock::duration::zero();
     int writes = 0;
     const auto started = std::chrono::steady_clock::now();
-    std::optional<std::chrono::steady_clock::time_point> copying;
-    // Until 1.5 s after the first log began to be copied (or at most 20 s).
-    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
-        if (!copying && fileWrites - copiedBefore > 0) copying = std::chrono::steady_clock::now();
-        if (copying && std::chrono::steady_clock::now() - *copying > std::chrono::milliseconds(1500)) break;
+    std::optional<std::chrono::steady_clock::time_point> enoughCopied;
+    // Until half a second after more than a log's pages were copied (or at most 30 s).
+    while (std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+        if (!enoughCopied && copied() >= 1000) enoughCopied = std::chrono::steady_clock::now();
+        if (enoughCopied && std::chrono::steady_clock::now() - *enoughCopied > std::chrono::milliseconds(500))
+            break;
         const auto handedOver = std::chrono::steady_clock::now();
         ASSERT_TRUE(store.writeEntry(boardFor(writes), user, writes, extra, true, writes));
         slowest = std::max(slowest, std::chrono::steady_clock::now() - handedOver);
@@ -205,11 +207,10 @@ TEST(SqliteGroupCommitTest, CopyingTheLogBackHoldsUpNoWrite) {
     }
     fileWriteDelayUs = 0;
 
-    ASSERT_TRUE(copying) << "the log was not copied back; " << writes << " writes";
-    EXPECT_GE(fileWrites - copiedBefore, 800) << "less than a log's pages copied";
-    EXPECT_LT(slowest, std::chrono::milliseconds(150))
-        << "a write waited for the log's copying; " << writes << " writes, " << (fileWrites - copiedBefore)
-        << " pages copied";
+    ASSERT_TRUE(enoughCopied) << "the log was not copied back; " << writes << " writes, " << copied()
+                              << " pages copied";
+    EXPECT_LT(slowest, std::chrono::milliseconds(300))
+        << "a write waited for the log's copying; " << writes << " writes, " << copied() << " pages copied";
 }
 
 }  // namespace
