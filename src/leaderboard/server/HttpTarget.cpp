@@ -1,5 +1,8 @@
 #include "leaderboard/server/HttpTarget.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace ringshot {
 namespace {
 
@@ -33,7 +36,26 @@ std::optional<std::string> HttpTarget::decode(std::string_view text, bool plusIs
     return out;
 }
 
+std::string_view HttpTarget::originForm(std::string_view target) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (target.size() < scheme.size()) continue;
+        const std::string_view given = target.substr(0, scheme.size());
+        const bool same = std::equal(given.begin(), given.end(), scheme.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (!same) continue;
+        // The authority is the Host's business; what follows it is the origin form, "/" if nothing.
+        const std::string_view rest = target.substr(scheme.size());
+        const std::size_t end = rest.find_first_of("/?");
+        if (end == std::string_view::npos) return "/";
+        if (rest[end] == '?') return {};  // "http://host?query" has no path to keep the query
+        return rest.substr(end);
+    }
+    return target;
+}
+
 std::optional<HttpTarget> HttpTarget::parse(std::string_view target) {
+    target = originForm(target);
     if (target.empty() || target.front() != '/') return std::nullopt;
     const auto mark = target.find('?');
     HttpTarget result;

@@ -14,8 +14,11 @@ public:
     std::string path;
     std::map<std::string, std::string> query;
 
-    // nullopt when the target is not origin-form (no leading '/') or holds a broken %-escape.
+    // nullopt when the target is neither origin-form ("/...") nor absolute-form with an http or https
+    // scheme ("http://host/..."), which HTTP/1.1 servers must take as well, or holds a broken %-escape.
     static std::optional<HttpTarget> parse(std::string_view target);
+    // The origin form of an absolute-form target; any other target as it is.
+    static std::string_view originForm(std::string_view target);
     static std::optional<std::string> decode(std::string_view text, bool plusIsSpace);
 };
 

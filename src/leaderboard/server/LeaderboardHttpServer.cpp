@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <condition_variable>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -55,10 +56,21 @@ bool isDigits(std::string_view text) {
 
 class SessionBase {
 public:
+    static constexpr Clock::rep kNotWaiting = std::numeric_limits<Clock::rep>::max();
+
     virtual ~SessionBase() = default;
-    // Runs on the session's own strand.
+    // Run on the session's own strand.
     virtual void shutdown() = 0;
+    // Closes the connection if it is still waiting for its client, or else right after its answer.
+    virtual void evict() = 0;
     virtual asio::any_io_executor executor() = 0;
+
+    // Since when the connection has waited for its client (for a request, its headers or body, the TLS
+    // handshake, or the close after an answer); kNotWaiting while the server has the turn. Read by the
+    // acceptor to choose whom to close when the server is full.
+    std::atomic<Clock::rep> waitingSince{kNotWaiting};
+    // Chosen to make room; it no longer counts against the connection cap.
+    std::atomic<bool> evicted{false};
 };
 
 }  // namespace
@@ -97,18 +109,36 @@ public:
 
     // Counts a new connection in, unless it is over a limit or the server is stopping.
     // A trusted proxy carries many clients' connections, so only the total caps it (the proxy caps
-    // each client's).
-    bool admit(const std::string& key, bool proxy) {
+    // each client's). When the server is full, the connection that has kept it waiting longest makes
+    // room (victim, to be evicted by the caller once the lock is let go): otherwise idle or slow
+    // connections from enough addresses would lock every newcomer out for as long as they hold on.
+    bool admit(const std::string& key, bool proxy, std::shared_ptr<SessionBase>& victim) {
         std::lock_guard lock(mutex);
-        if (stopping || open >= options.maxConnections) return false;
-        std::size_t& fromAddress = perAddress[key];
-        if (!proxy && fromAddress >= options.maxConnectionsPerAddress) {
-            if (fromAddress == 0) perAddress.erase(key);
-            return false;
+        if (stopping) return false;
+        const auto known = perAddress.find(key);
+        const std::size_t fromAddress = known == perAddress.end() ? 0 : known->second;
+        if (!proxy && fromAddress >= options.maxConnectionsPerAddress) return false;
+        if (open - evicting >= options.maxConnections) {
+            victim = longestWaiting();
+            if (!victim) return false;
+            victim->evicted = true;
+            ++evicting;
         }
-        ++fromAddress;
+        ++perAddress[key];
         ++open;
         return true;
+    }
+
+    // Under the mutex. A session in the table has not finished its destructor (which removes it under
+    // the same mutex), so its flags may be read through the raw pointer.
+    std::shared_ptr<SessionBase> longestWaiting() {
+        SessionBase* oldest = nullptr;
+        for (const auto& [session, weak] : sessions) {
+            const Clock::rep since = session->waitingSince.load();
+            if (since == SessionBase::kNotWaiting || session->evicted) continue;
+            if (!oldest || since < oldest->waitingSince.load()) oldest = session;
+        }
+        return oldest ? sessions[oldest].lock() : nullptr;
     }
 
     void track(const std::shared_ptr<SessionBase>& session) {
@@ -119,6 +149,7 @@ public:
     void remove(SessionBase* session, const std::string& key) {
         std::lock_guard lock(mutex);
         sessions.erase(session);
+        if (session->evicted) --evicting;
         if (auto it = perAddress.find(key); it != perAddress.end() && --it->second == 0) perAddress.erase(it);
         --open;
         // The last connection after stop(): nothing is left to wait for.
@@ -140,6 +171,7 @@ public:
     std::unordered_map<std::string, std::size_t> perAddress;
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::size_t open = 0;
+    std::size_t evicting = 0;  // of the open ones, chosen to make room and closing
     std::size_t calls = 0;
     std::condition_variable callsEnded;
     std::atomic<bool> stopping{false};
@@ -185,12 +217,21 @@ public:
         if (phase_ == Phase::handshake || phase_ == Phase::idle || phase_ == Phase::header) close();
     }
 
+    void evict() override {
+        closeAfter_ = true;
+        if (waitingSince != kNotWaiting) close();
+    }
+
     asio::any_io_executor executor() override { return socket().get_executor(); }
 
 private:
     enum class Phase { handshake, idle, header, body, handling, writing, lingering, closed };
 
     tcp::socket& socket() { return beast::get_lowest_layer(stream_); }
+
+    void waiting(bool forClient) {
+        waitingSince = forClient ? Clock::now().time_since_epoch().count() : kNotWaiting;
+    }
 
     void arm(Clock::time_point when) {
         deadline_.expires_at(when);
@@ -207,6 +248,7 @@ private:
     void begin() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             phase_ = Phase::handshake;
+            waiting(true);
             arm(Clock::now() + toClock(options_.headerTimeout));
             stream_.async_handshake(asio::ssl::stream_base::server,
                                     [self = this->shared_from_this()](ErrorCode error) {
@@ -222,6 +264,9 @@ private:
     void waitForRequest() {
         if (closeAfter_ || core_.stopping) return close();
         phase_ = Phase::idle;
+        // Until the request is in, the connection waits for its client: a request sent bit by bit ages
+        // from here, not from its first byte.
+        waiting(true);
         arm(Clock::now() + toClock(options_.idleTimeout));
         if (buffer_.size() > 0) return readHeader();
         stream_.async_read_some(buffer_.prepare(kReadChunk),
@@ -239,6 +284,14 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
         parser_->body_limit(options_.maxBodyBytes);
+        // The parser caps the chunks' data, not the extensions beside their sizes, which it skips; they
+        // count against the header cap, so an endless stream of them is refused like a body too large.
+        extensionBytes_ = 0;
+        onChunkHeader_ = [this](std::uint64_t, std::string_view extensions, ErrorCode& error) {
+            extensionBytes_ += extensions.size();
+            if (extensionBytes_ > options_.maxHeaderBytes) error = http::error::body_limit;
+        };
+        parser_->on_chunk_header(onChunkHeader_);
         method_ = "-";
         path_ = "-";
         http::async_read_header(
@@ -260,9 +313,27 @@ private:
              !isDigits(request[http::field::content_length]))) {
             return fail(400, "the request must have at most one Content-Length, a plain number");
         }
-        if (request.count(http::field::transfer_encoding) > 0 &&
-            !beast::iequals(request[http::field::transfer_encoding], "chunked")) {
-            return fail(501, "the only transfer encoding the server takes is chunked");
+        // Without exactly one Host an HTTP/1.1 request is malformed, and two could name different
+        // sites to a proxy and to us.
+        if (request.count(http::field::host) > 1 ||
+            (request.version() >= 11 && request.count(http::field::host) == 0)) {
+            return fail(400, "the request must name exactly one Host");
+        }
+        if (request.count(http::field::transfer_encoding) > 0) {
+            if (!beast::iequals(request[http::field::transfer_encoding], "chunked")) {
+                return fail(501, "the only transfer encoding the server takes is chunked");
+            }
+            // HTTP/1.0 has no chunked framing: a peer of that version would read the body differently.
+            if (request.version() < 11) return fail(400, "HTTP/1.0 requests cannot be chunked");
+        }
+        // The fields the routes see are taken from the header alone: a chunked body's trailer (which the
+        // parser adds to the same fields) must not supply or forge credentials or a forwarded address.
+        authorization_ = std::string(request[http::field::authorization]);
+        forwardedFor_.clear();
+        const auto [firstForwarded, endForwarded] = request.equal_range("X-Forwarded-For");
+        for (auto field = firstForwarded; field != endForwarded; ++field) {
+            if (!forwardedFor_.empty()) forwardedFor_ += ',';
+            forwardedFor_.append(field->value().data(), field->value().size());
         }
         // Refused once the body is in, so one over the cap is still named as too large; nothing is
         // ever inflated.
@@ -292,7 +363,12 @@ private:
     void onBody(ErrorCode error) {
         if (error) return refuse(error);
         if (encoded_) return fail(415, "the server takes no compressed or otherwise encoded request bodies");
+        const auto& fields = parser_->get();
+        if (static_cast<std::size_t>(std::distance(fields.begin(), fields.end())) > options_.maxHeaderCount) {
+            return fail(431, "the request has more header and trailer fields than the server accepts");
+        }
         phase_ = Phase::handling;
+        waiting(false);
         arm(requestStarted_ + toClock(options_.requestTimeout));
         auto message = parser_->release();
         parser_.reset();
@@ -305,15 +381,9 @@ private:
         request.path = std::move(target->path);
         path_ = request.path;
         request.query = std::move(target->query);
-        request.authorization = std::string(message[http::field::authorization]);
+        request.authorization = std::move(authorization_);
         request.body = std::move(message.body());
-        std::string forwardedFor;
-        const auto [firstForwarded, endForwarded] = message.equal_range("X-Forwarded-For");
-        for (auto field = firstForwarded; field != endForwarded; ++field) {
-            if (!forwardedFor.empty()) forwardedFor += ',';
-            forwardedFor.append(field->value().data(), field->value().size());
-        }
-        request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor);
+        request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor_);
 
         auto executor = socket().get_executor();
         asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
@@ -367,6 +437,7 @@ private:
     void respond(HttpResponse answer, bool keepAlive) {
         if (phase_ == Phase::closed) return;
         phase_ = Phase::writing;
+        waiting(false);
         response_.emplace();
         response_->version(version_);
         response_->result(static_cast<unsigned>(answer.status));
@@ -375,6 +446,8 @@ private:
         response_->body() = std::move(answer.body);
         response_->keep_alive(keepAlive && !closeAfter_ && !core_.stopping);
         response_->prepare_payload();
+        // A HEAD is answered as its GET would be, headers and length alike, without the body.
+        if (method_ == "HEAD") response_->body().clear();
         http::async_write(
             stream_, *response_,
             [self = this->shared_from_this()](ErrorCode error, std::size_t) { self->onWritten(error); });
@@ -395,6 +468,7 @@ private:
 
     void linger() {
         phase_ = Phase::lingering;
+        waiting(true);
         ErrorCode ignored;
         socket().shutdown(tcp::socket::shutdown_send, ignored);
         arm(Clock::now() + kLinger);
@@ -426,6 +500,10 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::array<char, kReadChunk> discard_{};
+    std::function<void(std::uint64_t, std::string_view, ErrorCode&)> onChunkHeader_;
+    std::size_t extensionBytes_ = 0;
+    std::string authorization_;
+    std::string forwardedFor_;
     std::string address_;
     std::string key_;
     std::string method_ = "-";
@@ -475,7 +553,10 @@ void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
         socket.close(error);
         return;
     }
-    if (!admit(key, proxy)) {
+    std::shared_ptr<SessionBase> victim;
+    const bool admitted = admit(key, proxy, victim);
+    if (victim) asio::post(victim->executor(), [victim] { victim->evict(); });
+    if (!admitted) {
         if (plain) {
             socket.non_blocking(true, error);
             socket.send(asio::buffer(kTooManyConnections.data(), kTooManyConnections.size()), 0, error);
