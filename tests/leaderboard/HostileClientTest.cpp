@@ -239,6 +239,25 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
         {"an unmet expectation",
          "POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: payment\r\nContent-Length: 2\r\n\r\n{}", 417},
         {"not HTTP", "HELLO\r\n\r\n", 400},
+        {"no Host", "GET /healthz HTTP/1.1\r\n\r\n", 400},
+        {"two Hosts", "GET /healthz HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
+        {"chunked HTTP/1.0",
+         "POST /v1/devices HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n\r\n",
+         400},
+        {"a trailer of a hundred fields",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n" +
+             many + "\r\n",
+         431},
+        // Extensions beside the chunk sizes are skipped by the parser but still have to be read.
+        {"chunk extensions of 200 KiB",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             [] {
+                 std::string chunks;
+                 for (int i = 0; i < 10; ++i) chunks += "1;x=" + std::string(20000, 'a') + "\r\n \r\n";
+                 return chunks;
+             }() +
+             "0\r\n\r\n",
+         413},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +277,110 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
     auto registered = careful.readResponse();
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->status, 201) << registered->body;
+}
+
+TEST_P(HostileClientTest, ATrailerCannotSupplyCredentials) {
+    start();
+    const std::string authorization = authorizationFor("Tess");
+    ASSERT_FALSE(authorization.empty());
+    const std::string head = "GET /v1/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n";
+    // The same credentials in the header pass; after the body, where a proxy that checked the header
+    // never saw them, they count for nothing.
+    auto inHeader = exchange(head + authorization + "\r\n0\r\n\r\n");
+    ASSERT_TRUE(inHeader);
+    EXPECT_EQ(inHeader->status, 200) << inHeader->body;
+    auto inTrailer = exchange(head + "\r\n0\r\n" + authorization + "\r\n");
+    ASSERT_TRUE(inTrailer);
+    EXPECT_EQ(inTrailer->status, 401) << inTrailer->body;
+}
+
+TEST_P(HostileClientTest, MethodsAndTargetFormsAreAnsweredAsHttpAsks) {
+    start();
+    RawConnection connection = connect();
+    ASSERT_TRUE(connection.send(RawConnection::request("GET", "/")));
+    auto page = connection.readResponse();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    // A HEAD gets the GET's headers and length without the body, and the connection stays in step.
+    ASSERT_TRUE(connection.send(RawConnection::request("HEAD", "/") + RawConnection::request("GET", "/healthz")));
+    auto head = connection.readResponse(5s, true);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_NE(head->head.find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"), std::string::npos)
+        << head->head;
+    EXPECT_NE(head->head.find("Content-Security-Policy:"), std::string::npos) << head->head;
+    auto next = connection.readResponse();
+    ASSERT_TRUE(next) << "the HEAD's answer carried bytes past its head";
+    EXPECT_EQ(next->status, 200);
+    EXPECT_EQ(next->body, R"({"status":"ok"})");
+
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        const char* allow;  // the Allow header a 405 must carry
+    };
+    const Case cases[] = {
+        {"OPTIONS on the profile", RawConnection::request("OPTIONS", "/v1/me"), 405, "Allow: GET, HEAD, PATCH"},
+        {"DELETE on the entries", RawConnection::request("DELETE", "/v1/leaderboards/MAINSCORE/entries"), 405,
+         "Allow: GET, HEAD, POST"},
+        {"TRACE on the page", RawConnection::request("TRACE", "/"), 405, "Allow: GET, HEAD"},
+        {"absolute form", "GET http://127.0.0.1/healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 200, nullptr},
+        {"absolute form with a query",
+         "GET HTTPS://example.org:443/v1/leaderboards/MAINSCORE/public?count=3 HTTP/1.1\r\nHost: x\r\n\r\n",
+         200, nullptr},
+        {"CONNECT", "CONNECT example.org:443 HTTP/1.1\r\nHost: example.org:443\r\n\r\n", 400, nullptr},
+        {"asterisk form", "OPTIONS * HTTP/1.1\r\nHost: x\r\n\r\n", 400, nullptr},
+        {"encoded dots", RawConnection::request("GET", "/%2e%2e/%2e%2e/etc/passwd"), 404, nullptr},
+        {"an encoded NUL", RawConnection::request("GET", "/leaderboard.css%00.html"), 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = exchange(c.request);
+        ASSERT_TRUE(answer) << "no answer";
+        EXPECT_EQ(answer->status, c.status) << answer->body;
+        if (c.allow) {
+            EXPECT_NE(answer->head.find(std::string(c.allow) + "\r\n"), std::string::npos) << answer->head;
+        }
+    }
+}
+
+TEST_P(HostileClientTest, AFullServerClosesWhoKeepsItWaitingLongestToLetANewcomerIn) {
+    start({"--max-connections", "24", "--idle-timeout", "20", "--header-timeout", "20"});
+    // Addresses enough that no cap per address applies: 12 silent connections, then 12 that stop in
+    // the middle of their headers, fill the server.
+    std::vector<RawConnection> silent;
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < 12; ++i) silent.push_back(connect("127.0.11." + std::to_string(1 + i)));
+    std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 12; ++i) {
+        slow.push_back(connect("127.0.12." + std::to_string(1 + i)));
+        ASSERT_TRUE(slow.back().send("POST /v1/devices HTTP/1.1\r\nHost: x\r\n"));
+    }
+    // Until they have held on for a second they count as clients about to speak: the cap turns
+    // newcomers away.
+    std::this_thread::sleep_for(50ms);
+    auto early = exchange(RawConnection::request("GET", "/healthz"), "127.0.13.100");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->status, 503);
+    std::this_thread::sleep_for(1100ms);
+    // Newcomers get in and stay; each time the one waited for longest makes room, the silent ones first
+    // (a newcomer kept alive has waited less than any of them).
+    std::vector<RawConnection> newcomers;
+    for (int i = 0; i < 16; ++i) {
+        newcomers.push_back(connect("127.0.13." + std::to_string(1 + i)));
+        ASSERT_TRUE(newcomers.back().send(RawConnection::request("GET", "/healthz")));
+        auto reply = newcomers.back().readResponse();
+        ASSERT_TRUE(reply) << i;
+        EXPECT_EQ(reply->status, 200) << "newcomer " << i << ": " << reply->body;
+    }
+    int silentClosed = 0;
+    int slowClosed = 0;
+    for (auto& connection : silent) silentClosed += connection.closedWithin(500ms);
+    for (auto& connection : slow) slowClosed += connection.closedWithin(100ms);
+    EXPECT_EQ(silentClosed, 12);
+    EXPECT_GE(slowClosed, 4);
+    EXPECT_LT(slowClosed, 12) << "only as many as were needed";
 }
 
 TEST_P(HostileClientTest, SlowAndSilentConnectionsHoldNobodyUpAndAreDropped) {

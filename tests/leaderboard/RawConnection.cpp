@@ -82,7 +82,8 @@ bool RawConnection::send(std::string_view bytes) {
     return true;
 }
 
-std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::milliseconds deadline) {
+std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::milliseconds deadline,
+                                                                   bool bodyless) {
     const auto end = Clock::now() + deadline;
     const auto fill = [&]() {
         pollfd fd{fd_, POLLIN, 0};
@@ -102,7 +103,7 @@ std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::
     if (response.head.rfind("HTTP/1.", 0) != 0 || response.head.size() < 12) return std::nullopt;
     response.status = std::atoi(response.head.c_str() + 9);
     const std::size_t length =
-        std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
+        bodyless ? 0 : std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
     while (pending_.size() < headEnd + 4 + length) {
         if (!fill()) return std::nullopt;
     }

@@ -30,8 +30,9 @@ public:
     // False once the peer has closed or reset the connection.
     bool send(std::string_view bytes);
     // One HTTP/1.1 response (Content-Length framed), or nullopt if the connection ended or the deadline
-    // passed first.
-    std::optional<Response> readResponse(std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    // passed first. The answer to a HEAD has a Content-Length but no body: give bodyless.
+    std::optional<Response> readResponse(std::chrono::milliseconds deadline = std::chrono::seconds(5),
+                                         bool bodyless = false);
     // Whether the peer closes (or resets) the connection within the deadline, discarding what it sends.
     bool closedWithin(std::chrono::milliseconds deadline);
     void close();

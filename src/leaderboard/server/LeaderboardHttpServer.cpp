@@ -39,6 +39,10 @@ using TlsStream = asio::ssl::stream<tcp::socket>;
 // long, so closing does not reset the connection before the client has read the answer.
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr std::size_t kReadChunk = 4096;
+// A full server makes room by closing a connection that has kept it waiting at least this long: a
+// client's request follows its connection within a round trip, so one that just connected is never
+// taken for a slow or silent one, and a crowd arriving at once meets the cap as before.
+constexpr auto kEvictableAfter = std::chrono::seconds(1);
 
 Clock::duration toClock(LeaderboardHttpServer::Seconds seconds) {
     return std::chrono::duration_cast<Clock::duration>(seconds);
@@ -133,9 +137,10 @@ public:
     // the same mutex), so its flags may be read through the raw pointer.
     std::shared_ptr<SessionBase> longestWaiting() {
         SessionBase* oldest = nullptr;
+        const Clock::rep latest = (Clock::now() - kEvictableAfter).time_since_epoch().count();
         for (const auto& [session, weak] : sessions) {
             const Clock::rep since = session->waitingSince.load();
-            if (since == SessionBase::kNotWaiting || session->evicted) continue;
+            if (since == SessionBase::kNotWaiting || since > latest || session->evicted) continue;
             if (!oldest || since < oldest->waitingSince.load()) oldest = session;
         }
         return oldest ? sessions[oldest].lock() : nullptr;
