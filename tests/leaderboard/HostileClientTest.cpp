@@ -1,6 +1,7 @@
 // The leaderboard server as an attacker meets it: a real server process on loopback, over SQLite and
 // over PostgreSQL, driven through raw sockets.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <zlib.h>
@@ -381,6 +382,52 @@ TEST_P(HostileClientTest, AFullServerClosesWhoKeepsItWaitingLongestToLetANewcome
     EXPECT_EQ(silentClosed, 12);
     EXPECT_GE(slowClosed, 4);
     EXPECT_LT(slowClosed, 12) << "only as many as were needed";
+}
+
+TEST_P(HostileClientTest, ClientsThatAskForPagesAndNeverReadHoldNoMoreThanTheBudget) {
+    // Small kernel buffers on both sides, so what a client does not read stays in the server's memory.
+    start({"--max-unsent-bytes", "1000000", "--send-buffer", "16384", "--write-rate", "0"});
+    // A hundred entries with the largest extra data make a page of a hundred half a megabyte.
+    const std::string extra(5460, 'A');
+    std::string authorization;
+    for (int i = 0; i < 100; ++i) {
+        authorization = authorizationFor("Big" + std::to_string(i));
+        auto written = exchange(RawConnection::request(
+            "POST", "/v1/leaderboards/MAINSCORE/entries", nlohmann::json{{"score", i}, {"extraData", extra}}.dump(),
+            authorization));
+        ASSERT_TRUE(written && written->status == 200) << (written ? written->body : "no answer");
+    }
+    const std::string pageRequest =
+        RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {}, authorization);
+    auto page = exchange(pageRequest);
+    ASSERT_TRUE(page && page->status == 200);
+    ASSERT_GT(page->body.size(), 500000u);
+
+    // Forty clients ask for it and read nothing.
+    std::vector<RawConnection> stalled(40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(stalled[i].connect(rig->port(), "127.0.15." + std::to_string(1 + i % 4), 1024));
+        ASSERT_TRUE(stalled[i].send(pageRequest));
+    }
+    std::this_thread::sleep_for(1200ms);
+    // A newcomer gets the page whole: whoever has not taken theirs for a second is cut off for it.
+    auto fresh = exchange(pageRequest, "127.0.16.1");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->status, 200) << fresh->body;
+    EXPECT_EQ(fresh->body.size(), page->body.size());
+    // The rest were told to come back instead of each holding half a megabyte: one page fits the budget.
+    int pages = 0;
+    int busy = 0;
+    for (auto& connection : stalled) {
+        pollfd ready{connection.fd(), POLLIN, 0};
+        char status[12] = {};
+        if (poll(&ready, 1, 500) == 1 && recv(connection.fd(), status, sizeof status, MSG_WAITALL) == 12) {
+            pages += std::string_view(status, 12) == "HTTP/1.1 200";
+            busy += std::string_view(status, 12) == "HTTP/1.1 503";
+        }
+    }
+    EXPECT_LE(pages, 2) << busy << " busy";
+    EXPECT_GE(busy, 35) << pages << " pages";
 }
 
 TEST_P(HostileClientTest, SlowAndSilentConnectionsHoldNobodyUpAndAreDropped) {

@@ -52,12 +52,13 @@ RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
     return *this;
 }
 
-bool RawConnection::connect(int port, const std::string& sourceAddress) {
+bool RawConnection::connect(int port, const std::string& sourceAddress, int receiveBuffer) {
     close();
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return false;
     int on = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in source{};
     source.sin_family = AF_INET;
     inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);

@@ -26,7 +26,9 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool connect(int port, const std::string& sourceAddress = "127.0.0.1");
+    // receiveBuffer, if given, is set before connecting, so the window offered stays that small: a
+    // client that reads slowly or not at all.
+    bool connect(int port, const std::string& sourceAddress = "127.0.0.1", int receiveBuffer = 0);
     // False once the peer has closed or reset the connection.
     bool send(std::string_view bytes);
     // One HTTP/1.1 response (Content-Length framed), or nullopt if the connection ended or the deadline

@@ -43,6 +43,9 @@ constexpr std::size_t kReadChunk = 4096;
 // client's request follows its connection within a round trip, so one that just connected is never
 // taken for a slow or silent one, and a crowd arriving at once meets the cap as before.
 constexpr auto kEvictableAfter = std::chrono::seconds(1);
+// Answers up to this size are sent without asking the budget of unsent bytes: every write's and error's
+// answer is far smaller, so only pages and the page's files ever wait on it.
+constexpr std::size_t kSmallAnswer = 16 * 1024;
 
 Clock::duration toClock(LeaderboardHttpServer::Seconds seconds) {
     return std::chrono::duration_cast<Clock::duration>(seconds);
@@ -67,6 +70,8 @@ public:
     virtual void shutdown() = 0;
     // Closes the connection if it is still waiting for its client, or else right after its answer.
     virtual void evict() = 0;
+    // Closes the connection if it is still sending an answer.
+    virtual void cut() = 0;
     virtual asio::any_io_executor executor() = 0;
 
     // Since when the connection has waited for its client (for a request, its headers or body, the TLS
@@ -75,6 +80,9 @@ public:
     std::atomic<Clock::rep> waitingSince{kNotWaiting};
     // Chosen to make room; it no longer counts against the connection cap.
     std::atomic<bool> evicted{false};
+    // The large answer being sent and since when; guarded by the server's mutex.
+    std::size_t unsentBytes = 0;
+    Clock::time_point sendingSince{};
 };
 
 }  // namespace
@@ -151,9 +159,49 @@ public:
         sessions[session.get()] = session;
     }
 
+    // Takes room for a large answer from the budget of unsent bytes. When it is short, connections that
+    // have not taken their answers for a second are cut, the longest first; false if that frees too
+    // little (the caller then answers something small instead).
+    bool reserveAnswer(SessionBase& writer, std::size_t bytes) {
+        std::vector<std::shared_ptr<SessionBase>> stalled;
+        bool fits = true;
+        {
+            std::lock_guard lock(mutex);
+            const auto now = Clock::now();
+            while (fits && unsent + bytes > options.maxUnsentBytes) {
+                SessionBase* oldest = nullptr;
+                for (const auto& [session, weak] : sessions) {
+                    if (session == &writer || session->unsentBytes == 0 ||
+                        now - session->sendingSince < kEvictableAfter)
+                        continue;
+                    if (!oldest || session->sendingSince < oldest->sendingSince) oldest = session;
+                }
+                fits = oldest != nullptr;
+                if (!fits) break;
+                unsent -= oldest->unsentBytes;
+                oldest->unsentBytes = 0;
+                if (auto victim = sessions[oldest].lock()) stalled.push_back(std::move(victim));
+            }
+            if (fits) {
+                unsent += bytes;
+                writer.unsentBytes = bytes;
+                writer.sendingSince = now;
+            }
+        }
+        for (auto& session : stalled) asio::post(session->executor(), [session] { session->cut(); });
+        return fits;
+    }
+
+    void releaseAnswer(SessionBase& writer) {
+        std::lock_guard lock(mutex);
+        unsent -= writer.unsentBytes;
+        writer.unsentBytes = 0;
+    }
+
     void remove(SessionBase* session, const std::string& key) {
         std::lock_guard lock(mutex);
         sessions.erase(session);
+        unsent -= session->unsentBytes;
         if (session->evicted) --evicting;
         if (auto it = perAddress.find(key); it != perAddress.end() && --it->second == 0) perAddress.erase(it);
         --open;
@@ -177,6 +225,7 @@ public:
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::size_t open = 0;
     std::size_t evicting = 0;  // of the open ones, chosen to make room and closing
+    std::size_t unsent = 0;    // bytes of large answers being sent
     std::size_t calls = 0;
     std::condition_variable callsEnded;
     std::atomic<bool> stopping{false};
@@ -225,6 +274,10 @@ public:
     void evict() override {
         closeAfter_ = true;
         if (waitingSince != kNotWaiting) close();
+    }
+
+    void cut() override {
+        if (phase_ == Phase::writing) close();
     }
 
     asio::any_io_executor executor() override { return socket().get_executor(); }
@@ -403,7 +456,11 @@ private:
                 auto guard = std::move(work);
                 if (answered->exchange(true)) return;
                 LeaderboardHttpServer::Core& core = session->core_;
-                asio::post(guard.get_executor(), [session, response = std::move(response)]() mutable {
+                // Weighed here, before it waits for the connection's turn: answers queued for stalled
+                // connections are memory too.
+                const bool reserved = session->afford(response);
+                asio::post(guard.get_executor(), [session, reserved, response = std::move(response)]() mutable {
+                    session->reserved_ = reserved;
                     session->respond(std::move(response), session->keepAlive_);
                 });
                 session.reset();
@@ -418,6 +475,16 @@ private:
                 respond(HttpResponse{500, WireFormat::encodeError("internal server error")});
             }
         });
+    }
+
+    // Takes room for a large answer from the budget of unsent bytes, or puts a small refusal in its place.
+    // True if room was taken. On a request thread, while the connection waits for the answer.
+    bool afford(HttpResponse& answer) {
+        if (answer.body.size() <= kSmallAnswer || method_ == "HEAD") return false;
+        if (core_.reserveAnswer(*this, answer.body.size())) return true;
+        answer = HttpResponse{503, WireFormat::encodeError("the server is busy; try again shortly")};
+        answer.headers.emplace_back("Retry-After", "1");
+        return false;
     }
 
     // Read errors: the ones that mean a bad request get an answer, the rest end the connection.
@@ -459,6 +526,8 @@ private:
     }
 
     void onWritten(ErrorCode error) {
+        if (reserved_) core_.releaseAnswer(*this);
+        reserved_ = false;
         if (options_.accessLog) {
             // Method, path and status only: the query holds nothing secret, the headers would.
             core_.log(method_ + " " + path_ + " " + std::to_string(response_->result_int()));
@@ -518,6 +587,7 @@ private:
     bool keepAlive_ = false;
     bool closeAfter_ = false;
     bool encoded_ = false;
+    bool reserved_ = false;  // the answer being sent took room from the budget of unsent bytes
     unsigned version_ = 11;
 };
 
@@ -542,6 +612,7 @@ void LeaderboardHttpServer::Core::accept() {
 void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
     ErrorCode error;
     socket.set_option(tcp::no_delay(true), error);
+    if (options.sendBufferBytes > 0) socket.set_option(asio::socket_base::send_buffer_size(options.sendBufferBytes), error);
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error) return;
     asio::ip::address address = peer.address();

@@ -42,6 +42,12 @@ public:
         std::size_t maxBodyBytes = 16 * 1024;
         std::size_t maxConnections = 1024;
         std::size_t maxConnectionsPerAddress = 64;  // an IPv6 /64 counts as one address
+        // Large answers (a page of a hundred entries with their extra data is half a megabyte) that
+        // clients have not taken yet, in all: clients that ask and never read would otherwise hold that
+        // much each for the whole request timeout.
+        std::size_t maxUnsentBytes = 64 * 1024 * 1024;
+        // The kernel's send buffer of each connection in bytes; 0 leaves it to the kernel's tuning.
+        int sendBufferBytes = 0;
         bool accessLog = false;
         // Connections from these are plain HTTP and their X-Forwarded-For names the client.
         TrustedProxies trustedProxies;
