@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -498,6 +499,55 @@ TEST_P(HostileClientTest, SigtermWithSlowClientsEndsWithinTheShutdownTimeout) {
     EXPECT_GE(took.count(), 900) << "the half-sent bodies were given their time";
     EXPECT_NE(rig->log().find("closing 8 connections at the shutdown deadline"), std::string::npos)
         << rig->log();
+}
+
+TEST_P(HostileClientTest, SigtermUnderWritesLosesNoAcknowledgedWrite) {
+    start({"--write-rate", "0"});
+    constexpr int kWriters = 16;
+    std::vector<std::string> authorizations;
+    for (int i = 0; i < kWriters; ++i) authorizations.push_back(authorizationFor("W" + std::to_string(i)));
+    // Each writer raises its score on a kept-alive connection until the server goes, remembering the
+    // last score the server said it wrote.
+    std::vector<std::int64_t> acknowledged(kWriters, 0);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            RawConnection connection;
+            if (!connection.connect(rig->port(), "127.0.17." + std::to_string(1 + w))) return;
+            for (std::int64_t score = 1;; ++score) {
+                if (!connection.send(RawConnection::request(
+                        "POST", "/v1/leaderboards/MAINSCORE/entries",
+                        nlohmann::json{{"score", score}, {"forceUpdate", true}}.dump(), authorizations[w])))
+                    return;
+                auto reply = connection.readResponse(3s);
+                if (!reply) return;
+                if (reply->status == 200 && reply->body == R"({"written":true})") acknowledged[w] = score;
+                if (!reply->keepAlive) return;
+            }
+        });
+    }
+    std::this_thread::sleep_for(500ms);
+    std::chrono::milliseconds took{};
+    const int status = rig->process().stop(&took);
+    for (auto& writer : writers) writer.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_LT(took.count(), 3000);
+
+    std::string error;
+    ASSERT_TRUE(rig->restartServer(error)) << error;
+    auto page = exchange(RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {},
+                                                authorizations[0]));
+    ASSERT_TRUE(page && page->status == 200) << (page ? page->body : "no answer");
+    const auto board = nlohmann::json::parse(page->body);
+    std::map<std::string, std::int64_t> stored;
+    for (const auto& entry : board["entries"])
+        stored[entry["displayName"].get<std::string>()] = entry["score"].get<std::int64_t>();
+    std::int64_t writes = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        writes += acknowledged[w];
+        EXPECT_GE(stored["W" + std::to_string(w)], acknowledged[w]) << "writer " << w;
+    }
+    EXPECT_GT(writes, kWriters) << "the writers hardly wrote before the signal";
 }
 
 TEST_P(HostileClientTest, AKeptAliveConnectionAnswersWithoutStalling) {
