@@ -244,10 +244,12 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
         {"no Host", "GET /healthz HTTP/1.1\r\n\r\n", 400},
         {"two Hosts", "GET /healthz HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
         {"chunked HTTP/1.0",
-         "POST /v1/devices HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n\r\n",
+         "POST /v1/devices HTTP/1.0\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n\r\n",
          400},
         {"a trailer of a hundred fields",
-         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n" +
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n" +
              many + "\r\n",
          431},
         // Extensions beside the chunk sizes are skipped by the parser but still have to be read.
@@ -304,11 +306,13 @@ TEST_P(HostileClientTest, MethodsAndTargetFormsAreAnsweredAsHttpAsks) {
     ASSERT_TRUE(page);
     ASSERT_EQ(page->status, 200);
     // A HEAD gets the GET's headers and length without the body, and the connection stays in step.
-    ASSERT_TRUE(connection.send(RawConnection::request("HEAD", "/") + RawConnection::request("GET", "/healthz")));
+    ASSERT_TRUE(
+        connection.send(RawConnection::request("HEAD", "/") + RawConnection::request("GET", "/healthz")));
     auto head = connection.readResponse(5s, true);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->status, 200);
-    EXPECT_NE(head->head.find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"), std::string::npos)
+    EXPECT_NE(head->head.find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"),
+              std::string::npos)
         << head->head;
     EXPECT_NE(head->head.find("Content-Security-Policy:"), std::string::npos) << head->head;
     auto next = connection.readResponse();
@@ -323,7 +327,8 @@ TEST_P(HostileClientTest, MethodsAndTargetFormsAreAnsweredAsHttpAsks) {
         const char* allow;  // the Allow header a 405 must carry
     };
     const Case cases[] = {
-        {"OPTIONS on the profile", RawConnection::request("OPTIONS", "/v1/me"), 405, "Allow: GET, HEAD, PATCH"},
+        {"OPTIONS on the profile", RawConnection::request("OPTIONS", "/v1/me"), 405,
+         "Allow: GET, HEAD, PATCH"},
         {"DELETE on the entries", RawConnection::request("DELETE", "/v1/leaderboards/MAINSCORE/entries"), 405,
          "Allow: GET, HEAD, POST"},
         {"TRACE on the page", RawConnection::request("TRACE", "/"), 405, "Allow: GET, HEAD"},
@@ -393,9 +398,9 @@ TEST_P(HostileClientTest, ClientsThatAskForPagesAndNeverReadHoldNoMoreThanTheBud
     std::string authorization;
     for (int i = 0; i < 100; ++i) {
         authorization = authorizationFor("Big" + std::to_string(i));
-        auto written = exchange(RawConnection::request(
-            "POST", "/v1/leaderboards/MAINSCORE/entries", nlohmann::json{{"score", i}, {"extraData", extra}}.dump(),
-            authorization));
+        auto written = exchange(
+            RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
+                                   nlohmann::json{{"score", i}, {"extraData", extra}}.dump(), authorization));
         ASSERT_TRUE(written && written->status == 200) << (written ? written->body : "no answer");
     }
     const std::string pageRequest =
@@ -535,8 +540,8 @@ TEST_P(HostileClientTest, SigtermUnderWritesLosesNoAcknowledgedWrite) {
 
     std::string error;
     ASSERT_TRUE(rig->restartServer(error)) << error;
-    auto page = exchange(RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {},
-                                                authorizations[0]));
+    auto page = exchange(
+        RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {}, authorizations[0]));
     ASSERT_TRUE(page && page->status == 200) << (page ? page->body : "no answer");
     const auto board = nlohmann::json::parse(page->body);
     std::map<std::string, std::int64_t> stored;

@@ -42,8 +42,9 @@ TEST(HttpTarget, SplitsAndDecodes) {
     EXPECT_EQ(target->query.at("flag"), "");
     EXPECT_EQ(target->query.at(""), "x");
 
-    for (const char* broken : {"", "v1/me", "ftp://host/v1/me", "host/v1/me", "http:/v1/me", "http://host?x=1",
-                               "/v1/%", "/v1/%4", "/v1/%zz", "/v1?x=%g0", "*", "host:443"}) {
+    for (const char* broken :
+         {"", "v1/me", "ftp://host/v1/me", "host/v1/me", "http:/v1/me", "http://host?x=1", "/v1/%", "/v1/%4",
+          "/v1/%zz", "/v1?x=%g0", "*", "host:443"}) {
         EXPECT_FALSE(HttpTarget::parse(broken)) << broken;
     }
     EXPECT_EQ(HttpTarget::parse("/v1/%41")->path, "/v1/A");
@@ -56,7 +57,8 @@ TEST(HttpTarget, TakesTheAbsoluteFormAsItsPath) {
         const char* count;  // the query's count, "-" for none
     } cases[] = {
         {"http://host/v1/me", "/v1/me", "-"},
-        {"HTTPS://host:8443/v1/leaderboards/MAINSCORE/public?count=3", "/v1/leaderboards/MAINSCORE/public", "3"},
+        {"HTTPS://host:8443/v1/leaderboards/MAINSCORE/public?count=3", "/v1/leaderboards/MAINSCORE/public",
+         "3"},
         {"http://user@host/leaderboard.css", "/leaderboard.css", "-"},
         {"http://host", "/", "-"},
         {"http://host/%2e%2e/x", "/../x", "-"},  // decoded like any path: no file is ever opened by it

@@ -126,8 +126,9 @@ void LeaderboardApi::handle(const HttpRequest& request, Responder respond) const
         allowed += (allowed.empty() ? "" : ", ") + route.method + (route.method == kGet ? ", HEAD" : "");
     }
     if (!allowed.empty()) {
-        HttpResponse refused = answer(static_cast<ApiStatus>(405),
-                                      WireFormat::encodeError("the resource does not take " + request.method));
+        HttpResponse refused =
+            answer(static_cast<ApiStatus>(405),
+                   WireFormat::encodeError("the resource does not take " + request.method));
         refused.headers.emplace_back("Allow", std::move(allowed));
         return respond(std::move(refused));
     }

@@ -277,7 +277,9 @@ public:
     }
 
     void cut() override {
-        if (phase_ == Phase::writing) close();
+        if (phase_ == Phase::writing) return close();
+        // Its answer is still on the way here: it is dropped when it arrives.
+        if (phase_ == Phase::handling) cutOff_ = true;
     }
 
     asio::any_io_executor executor() override { return socket().get_executor(); }
@@ -459,10 +461,11 @@ private:
                 // Weighed here, before it waits for the connection's turn: answers queued for stalled
                 // connections are memory too.
                 const bool reserved = session->afford(response);
-                asio::post(guard.get_executor(), [session, reserved, response = std::move(response)]() mutable {
-                    session->reserved_ = reserved;
-                    session->respond(std::move(response), session->keepAlive_);
-                });
+                asio::post(guard.get_executor(),
+                           [session, reserved, response = std::move(response)]() mutable {
+                               session->reserved_ = reserved;
+                               session->respond(std::move(response), session->keepAlive_);
+                           });
                 session.reset();
                 guard.reset();
                 core.endCall();
@@ -508,6 +511,7 @@ private:
 
     void respond(HttpResponse answer, bool keepAlive) {
         if (phase_ == Phase::closed) return;
+        if (cutOff_) return close();
         phase_ = Phase::writing;
         waiting(false);
         response_.emplace();
@@ -588,6 +592,7 @@ private:
     bool closeAfter_ = false;
     bool encoded_ = false;
     bool reserved_ = false;  // the answer being sent took room from the budget of unsent bytes
+    bool cutOff_ = false;    // its room was taken back before its answer was sent
     unsigned version_ = 11;
 };
 
@@ -612,7 +617,8 @@ void LeaderboardHttpServer::Core::accept() {
 void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
     ErrorCode error;
     socket.set_option(tcp::no_delay(true), error);
-    if (options.sendBufferBytes > 0) socket.set_option(asio::socket_base::send_buffer_size(options.sendBufferBytes), error);
+    if (options.sendBufferBytes > 0)
+        socket.set_option(asio::socket_base::send_buffer_size(options.sendBufferBytes), error);
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error) return;
     asio::ip::address address = peer.address();

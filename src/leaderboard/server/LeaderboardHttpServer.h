@@ -17,9 +17,13 @@ namespace ringshot {
 // (idle between requests, a request's headers, its body, the whole request), so slow or silent
 // clients are dropped rather than waited for; the headers and the body are capped however the body is
 // framed; requests with a Content-Encoding, a second Content-Length or an unknown Transfer-Encoding are
-// refused. Open connections are capped per client address and in all. Plain HTTP is served on loopback
-// only, or to trusted proxies alone; anyone else needs a certificate and key (TLS 1.2 or 1.3). Behind
-// trusted proxies the client is the one X-Forwarded-For names (see TrustedProxies).
+// refused, and so are HTTP/1.1 requests without exactly one Host; the fields of a chunked body's trailer
+// count against the field cap and are never read as credentials or forwarded addresses. Open connections
+// are capped per client address and in all; a full server makes room for a newcomer by closing the
+// connection that has kept it waiting longest (for at least a second). Large answers that clients have
+// not taken yet share a budget of memory. Plain HTTP is served on loopback only, or to trusted proxies
+// alone; anyone else needs a certificate and key (TLS 1.2 or 1.3). Behind trusted proxies the client is
+// the one X-Forwarded-For names (see TrustedProxies).
 class LeaderboardHttpServer {
 public:
     using Seconds = std::chrono::duration<double>;
