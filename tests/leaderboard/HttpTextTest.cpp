@@ -42,9 +42,8 @@ TEST(HttpTarget, SplitsAndDecodes) {
     EXPECT_EQ(target->query.at("flag"), "");
     EXPECT_EQ(target->query.at(""), "x");
 
-    for (const char* broken :
-         {"", "v1/me", "ftp://host/v1/me", "host/v1/me", "http:/v1/me", "http://host?x=1", "/v1/%", "/v1/%4",
-          "/v1/%zz", "/v1?x=%g0", "*", "host:443"}) {
+    for (const char* broken : {"", "v1/me", "ftp://host/v1/me", "host/v1/me", "http:/v1/me", "/v1/%",
+                               "/v1/%4", "/v1/%zz", "/v1?x=%g0", "*", "host:443"}) {
         EXPECT_FALSE(HttpTarget::parse(broken)) << broken;
     }
     EXPECT_EQ(HttpTarget::parse("/v1/%41")->path, "/v1/A");
@@ -61,6 +60,7 @@ TEST(HttpTarget, TakesTheAbsoluteFormAsItsPath) {
          "3"},
         {"http://user@host/leaderboard.css", "/leaderboard.css", "-"},
         {"http://host", "/", "-"},
+        {"http://host?count=7", "/", "7"},
         {"http://host/%2e%2e/x", "/../x", "-"},  // decoded like any path: no file is ever opened by it
     };
     for (const auto& c : cases) {

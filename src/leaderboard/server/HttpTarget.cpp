@@ -36,7 +36,7 @@ std::optional<std::string> HttpTarget::decode(std::string_view text, bool plusIs
     return out;
 }
 
-std::string_view HttpTarget::originForm(std::string_view target) {
+std::string HttpTarget::originForm(std::string_view target) {
     for (std::string_view scheme : {"http://", "https://"}) {
         if (target.size() < scheme.size()) continue;
         const std::string_view given = target.substr(0, scheme.size());
@@ -48,14 +48,14 @@ std::string_view HttpTarget::originForm(std::string_view target) {
         const std::string_view rest = target.substr(scheme.size());
         const std::size_t end = rest.find_first_of("/?");
         if (end == std::string_view::npos) return "/";
-        if (rest[end] == '?') return {};  // "http://host?query" has no path to keep the query
-        return rest.substr(end);
+        return (rest[end] == '?' ? "/" : "") + std::string(rest.substr(end));
     }
-    return target;
+    return std::string(target);
 }
 
-std::optional<HttpTarget> HttpTarget::parse(std::string_view target) {
-    target = originForm(target);
+std::optional<HttpTarget> HttpTarget::parse(std::string_view given) {
+    const std::string origin = originForm(given);
+    const std::string_view target = origin;
     if (target.empty() || target.front() != '/') return std::nullopt;
     const auto mark = target.find('?');
     HttpTarget result;
