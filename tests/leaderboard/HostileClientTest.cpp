@@ -1,6 +1,7 @@
 // The leaderboard server as an attacker meets it: a real server process on loopback, over SQLite and
 // over PostgreSQL, driven through raw sockets.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <zlib.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -239,6 +241,27 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
         {"an unmet expectation",
          "POST /v1/devices HTTP/1.1\r\nHost: x\r\nExpect: payment\r\nContent-Length: 2\r\n\r\n{}", 417},
         {"not HTTP", "HELLO\r\n\r\n", 400},
+        {"no Host", "GET /healthz HTTP/1.1\r\n\r\n", 400},
+        {"two Hosts", "GET /healthz HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", 400},
+        {"chunked HTTP/1.0",
+         "POST /v1/devices HTTP/1.0\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n\r\n",
+         400},
+        {"a trailer of a hundred fields",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+         "chunked\r\n\r\n13\r\n{\"displayName\":\"A\"}\r\n0\r\n" +
+             many + "\r\n",
+         431},
+        // Extensions beside the chunk sizes are skipped by the parser but still have to be read.
+        {"chunk extensions of 200 KiB",
+         "POST /v1/devices HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             [] {
+                 std::string chunks;
+                 for (int i = 0; i < 10; ++i) chunks += "1;x=" + std::string(20000, 'a') + "\r\n \r\n";
+                 return chunks;
+             }() +
+             "0\r\n\r\n",
+         413},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +281,160 @@ TEST_P(HostileClientTest, HeaderFloodsAndAmbiguousFramingAreRefused) {
     auto registered = careful.readResponse();
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->status, 201) << registered->body;
+}
+
+TEST_P(HostileClientTest, ATrailerCannotSupplyCredentials) {
+    start();
+    const std::string authorization = authorizationFor("Tess");
+    ASSERT_FALSE(authorization.empty());
+    const std::string head = "GET /v1/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n";
+    // The same credentials in the header pass; after the body, where a proxy that checked the header
+    // never saw them, they count for nothing.
+    auto inHeader = exchange(head + authorization + "\r\n0\r\n\r\n");
+    ASSERT_TRUE(inHeader);
+    EXPECT_EQ(inHeader->status, 200) << inHeader->body;
+    auto inTrailer = exchange(head + "\r\n0\r\n" + authorization + "\r\n");
+    ASSERT_TRUE(inTrailer);
+    EXPECT_EQ(inTrailer->status, 401) << inTrailer->body;
+}
+
+TEST_P(HostileClientTest, MethodsAndTargetFormsAreAnsweredAsHttpAsks) {
+    start();
+    RawConnection connection = connect();
+    ASSERT_TRUE(connection.send(RawConnection::request("GET", "/")));
+    auto page = connection.readResponse();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    // A HEAD gets the GET's headers and length without the body, and the connection stays in step.
+    ASSERT_TRUE(
+        connection.send(RawConnection::request("HEAD", "/") + RawConnection::request("GET", "/healthz")));
+    auto head = connection.readResponse(5s, true);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_NE(head->head.find("Content-Length: " + std::to_string(page->body.size()) + "\r\n"),
+              std::string::npos)
+        << head->head;
+    EXPECT_NE(head->head.find("Content-Security-Policy:"), std::string::npos) << head->head;
+    auto next = connection.readResponse();
+    ASSERT_TRUE(next) << "the HEAD's answer carried bytes past its head";
+    EXPECT_EQ(next->status, 200);
+    EXPECT_EQ(next->body, R"({"status":"ok"})");
+
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        const char* allow;  // the Allow header a 405 must carry
+    };
+    const Case cases[] = {
+        {"OPTIONS on the profile", RawConnection::request("OPTIONS", "/v1/me"), 405,
+         "Allow: GET, HEAD, PATCH"},
+        {"DELETE on the entries", RawConnection::request("DELETE", "/v1/leaderboards/MAINSCORE/entries"), 405,
+         "Allow: GET, HEAD, POST"},
+        {"TRACE on the page", RawConnection::request("TRACE", "/"), 405, "Allow: GET, HEAD"},
+        {"absolute form", "GET http://127.0.0.1/healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 200, nullptr},
+        {"absolute form with a query",
+         "GET HTTPS://example.org:443/v1/leaderboards/MAINSCORE/public?count=3 HTTP/1.1\r\nHost: x\r\n\r\n",
+         200, nullptr},
+        {"CONNECT", "CONNECT example.org:443 HTTP/1.1\r\nHost: example.org:443\r\n\r\n", 400, nullptr},
+        {"asterisk form", "OPTIONS * HTTP/1.1\r\nHost: x\r\n\r\n", 400, nullptr},
+        {"encoded dots", RawConnection::request("GET", "/%2e%2e/%2e%2e/etc/passwd"), 404, nullptr},
+        {"an encoded NUL", RawConnection::request("GET", "/leaderboard.css%00.html"), 404, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = exchange(c.request);
+        ASSERT_TRUE(answer) << "no answer";
+        EXPECT_EQ(answer->status, c.status) << answer->body;
+        if (c.allow) {
+            EXPECT_NE(answer->head.find(std::string(c.allow) + "\r\n"), std::string::npos) << answer->head;
+        }
+    }
+}
+
+TEST_P(HostileClientTest, AFullServerClosesWhoKeepsItWaitingLongestToLetANewcomerIn) {
+    start({"--max-connections", "24", "--idle-timeout", "20", "--header-timeout", "20"});
+    // Addresses enough that no cap per address applies: 12 silent connections, then 12 that stop in
+    // the middle of their headers, fill the server.
+    std::vector<RawConnection> silent;
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < 12; ++i) silent.push_back(connect("127.0.11." + std::to_string(1 + i)));
+    std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 12; ++i) {
+        slow.push_back(connect("127.0.12." + std::to_string(1 + i)));
+        ASSERT_TRUE(slow.back().send("POST /v1/devices HTTP/1.1\r\nHost: x\r\n"));
+    }
+    // Until they have held on for a second they count as clients about to speak: the cap turns
+    // newcomers away.
+    std::this_thread::sleep_for(50ms);
+    auto early = exchange(RawConnection::request("GET", "/healthz"), "127.0.13.100");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->status, 503);
+    std::this_thread::sleep_for(1100ms);
+    // Newcomers get in and stay; each time the one waited for longest makes room, the silent ones first
+    // (a newcomer kept alive has waited less than any of them).
+    std::vector<RawConnection> newcomers;
+    for (int i = 0; i < 16; ++i) {
+        newcomers.push_back(connect("127.0.13." + std::to_string(1 + i)));
+        ASSERT_TRUE(newcomers.back().send(RawConnection::request("GET", "/healthz")));
+        auto reply = newcomers.back().readResponse();
+        ASSERT_TRUE(reply) << i;
+        EXPECT_EQ(reply->status, 200) << "newcomer " << i << ": " << reply->body;
+    }
+    int silentClosed = 0;
+    int slowClosed = 0;
+    for (auto& connection : silent) silentClosed += connection.closedWithin(500ms);
+    for (auto& connection : slow) slowClosed += connection.closedWithin(100ms);
+    EXPECT_EQ(silentClosed, 12);
+    EXPECT_GE(slowClosed, 4);
+    EXPECT_LT(slowClosed, 12) << "only as many as were needed";
+}
+
+TEST_P(HostileClientTest, ClientsThatAskForPagesAndNeverReadHoldNoMoreThanTheBudget) {
+    // Small kernel buffers on both sides, so what a client does not read stays in the server's memory.
+    start({"--max-unsent-bytes", "1000000", "--send-buffer", "16384", "--write-rate", "0"});
+    // A hundred entries with the largest extra data make a page of a hundred half a megabyte.
+    const std::string extra(5460, 'A');
+    std::string authorization;
+    for (int i = 0; i < 100; ++i) {
+        authorization = authorizationFor("Big" + std::to_string(i));
+        auto written = exchange(
+            RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
+                                   nlohmann::json{{"score", i}, {"extraData", extra}}.dump(), authorization));
+        ASSERT_TRUE(written && written->status == 200) << (written ? written->body : "no answer");
+    }
+    const std::string pageRequest =
+        RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {}, authorization);
+    auto page = exchange(pageRequest);
+    ASSERT_TRUE(page && page->status == 200);
+    ASSERT_GT(page->body.size(), 500000u);
+
+    // Forty clients ask for it and read nothing.
+    std::vector<RawConnection> stalled(40);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(stalled[i].connect(rig->port(), "127.0.15." + std::to_string(1 + i % 4), 1024));
+        ASSERT_TRUE(stalled[i].send(pageRequest));
+    }
+    std::this_thread::sleep_for(1200ms);
+    // A newcomer gets the page whole: whoever has not taken theirs for a second is cut off for it.
+    auto fresh = exchange(pageRequest, "127.0.16.1");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->status, 200) << fresh->body;
+    EXPECT_EQ(fresh->body.size(), page->body.size());
+    // The rest were told to come back instead of each holding half a megabyte: one page fits the budget
+    // (a few more may have begun, on a machine slow enough to spread the forty over seconds, and been cut).
+    int pages = 0;
+    int busy = 0;
+    for (auto& connection : stalled) {
+        pollfd ready{connection.fd(), POLLIN, 0};
+        char status[12] = {};
+        if (poll(&ready, 1, 500) == 1 && recv(connection.fd(), status, sizeof status, MSG_WAITALL) == 12) {
+            pages += std::string_view(status, 12) == "HTTP/1.1 200";
+            busy += std::string_view(status, 12) == "HTTP/1.1 503";
+        }
+    }
+    EXPECT_LE(pages, 4) << busy << " busy";
+    EXPECT_GE(busy, 32) << pages << " pages";
 }
 
 TEST_P(HostileClientTest, SlowAndSilentConnectionsHoldNobodyUpAndAreDropped) {
@@ -328,6 +505,55 @@ TEST_P(HostileClientTest, SigtermWithSlowClientsEndsWithinTheShutdownTimeout) {
     EXPECT_GE(took.count(), 900) << "the half-sent bodies were given their time";
     EXPECT_NE(rig->log().find("closing 8 connections at the shutdown deadline"), std::string::npos)
         << rig->log();
+}
+
+TEST_P(HostileClientTest, SigtermUnderWritesLosesNoAcknowledgedWrite) {
+    start({"--write-rate", "0"});
+    constexpr int kWriters = 16;
+    std::vector<std::string> authorizations;
+    for (int i = 0; i < kWriters; ++i) authorizations.push_back(authorizationFor("W" + std::to_string(i)));
+    // Each writer raises its score on a kept-alive connection until the server goes, remembering the
+    // last score the server said it wrote.
+    std::vector<std::int64_t> acknowledged(kWriters, 0);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            RawConnection connection;
+            if (!connection.connect(rig->port(), "127.0.17." + std::to_string(1 + w))) return;
+            for (std::int64_t score = 1;; ++score) {
+                if (!connection.send(RawConnection::request(
+                        "POST", "/v1/leaderboards/MAINSCORE/entries",
+                        nlohmann::json{{"score", score}, {"forceUpdate", true}}.dump(), authorizations[w])))
+                    return;
+                auto reply = connection.readResponse(3s);
+                if (!reply) return;
+                if (reply->status == 200 && reply->body == R"({"written":true})") acknowledged[w] = score;
+                if (!reply->keepAlive) return;
+            }
+        });
+    }
+    std::this_thread::sleep_for(500ms);
+    std::chrono::milliseconds took{};
+    const int status = rig->process().stop(&took);
+    for (auto& writer : writers) writer.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_LT(took.count(), 3000);
+
+    std::string error;
+    ASSERT_TRUE(rig->restartServer(error)) << error;
+    auto page = exchange(
+        RawConnection::request("GET", "/v1/leaderboards/MAINSCORE/entries?count=100", {}, authorizations[0]));
+    ASSERT_TRUE(page && page->status == 200) << (page ? page->body : "no answer");
+    const auto board = nlohmann::json::parse(page->body);
+    std::map<std::string, std::int64_t> stored;
+    for (const auto& entry : board["entries"])
+        stored[entry["displayName"].get<std::string>()] = entry["score"].get<std::int64_t>();
+    std::int64_t writes = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        writes += acknowledged[w];
+        EXPECT_GE(stored["W" + std::to_string(w)], acknowledged[w]) << "writer " << w;
+    }
+    EXPECT_GT(writes, kWriters) << "the writers hardly wrote before the signal";
 }
 
 TEST_P(HostileClientTest, AKeptAliveConnectionAnswersWithoutStalling) {

@@ -42,10 +42,34 @@ TEST(HttpTarget, SplitsAndDecodes) {
     EXPECT_EQ(target->query.at("flag"), "");
     EXPECT_EQ(target->query.at(""), "x");
 
-    for (const char* broken : {"", "v1/me", "http://host/v1/me", "/v1/%", "/v1/%4", "/v1/%zz", "/v1?x=%g0"}) {
+    for (const char* broken : {"", "v1/me", "ftp://host/v1/me", "host/v1/me", "http:/v1/me", "/v1/%",
+                               "/v1/%4", "/v1/%zz", "/v1?x=%g0", "*", "host:443"}) {
         EXPECT_FALSE(HttpTarget::parse(broken)) << broken;
     }
     EXPECT_EQ(HttpTarget::parse("/v1/%41")->path, "/v1/A");
+}
+
+TEST(HttpTarget, TakesTheAbsoluteFormAsItsPath) {
+    const struct {
+        const char* target;
+        const char* path;
+        const char* count;  // the query's count, "-" for none
+    } cases[] = {
+        {"http://host/v1/me", "/v1/me", "-"},
+        {"HTTPS://host:8443/v1/leaderboards/MAINSCORE/public?count=3", "/v1/leaderboards/MAINSCORE/public",
+         "3"},
+        {"http://user@host/leaderboard.css", "/leaderboard.css", "-"},
+        {"http://host", "/", "-"},
+        {"http://host?count=7", "/", "7"},
+        {"http://host/%2e%2e/x", "/../x", "-"},  // decoded like any path: no file is ever opened by it
+    };
+    for (const auto& c : cases) {
+        const auto target = HttpTarget::parse(c.target);
+        ASSERT_TRUE(target) << c.target;
+        EXPECT_EQ(target->path, c.path) << c.target;
+        const auto count = target->query.find("count");
+        EXPECT_EQ(count == target->query.end() ? "-" : count->second, c.count) << c.target;
+    }
 }
 
 }  // namespace

@@ -52,12 +52,13 @@ RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
     return *this;
 }
 
-bool RawConnection::connect(int port, const std::string& sourceAddress) {
+bool RawConnection::connect(int port, const std::string& sourceAddress, int receiveBuffer) {
     close();
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return false;
     int on = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in source{};
     source.sin_family = AF_INET;
     inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
@@ -82,7 +83,8 @@ bool RawConnection::send(std::string_view bytes) {
     return true;
 }
 
-std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::milliseconds deadline) {
+std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::milliseconds deadline,
+                                                                   bool bodyless) {
     const auto end = Clock::now() + deadline;
     const auto fill = [&]() {
         pollfd fd{fd_, POLLIN, 0};
@@ -102,7 +104,7 @@ std::optional<RawConnection::Response> RawConnection::readResponse(std::chrono::
     if (response.head.rfind("HTTP/1.", 0) != 0 || response.head.size() < 12) return std::nullopt;
     response.status = std::atoi(response.head.c_str() + 9);
     const std::size_t length =
-        std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
+        bodyless ? 0 : std::strtoul(headerValue(response.head, "content-length").c_str(), nullptr, 10);
     while (pending_.size() < headEnd + 4 + length) {
         if (!fill()) return std::nullopt;
     }

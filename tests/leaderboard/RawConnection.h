@@ -26,12 +26,15 @@ public:
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool connect(int port, const std::string& sourceAddress = "127.0.0.1");
+    // receiveBuffer, if given, is set before connecting, so the window offered stays that small: a
+    // client that reads slowly or not at all.
+    bool connect(int port, const std::string& sourceAddress = "127.0.0.1", int receiveBuffer = 0);
     // False once the peer has closed or reset the connection.
     bool send(std::string_view bytes);
     // One HTTP/1.1 response (Content-Length framed), or nullopt if the connection ended or the deadline
-    // passed first.
-    std::optional<Response> readResponse(std::chrono::milliseconds deadline = std::chrono::seconds(5));
+    // passed first. The answer to a HEAD has a Content-Length but no body: give bodyless.
+    std::optional<Response> readResponse(std::chrono::milliseconds deadline = std::chrono::seconds(5),
+                                         bool bodyless = false);
     // Whether the peer closes (or resets) the connection within the deadline, discarding what it sends.
     bool closedWithin(std::chrono::milliseconds deadline);
     void close();

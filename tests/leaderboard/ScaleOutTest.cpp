@@ -157,6 +157,14 @@ TEST_F(TrustedProxyTest, LimitsHoldPerForwardedClientAndOnlyTheProxyIsServed) {
     // ...and a flooding client cannot take one by naming someone else before itself.
     EXPECT_EQ(health("203.0.113.9, 198.51.100.1"), 429);
 
+    // A chunked body's trailer cannot name another client: only the header the proxy wrote counts.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(health("198.51.100.4"), 200);
+    EXPECT_EQ(
+        statusOf(exchange(rig.port(),
+                          "GET /healthz HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 198.51.100.4\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n0\r\nX-Forwarded-For: 198.51.100.5\r\n\r\n")),
+        429);
+
     // The proxy carries many clients' connections: the cap per address does not apply to it.
     std::vector<RawConnection> held(4);
     for (int i = 0; i < 4; ++i) {

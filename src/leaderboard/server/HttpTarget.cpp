@@ -1,5 +1,8 @@
 #include "leaderboard/server/HttpTarget.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace ringshot {
 namespace {
 
@@ -33,7 +36,26 @@ std::optional<std::string> HttpTarget::decode(std::string_view text, bool plusIs
     return out;
 }
 
-std::optional<HttpTarget> HttpTarget::parse(std::string_view target) {
+std::string HttpTarget::originForm(std::string_view target) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (target.size() < scheme.size()) continue;
+        const std::string_view given = target.substr(0, scheme.size());
+        const bool same = std::equal(given.begin(), given.end(), scheme.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        if (!same) continue;
+        // The authority is the Host's business; what follows it is the origin form, "/" if nothing.
+        const std::string_view rest = target.substr(scheme.size());
+        const std::size_t end = rest.find_first_of("/?");
+        if (end == std::string_view::npos) return "/";
+        return (rest[end] == '?' ? "/" : "") + std::string(rest.substr(end));
+    }
+    return std::string(target);
+}
+
+std::optional<HttpTarget> HttpTarget::parse(std::string_view given) {
+    const std::string origin = originForm(given);
+    const std::string_view target = origin;
     if (target.empty() || target.front() != '/') return std::nullopt;
     const auto mark = target.find('?');
     HttpTarget result;

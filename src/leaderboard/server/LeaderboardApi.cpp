@@ -10,6 +10,8 @@
 namespace ringshot {
 namespace {
 
+const std::string kGet = "GET";
+
 HttpResponse answer(ApiStatus status, std::string body) {
     HttpResponse response;
     response.status = static_cast<int>(status);
@@ -113,17 +115,22 @@ HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
 }
 
 void LeaderboardApi::handle(const HttpRequest& request, Responder respond) const {
-    bool pathKnown = false;
+    // A HEAD runs the GET (limits and all); the transport leaves the body out.
+    const std::string& method = request.method == "HEAD" ? kGet : request.method;
+    std::string allowed;
     const auto segments = split(request.path);
     Captures captures;
     for (const Route& route : routes_) {
         if (!matches(route, segments, captures)) continue;
-        pathKnown = true;
-        if (route.method == request.method) return route.handler(request, captures, respond);
+        if (route.method == method) return route.handler(request, captures, respond);
+        allowed += (allowed.empty() ? "" : ", ") + route.method + (route.method == kGet ? ", HEAD" : "");
     }
-    if (pathKnown) {
-        return respond(answer(static_cast<ApiStatus>(405),
-                              WireFormat::encodeError("the resource does not take " + request.method)));
+    if (!allowed.empty()) {
+        HttpResponse refused =
+            answer(static_cast<ApiStatus>(405),
+                   WireFormat::encodeError("the resource does not take " + request.method));
+        refused.headers.emplace_back("Allow", std::move(allowed));
+        return respond(std::move(refused));
     }
     respond(answer(ApiStatus::notFound, WireFormat::encodeError("no such resource")));
 }

@@ -23,9 +23,10 @@ namespace ringshot {
 //                                                                     -> {"entries":[...],"total"}
 //   GET  /, /leaderboard.css, /leaderboard.js                         the public page
 // Every call but registration, the health check and the public page and its reads needs "Authorization:
-// Bearer <user id>:<token>". Errors are {"error": text}. Every call but registration (which has limits of its
-// own) takes one read from the client address's allowance first. The route table is the one list in the
-// constructor. Thread-safe as far as the service is.
+// Bearer <user id>:<token>". A HEAD runs its GET (the transport sends no body); a known path asked with
+// another method is 405 with an Allow header. Errors are {"error": text}. Every call but registration (which
+// has limits of its own) takes one read from the client address's allowance first. The route table is the one
+// list in the constructor. Thread-safe as far as the service is.
 class LeaderboardApi {
 public:
     explicit LeaderboardApi(LeaderboardService& service, std::function<void(std::string_view)> log = {});

@@ -13,6 +13,7 @@
 #include <boost/beast/http.hpp>
 #include <condition_variable>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -38,6 +39,13 @@ using TlsStream = asio::ssl::stream<tcp::socket>;
 // long, so closing does not reset the connection before the client has read the answer.
 constexpr auto kLinger = std::chrono::seconds(1);
 constexpr std::size_t kReadChunk = 4096;
+// A full server makes room by closing a connection that has kept it waiting at least this long: a
+// client's request follows its connection within a round trip, so one that just connected is never
+// taken for a slow or silent one, and a crowd arriving at once meets the cap as before.
+constexpr auto kEvictableAfter = std::chrono::seconds(1);
+// Answers up to this size are sent without asking the budget of unsent bytes: every write's and error's
+// answer is far smaller, so only pages and the page's files ever wait on it.
+constexpr std::size_t kSmallAnswer = 16 * 1024;
 
 Clock::duration toClock(LeaderboardHttpServer::Seconds seconds) {
     return std::chrono::duration_cast<Clock::duration>(seconds);
@@ -55,10 +63,26 @@ bool isDigits(std::string_view text) {
 
 class SessionBase {
 public:
+    static constexpr Clock::rep kNotWaiting = std::numeric_limits<Clock::rep>::max();
+
     virtual ~SessionBase() = default;
-    // Runs on the session's own strand.
+    // Run on the session's own strand.
     virtual void shutdown() = 0;
+    // Closes the connection if it is still waiting for its client, or else right after its answer.
+    virtual void evict() = 0;
+    // Closes the connection if it is still sending an answer.
+    virtual void cut() = 0;
     virtual asio::any_io_executor executor() = 0;
+
+    // Since when the connection has waited for its client (for a request, its headers or body, the TLS
+    // handshake, or the close after an answer); kNotWaiting while the server has the turn. Read by the
+    // acceptor to choose whom to close when the server is full.
+    std::atomic<Clock::rep> waitingSince{kNotWaiting};
+    // Chosen to make room; it no longer counts against the connection cap.
+    std::atomic<bool> evicted{false};
+    // The large answer being sent and since when; guarded by the server's mutex.
+    std::size_t unsentBytes = 0;
+    Clock::time_point sendingSince{};
 };
 
 }  // namespace
@@ -97,18 +121,37 @@ public:
 
     // Counts a new connection in, unless it is over a limit or the server is stopping.
     // A trusted proxy carries many clients' connections, so only the total caps it (the proxy caps
-    // each client's).
-    bool admit(const std::string& key, bool proxy) {
+    // each client's). When the server is full, the connection that has kept it waiting longest makes
+    // room (victim, to be evicted by the caller once the lock is let go): otherwise idle or slow
+    // connections from enough addresses would lock every newcomer out for as long as they hold on.
+    bool admit(const std::string& key, bool proxy, std::shared_ptr<SessionBase>& victim) {
         std::lock_guard lock(mutex);
-        if (stopping || open >= options.maxConnections) return false;
-        std::size_t& fromAddress = perAddress[key];
-        if (!proxy && fromAddress >= options.maxConnectionsPerAddress) {
-            if (fromAddress == 0) perAddress.erase(key);
-            return false;
+        if (stopping) return false;
+        const auto known = perAddress.find(key);
+        const std::size_t fromAddress = known == perAddress.end() ? 0 : known->second;
+        if (!proxy && fromAddress >= options.maxConnectionsPerAddress) return false;
+        if (open - evicting >= options.maxConnections) {
+            victim = longestWaiting();
+            if (!victim) return false;
+            victim->evicted = true;
+            ++evicting;
         }
-        ++fromAddress;
+        ++perAddress[key];
         ++open;
         return true;
+    }
+
+    // Under the mutex. A session in the table has not finished its destructor (which removes it under
+    // the same mutex), so its flags may be read through the raw pointer.
+    std::shared_ptr<SessionBase> longestWaiting() {
+        SessionBase* oldest = nullptr;
+        const Clock::rep latest = (Clock::now() - kEvictableAfter).time_since_epoch().count();
+        for (const auto& [session, weak] : sessions) {
+            const Clock::rep since = session->waitingSince.load();
+            if (since == SessionBase::kNotWaiting || since > latest || session->evicted) continue;
+            if (!oldest || since < oldest->waitingSince.load()) oldest = session;
+        }
+        return oldest ? sessions[oldest].lock() : nullptr;
     }
 
     void track(const std::shared_ptr<SessionBase>& session) {
@@ -116,9 +159,50 @@ public:
         sessions[session.get()] = session;
     }
 
+    // Takes room for a large answer from the budget of unsent bytes. When it is short, connections that
+    // have not taken their answers for a second are cut, the longest first; false if that frees too
+    // little (the caller then answers something small instead).
+    bool reserveAnswer(SessionBase& writer, std::size_t bytes) {
+        std::vector<std::shared_ptr<SessionBase>> stalled;
+        bool fits = true;
+        {
+            std::lock_guard lock(mutex);
+            const auto now = Clock::now();
+            while (fits && unsent + bytes > options.maxUnsentBytes) {
+                SessionBase* oldest = nullptr;
+                for (const auto& [session, weak] : sessions) {
+                    if (session == &writer || session->unsentBytes == 0 ||
+                        now - session->sendingSince < kEvictableAfter)
+                        continue;
+                    if (!oldest || session->sendingSince < oldest->sendingSince) oldest = session;
+                }
+                fits = oldest != nullptr;
+                if (!fits) break;
+                unsent -= oldest->unsentBytes;
+                oldest->unsentBytes = 0;
+                if (auto victim = sessions[oldest].lock()) stalled.push_back(std::move(victim));
+            }
+            if (fits) {
+                unsent += bytes;
+                writer.unsentBytes = bytes;
+                writer.sendingSince = now;
+            }
+        }
+        for (auto& session : stalled) asio::post(session->executor(), [session] { session->cut(); });
+        return fits;
+    }
+
+    void releaseAnswer(SessionBase& writer) {
+        std::lock_guard lock(mutex);
+        unsent -= writer.unsentBytes;
+        writer.unsentBytes = 0;
+    }
+
     void remove(SessionBase* session, const std::string& key) {
         std::lock_guard lock(mutex);
         sessions.erase(session);
+        unsent -= session->unsentBytes;
+        if (session->evicted) --evicting;
         if (auto it = perAddress.find(key); it != perAddress.end() && --it->second == 0) perAddress.erase(it);
         --open;
         // The last connection after stop(): nothing is left to wait for.
@@ -140,6 +224,8 @@ public:
     std::unordered_map<std::string, std::size_t> perAddress;
     std::unordered_map<SessionBase*, std::weak_ptr<SessionBase>> sessions;
     std::size_t open = 0;
+    std::size_t evicting = 0;  // of the open ones, chosen to make room and closing
+    std::size_t unsent = 0;    // bytes of large answers being sent
     std::size_t calls = 0;
     std::condition_variable callsEnded;
     std::atomic<bool> stopping{false};
@@ -185,12 +271,27 @@ public:
         if (phase_ == Phase::handshake || phase_ == Phase::idle || phase_ == Phase::header) close();
     }
 
+    void evict() override {
+        closeAfter_ = true;
+        if (waitingSince != kNotWaiting) close();
+    }
+
+    void cut() override {
+        if (phase_ == Phase::writing) return close();
+        // Its answer is still on the way here: it is dropped when it arrives.
+        if (phase_ == Phase::handling) cutOff_ = true;
+    }
+
     asio::any_io_executor executor() override { return socket().get_executor(); }
 
 private:
     enum class Phase { handshake, idle, header, body, handling, writing, lingering, closed };
 
     tcp::socket& socket() { return beast::get_lowest_layer(stream_); }
+
+    void waiting(bool forClient) {
+        waitingSince = forClient ? Clock::now().time_since_epoch().count() : kNotWaiting;
+    }
 
     void arm(Clock::time_point when) {
         deadline_.expires_at(when);
@@ -207,6 +308,7 @@ private:
     void begin() {
         if constexpr (std::is_same_v<Stream, TlsStream>) {
             phase_ = Phase::handshake;
+            waiting(true);
             arm(Clock::now() + toClock(options_.headerTimeout));
             stream_.async_handshake(asio::ssl::stream_base::server,
                                     [self = this->shared_from_this()](ErrorCode error) {
@@ -222,6 +324,9 @@ private:
     void waitForRequest() {
         if (closeAfter_ || core_.stopping) return close();
         phase_ = Phase::idle;
+        // Until the request is in, the connection waits for its client: a request sent bit by bit ages
+        // from here, not from its first byte.
+        waiting(true);
         arm(Clock::now() + toClock(options_.idleTimeout));
         if (buffer_.size() > 0) return readHeader();
         stream_.async_read_some(buffer_.prepare(kReadChunk),
@@ -239,6 +344,14 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.maxHeaderBytes));
         parser_->body_limit(options_.maxBodyBytes);
+        // The parser caps the chunks' data, not the extensions beside their sizes, which it skips; they
+        // count against the header cap, so an endless stream of them is refused like a body too large.
+        extensionBytes_ = 0;
+        onChunkHeader_ = [this](std::uint64_t, std::string_view extensions, ErrorCode& error) {
+            extensionBytes_ += extensions.size();
+            if (extensionBytes_ > options_.maxHeaderBytes) error = http::error::body_limit;
+        };
+        parser_->on_chunk_header(onChunkHeader_);
         method_ = "-";
         path_ = "-";
         http::async_read_header(
@@ -260,9 +373,27 @@ private:
              !isDigits(request[http::field::content_length]))) {
             return fail(400, "the request must have at most one Content-Length, a plain number");
         }
-        if (request.count(http::field::transfer_encoding) > 0 &&
-            !beast::iequals(request[http::field::transfer_encoding], "chunked")) {
-            return fail(501, "the only transfer encoding the server takes is chunked");
+        // Without exactly one Host an HTTP/1.1 request is malformed, and two could name different
+        // sites to a proxy and to us.
+        if (request.count(http::field::host) > 1 ||
+            (request.version() >= 11 && request.count(http::field::host) == 0)) {
+            return fail(400, "the request must name exactly one Host");
+        }
+        if (request.count(http::field::transfer_encoding) > 0) {
+            if (!beast::iequals(request[http::field::transfer_encoding], "chunked")) {
+                return fail(501, "the only transfer encoding the server takes is chunked");
+            }
+            // HTTP/1.0 has no chunked framing: a peer of that version would read the body differently.
+            if (request.version() < 11) return fail(400, "HTTP/1.0 requests cannot be chunked");
+        }
+        // The fields the routes see are taken from the header alone: a chunked body's trailer (which the
+        // parser adds to the same fields) must not supply or forge credentials or a forwarded address.
+        authorization_ = std::string(request[http::field::authorization]);
+        forwardedFor_.clear();
+        const auto [firstForwarded, endForwarded] = request.equal_range("X-Forwarded-For");
+        for (auto field = firstForwarded; field != endForwarded; ++field) {
+            if (!forwardedFor_.empty()) forwardedFor_ += ',';
+            forwardedFor_.append(field->value().data(), field->value().size());
         }
         // Refused once the body is in, so one over the cap is still named as too large; nothing is
         // ever inflated.
@@ -292,7 +423,12 @@ private:
     void onBody(ErrorCode error) {
         if (error) return refuse(error);
         if (encoded_) return fail(415, "the server takes no compressed or otherwise encoded request bodies");
+        const auto& fields = parser_->get();
+        if (static_cast<std::size_t>(std::distance(fields.begin(), fields.end())) > options_.maxHeaderCount) {
+            return fail(431, "the request has more header and trailer fields than the server accepts");
+        }
         phase_ = Phase::handling;
+        waiting(false);
         arm(requestStarted_ + toClock(options_.requestTimeout));
         auto message = parser_->release();
         parser_.reset();
@@ -305,15 +441,9 @@ private:
         request.path = std::move(target->path);
         path_ = request.path;
         request.query = std::move(target->query);
-        request.authorization = std::string(message[http::field::authorization]);
+        request.authorization = std::move(authorization_);
         request.body = std::move(message.body());
-        std::string forwardedFor;
-        const auto [firstForwarded, endForwarded] = message.equal_range("X-Forwarded-For");
-        for (auto field = firstForwarded; field != endForwarded; ++field) {
-            if (!forwardedFor.empty()) forwardedFor += ',';
-            forwardedFor.append(field->value().data(), field->value().size());
-        }
-        request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor);
+        request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor_);
 
         auto executor = socket().get_executor();
         asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
@@ -328,9 +458,14 @@ private:
                 auto guard = std::move(work);
                 if (answered->exchange(true)) return;
                 LeaderboardHttpServer::Core& core = session->core_;
-                asio::post(guard.get_executor(), [session, response = std::move(response)]() mutable {
-                    session->respond(std::move(response), session->keepAlive_);
-                });
+                // Weighed here, before it waits for the connection's turn: answers queued for stalled
+                // connections are memory too.
+                const bool reserved = session->afford(response);
+                asio::post(guard.get_executor(),
+                           [session, reserved, response = std::move(response)]() mutable {
+                               session->reserved_ = reserved;
+                               session->respond(std::move(response), session->keepAlive_);
+                           });
                 session.reset();
                 guard.reset();
                 core.endCall();
@@ -343,6 +478,16 @@ private:
                 respond(HttpResponse{500, WireFormat::encodeError("internal server error")});
             }
         });
+    }
+
+    // Takes room for a large answer from the budget of unsent bytes, or puts a small refusal in its place.
+    // True if room was taken. On a request thread, while the connection waits for the answer.
+    bool afford(HttpResponse& answer) {
+        if (answer.body.size() <= kSmallAnswer || method_ == "HEAD") return false;
+        if (core_.reserveAnswer(*this, answer.body.size())) return true;
+        answer = HttpResponse{503, WireFormat::encodeError("the server is busy; try again shortly")};
+        answer.headers.emplace_back("Retry-After", "1");
+        return false;
     }
 
     // Read errors: the ones that mean a bad request get an answer, the rest end the connection.
@@ -366,7 +511,9 @@ private:
 
     void respond(HttpResponse answer, bool keepAlive) {
         if (phase_ == Phase::closed) return;
+        if (cutOff_) return close();
         phase_ = Phase::writing;
+        waiting(false);
         response_.emplace();
         response_->version(version_);
         response_->result(static_cast<unsigned>(answer.status));
@@ -375,12 +522,16 @@ private:
         response_->body() = std::move(answer.body);
         response_->keep_alive(keepAlive && !closeAfter_ && !core_.stopping);
         response_->prepare_payload();
+        // A HEAD is answered as its GET would be, headers and length alike, without the body.
+        if (method_ == "HEAD") response_->body().clear();
         http::async_write(
             stream_, *response_,
             [self = this->shared_from_this()](ErrorCode error, std::size_t) { self->onWritten(error); });
     }
 
     void onWritten(ErrorCode error) {
+        if (reserved_) core_.releaseAnswer(*this);
+        reserved_ = false;
         if (options_.accessLog) {
             // Method, path and status only: the query holds nothing secret, the headers would.
             core_.log(method_ + " " + path_ + " " + std::to_string(response_->result_int()));
@@ -395,6 +546,7 @@ private:
 
     void linger() {
         phase_ = Phase::lingering;
+        waiting(true);
         ErrorCode ignored;
         socket().shutdown(tcp::socket::shutdown_send, ignored);
         arm(Clock::now() + kLinger);
@@ -426,6 +578,10 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::array<char, kReadChunk> discard_{};
+    std::function<void(std::uint64_t, std::string_view, ErrorCode&)> onChunkHeader_;
+    std::size_t extensionBytes_ = 0;
+    std::string authorization_;
+    std::string forwardedFor_;
     std::string address_;
     std::string key_;
     std::string method_ = "-";
@@ -435,6 +591,8 @@ private:
     bool keepAlive_ = false;
     bool closeAfter_ = false;
     bool encoded_ = false;
+    bool reserved_ = false;  // the answer being sent took room from the budget of unsent bytes
+    bool cutOff_ = false;    // its room was taken back before its answer was sent
     unsigned version_ = 11;
 };
 
@@ -459,6 +617,8 @@ void LeaderboardHttpServer::Core::accept() {
 void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
     ErrorCode error;
     socket.set_option(tcp::no_delay(true), error);
+    if (options.sendBufferBytes > 0)
+        socket.set_option(asio::socket_base::send_buffer_size(options.sendBufferBytes), error);
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error) return;
     asio::ip::address address = peer.address();
@@ -475,7 +635,10 @@ void LeaderboardHttpServer::Core::onAccepted(tcp::socket socket) {
         socket.close(error);
         return;
     }
-    if (!admit(key, proxy)) {
+    std::shared_ptr<SessionBase> victim;
+    const bool admitted = admit(key, proxy, victim);
+    if (victim) asio::post(victim->executor(), [victim] { victim->evict(); });
+    if (!admitted) {
         if (plain) {
             socket.non_blocking(true, error);
             socket.send(asio::buffer(kTooManyConnections.data(), kTooManyConnections.size()), 0, error);

@@ -17,9 +17,13 @@ namespace ringshot {
 // (idle between requests, a request's headers, its body, the whole request), so slow or silent
 // clients are dropped rather than waited for; the headers and the body are capped however the body is
 // framed; requests with a Content-Encoding, a second Content-Length or an unknown Transfer-Encoding are
-// refused. Open connections are capped per client address and in all. Plain HTTP is served on loopback
-// only, or to trusted proxies alone; anyone else needs a certificate and key (TLS 1.2 or 1.3). Behind
-// trusted proxies the client is the one X-Forwarded-For names (see TrustedProxies).
+// refused, and so are HTTP/1.1 requests without exactly one Host; the fields of a chunked body's trailer
+// count against the field cap and are never read as credentials or forwarded addresses. Open connections
+// are capped per client address and in all; a full server makes room for a newcomer by closing the
+// connection that has kept it waiting longest (for at least a second). Large answers that clients have
+// not taken yet share a budget of memory. Plain HTTP is served on loopback only, or to trusted proxies
+// alone; anyone else needs a certificate and key (TLS 1.2 or 1.3). Behind trusted proxies the client is
+// the one X-Forwarded-For names (see TrustedProxies).
 class LeaderboardHttpServer {
 public:
     using Seconds = std::chrono::duration<double>;
@@ -42,6 +46,12 @@ public:
         std::size_t maxBodyBytes = 16 * 1024;
         std::size_t maxConnections = 1024;
         std::size_t maxConnectionsPerAddress = 64;  // an IPv6 /64 counts as one address
+        // Large answers (a page of a hundred entries with their extra data is half a megabyte) that
+        // clients have not taken yet, in all: clients that ask and never read would otherwise hold that
+        // much each for the whole request timeout.
+        std::size_t maxUnsentBytes = 64 * 1024 * 1024;
+        // The kernel's send buffer of each connection in bytes; 0 leaves it to the kernel's tuning.
+        int sendBufferBytes = 0;
         bool accessLog = false;
         // Connections from these are plain HTTP and their X-Forwarded-For names the client.
         TrustedProxies trustedProxies;

@@ -54,6 +54,9 @@ serving:
   --io-threads N         threads moving bytes (default 2)
   --max-connections N    open connections in all (default 1024)
   --max-connections-per-address N  open connections from one address (default 64)
+  --max-unsent-bytes N   bytes of large answers (pages) clients have not taken yet, in all (default 64 MiB);
+                         past it, the connections that have taken nothing for a second are closed
+  --send-buffer N        the kernel's send buffer of each connection in bytes (default: the kernel's tuning)
   --idle-timeout S       seconds a kept-alive connection may wait for its next request (default 5)
   --header-timeout S     seconds from a request's first byte to its last header (default 10)
   --body-timeout S       seconds for a request's body after its headers (default 10)
@@ -199,6 +202,10 @@ int main(int argc, char** argv) {
             ok = ok && integer(value, http.ioThreads) && http.ioThreads > 0;
         } else if (flag == "--max-connections") {
             ok = ok && count(value, http.maxConnections);
+        } else if (flag == "--send-buffer") {
+            ok = ok && integer(value, http.sendBufferBytes) && http.sendBufferBytes > 0;
+        } else if (flag == "--max-unsent-bytes") {
+            ok = ok && count(value, http.maxUnsentBytes);
         } else if (flag == "--max-connections-per-address") {
             ok = ok && count(value, http.maxConnectionsPerAddress);
         } else if (flag == "--idle-timeout") {
