@@ -148,8 +148,9 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
 }
 
-// Pages and writes flooding in from many addresses on kept-alive connections, the read limit off, do not
-// hold up a device asking who it is: /v1/me answers within 50 ms throughout.
+// Pages of a hundred entries and writes flooding in from 256 addresses on kept-alive connections, the
+// read limit off, do not hold up a device asking who it is: /v1/me answers within 50 ms throughout.
+// (Taken first come, first served, it waited behind the whole flood: 100-200 ms.)
 TEST_P(LoadTest, ReadFloodDoesNotDelayTheProfile) {
     ServerRig rig(GetParam());
     start(rig);
@@ -209,24 +210,26 @@ COMMIT)sql");
     std::string restartError;
     ASSERT_TRUE(rig.restartServer(restartError)) << restartError;
 
-    constexpr int kFlooders = 16;
+    constexpr int kFlooders = 256;
     std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
     std::vector<std::thread> flooders;
     for (int f = 0; f < kFlooders; ++f) {
         flooders.emplace_back([&, f] {
             RawConnection connection;
-            if (!connection.connect(rig.port(), "127.0.1." + std::to_string(f + 1))) return;
-            const std::string headers = "Authorization: Bearer " + devices[f] + "\r\n";
+            if (!connection.connect(
+                    rig.port(), "127.0." + std::to_string(1 + f / 200) + "." + std::to_string(1 + f % 200)))
+                return;
+            const std::string headers = "Authorization: Bearer " + devices[f % 30] + "\r\n";
             for (int n = 0; !stop; ++n) {
                 const bool write = n % 8 == 0;
                 const std::string request =
-                    write
-                        ? RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
-                                                 nlohmann::json{{"score", n}, {"extraData", ""}}.dump(),
-                                                 headers)
-                        : RawConnection::request(
-                              "GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer&count=10", {}, headers);
+                    write ? RawConnection::request("POST", "/v1/leaderboards/MAINSCORE/entries",
+                                                   nlohmann::json{{"score", n}, {"extraData", ""}}.dump(),
+                                                   headers)
+                          : RawConnection::request(
+                                "GET", "/v1/leaderboards/MAINSCORE/entries?start=viewer&count=100", {},
+                                headers);
                 if (!connection.send(request) || !connection.readResponse()) return;
                 ++answered;
             }
@@ -248,7 +251,7 @@ COMMIT)sql");
     std::sort(profile.begin(), profile.end());
     std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 "
               << profile[profile.size() / 2] << " ms, worst " << profile.back() << " ms" << std::endl;
-    EXPECT_GT(floodAnswers, 1000) << "the flood did not reach the server";
+    EXPECT_GT(floodAnswers, 2 * kFlooders) << "the flood did not reach the server";
     EXPECT_LT(profile.back(), kProfileBoundMs) << "/v1/me waited behind the flood";
 }
 

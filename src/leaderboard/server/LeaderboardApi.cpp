@@ -62,6 +62,7 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
     add("GET", kEntries, [this](const HttpRequest& request, const Captures& captures) {
         return readEntries(request, captures[0]);
     });
+    routes_.back().readsPages = true;
     addAsync("POST", kEntries,
              [this](const HttpRequest& request, const Captures& captures, Responder& respond) {
                  writeEntry(request, captures[0], std::move(respond));
@@ -71,6 +72,7 @@ LeaderboardApi::LeaderboardApi(LeaderboardService& service, std::function<void(s
         [this](const HttpRequest& request, const Captures& captures) {
             return readPublicEntries(request, captures[0]);
         });
+    routes_.back().readsPages = true;
     for (const PublicPageAssets::Asset* asset = PublicPageAssets::begin(); asset != PublicPageAssets::end();
          ++asset) {
         add("GET", std::string(asset->path), [this, asset](const HttpRequest& request, const Captures&) {
@@ -112,6 +114,21 @@ HttpResponse LeaderboardApi::handle(const HttpRequest& request) const {
     std::promise<HttpResponse> answered;
     handle(request, [&answered](HttpResponse response) { answered.set_value(std::move(response)); });
     return answered.get_future().get();
+}
+
+const LeaderboardApi::Route* LeaderboardApi::find(const HttpRequest& request) const {
+    const std::string& method = request.method == "HEAD" ? kGet : request.method;
+    const auto segments = split(request.path);
+    Captures captures;
+    for (const Route& route : routes_) {
+        if (route.method == method && matches(route, segments, captures)) return &route;
+    }
+    return nullptr;
+}
+
+bool LeaderboardApi::readsPages(const HttpRequest& request) const {
+    const Route* route = find(request);
+    return route && route->readsPages;
 }
 
 void LeaderboardApi::handle(const HttpRequest& request, Responder respond) const {

@@ -38,6 +38,9 @@ public:
     // write once the store has made it durable, possibly on a thread of the store's, so the caller's
     // thread is free meanwhile. respond must not wait on the store.
     void handle(const HttpRequest& request, Responder respond) const;
+    // Whether the request reads a board's pages, the one kind that costs much: the HTTP layer serves
+    // every other kind first.
+    bool readsPages(const HttpRequest& request) const;
 
 private:
     // What the "{...}" segments of a route's path matched, in order.
@@ -47,12 +50,15 @@ private:
         std::string method;
         std::vector<std::string> segments;  // of the path; "{name}" takes 1 to 64 letters, digits or '_'
         Handler handler;
+        bool readsPages = false;
     };
 
     // A route that answers on the calling thread.
     void add(std::string method, const std::string& path,
              std::function<HttpResponse(const HttpRequest&, const Captures&)> handler);
     void addAsync(std::string method, const std::string& path, Handler handler);
+    // The route the request's method and path name, if any.
+    const Route* find(const HttpRequest& request) const;
     static bool matches(const Route& route, const std::vector<std::string_view>& segments,
                         Captures& captures);
     HttpResponse registerDevice(const HttpRequest& request) const;

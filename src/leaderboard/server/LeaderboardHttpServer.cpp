@@ -21,6 +21,7 @@
 
 #include "leaderboard/server/HttpTarget.h"
 #include "leaderboard/server/LogText.h"
+#include "leaderboard/server/RequestQueue.h"
 #include "leaderboard/wire/NetworkAddress.h"
 #include "leaderboard/wire/WireFormat.h"
 
@@ -235,6 +236,8 @@ public:
     // first; the workers and the acceptor, which use it, go before it.
     asio::io_context io;
     asio::thread_pool workers;
+    // What the workers take next; a request waiting in it when the server stops is dropped with it.
+    RequestQueue requests;
     tcp::acceptor acceptor;
     asio::steady_timer graceTimer;
     asio::steady_timer retryTimer;
@@ -446,38 +449,44 @@ private:
         request.clientAddress = options_.trustedProxies.clientAddress(address_, forwardedFor_);
 
         auto executor = socket().get_executor();
-        asio::post(core_.workers, [self = this->shared_from_this(), work = asio::make_work_guard(executor),
-                                   request = std::move(request)]() mutable {
-            // Answered on the connection's strand, from this thread or, for a write, from the store's
-            // once it is durable: no request thread waits for a commit.
-            auto answered = std::make_shared<std::atomic<bool>>(false);
-            auto respond = [self, work, answered](HttpResponse response) mutable {
-                // The session and the work guard are let go before the call counts as ended: the store
-                // may destroy this callback later, after the server is gone.
-                auto session = std::move(self);
-                auto guard = std::move(work);
-                if (answered->exchange(true)) return;
-                LeaderboardHttpServer::Core& core = session->core_;
-                // Weighed here, before it waits for the connection's turn: answers queued for stalled
-                // connections are memory too.
-                const bool reserved = session->afford(response);
-                asio::post(guard.get_executor(),
-                           [session, reserved, response = std::move(response)]() mutable {
-                               session->reserved_ = reserved;
-                               session->respond(std::move(response), session->keepAlive_);
-                           });
-                session.reset();
-                guard.reset();
-                core.endCall();
-            };
-            self->core_.beginCall();
-            try {
-                self->core_.api.handle(request, respond);
-            } catch (const std::exception&) {
-                self->core_.log("a request failed with an internal error");
-                respond(HttpResponse{500, WireFormat::encodeError("internal server error")});
-            }
-        });
+        const auto lane =
+            core_.api.readsPages(request) ? RequestQueue::Lane::pages : RequestQueue::Lane::cheap;
+        const std::string client = request.clientAddress;
+        core_.requests.push(
+            lane, client,
+            [self = this->shared_from_this(), work = asio::make_work_guard(executor),
+             request = std::move(request)]() mutable {
+                // Answered on the connection's strand, from this thread or, for a write, from the store's
+                // once it is durable: no request thread waits for a commit.
+                auto answered = std::make_shared<std::atomic<bool>>(false);
+                auto respond = [self, work, answered](HttpResponse response) mutable {
+                    // The session and the work guard are let go before the call counts as ended: the store
+                    // may destroy this callback later, after the server is gone.
+                    auto session = std::move(self);
+                    auto guard = std::move(work);
+                    if (answered->exchange(true)) return;
+                    LeaderboardHttpServer::Core& core = session->core_;
+                    // Weighed here, before it waits for the connection's turn: answers queued for stalled
+                    // connections are memory too.
+                    const bool reserved = session->afford(response);
+                    asio::post(guard.get_executor(),
+                               [session, reserved, response = std::move(response)]() mutable {
+                                   session->reserved_ = reserved;
+                                   session->respond(std::move(response), session->keepAlive_);
+                               });
+                    session.reset();
+                    guard.reset();
+                    core.endCall();
+                };
+                self->core_.beginCall();
+                try {
+                    self->core_.api.handle(request, respond);
+                } catch (const std::exception&) {
+                    self->core_.log("a request failed with an internal error");
+                    respond(HttpResponse{500, WireFormat::encodeError("internal server error")});
+                }
+            });
+        asio::post(core_.workers, [&core = core_] { core.requests.runNext(); });
     }
 
     // Takes room for a large answer from the budget of unsent bytes, or puts a small refusal in its place.
