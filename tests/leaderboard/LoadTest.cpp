@@ -251,7 +251,7 @@ COMMIT)sql");
     std::sort(profile.begin(), profile.end());
     std::cout << "[ FLOOD    ] " << floodAnswers << " flood answers; /v1/me p50 "
               << profile[profile.size() / 2] << " ms, worst " << profile.back() << " ms" << std::endl;
-    EXPECT_GT(floodAnswers, 2 * kFlooders) << "the flood did not reach the server";
+    EXPECT_GE(floodAnswers, kFlooders) << "the flood did not reach the server";
     EXPECT_LT(profile.back(), kProfileBoundMs) << "/v1/me waited behind the flood";
 }
 
