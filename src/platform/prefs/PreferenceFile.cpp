@@ -3,9 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <climits>
-
 #include "platform/engine/FileAside.h"
+#include "platform/prefs/PreferenceRows.h"
 
 namespace ringshot {
 
@@ -30,20 +29,10 @@ private:
     int rc_;
 };
 
-int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const int bytes = sqlite3_column_bytes(stmt, column);
     return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-std::string columnBlob(sqlite3_stmt* stmt, int column) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
 }  // namespace
@@ -144,7 +133,13 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         objects = sqlite3_column_int(read.get(), 1);
     }
     PreferenceValues read;
-    if (version == 0 && objects == 0) {  // a new (or empty) file: prepareForWriting gives it its table
+    if (version == 0 && objects == 0) {
+        // A file SQLite has just made is empty until prepareForWriting gives it its table (a kill before
+        // that commit is rolled back to empty as well). Bytes without a table are some other file, or
+        // one cut short: kept, not written over.
+        struct stat info {};
+        if (::stat(path_.c_str(), &info) == 0 && info.st_size > 0)
+            return damaged("not a preference store (" + std::to_string(info.st_size) + " bytes, no table)");
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         values = std::move(read);
         return Outcome::ok;
@@ -158,33 +153,7 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
             if ((rows.prepareResult() & 0xff) == SQLITE_ERROR) return damaged("not a preference store");
             return rollback(rows.prepareResult());
         }
-        int src;
-        while ((src = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            std::string key = columnText(rows.get(), 0);
-            switch (sqlite3_column_type(rows.get(), 1)) {
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                    if (number >= INT_MIN && number <= INT_MAX)
-                        read.insert_or_assign(std::move(key), PreferenceValue(static_cast<int>(number)));
-                    else  // too wide for the game's integers: kept as the bytes of its decimal form
-                        read.insert_or_assign(std::move(key),
-                                              PreferenceValue(PreferenceBlob{std::to_string(number)}));
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    read.insert_or_assign(
-                        std::move(key),
-                        PreferenceValue(static_cast<float>(sqlite3_column_double(rows.get(), 1))));
-                    break;
-                case SQLITE_TEXT:
-                    read.insert_or_assign(std::move(key), PreferenceValue(columnText(rows.get(), 1)));
-                    break;
-                default:  // written by something else; kept, though no getter hands it out
-                    read.insert_or_assign(std::move(key),
-                                          PreferenceValue(PreferenceBlob{columnBlob(rows.get(), 1)}));
-                    break;
-            }
-        }
+        const int src = PreferenceRows::readAll(rows.get(), read);
         if (src != SQLITE_DONE) return rollback(src);
     }
     if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
@@ -231,19 +200,8 @@ PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) 
         sqlite3_stmt* stmt = value ? put.get() : erase.get();
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        int rc = bindText(stmt, 1, key);
-        if (rc == SQLITE_OK && value) {
-            if (const int* number = std::get_if<int>(&*value))
-                rc = sqlite3_bind_int(stmt, 2, *number);
-            else if (const float* real = std::get_if<float>(&*value))
-                rc = sqlite3_bind_double(stmt, 2, static_cast<double>(*real));
-            else if (const std::string* text = std::get_if<std::string>(&*value))
-                rc = bindText(stmt, 2, *text);
-            else {
-                const std::string& bytes = std::get<PreferenceBlob>(*value).bytes;
-                rc = sqlite3_bind_blob64(stmt, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-            }
-        }
+        int rc = PreferenceRows::bindText(stmt, 1, key);
+        if (rc == SQLITE_OK && value) rc = PreferenceRows::bindValue(stmt, 2, *value);
         if (rc != SQLITE_OK) return rollback(rc);
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return rollback(rc);

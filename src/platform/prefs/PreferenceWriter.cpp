@@ -22,8 +22,12 @@ const char* whatFailed(PreferenceFile::Outcome outcome) {
 }  // namespace
 
 PreferenceWriter::PreferenceWriter(std::unique_ptr<PreferenceFile> file, PreferenceValues values,
-                                   LogFunction log, std::chrono::milliseconds retryPause)
-    : file_(std::move(file)), values_(std::move(values)), log_(std::move(log)), retryPause_(retryPause) {
+                                   LogFunction log, std::chrono::milliseconds retryPause, Backup backup)
+    : file_(std::move(file)),
+      values_(std::move(values)),
+      log_(std::move(log)),
+      retryPause_(retryPause),
+      backup_(std::move(backup)) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -123,7 +127,24 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
     return false;
 }
 
+void PreferenceWriter::writeBackup(const PreferenceChanges& batch) {
+    if (!backup_.file) return;
+    if (batch.clearAll) backup_.keep.clear();
+    for (const auto& entry : batch.keys) backup_.keep.erase(entry.first);
+    PreferenceValues copy = values_;
+    for (const auto& [key, value] : backup_.keep) copy.insert_or_assign(key, value);
+    std::string error;
+    if (backup_.file->write(copy, error)) {
+        backup_.stale = false;
+        return;
+    }
+    backup_.stale = true;
+    logOnce("PreferenceStore: the backup copy " + backup_.file->path().string() + " could not be written (" +
+            error + "); the save file itself is up to date");
+}
+
 void PreferenceWriter::run() {
+    if (backup_.stale) writeBackup({});
     std::unique_lock lock(mutex_);
     bool failedAfterStop = false;
     for (;;) {
@@ -136,6 +157,7 @@ void PreferenceWriter::run() {
 
         batch.applyTo(values_);
         const bool ok = writeOnce(batch);
+        if (ok) writeBackup(batch);
         std::string failure = ok ? std::string() : file_->error();
 
         lock.lock();

@@ -412,6 +412,7 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         test::TempFolder where;
         const fs::path path = where.path() / "prefs.sqlite";
         bad.make(path);
+        fs::remove(where.path() / "prefs-backup.sqlite");  // a store kept before there were backups
         writeBytes(where.path() / "prefs.sqlite-journal", "stale journal of the bad file");
         const std::string badBytes = readBytes(path);
 
@@ -419,6 +420,7 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         {
             PreferenceStore store(where.path(), capture.options());
             ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(store.loadNotice(), HasSubstr("started afresh")) << "the player is told";
             const std::vector<fs::path> aside = asideFiles(where.path());
             ASSERT_THAT(aside, SizeIs(1));
             EXPECT_THAT(capture.lines[0], HasSubstr(aside[0].filename().string()));
@@ -438,6 +440,119 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         EXPECT_EQ(again.GetInt("fresh"), 7);
         EXPECT_THAT(second.lines, SizeIs(0));
         EXPECT_THAT(asideFiles(where.path()), SizeIs(1));
+    }
+}
+
+TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBackup) {
+    std::vector<BadFile> losses = badFiles();
+    losses.push_back({"deleted", [](const fs::path& path) { fs::remove(path); }});
+    losses.push_back({"emptied", [](const fs::path& path) { writeBytes(path, ""); }});
+    losses.push_back({"cut to one byte", [](const fs::path& path) { writeBytes(path, "S"); }});
+    losses.push_back({"replaced by an empty store", [](const fs::path& path) {
+                          fs::remove(path);
+                          execOn(path,
+                                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                                 "PRAGMA user_version = 1;");
+                      }});
+    for (const BadFile& bad : losses) {
+        SCOPED_TRACE(bad.name);
+        test::TempFolder where;
+        const fs::path path = where.path() / "prefs.sqlite";
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetInt("TUTORIAL_CLEARED", 1);
+            played.SetString("SHOPDATA", "coins and skins");
+            played.SetFloat("volume", 0.25f);
+            ASSERT_TRUE(played.flush());
+        }
+        if (bad.name != std::string("deleted") && bad.name != std::string("replaced by an empty store") &&
+            bad.name != std::string("emptied") && bad.name != std::string("cut to one byte"))
+            fs::remove(path);  // the fixtures that make a file of their own start from none
+        bad.make(path);
+        const bool hadBytes = fs::exists(path) && fs::file_size(path) > 0;
+        const std::string badBytes = hadBytes ? readBytes(path) : std::string();
+
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(capture.lines[0], HasSubstr("from the backup copy"));
+            EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+            EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+            EXPECT_EQ(store.GetString("SHOPDATA"), "coins and skins");
+            EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+            if (hadBytes && bad.name != std::string("replaced by an empty store")) {
+                const std::vector<fs::path> aside = asideFiles(where.path());
+                ASSERT_THAT(aside, SizeIs(1)) << "the damaged file is kept, not written over";
+                EXPECT_EQ(readBytes(aside[0]), badBytes);
+            }
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(integrityCheck(path), "ok");
+        LogCapture second;
+        PreferenceStore again(where.path(), second.options());
+        EXPECT_THAT(second.lines, SizeIs(0)) << "the restored file is the store again";
+        EXPECT_EQ(again.GetInt("TUTORIAL_CLEARED"), 1);
+        EXPECT_EQ(again.GetString("SHOPDATA"), "coins and skins");
+        EXPECT_EQ(again.loadNotice(), "");
+    }
+}
+
+TEST_F(PreferenceFile, ADamagedBackupIsKeptAsideAndMadeAnewFromTheFile) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
+        {"garbage", [](const fs::path& backup) { writeBytes(backup, std::string(5000, 'g')); }},
+        {"cut short", [](const fs::path& backup) { writeBytes(backup, readBytes(backup).substr(0, 3000)); }},
+        {"a value changed",
+         [](const fs::path& backup) {
+             std::string bytes = readBytes(backup);
+             const std::size_t at = bytes.find("coins and skins");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at] = 'C';  // the page is sound; only the seal can tell
+             writeBytes(backup, bytes);
+         }},
+        {"the store itself in its place",
+         [](const fs::path& backup) { fs::copy_file(backup.parent_path() / "prefs.sqlite", backup,
+                                                     fs::copy_options::overwrite_existing); }},
+        {"a folder in its place",
+         [](const fs::path& backup) {
+             fs::remove(backup);
+             fs::create_directory(backup);
+         }},
+        {"a link to elsewhere",
+         [](const fs::path& backup) {
+             fs::remove(backup);
+             fs::create_symlink("/etc/passwd", backup);
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        test::TempFolder where;
+        const fs::path backup = where.path() / "prefs-backup.sqlite";
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetString("SHOPDATA", "coins and skins");
+            ASSERT_TRUE(played.flush());
+        }
+        const std::string elsewhere = readBytes("/etc/passwd");
+        damage(backup);
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            EXPECT_EQ(store.GetString("SHOPDATA"), "coins and skins");
+            ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(capture.lines[0], HasSubstr("the backup copy"));
+            EXPECT_THAT(capture.lines[0], HasSubstr("kept it as"));
+            EXPECT_TRUE(store.flush());
+        }
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(where.path()))
+            kept += entry.path().filename().string().rfind("prefs-backup.sqlite.corrupt-", 0) == 0;
+        EXPECT_EQ(kept, 1);
+        // The new backup alone brings the values back.
+        fs::remove(where.path() / "prefs.sqlite");
+        PreferenceStore restored(where.path(), quiet());
+        EXPECT_EQ(restored.GetString("SHOPDATA"), "coins and skins");
+        EXPECT_EQ(readBytes("/etc/passwd"), elsewhere) << "a link is moved aside, never written through";
     }
 }
 
