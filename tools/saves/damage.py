@@ -81,9 +81,13 @@ def run_game(binary, folder, timeout, as_user=None):
     env.pop("DISPLAY", None)
     try:
         out = subprocess.run(args, capture_output=True, text=True, timeout=timeout, env=env)
-        return out.returncode, out.stderr
+        gained = 0
+        for line in out.stdout.splitlines():
+            if line.startswith("{"):
+                gained += json.loads(line).get("coins", 0)
+        return out.returncode, out.stderr, gained
     except subprocess.TimeoutExpired as expired:
-        return "HANG", expired.stderr.decode() if expired.stderr else ""
+        return "HANG", expired.stderr.decode() if expired.stderr else "", 0
 
 
 def main():
@@ -99,6 +103,7 @@ def main():
         data = handle.read()
     rng = random.Random(1)
     faults = 0
+    before = coins(options.binary, options.seed_folder)
     for name, damaged in damages(data, rng, options.samples):
         if options.only and options.only not in name:
             continue
@@ -108,15 +113,18 @@ def main():
         with open(target, "wb") as handle:
             handle.write(damaged)
         damaged_digest = digest(target)
-        code, err = run_game(options.binary, folder, options.timeout)
+        code, err, gained = run_game(options.binary, folder, options.timeout)
         lines = [line for line in err.splitlines() if options.file.split(".")[0] in line or "saved" in line]
         copies = kept_copies(folder, damaged_digest, options.file)
         unchanged = os.path.isfile(target) and digest(target) == damaged_digest
+        now = coins(options.binary, folder)
+        progress = "all progress kept" if isinstance(before, int) and now == before + gained else \
+            f"coins {now}, {before} + {gained} expected"
         fault = code == "HANG" or (isinstance(code, int) and code < 0)
-        if not unchanged and not copies and damaged != data:
-            fault = True
-        print(f"{'FAULT ' if fault else ''}{name}: exit {code}, coins {coins(options.binary, folder)}, "
-              f"kept {copies or ('in place' if unchanged else 'nothing')}")
+        if not unchanged and not copies and damaged != data and progress != "all progress kept":
+            fault = True  # bytes that held something are gone and nothing came back
+        print(f"{'FAULT ' if fault else ''}{name}: exit {code}, {progress}, "
+              f"damaged bytes kept {copies or ('in place' if unchanged else 'nowhere')}")
         for line in lines[:3]:
             print(f"    {line[:300]}")
         faults += fault

@@ -36,10 +36,13 @@ Statement prepare(sqlite3* db, const char* sql) {
     return Statement(stmt);
 }
 
-// The seal: a CRC-32 over every key and value with their types and lengths, in key order.
-std::uint32_t sealOf(const PreferenceValues& values) {
+// The seal: a CRC-32 over the count of writes and every key and value with their types and lengths, in
+// key order.
+std::uint32_t sealOf(const PreferenceSnapshot& snapshot) {
     boost::crc_32_type crc;
     auto add = [&](const void* bytes, std::size_t size) { crc.process_bytes(bytes, size); };
+    add(&snapshot.generation, sizeof snapshot.generation);
+    const PreferenceValues& values = snapshot.values;
     auto addText = [&](std::string_view text) {
         const std::uint64_t size = text.size();
         add(&size, sizeof size);
@@ -74,8 +77,8 @@ Database openInMemory() {
 
 PreferenceBackup::PreferenceBackup(std::filesystem::path path) : path_(std::move(path)) {}
 
-PreferenceBackup::State PreferenceBackup::read(PreferenceValues& values, std::string& error) const {
-    values.clear();
+PreferenceBackup::State PreferenceBackup::read(PreferenceSnapshot& copy, std::string& error) const {
+    copy = {};
     struct stat info {};
     if (::lstat(path_.c_str(), &info) != 0) {
         if (errno == ENOENT) return State::absent;
@@ -129,16 +132,17 @@ PreferenceBackup::State PreferenceBackup::read(PreferenceValues& values, std::st
             return State::damaged;
         }
     }
-    Statement head = prepare(db.get(), "SELECT (SELECT user_version FROM pragma_user_version), crc FROM seal");
+    Statement head = prepare(db.get(), "SELECT (SELECT user_version FROM pragma_user_version), crc, generation FROM seal");
     if (!head || sqlite3_step(head.get()) != SQLITE_ROW ||
         sqlite3_column_int(head.get(), 0) != kBackupVersion) {
         error = "not a backup of the preferences";
         return State::damaged;
     }
     const auto sealed = static_cast<std::uint32_t>(sqlite3_column_int64(head.get(), 1));
-    PreferenceValues read;
+    PreferenceSnapshot read;
+    read.generation = sqlite3_column_int64(head.get(), 2);
     Statement rows = prepare(db.get(), "SELECT key, value FROM prefs");
-    if (!rows || PreferenceRows::readAll(rows.get(), read) != SQLITE_DONE) {
+    if (!rows || PreferenceRows::readAll(rows.get(), read.values) != SQLITE_DONE) {
         error = sqlite3_errmsg(db.get());
         return State::damaged;
     }
@@ -146,18 +150,18 @@ PreferenceBackup::State PreferenceBackup::read(PreferenceValues& values, std::st
         error = "its values do not match their checksum";
         return State::damaged;
     }
-    values = std::move(read);
+    copy = std::move(read);
     return State::ok;
 }
 
-bool PreferenceBackup::write(const PreferenceValues& values, std::string& error) const {
+bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& error) const {
     Database db = openInMemory();
     if (!db) {
         error = "out of memory";
         return false;
     }
     const std::string schema = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                               "CREATE TABLE seal (crc INTEGER NOT NULL);"
+                               "CREATE TABLE seal (crc INTEGER NOT NULL, generation INTEGER NOT NULL);"
                                "PRAGMA user_version = " +
                                std::to_string(kBackupVersion) + ";BEGIN";
     if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -166,7 +170,7 @@ bool PreferenceBackup::write(const PreferenceValues& values, std::string& error)
     }
     {
         Statement put = prepare(db.get(), "INSERT INTO prefs (key, value) VALUES (?1, ?2)");
-        for (const auto& [key, value] : values) {
+        for (const auto& [key, value] : snapshot.values) {
             sqlite3_reset(put.get());
             if (PreferenceRows::bindText(put.get(), 1, key) != SQLITE_OK ||
                 PreferenceRows::bindValue(put.get(), 2, value) != SQLITE_OK || sqlite3_step(put.get()) != SQLITE_DONE) {
@@ -174,8 +178,9 @@ bool PreferenceBackup::write(const PreferenceValues& values, std::string& error)
                 return false;
             }
         }
-        Statement seal = prepare(db.get(), "INSERT INTO seal (crc) VALUES (?1)");
-        sqlite3_bind_int64(seal.get(), 1, sealOf(values));
+        Statement seal = prepare(db.get(), "INSERT INTO seal (crc, generation) VALUES (?1, ?2)");
+        sqlite3_bind_int64(seal.get(), 1, sealOf(snapshot));
+        sqlite3_bind_int64(seal.get(), 2, snapshot.generation);
         if (sqlite3_step(seal.get()) != SQLITE_DONE ||
             sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -22,10 +23,10 @@ public:
 
     explicit PreferenceBackup(std::filesystem::path path);
 
-    // Reads the copy into values (left empty unless ok); error says why a copy is damaged.
-    State read(PreferenceValues& values, std::string& error) const;
-    // Replaces the copy with values, whole or not at all.
-    bool write(const PreferenceValues& values, std::string& error) const;
+    // Reads the copy (left empty unless ok); error says why a copy is damaged.
+    State read(PreferenceSnapshot& copy, std::string& error) const;
+    // Replaces the copy with snapshot, whole or not at all.
+    bool write(const PreferenceSnapshot& snapshot, std::string& error) const;
     // Renames a damaged copy to <file>.corrupt-<UTC> so a new one does not overwrite it.
     std::filesystem::path moveAside(std::string& error) const;
 

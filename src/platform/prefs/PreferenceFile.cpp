@@ -132,7 +132,6 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         version = sqlite3_column_int(read.get(), 0);
         objects = sqlite3_column_int(read.get(), 1);
     }
-    PreferenceValues read;
     if (version == 0 && objects == 0) {
         // A file SQLite has just made is empty until prepareForWriting gives it its table (a kill before
         // that commit is rolled back to empty as well). Bytes without a table are some other file, or
@@ -141,24 +140,46 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         if (::stat(path_.c_str(), &info) == 0 && info.st_size > 0)
             return damaged("not a preference store (" + std::to_string(info.st_size) + " bytes, no table)");
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        values = std::move(read);
+        values.clear();
+        generation_.reset();
         return Outcome::ok;
     }
     if (version != kSchemaVersion)
         return damaged(version == 0 ? "not a preference store"
                                     : "unknown preference store version " + std::to_string(version));
+    PreferenceSnapshot read;
+    if (Outcome outcome = readAll(read); outcome != Outcome::ok) return outcome;
+    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
+        return rollback(crc);
+    values = std::move(read.values);
+    return Outcome::ok;
+}
+
+// Inside a transaction: every row and the count of writes (absent in a file from before it was kept).
+PreferenceFile::Outcome PreferenceFile::readAll(PreferenceSnapshot& now) {
+    now = {};
+    generation_.reset();
     {
         Statement rows(db_, "SELECT key, value FROM prefs");
         if (rows.prepareResult() != SQLITE_OK) {
             if ((rows.prepareResult() & 0xff) == SQLITE_ERROR) return damaged("not a preference store");
             return rollback(rows.prepareResult());
         }
-        const int src = PreferenceRows::readAll(rows.get(), read);
+        const int src = PreferenceRows::readAll(rows.get(), now.values);
         if (src != SQLITE_DONE) return rollback(src);
     }
-    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
-        return rollback(crc);
-    values = std::move(read);
+    Statement count(db_, "SELECT seq FROM prefs_generation");
+    if (count.prepareResult() != SQLITE_OK) {
+        if ((count.prepareResult() & 0xff) == SQLITE_ERROR) return Outcome::ok;  // no table yet
+        return rollback(count.prepareResult());
+    }
+    const int src = sqlite3_step(count.get());
+    if (src == SQLITE_ROW) {
+        now.generation = sqlite3_column_int64(count.get(), 0);
+        generation_ = now.generation;
+    } else if (src != SQLITE_DONE) {
+        return rollback(src);
+    }
     return Outcome::ok;
 }
 
@@ -170,13 +191,15 @@ PreferenceFile::Outcome PreferenceFile::prepareForWriting() {
     // written into; setting it also proves that the file and its journal can be written.
     const char* create =
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS prefs_generation (seq INTEGER NOT NULL);"
+        "INSERT INTO prefs_generation (seq) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM prefs_generation);"
         "PRAGMA user_version = 1;";
     if (int rc = sqlite3_exec(db_, create, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     return Outcome::ok;
 }
 
-PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) {
+PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes, PreferenceSnapshot* after) {
     if (!db_) return Outcome::denied;
     if (replacedMeanwhile()) {
         error_ = "the file was replaced by another program";
@@ -208,6 +231,11 @@ PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) 
     }
     sqlite3_reset(put.get());
     sqlite3_reset(erase.get());
+    if (int rc = sqlite3_exec(db_, "UPDATE prefs_generation SET seq = seq + 1", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR)  // a file without the count is written all the same
+        return rollback(rc);
+    if (after)
+        if (Outcome outcome = readAll(*after); outcome != Outcome::ok) return outcome;
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     return Outcome::ok;
 }

@@ -190,7 +190,7 @@ std::vector<std::string> PreferenceStore::takeSavedKeys() {
     return writer_ ? writer_->takeSaved() : std::vector<std::string>();
 }
 
-std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
+std::string PreferenceStore::copyAside(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end() || !keptAside_.insert(std::string(key)).second) return {};
     const std::string base = std::string(key) + ".unreadable-" + FileAside::utcStamp();
@@ -198,6 +198,12 @@ std::string PreferenceStore::keepAside(std::string_view key, std::string_view re
     for (int n = 1; values_.find(aside) != values_.end(); ++n) aside = base + "-" + std::to_string(n);
     const PreferenceValue copy = it->second;
     changed(aside, copy);
+    return aside;
+}
+
+std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
+    const std::string aside = copyAside(key);
+    if (aside.empty()) return {};
     log("PreferenceStore: the saved " + std::string(key) + " could not be read (" + std::string(reason) +
         "); kept it as " + aside + " and went on without it");
     notice_ = "Part of your saved progress could not be read; the game went on without it and kept a copy.";
@@ -250,14 +256,14 @@ void PreferenceStore::open() {
     // The backup is read before the file: the file may turn out to be lost, and the backup is then
     // all there is.
     auto backup = std::make_unique<PreferenceBackup>(folder_ / PreferenceBackup::kFileName);
-    PreferenceValues backed;
+    PreferenceSnapshot backed;
     std::string backupError;
     const PreferenceBackup::State backupState = backup->read(backed, backupError);
-    const bool backupUsable = backupState == PreferenceBackup::State::ok && !backed.empty();
+    const bool backupUsable = backupState == PreferenceBackup::State::ok && !backed.values.empty();
     // Where a game that cannot save plays from: the backup when there is one, else defaults.
     auto playWithoutSaving = [&] {
         if (!backupUsable) return std::string("playing from defaults without saving");
-        values_ = backed;
+        values_ = backed.values;
         return "playing from the backup copy " + backup->path().string() + " without saving";
     };
 
@@ -319,46 +325,55 @@ void PreferenceStore::open() {
         std::string why;
         const std::filesystem::path aside = backup->moveAside(why);
         log("PreferenceStore: the backup copy " + backup->path().string() + " was unreadable (" + backupError +
-            "); " + (aside.empty() ? "it could not be moved aside (" + why + ") and is replaced" : "kept it as " + aside.string()) +
+            "); " +
+            (aside.empty() ? "it could not be moved aside (" + why + ") and is replaced"
+                           : "kept it as " + aside.string()) +
             " and made a new one from " + path_.string());
     }
-    writerBackup.stale = backupState != PreferenceBackup::State::ok;
     PreferenceValues onDisk = values_;
+    // A copy of the file as it is, made first thing, when there is none that matches it.
+    const PreferenceSnapshot asRead{onDisk, file->generation().value_or(0)};
+    if (backupState != PreferenceBackup::State::ok && !onDisk.empty()) writerBackup.initial = asRead;
     PreferenceChanges repairs;
     const bool lost = values_.empty() && backupUsable;
     if (lost) {
         // The file is gone, empty or was kept aside: everything comes back from the backup.
         repairs.clearAll = true;
-        for (const auto& [key, value] : backed) repairs.keys.emplace(key, value);
-        values_ = backed;
+        for (const auto& [key, value] : backed.values) repairs.keys.emplace(key, value);
+        values_ = backed.values;
         const std::string what = !keptAs.empty() ? "was unreadable (" + damage + "); kept it as " + keptAs + " and"
                                  : !existed      ? "was missing;"
-                                                 : "held nothing (" + std::to_string(backed.size()) + " values were expected);";
+                                                 : "held nothing (" + std::to_string(backed.values.size()) +
+                                                  " values were expected);";
         log("PreferenceStore: " + path_.string() + " " + what + " restored every value from the backup copy " +
             backup->path().string());
         notice_ = "Your save file was damaged; your progress was restored from its backup copy.";
-    } else if (backupState == PreferenceBackup::State::ok) {
-        // The backup is written just after the file, so they differ only when the game was ended between
-        // the two writes (the file is the newer) or one of them was changed behind the game's back. The
-        // file's values are used; the backup's differing ones are kept for a value the game cannot read.
-        for (const auto& [key, value] : backed) {
+    } else if (backupState == PreferenceBackup::State::ok && file->generation() &&
+               backed.generation >= *file->generation()) {
+        // The backup was made from the file's last write, so where they differ the file was changed
+        // behind the game's back (the backup's seal proves it is as written): the backup's value is
+        // used, the file's kept aside under another key.
+        std::string keys;
+        for (const auto& [key, value] : backed.values) {
             auto it = values_.find(key);
-            if (it == values_.end()) {
-                repairs.keys.emplace(key, value);
-                values_.emplace(key, value);
-            } else if (it->second != value) {
-                fallback_.emplace(key, value);
-            }
+            if (it != values_.end() && it->second == value) continue;
+            const std::string aside = copyAside(key);
+            keys += (keys.empty() ? "" : ", ") + key + (aside.empty() ? " (missing)" : " (kept as " + aside + ")");
+            changed(key, value);
         }
-        writerBackup.keep = fallback_;
-        if (!repairs.keys.empty()) {
-            std::string keys;
-            for (const auto& entry : repairs.keys) keys += (keys.empty() ? "" : ", ") + entry.first;
-            log("PreferenceStore: " + path_.string() + " was missing " + keys + "; took " +
-                (repairs.keys.size() == 1 ? "it" : "them") + " from the backup copy " + backup->path().string());
-            notice_ = "Part of your save file was lost; it was restored from its backup copy.";
+        if (!keys.empty()) {
+            log("PreferenceStore: " + path_.string() + " did not hold what was last saved in it for " + keys +
+                "; took the values from the backup copy " + backup->path().string());
+            notice_ = "Part of your save file was damaged; it was restored from its backup copy.";
         }
+    } else if (backupState == PreferenceBackup::State::ok) {
+        // The file is newer than the backup (the game ended between the two writes): the file's values
+        // are used; the backup's differing ones stay at hand for a value the game cannot read.
+        for (const auto& [key, value] : backed.values)
+            if (auto it = values_.find(key); it != values_.end() && it->second != value) fallback_.emplace(key, value);
+        writerBackup.initial = asRead;
     }
+    repairs.append(std::exchange(pending_, {}));
 
     if (!keptAs.empty() && !lost) {
         log("PreferenceStore: " + path_.string() + " was unreadable (" + damage + "); kept it as " + keptAs +

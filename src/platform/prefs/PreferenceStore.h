@@ -132,6 +132,8 @@ private:
     void notSaving(const std::string& line, std::string problem);
     void changed(std::string_view key, std::optional<PreferenceValue> value);
     void log(const std::string& line) const;
+    // Copies the value under key to a key of its own (once per key and run); returns the new key.
+    std::string copyAside(std::string_view key);
     // Installs the backup copy's value of key if it differs from the file's; at most once per key and run.
     std::optional<PreferenceValue> restoreFromBackup(std::string_view key);
 

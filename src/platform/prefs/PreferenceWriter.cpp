@@ -88,8 +88,8 @@ void PreferenceWriter::logOnce(const std::string& line) {
 }
 
 // One synced transaction; a file found damaged is moved aside and replaced by one holding all values.
-bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
-    PreferenceFile::Outcome outcome = file_->write(batch);
+bool PreferenceWriter::writeOnce(const PreferenceChanges& batch, PreferenceSnapshot* after) {
+    PreferenceFile::Outcome outcome = file_->write(batch, after);
     if (outcome == PreferenceFile::Outcome::damaged) {
         const std::string reason = file_->error();
         const bool replaced = file_->replacedMeanwhile();
@@ -105,7 +105,7 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
             PreferenceChanges everything;
             everything.clearAll = true;
             for (const auto& [key, value] : values_) everything.keys.emplace(key, value);
-            outcome = file_->write(everything);
+            outcome = file_->write(everything, after);
         }
         const std::string path = file_->path().string();
         if (outcome == PreferenceFile::Outcome::ok) {
@@ -127,24 +127,16 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
     return false;
 }
 
-void PreferenceWriter::writeBackup(const PreferenceChanges& batch) {
+void PreferenceWriter::writeBackup(const PreferenceSnapshot& snapshot) {
     if (!backup_.file) return;
-    if (batch.clearAll) backup_.keep.clear();
-    for (const auto& entry : batch.keys) backup_.keep.erase(entry.first);
-    PreferenceValues copy = values_;
-    for (const auto& [key, value] : backup_.keep) copy.insert_or_assign(key, value);
     std::string error;
-    if (backup_.file->write(copy, error)) {
-        backup_.stale = false;
-        return;
-    }
-    backup_.stale = true;
+    if (backup_.file->write(snapshot, error)) return;
     logOnce("PreferenceStore: the backup copy " + backup_.file->path().string() + " could not be written (" +
             error + "); the save file itself is up to date");
 }
 
 void PreferenceWriter::run() {
-    if (backup_.stale) writeBackup({});
+    if (backup_.initial) writeBackup(*std::exchange(backup_.initial, std::nullopt));
     std::unique_lock lock(mutex_);
     bool failedAfterStop = false;
     for (;;) {
@@ -156,8 +148,9 @@ void PreferenceWriter::run() {
         lock.unlock();
 
         batch.applyTo(values_);
-        const bool ok = writeOnce(batch);
-        if (ok) writeBackup(batch);
+        PreferenceSnapshot after;
+        const bool ok = writeOnce(batch, backup_.file ? &after : nullptr);
+        if (ok) writeBackup(after);
         std::string failure = ok ? std::string() : file_->error();
 
         lock.lock();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,18 +27,15 @@ namespace ringshot {
 // logged once per run. A file that turns out to be damaged while the game runs is moved aside and
 // everything the game holds is written to a fresh one.
 //
-// After each write the backup copy (when there is one) is replaced with every value, so it holds what
-// the file holds; values the backup had at the start that differ from the file's stay in it until the
-// game changes those keys, so a value damaged in the file that the game has not yet read never replaces
-// the good one in the backup.
+// After each write the backup copy (when there is one) is replaced with every value the file holds as
+// that write left it, read back in the write's own transaction.
 class PreferenceWriter {
 public:
     using LogFunction = std::function<void(const std::string& line)>;
 
     struct Backup {
         std::unique_ptr<PreferenceBackup> file;
-        PreferenceValues keep;  // the backup's own values of keys the file holds differently
-        bool stale = false;     // write the backup once at the start, before any change
+        std::optional<PreferenceSnapshot> initial;  // a copy to make at the start, before any change
     };
 
     // file is open and prepared for writing; values are what it holds.
@@ -64,8 +62,8 @@ public:
 
 private:
     void run();
-    bool writeOnce(const PreferenceChanges& batch);
-    void writeBackup(const PreferenceChanges& batch);
+    bool writeOnce(const PreferenceChanges& batch, PreferenceSnapshot* after);
+    void writeBackup(const PreferenceSnapshot& snapshot);
     void logOnce(const std::string& line);
 
     std::unique_ptr<PreferenceFile> file_;

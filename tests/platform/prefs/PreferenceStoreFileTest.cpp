@@ -498,6 +498,76 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
     }
 }
 
+TEST_F(PreferenceFile, WhereTheFileAndItsBackupDifferTheLastWriteDecides) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> change;
+        const char* expected;  // SHOPDATA as the store reads it
+        const char* keptAside;  // the file's own value, kept under another key; empty: nothing kept
+    };
+    const Case cases[] = {
+        {"a value changed in the file behind the game's back",
+         [](const fs::path& folder) {
+             execOn(folder / "prefs.sqlite", "UPDATE prefs SET value = 'coins and skinz' WHERE key = 'SHOPDATA'");
+         },
+         "coins and skins", "coins and skinz"},
+        {"a value deleted from the file behind the game's back",
+         [](const fs::path& folder) { execOn(folder / "prefs.sqlite", "DELETE FROM prefs WHERE key = 'SHOPDATA'"); },
+         "coins and skins", ""},
+        {"the game ended between writing the file and its backup",
+         [](const fs::path& folder) {
+             const std::string olderBackup = readBytes(folder / "prefs-backup.sqlite");
+             {
+                 PreferenceStore later(folder, quiet());
+                 later.SetString("SHOPDATA", "one more coin");
+                 ASSERT_TRUE(later.flush());
+             }
+             writeBytes(folder / "prefs-backup.sqlite", olderBackup);
+         },
+         "one more coin", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test::TempFolder where;
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetString("SHOPDATA", "coins and skins");
+            played.SetInt("TUTORIAL_CLEARED", 1);
+            ASSERT_TRUE(played.flush());
+        }
+        test.change(where.path());
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            EXPECT_EQ(store.GetString("SHOPDATA"), test.expected);
+            EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+            const bool restored = std::string(test.expected) == "coins and skins";
+            if (restored) {
+                ASSERT_THAT(capture.lines, SizeIs(1));
+                EXPECT_THAT(capture.lines[0], HasSubstr("took the values from the backup copy"));
+                EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+            } else {
+                EXPECT_THAT(capture.lines, SizeIs(0)) << "an ordinary end of the game is no damage";
+                EXPECT_EQ(store.loadNotice(), "");
+            }
+            EXPECT_TRUE(store.flush());
+        }
+        std::string kept;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key LIKE 'SHOPDATA.unreadable-%'", -1, &stmt, nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW) kept = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        EXPECT_EQ(kept, test.keptAside);
+        // The backup now matches the file: it alone gives the same values.
+        fs::remove(where.path() / "prefs.sqlite");
+        PreferenceStore fromBackup(where.path(), quiet());
+        EXPECT_EQ(fromBackup.GetString("SHOPDATA"), test.expected);
+    }
+}
+
 TEST_F(PreferenceFile, ADamagedBackupIsKeptAsideAndMadeAnewFromTheFile) {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
         {"garbage", [](const fs::path& backup) { writeBytes(backup, std::string(5000, 'g')); }},
@@ -863,6 +933,50 @@ TEST(PreferenceStoreKeepAside, AValueTheGameCannotUseSurvivesUnderItsOwnKey) {
     EXPECT_EQ(kept, (std::map<std::string, std::string>{{"RANKING_DATA", "blob:00FF10"},
                                                         {"SHOPDATA", "integer:3634"},
                                                         {"TUTORIAL_CLEARED", "text:31"}}));
+}
+
+TEST(PreferenceStoreKeepAside, ARecordTheGameCannotReadIsTakenFromAnOlderBackupThatHoldsAnother) {
+    test::TempFolder where;
+    {
+        PreferenceStore played(where.path(), quiet());
+        played.SetString("SHOPDATA", "coins: 64");
+        played.SetString("BEST_SCORE", "best: 900");
+        ASSERT_TRUE(played.flush());
+    }
+    // The game ends between its next write and the backup's (the backup stays one write behind), and
+    // then the file's records are damaged: the newer one no longer reads, the other does.
+    const std::string olderBackup = readBytes(where.path() / "prefs-backup.sqlite");
+    {
+        PreferenceStore later(where.path(), quiet());
+        later.SetString("SHOPDATA", "coins: 65");
+        later.SetString("BEST_SCORE", "best: 950");
+        ASSERT_TRUE(later.flush());
+    }
+    writeBytes(where.path() / "prefs-backup.sqlite", olderBackup);
+    execOn(where.path() / "prefs.sqlite", "UPDATE prefs SET value = 'coins: 6?' WHERE key = 'SHOPDATA'");
+
+    LogCapture log;
+    PreferenceStore store(where.path(), log.options());
+    auto reader = [](std::string prefix, std::string& into) {
+        return [prefix, &into](const std::string& text) -> std::optional<std::string> {
+            if (text.rfind(prefix, 0) != 0 || text.find('?') != std::string::npos) return std::string("unreadable");
+            into = text;
+            return std::nullopt;
+        };
+    };
+    std::string shop;
+    std::string best;
+    EXPECT_TRUE(store.readRecord("SHOPDATA", reader("coins: ", shop)));
+    EXPECT_EQ(shop, "coins: 64") << "the backup's older record beats none";
+    EXPECT_TRUE(store.readRecord("BEST_SCORE", reader("best: ", best)));
+    EXPECT_EQ(best, "best: 950") << "a record that reads is the file's, newer than the backup's";
+    EXPECT_EQ(store.GetString("SHOPDATA"), "coins: 64");
+    EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+    EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("took the saved SHOPDATA from the backup copy")));
+    std::string none;
+    EXPECT_FALSE(store.readRecord("SHOPDATA", reader("nothing matches ", none))) << "the backup is offered once";
+    EXPECT_FALSE(store.readRecord("ABSENT", reader("", none)));
+    EXPECT_EQ(none, "");
 }
 
 }  // namespace
