@@ -264,6 +264,7 @@ void PreferenceStore::open() {
     auto playWithoutSaving = [&] {
         if (!backupUsable) return std::string("playing from defaults without saving");
         values_ = backed.values;
+        notice_ = "Your progress was read from the save file's backup copy.";
         return "playing from the backup copy " + backup->path().string() + " without saving";
     };
 
