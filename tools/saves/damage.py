@@ -6,7 +6,7 @@
 SEED_FOLDER is a data folder a game has played in (coins, ranking, tutorial cleared); FILE is the name
 of the file in it to damage (prefs.sqlite, leaderboard.sqlite, leaderboard-credentials.json, ...).
 For each kind of damage the folder is copied, the file damaged, and `BINARY --headless --autoplay
---games 1` run on the copy with a time limit. One line per case: how the run ended, how long it took,
+--games 1` (or --autoplay-flow with --flow) run on the copy with a time limit. One line per case: how the run ended, how long it took,
 the coins on disk afterwards (from prefs.sqlite), which files were kept aside, and the game's own
 lines about the damage. A crash (a signal), a hang (the time limit) or a damaged file's bytes lost
 without a copy are marked FAULT.
@@ -73,8 +73,8 @@ def damages(data, rng, samples):
     return cases
 
 
-def run_game(binary, folder, timeout, as_user=None):
-    args = [binary, "--headless", "--autoplay", "--games", "1", "--data-dir", folder]
+def run_game(binary, folder, timeout, flow, as_user=None):
+    args = [binary, "--headless", "--autoplay-flow" if flow else "--autoplay", "--games", "1", "--data-dir", folder]
     if as_user:
         args = ["runuser", "-u", as_user, "--"] + args
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -98,6 +98,7 @@ def main():
     parser.add_argument("--samples", type=int, default=12)
     parser.add_argument("--only")
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--flow", action="store_true", help="play through the menus (the result screen, the leaderboard)")
     options = parser.parse_args()
     with open(os.path.join(options.seed_folder, options.file), "rb") as handle:
         data = handle.read()
@@ -113,7 +114,7 @@ def main():
         with open(target, "wb") as handle:
             handle.write(damaged)
         damaged_digest = digest(target)
-        code, err, gained = run_game(options.binary, folder, options.timeout)
+        code, err, gained = run_game(options.binary, folder, options.timeout, options.flow)
         lines = [line for line in err.splitlines() if options.file.split(".")[0] in line or "saved" in line]
         copies = kept_copies(folder, damaged_digest, options.file)
         unchanged = os.path.isfile(target) and digest(target) == damaged_digest

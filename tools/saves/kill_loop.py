@@ -15,6 +15,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -83,6 +84,35 @@ def run_once(binary, folder, seed, delay):
     return proc.returncode, saved, "".join(err)
 
 
+def first_starts(options):
+    """Each run: an empty folder, the game killed within its first half second, then a whole game."""
+    rng = random.Random(options.seed)
+    killed = 0
+    for run in range(options.runs):
+        folder = tempfile.mkdtemp(prefix="ringshot-first-")
+        delay = rng.uniform(0, 0.5)
+        code, _, _ = run_once(options.binary, folder, 1, delay)
+        killed += code == -signal.SIGKILL
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        env.pop("DISPLAY", None)
+        again = subprocess.run([options.binary, "--headless", "--autoplay", "--games", "1", "--data-dir", folder],
+                               capture_output=True, text=True, env=env)
+        odd = [line for line in again.stderr.splitlines()
+               if any(word in line for word in ("damaged", "unreadable", "could not", "cannot"))]
+        if again.returncode != 0 or odd:
+            print(f"run {run} (kill after {delay:.3f} s, folder {folder}): the start after it ended "
+                  f"{again.returncode}:\n{again.stderr}")
+            return 1
+        try:
+            read_store(folder)
+        except RuntimeError as error:
+            print(f"run {run}: {error}")
+            return 1
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"{options.runs} first starts, {killed} killed; every next start was a normal one")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
@@ -90,7 +120,11 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--folder")
     parser.add_argument("--max-delay", type=float, default=4.0)
+    parser.add_argument("--first-start", action="store_true",
+                        help="kill every run's first start on an empty folder instead, then start once more")
     options = parser.parse_args()
+    if options.first_start:
+        return first_starts(options)
     rng = random.Random(options.seed)
     folder = options.folder or tempfile.mkdtemp(prefix="ringshot-kills-")
     killed = 0

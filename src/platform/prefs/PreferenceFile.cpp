@@ -96,6 +96,17 @@ PreferenceFile::Outcome PreferenceFile::damaged(std::string reason) {
 
 PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
     close();
+    // Only a plain file (or a link to one) is opened: SQLite would create a file wherever a dangling
+    // link points, fail on a folder and wait forever on a pipe. Anything else is moved aside like a
+    // damaged file, which renames the entry itself and leaves whatever it points at alone.
+    struct stat entry {};
+    if (::lstat(path_.c_str(), &entry) == 0) {
+        struct stat target {};
+        if (::stat(path_.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+            error_ = S_ISLNK(entry.st_mode) ? "a link to no plain file" : "not a plain file";
+            return Outcome::damaged;
+        }
+    }
     rememberIdentity();
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -448,6 +449,19 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
     losses.push_back({"deleted", [](const fs::path& path) { fs::remove(path); }});
     losses.push_back({"emptied", [](const fs::path& path) { writeBytes(path, ""); }});
     losses.push_back({"cut to one byte", [](const fs::path& path) { writeBytes(path, "S"); }});
+    losses.push_back({"a folder in its place", [](const fs::path& path) {
+                          fs::remove(path);
+                          fs::create_directory(path);
+                          writeBytes(path / "inside", "kept too");
+                      }});
+    losses.push_back({"a link to nowhere", [](const fs::path& path) {
+                          fs::remove(path);
+                          fs::create_symlink(path.parent_path() / "never-made" / "prefs.sqlite", path);
+                      }});
+    losses.push_back({"a pipe in its place", [](const fs::path& path) {
+                          fs::remove(path);
+                          ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+                      }});
     losses.push_back({"replaced by an empty store", [](const fs::path& path) {
                           fs::remove(path);
                           execOn(path,
@@ -469,8 +483,11 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
             bad.name != std::string("emptied") && bad.name != std::string("cut to one byte"))
             fs::remove(path);  // the fixtures that make a file of their own start from none
         bad.make(path);
-        const bool hadBytes = fs::exists(path) && fs::file_size(path) > 0;
+        const bool hadBytes = fs::is_regular_file(path) && fs::file_size(path) > 0;
         const std::string badBytes = hadBytes ? readBytes(path) : std::string();
+        const fs::file_type kind = fs::symlink_status(path).type();
+        const bool odd = kind == fs::file_type::symlink || kind == fs::file_type::directory ||
+                         kind == fs::file_type::fifo;
 
         LogCapture capture;
         {
@@ -481,6 +498,13 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
             EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
             EXPECT_EQ(store.GetString("SHOPDATA"), "coins and skins");
             EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+            if (odd) {
+                const std::vector<fs::path> aside = asideFiles(where.path());
+                ASSERT_THAT(aside, SizeIs(1)) << "the odd entry is moved aside as it is";
+                EXPECT_EQ(fs::symlink_status(aside[0]).type(), kind);
+                EXPECT_FALSE(fs::exists(where.path() / "never-made")) << "nothing is made where a link points";
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the store is a plain file again";
+            }
             if (hadBytes && bad.name != std::string("replaced by an empty store")) {
                 const std::vector<fs::path> aside = asideFiles(where.path());
                 ASSERT_THAT(aside, SizeIs(1)) << "the damaged file is kept, not written over";
