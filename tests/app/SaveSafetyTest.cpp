@@ -59,6 +59,7 @@ struct Launch {
     std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: the disk fills at that size
     // Called with each line of standard output as it comes; returning true kills the game at once.
     std::function<bool(const std::string& line)> killWhen;
+    bool sizeSignalAsAShellLeavesIt = false;  // the limit's signal left to end the process (as `ulimit -f`)
 };
 
 // Starts the game binary (no display, no saves folder of the user's) and waits for it.
@@ -76,7 +77,8 @@ GameRun runGame(const Launch& launch) {
         unsetenv("RINGSHOT_DATA_DIR");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (launch.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN);  // the write then fails with an error instead of ending the process
+            // the write then fails with an error instead of ending the process
+            signal(SIGXFSZ, launch.sizeSignalAsAShellLeavesIt ? SIG_DFL : SIG_IGN);
             const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -396,6 +398,29 @@ TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
         const Result<PuzzleRankingData> table = decodeRecord<PuzzleRankingData>(after.GetString("RANKING_DATA"));
         ASSERT_TRUE(table);
         EXPECT_THAT(table->Datas, SizeIs(10));
+    }
+}
+
+TEST(SaveSafety, AFileSizeLimitIsAFullDiskNotACrash) {
+    test::TempFolder data;
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--games", "1", "--data-dir",
+                                           data.path().string()};
+    const GameRun first = runGame({args, std::nullopt, {}});
+    ASSERT_EQ(first.exitCode(), 0) << first.err;
+    PreferenceStore seeded(data.path(), quiet());
+    const std::string shopBefore = seeded.GetString("SHOPDATA");
+    seeded.close();
+    for (const rlim_t limit : {rlim_t{1024}, rlim_t{12 * 1024}}) {
+        SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+        Launch limited{args, limit, {}};
+        limited.sizeSignalAsAShellLeavesIt = true;
+        const GameRun run = runGame(limited);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n" << run.err;
+        EXPECT_EQ(run.exitCode(), 1) << "a run whose saves could not be written says so";
+        EXPECT_THAT(run.err, HasSubstr("is the disk full?"));
+        EXPECT_THAT(run.out, HasSubstr("\"coins\":")) << "the game was played to its end";
+        PreferenceStore after(data.path(), quiet());
+        EXPECT_EQ(after.GetString("SHOPDATA"), shopBefore) << "what was saved before is still there";
     }
 }
 

@@ -160,7 +160,9 @@ bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& er
         error = "out of memory";
         return false;
     }
-    const std::string schema = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    // Small pages keep the copy about as small as its values.
+    const std::string schema = "PRAGMA page_size = 1024;"
+                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
                                "CREATE TABLE seal (crc INTEGER NOT NULL, generation INTEGER NOT NULL);"
                                "PRAGMA user_version = " +
                                std::to_string(kBackupVersion) + ";BEGIN";

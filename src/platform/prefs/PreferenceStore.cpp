@@ -312,6 +312,13 @@ void PreferenceStore::open() {
             "the save file is in use by another program. Close it and restart the game");
         return;
     }
+    if (outcome == PreferenceFile::Outcome::failed) {
+        notSaving("PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
+                      "); your progress was read but nothing is saved this time. Free some space on the disk " +
+                      "and restart the game",
+                  "the save file cannot be written (is the disk full?). Free some space and restart the game");
+        return;
+    }
     if (outcome != PreferenceFile::Outcome::ok) {
         notSaving(
             "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
