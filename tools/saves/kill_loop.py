@@ -4,7 +4,8 @@ kill that everything it had reported as saved is still there and that the next s
 
     tools/saves/kill_loop.py BINARY [--runs N] [--seed S] [--folder DIR] [--max-delay SECONDS]
 
-Each run is `BINARY --headless --autoplay-flow --trace-state` on the same folder; the trace prints
+Each run is `BINARY --headless --autoplay-flow --trace-state` on the same folder (with --window, the
+real window on that X display, clicked and keyed at random by xdotool); the trace prints
 "saved KEY" once a change to KEY is on disk. After each kill the folder's store is read back (with the
 game's own `records decode`) and compared with what the run had reported: the coins never drop below
 what was on disk before plus one coin for every "saved SHOPDATA" during a game, a saved tutorial flag stays set, the
@@ -60,12 +61,53 @@ def summary(binary, values):
     return {"coins": coins, "rows": rows, "tutorial": values.get("TUTORIAL_CLEARED", 0)}
 
 
-def run_once(binary, folder, seed, delay):
-    args = [binary, "--headless", "--autoplay-flow", "--games", "3", "--seed", str(seed), "--data-dir",
-            folder, "--trace-state"]
+def poke_window(proc, rng, display):
+    """A player at 1280x720 until the process ends: to the settings, a volume dragged, a comfort choice
+    changed, back to the title (which saves them), now and then Escape on the title (quitting)."""
+    env = dict(os.environ, DISPLAY=display)
+    window = None
+    while proc.poll() is None and window is None:
+        found = subprocess.run(["xdotool", "search", "--pid", str(proc.pid)], capture_output=True, text=True,
+                               env=env).stdout.split()
+        window = found[0] if found else None
+        time.sleep(0.05)
+
+    def act(*steps):
+        for step in steps:
+            if proc.poll() is not None:
+                return
+            subprocess.run(["xdotool"] + [str(part) for part in step], capture_output=True, env=env)
+            time.sleep(0.05)
+
+    def click(x, y):
+        act(["mousemove", "--window", window, x, y], ["click", "1"])
+
+    while proc.poll() is None:
+        time.sleep(rng.uniform(1.0, 1.6))  # the title settles
+        click(473, 485)  # Settings
+        time.sleep(rng.uniform(0.6, 1.0))
+        act(["mousemove", "--window", window, 765, 237], ["mousedown", "1"],
+            ["mousemove", "--window", window, rng.randrange(520, 760), 237], ["mouseup", "1"])
+        click(rng.choice([510, 770]), rng.choice([387, 438, 488]))  # a comfort choice
+        click(640, 592)  # Back: saves and returns to the title
+        if rng.random() < 0.2:
+            time.sleep(1.2)
+            act(["key", "--window", window, "Escape"])  # on the title: quit
+
+
+def run_once(binary, folder, seed, delay, display=None):
+    if display:
+        args = [binary, "--size", "1280x720", "--seed", str(seed), "--data-dir", folder, "--trace-state"]
+    else:
+        args = [binary, "--headless", "--autoplay-flow", "--games", "3", "--seed", str(seed), "--data-dir",
+                folder, "--trace-state"]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("DISPLAY", None)
+    if display:
+        env["DISPLAY"] = display
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+    if display:
+        threading.Thread(target=poke_window, args=(proc, random.Random(seed), display), daemon=True).start()
     saved = []  # (key, screens at the time)
     screens = ""
     err = []
@@ -120,6 +162,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--folder")
     parser.add_argument("--max-delay", type=float, default=4.0)
+    parser.add_argument("--window", metavar="DISPLAY",
+                        help="play in the real window on this X display, clicked and keyed at random")
     parser.add_argument("--first-start", action="store_true",
                         help="kill every run's first start on an empty folder instead, then start once more")
     options = parser.parse_args()
@@ -128,12 +172,15 @@ def main():
     rng = random.Random(options.seed)
     folder = options.folder or tempfile.mkdtemp(prefix="ringshot-kills-")
     killed = 0
+    saves = {}
     before = summary(options.binary, read_store(folder))
     for run in range(options.runs):
         # Many kills early (the first start, the tutorial), the rest anywhere in three games.
         delay = rng.uniform(0, 0.3) if rng.random() < 0.25 else rng.uniform(0, options.max_delay)
         seed = rng.randrange(1, 1000)
-        code, saved, err = run_once(options.binary, folder, seed, delay)
+        code, saved, err = run_once(options.binary, folder, seed, delay, options.window)
+        for key, _ in saved:
+            saves[key] = saves.get(key, 0) + 1
         where = f"run {run} (seed {seed}, kill after {delay:.3f} s, folder {folder})"
         bad = [line for line in err.splitlines()
                if any(word in line for word in ("damaged", "unreadable", "could not", "cannot", "empty (0 bytes"))]
@@ -165,6 +212,7 @@ def main():
         before = after
     print(f"{options.runs} runs, {killed} killed, {before['coins']} coins and {before['rows']} ranking rows "
           f"at the end; every reported save survived ({folder})")
+    print("saves reported before the kills: " + ", ".join(f"{key} {count}" for key, count in sorted(saves.items())))
     return 0
 
 
