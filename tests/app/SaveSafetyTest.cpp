@@ -331,7 +331,8 @@ TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
 int coinsCollected(const GameRun& run) {
     int coins = 0;
     const std::regex coinField("\"coins\":([0-9]+)");
-    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), coinField); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), coinField);
+         it != std::sregex_iterator(); ++it)
         coins += std::stoi((*it)[1]);
     return coins;
 }
@@ -350,10 +351,10 @@ void execSql(const fs::path& file, const std::string& sql) {
 TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
     // One played folder; each case damages a copy of it and plays on.
     test::TempFolder played;
-    const GameRun first = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir",
-                                    played.path().string()},
-                                   std::nullopt,
-                                   {}});
+    const GameRun first =
+        runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", played.path().string()},
+                 std::nullopt,
+                 {}});
     ASSERT_EQ(first.exitCode(), 0) << first.err;
     const int coinsBefore = coinsCollected(first);
     ASSERT_GT(coinsBefore, 0);
@@ -368,11 +369,13 @@ TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
         {"cut to half", [&](const fs::path& f) { fs::resize_file(f / store, fs::file_size(f / store) / 2); }},
         {"zero bytes", [&](const fs::path& f) { fs::resize_file(f / store, 0); }},
         {"deleted", [&](const fs::path& f) { fs::remove(f / store); }},
-        {"garbage", [&](const fs::path& f) { std::ofstream(f / store, std::ios::trunc) << std::string(9000, '#'); }},
+        {"garbage",
+         [&](const fs::path& f) { std::ofstream(f / store, std::ios::trunc) << std::string(9000, '#'); }},
         {"the shop record replaced by the ranking's",
          [&](const fs::path& f) {
-             execSql(f / store, "UPDATE prefs SET value = (SELECT value FROM prefs WHERE key = 'RANKING_DATA') "
-                                "WHERE key = 'SHOPDATA'");
+             execSql(f / store,
+                     "UPDATE prefs SET value = (SELECT value FROM prefs WHERE key = 'RANKING_DATA') "
+                     "WHERE key = 'SHOPDATA'");
          }},
         {"the shop record replaced by a well-formed one with other coins",
          [&](const fs::path& f) {
@@ -382,20 +385,23 @@ TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         test::TempFolder data;
-        fs::copy(played.path(), data.path(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        fs::copy(played.path(), data.path(),
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         test.damage(data.path());
-        const GameRun second = runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir",
-                                         data.path().string()},
-                                        std::nullopt,
-                                        {}});
+        const GameRun second =
+            runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string()},
+                     std::nullopt,
+                     {}});
         EXPECT_EQ(second.exitCode(), 0) << second.err;
         EXPECT_THAT(second.err, HasSubstr("from the backup copy"));
-        EXPECT_THAT(second.out, HasSubstr("\"screens\":[\"TitleScene\"")) << "the tutorial is not played again";
+        EXPECT_THAT(second.out, HasSubstr("\"screens\":[\"TitleScene\""))
+            << "the tutorial is not played again";
         PreferenceStore after(data.path(), quiet());
         const Result<BlockSetData> shop = decodeRecord<BlockSetData>(after.GetString("SHOPDATA"));
         ASSERT_TRUE(shop);
         EXPECT_EQ(shop->_coinCount, coinsBefore + coinsCollected(second));
-        const Result<PuzzleRankingData> table = decodeRecord<PuzzleRankingData>(after.GetString("RANKING_DATA"));
+        const Result<PuzzleRankingData> table =
+            decodeRecord<PuzzleRankingData>(after.GetString("RANKING_DATA"));
         ASSERT_TRUE(table);
         EXPECT_THAT(table->Datas, SizeIs(10));
     }
@@ -403,8 +409,8 @@ TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
 
 TEST(SaveSafety, AFileSizeLimitIsAFullDiskNotACrash) {
     test::TempFolder data;
-    const std::vector<std::string> args = {"--headless", "--autoplay", "--games", "1", "--data-dir",
-                                           data.path().string()};
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--games",
+                                           "1",          "--data-dir", data.path().string()};
     const GameRun first = runGame({args, std::nullopt, {}});
     ASSERT_EQ(first.exitCode(), 0) << first.err;
     PreferenceStore seeded(data.path(), quiet());

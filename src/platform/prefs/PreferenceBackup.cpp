@@ -132,7 +132,8 @@ PreferenceBackup::State PreferenceBackup::read(PreferenceSnapshot& copy, std::st
             return State::damaged;
         }
     }
-    Statement head = prepare(db.get(), "SELECT (SELECT user_version FROM pragma_user_version), crc, generation FROM seal");
+    Statement head =
+        prepare(db.get(), "SELECT (SELECT user_version FROM pragma_user_version), crc, generation FROM seal");
     if (!head || sqlite3_step(head.get()) != SQLITE_ROW ||
         sqlite3_column_int(head.get(), 0) != kBackupVersion) {
         error = "not a backup of the preferences";
@@ -161,11 +162,12 @@ bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& er
         return false;
     }
     // Small pages keep the copy about as small as its values.
-    const std::string schema = "PRAGMA page_size = 1024;"
-                               "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                               "CREATE TABLE seal (crc INTEGER NOT NULL, generation INTEGER NOT NULL);"
-                               "PRAGMA user_version = " +
-                               std::to_string(kBackupVersion) + ";BEGIN";
+    const std::string schema =
+        "PRAGMA page_size = 1024;"
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE seal (crc INTEGER NOT NULL, generation INTEGER NOT NULL);"
+        "PRAGMA user_version = " +
+        std::to_string(kBackupVersion) + ";BEGIN";
     if (sqlite3_exec(db.get(), schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db.get());
         return false;
@@ -175,7 +177,8 @@ bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& er
         for (const auto& [key, value] : snapshot.values) {
             sqlite3_reset(put.get());
             if (PreferenceRows::bindText(put.get(), 1, key) != SQLITE_OK ||
-                PreferenceRows::bindValue(put.get(), 2, value) != SQLITE_OK || sqlite3_step(put.get()) != SQLITE_DONE) {
+                PreferenceRows::bindValue(put.get(), 2, value) != SQLITE_OK ||
+                sqlite3_step(put.get()) != SQLITE_DONE) {
                 error = sqlite3_errmsg(db.get());
                 return false;
             }
@@ -196,7 +199,8 @@ bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& er
         return false;
     }
     const bool wrote = AtomicFile::write(
-        path_, std::string_view(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size)), &error, 0600);
+        path_, std::string_view(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size)), &error,
+        0600);
     sqlite3_free(image);
     return wrote;
 }

@@ -46,7 +46,8 @@ int PreferenceRows::readAll(sqlite3_stmt* stmt, PreferenceValues& values) {
                 if (number >= INT_MIN && number <= INT_MAX)
                     values.insert_or_assign(std::move(key), PreferenceValue(static_cast<int>(number)));
                 else  // too wide for the game's integers: kept as the bytes of its decimal form
-                    values.insert_or_assign(std::move(key), PreferenceValue(PreferenceBlob{std::to_string(number)}));
+                    values.insert_or_assign(std::move(key),
+                                            PreferenceValue(PreferenceBlob{std::to_string(number)}));
                 break;
             }
             case SQLITE_FLOAT:

@@ -313,10 +313,11 @@ void PreferenceStore::open() {
         return;
     }
     if (outcome == PreferenceFile::Outcome::failed) {
-        notSaving("PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
-                      "); your progress was read but nothing is saved this time. Free some space on the disk " +
-                      "and restart the game",
-                  "the save file cannot be written (is the disk full?). Free some space and restart the game");
+        notSaving(
+            "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
+                "); your progress was read but nothing is saved this time. Free some space on the disk " +
+                "and restart the game",
+            "the save file cannot be written (is the disk full?). Free some space and restart the game");
         return;
     }
     if (outcome != PreferenceFile::Outcome::ok) {
@@ -332,8 +333,8 @@ void PreferenceStore::open() {
     if (backupState == PreferenceBackup::State::damaged) {
         std::string why;
         const std::filesystem::path aside = backup->moveAside(why);
-        log("PreferenceStore: the backup copy " + backup->path().string() + " was unreadable (" + backupError +
-            "); " +
+        log("PreferenceStore: the backup copy " + backup->path().string() + " was unreadable (" +
+            backupError + "); " +
             (aside.empty() ? "it could not be moved aside (" + why + ") and is replaced"
                            : "kept it as " + aside.string()) +
             " and made a new one from " + path_.string());
@@ -349,12 +350,12 @@ void PreferenceStore::open() {
         repairs.clearAll = true;
         for (const auto& [key, value] : backed.values) repairs.keys.emplace(key, value);
         values_ = backed.values;
-        const std::string what = !keptAs.empty() ? "was unreadable (" + damage + "); kept it as " + keptAs + " and"
-                                 : !existed      ? "was missing;"
-                                                 : "held nothing (" + std::to_string(backed.values.size()) +
-                                                  " values were expected);";
-        log("PreferenceStore: " + path_.string() + " " + what + " restored every value from the backup copy " +
-            backup->path().string());
+        const std::string what =
+            !keptAs.empty() ? "was unreadable (" + damage + "); kept it as " + keptAs + " and"
+            : !existed      ? "was missing;"
+                       : "held nothing (" + std::to_string(backed.values.size()) + " values were expected);";
+        log("PreferenceStore: " + path_.string() + " " + what +
+            " restored every value from the backup copy " + backup->path().string());
         notice_ = "Your save file was damaged; your progress was restored from its backup copy.";
     } else if (backupState == PreferenceBackup::State::ok && file->generation() &&
                backed.generation >= *file->generation()) {
@@ -366,7 +367,8 @@ void PreferenceStore::open() {
             auto it = values_.find(key);
             if (it != values_.end() && it->second == value) continue;
             const std::string aside = copyAside(key);
-            keys += (keys.empty() ? "" : ", ") + key + (aside.empty() ? " (missing)" : " (kept as " + aside + ")");
+            keys += (keys.empty() ? "" : ", ") + key +
+                    (aside.empty() ? " (missing)" : " (kept as " + aside + ")");
             changed(key, value);
         }
         if (!keys.empty()) {
@@ -378,7 +380,8 @@ void PreferenceStore::open() {
         // The file is newer than the backup (the game ended between the two writes): the file's values
         // are used; the backup's differing ones stay at hand for a value the game cannot read.
         for (const auto& [key, value] : backed.values)
-            if (auto it = values_.find(key); it != values_.end() && it->second != value) fallback_.emplace(key, value);
+            if (auto it = values_.find(key); it != values_.end() && it->second != value)
+                fallback_.emplace(key, value);
         writerBackup.initial = asRead;
     }
     repairs.append(std::exchange(pending_, {}));
@@ -386,8 +389,9 @@ void PreferenceStore::open() {
     if (!keptAs.empty() && !lost) {
         log("PreferenceStore: " + path_.string() + " was unreadable (" + damage + "); kept it as " + keptAs +
             " and started from defaults");
-        notice_ = "Your save file could not be read and there was no backup; the game started afresh. The "
-                  "damaged file is kept beside the new one.";
+        notice_ =
+            "Your save file could not be read and there was no backup; the game started afresh. The "
+            "damaged file is kept beside the new one.";
     } else if (!existed && !lost)
         log("PreferenceStore: no preferences at " + path_.string() + " yet; starting from defaults");
     else if (wasEmpty && !lost)
@@ -395,8 +399,8 @@ void PreferenceStore::open() {
             " was empty (0 bytes, as after a crash while it was first made); " + "starting from defaults");
     writerBackup.file = std::move(backup);
     writer_ = std::make_unique<PreferenceWriter>(
-        std::move(file), std::move(onDisk), [this](const std::string& line) { log(line); }, options_.retryPause,
-        std::move(writerBackup));
+        std::move(file), std::move(onDisk), [this](const std::string& line) { log(line); },
+        options_.retryPause, std::move(writerBackup));
     if (!repairs.empty()) writer_->submit(std::move(repairs));
 }
 
@@ -427,7 +431,8 @@ bool PreferenceStore::readRecord(std::string_view key, const RecordUse& use) {
     const std::string* text = restored ? std::get_if<std::string>(&*restored) : nullptr;
     if (!text || text->empty()) return false;
     if (const std::optional<std::string> why = use(*text)) {
-        log("PreferenceStore: the backup copy's " + std::string(key) + " could not be read either (" + *why + ")");
+        log("PreferenceStore: the backup copy's " + std::string(key) + " could not be read either (" + *why +
+            ")");
         return false;
     }
     return true;

@@ -462,12 +462,13 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
                           fs::remove(path);
                           ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
                       }});
-    losses.push_back({"replaced by an empty store", [](const fs::path& path) {
-                          fs::remove(path);
-                          execOn(path,
-                                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-                                 "PRAGMA user_version = 1;");
-                      }});
+    losses.push_back(
+        {"replaced by an empty store", [](const fs::path& path) {
+             fs::remove(path);
+             execOn(path,
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                    "PRAGMA user_version = 1;");
+         }});
     for (const BadFile& bad : losses) {
         SCOPED_TRACE(bad.name);
         test::TempFolder where;
@@ -486,8 +487,8 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
         const bool hadBytes = fs::is_regular_file(path) && fs::file_size(path) > 0;
         const std::string badBytes = hadBytes ? readBytes(path) : std::string();
         const fs::file_type kind = fs::symlink_status(path).type();
-        const bool odd = kind == fs::file_type::symlink || kind == fs::file_type::directory ||
-                         kind == fs::file_type::fifo;
+        const bool odd =
+            kind == fs::file_type::symlink || kind == fs::file_type::directory || kind == fs::file_type::fifo;
 
         LogCapture capture;
         {
@@ -502,8 +503,10 @@ TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBacku
                 const std::vector<fs::path> aside = asideFiles(where.path());
                 ASSERT_THAT(aside, SizeIs(1)) << "the odd entry is moved aside as it is";
                 EXPECT_EQ(fs::symlink_status(aside[0]).type(), kind);
-                EXPECT_FALSE(fs::exists(where.path() / "never-made")) << "nothing is made where a link points";
-                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the store is a plain file again";
+                EXPECT_FALSE(fs::exists(where.path() / "never-made"))
+                    << "nothing is made where a link points";
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)))
+                    << "the store is a plain file again";
             }
             if (hadBytes && bad.name != std::string("replaced by an empty store")) {
                 const std::vector<fs::path> aside = asideFiles(where.path());
@@ -526,17 +529,20 @@ TEST_F(PreferenceFile, WhereTheFileAndItsBackupDifferTheLastWriteDecides) {
     struct Case {
         const char* name;
         std::function<void(const fs::path& folder)> change;
-        const char* expected;  // SHOPDATA as the store reads it
+        const char* expected;   // SHOPDATA as the store reads it
         const char* keptAside;  // the file's own value, kept under another key; empty: nothing kept
     };
     const Case cases[] = {
         {"a value changed in the file behind the game's back",
          [](const fs::path& folder) {
-             execOn(folder / "prefs.sqlite", "UPDATE prefs SET value = 'coins and skinz' WHERE key = 'SHOPDATA'");
+             execOn(folder / "prefs.sqlite",
+                    "UPDATE prefs SET value = 'coins and skinz' WHERE key = 'SHOPDATA'");
          },
          "coins and skins", "coins and skinz"},
         {"a value deleted from the file behind the game's back",
-         [](const fs::path& folder) { execOn(folder / "prefs.sqlite", "DELETE FROM prefs WHERE key = 'SHOPDATA'"); },
+         [](const fs::path& folder) {
+             execOn(folder / "prefs.sqlite", "DELETE FROM prefs WHERE key = 'SHOPDATA'");
+         },
          "coins and skins", ""},
         {"the game ended between writing the file and its backup",
          [](const fs::path& folder) {
@@ -580,8 +586,10 @@ TEST_F(PreferenceFile, WhereTheFileAndItsBackupDifferTheLastWriteDecides) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key LIKE 'SHOPDATA.unreadable-%'", -1, &stmt, nullptr);
-        if (sqlite3_step(stmt) == SQLITE_ROW) kept = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key LIKE 'SHOPDATA.unreadable-%'", -1, &stmt,
+                           nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            kept = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         EXPECT_EQ(kept, test.keptAside);
@@ -605,8 +613,10 @@ TEST_F(PreferenceFile, ADamagedBackupIsKeptAsideAndMadeAnewFromTheFile) {
              writeBytes(backup, bytes);
          }},
         {"the store itself in its place",
-         [](const fs::path& backup) { fs::copy_file(backup.parent_path() / "prefs.sqlite", backup,
-                                                     fs::copy_options::overwrite_existing); }},
+         [](const fs::path& backup) {
+             fs::copy_file(backup.parent_path() / "prefs.sqlite", backup,
+                           fs::copy_options::overwrite_existing);
+         }},
         {"a folder in its place",
          [](const fs::path& backup) {
              fs::remove(backup);
@@ -983,7 +993,8 @@ TEST(PreferenceStoreKeepAside, ARecordTheGameCannotReadIsTakenFromAnOlderBackupT
     PreferenceStore store(where.path(), log.options());
     auto reader = [](std::string prefix, std::string& into) {
         return [prefix, &into](const std::string& text) -> std::optional<std::string> {
-            if (text.rfind(prefix, 0) != 0 || text.find('?') != std::string::npos) return std::string("unreadable");
+            if (text.rfind(prefix, 0) != 0 || text.find('?') != std::string::npos)
+                return std::string("unreadable");
             into = text;
             return std::nullopt;
         };
@@ -998,7 +1009,8 @@ TEST(PreferenceStoreKeepAside, ARecordTheGameCannotReadIsTakenFromAnOlderBackupT
     EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
     EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("took the saved SHOPDATA from the backup copy")));
     std::string none;
-    EXPECT_FALSE(store.readRecord("SHOPDATA", reader("nothing matches ", none))) << "the backup is offered once";
+    EXPECT_FALSE(store.readRecord("SHOPDATA", reader("nothing matches ", none)))
+        << "the backup is offered once";
     EXPECT_FALSE(store.readRecord("ABSENT", reader("", none)));
     EXPECT_EQ(none, "");
 }
