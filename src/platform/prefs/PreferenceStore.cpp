@@ -341,8 +341,12 @@ void PreferenceStore::open() {
     }
     PreferenceValues onDisk = values_;
     // A copy of the file as it is, made first thing, when there is none that matches it.
-    const PreferenceSnapshot asRead{onDisk, file->generation().value_or(0)};
-    if (backupState != PreferenceBackup::State::ok && !onDisk.empty()) writerBackup.initial = asRead;
+    auto copyFirstThing = [&] {
+        std::error_code unknown;
+        if (!onDisk.empty() && std::filesystem::file_size(path_, unknown) <= PreferenceBackup::kMaxBytes)
+            writerBackup.initial = PreferenceSnapshot{onDisk, file->generation().value_or(0)};
+    };
+    if (backupState != PreferenceBackup::State::ok) copyFirstThing();
     PreferenceChanges repairs;
     const bool lost = values_.empty() && backupUsable;
     if (lost) {
@@ -382,7 +386,7 @@ void PreferenceStore::open() {
         for (const auto& [key, value] : backed.values)
             if (auto it = values_.find(key); it != values_.end() && it->second != value)
                 fallback_.emplace(key, value);
-        writerBackup.initial = asRead;
+        copyFirstThing();
     }
     repairs.append(std::exchange(pending_, {}));
 

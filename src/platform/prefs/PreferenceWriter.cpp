@@ -1,5 +1,8 @@
 #include "platform/prefs/PreferenceWriter.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace ringshot {
@@ -129,6 +132,17 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch, PreferenceSnaps
 
 void PreferenceWriter::writeBackup(const PreferenceSnapshot& snapshot) {
     if (!backup_.file) return;
+    std::uintmax_t bytes = 0;
+    for (const auto& [key, value] : snapshot.values) {
+        bytes += key.size();
+        if (const std::string* text = std::get_if<std::string>(&value)) bytes += text->size();
+        if (const PreferenceBlob* blob = std::get_if<PreferenceBlob>(&value)) bytes += blob->bytes.size();
+    }
+    if (bytes > PreferenceBackup::kMaxBytes) {
+        logOnce("PreferenceStore: " + file_->path().string() + " is too large for a backup copy; it is " +
+                "saved without one");
+        return;
+    }
     std::string error;
     if (backup_.file->write(snapshot, error)) return;
     logOnce("PreferenceStore: the backup copy " + backup_.file->path().string() + " could not be written (" +
@@ -148,9 +162,17 @@ void PreferenceWriter::run() {
         lock.unlock();
 
         batch.applyTo(values_);
+        // A store grown past what a backup holds (filled by something else) is written without one:
+        // reading all of it back at every write would cost more than the copy is worth.
+        std::error_code sizeUnknown;
+        const std::uintmax_t size = std::filesystem::file_size(file_->path(), sizeUnknown);
+        const bool backedUp = backup_.file && (sizeUnknown || size <= PreferenceBackup::kMaxBytes);
+        if (backup_.file && !backedUp)
+            logOnce("PreferenceStore: " + file_->path().string() + " is too large for a backup copy; it is " +
+                    "saved without one");
         PreferenceSnapshot after;
-        const bool ok = writeOnce(batch, backup_.file ? &after : nullptr);
-        if (ok) writeBackup(after);
+        const bool ok = writeOnce(batch, backedUp ? &after : nullptr);
+        if (ok && backedUp) writeBackup(after);
         std::string failure = ok ? std::string() : file_->error();
 
         lock.lock();
