@@ -9,7 +9,8 @@ real window on that X display, clicked and keyed at random by xdotool); the trac
 "saved KEY" once a change to KEY is on disk. After each kill the folder's store is read back (with the
 game's own `records decode`) and compared with what the run had reported: the coins never drop below
 what was on disk before plus one coin for every "saved SHOPDATA" during a game, a saved tutorial flag stays set, the
-ranking never loses a row, and nothing was moved aside or reported damaged by the next start.
+ranking never loses a row, nothing was moved aside or reported damaged by the next start, and no more than
+one temporary file (the one a kill may leave) is ever in the folder.
 Exits 1 on the first broken promise, printing the run's seed and delay so it can be replayed.
 """
 import argparse
@@ -191,6 +192,10 @@ def main():
             killed += 1
         elif code != 0:
             print(f"{where}: ended with {code}\n{err}")
+            return 1
+        leftovers = [name for name in os.listdir(folder) if name.startswith(".prefs-backup.sqlite.")]
+        if len(leftovers) > 1:
+            print(f"{where}: temporary files pile up in the folder: {leftovers}")
             return 1
         try:
             after = summary(options.binary, read_store(folder))

@@ -205,6 +205,10 @@ bool PreferenceBackup::write(const PreferenceSnapshot& snapshot, std::string& er
     return wrote;
 }
 
+void PreferenceBackup::removeLeftovers() const {
+    AtomicFile::removeLeftovers(path_);
+}
+
 std::filesystem::path PreferenceBackup::moveAside(std::string& error) const {
     return FileAside::move(path_, "corrupt", error);
 }

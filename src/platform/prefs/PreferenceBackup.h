@@ -27,6 +27,8 @@ public:
     State read(PreferenceSnapshot& copy, std::string& error) const;
     // Replaces the copy with snapshot, whole or not at all.
     bool write(const PreferenceSnapshot& snapshot, std::string& error) const;
+    // Removes what a copy being made when the game was killed left behind.
+    void removeLeftovers() const;
     // Renames a damaged copy to <file>.corrupt-<UTC> so a new one does not overwrite it.
     std::filesystem::path moveAside(std::string& error) const;
 

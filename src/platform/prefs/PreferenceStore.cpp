@@ -330,6 +330,7 @@ void PreferenceStore::open() {
     }
 
     PreferenceWriter::Backup writerBackup;
+    backup->removeLeftovers();  // left by a kill; nothing else writes them (one copy of the game a folder)
     if (backupState == PreferenceBackup::State::damaged) {
         std::string why;
         const std::filesystem::path aside = backup->moveAside(why);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -598,6 +599,32 @@ TEST_F(PreferenceFile, WhereTheFileAndItsBackupDifferTheLastWriteDecides) {
         PreferenceStore fromBackup(where.path(), quiet());
         EXPECT_EQ(fromBackup.GetString("SHOPDATA"), test.expected);
     }
+}
+
+TEST_F(PreferenceFile, ABackupCutShortByAKillLeavesNothingBehind) {
+    {
+        PreferenceStore played(folder.path(), quiet());
+        played.SetInt("TUTORIAL_CLEARED", 1);
+        ASSERT_TRUE(played.flush());
+    }
+    // What a kill in the middle of replacing the backup leaves: its temporary file, whole or not.
+    const std::string backup = readBytes(folder.path() / "prefs-backup.sqlite");
+    writeBytes(folder.path() / ".prefs-backup.sqlite.k1ll3d", backup.substr(0, backup.size() / 2));
+    writeBytes(folder.path() / ".prefs-backup.sqlite.Wh0le1", backup);
+    // Not the game's: other names stay.
+    writeBytes(folder.path() / ".prefs-backup.sqlite.mine", "the player's");
+    writeBytes(folder.path() / "notes.txt", "the player's");
+    {
+        PreferenceStore store(folder.path(), log.options());
+        EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+        EXPECT_THAT(log.lines, SizeIs(0));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".prefs-backup.sqlite.mine", "notes.txt",
+                                               "prefs-backup.sqlite", "prefs.sqlite"}));
 }
 
 TEST_F(PreferenceFile, ADamagedBackupIsKeptAsideAndMadeAnewFromTheFile) {
