@@ -140,8 +140,13 @@ const std::vector<Screen>& screens() {
         // saved. (The lock is held to the end of the test run.)
         {"settings-save-warning", "Settings", [](Runtime& r) { waitShown(r, "SaveWarning"); },
          [](const std::filesystem::path& folder) {
+             struct Close {
+                 void operator()(sqlite3* db) const { sqlite3_close(db); }
+             };
+             static std::vector<std::unique_ptr<sqlite3, Close>> holders;
              sqlite3* holder = nullptr;
              sqlite3_open((folder / "prefs.sqlite").c_str(), &holder);
+             holders.emplace_back(holder);
              ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
          }},
         {"pause", "GameStage",
