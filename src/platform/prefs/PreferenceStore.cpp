@@ -304,28 +304,26 @@ void PreferenceStore::open() {
     }
 
     outcome = file->prepareForWriting();
-    if (outcome == PreferenceFile::Outcome::busy) {
-        notSaving(
-            "PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
-                "); your progress was read but nothing is saved this time. Close the other program and " +
-                "restart the game",
-            "the save file is in use by another program. Close it and restart the game");
-        return;
-    }
-    if (outcome == PreferenceFile::Outcome::failed) {
-        notSaving(
-            "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
-                "); your progress was read but nothing is saved this time. Free some space on the disk " +
-                "and restart the game",
-            "the save file cannot be written (is the disk full?). Free some space and restart the game");
-        return;
-    }
     if (outcome != PreferenceFile::Outcome::ok) {
-        notSaving(
-            "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
-                "); your progress was read but nothing is saved this time. Make the file and its folder " +
-                "writable and restart the game",
-            "the save file or its folder is read-only. Make them writable and restart the game");
+        struct Why {
+            const char* state;
+            const char* todo;
+            const char* problem;
+        };
+        const Why why =
+            outcome == PreferenceFile::Outcome::busy
+                ? Why{"is locked by another program", "Close the other program and restart the game",
+                      "the save file is in use by another program. Close it and restart the game"}
+            : outcome == PreferenceFile::Outcome::failed
+                ? Why{"can be read but not written", "Free some space on the disk and restart the game",
+                      "the save file cannot be written (is the disk full?). Free some space and restart the "
+                      "game"}
+                : Why{"can be read but not written",
+                      "Make the file and its folder writable and restart the game",
+                      "the save file or its folder is read-only. Make them writable and restart the game"};
+        notSaving("PreferenceStore: " + path_.string() + " " + why.state + " (" + file->error() +
+                      "); your progress was read but nothing is saved this time. " + why.todo,
+                  why.problem);
         return;
     }
 
