@@ -61,6 +61,17 @@ def call(port, method, path, body=None, token=None):
 
 
 def main():
+    servers = []
+    try:
+        return run(servers)
+    finally:
+        for proc in servers:  # a failed check leaves no server behind
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+
+def run(servers):
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
     parser.add_argument("--runs", type=int, default=20)
@@ -73,6 +84,7 @@ def main():
     file = options.file or os.path.join(tempfile.mkdtemp(prefix="ringshot-server-kills-"), "leaderboard.sqlite")
 
     proc, port, lines = start(options.server, file)
+    servers.append(proc)
     if not port:
         print("the server did not start:\n" + "".join(lines))
         return 1
@@ -120,6 +132,7 @@ def main():
             thread.join()
 
         proc, port, lines = start(options.server, file)
+        servers.append(proc)
         if not port:
             print(f"run {run}: the server did not start again after the kill:\n" + "".join(lines))
             return 1
