@@ -49,14 +49,14 @@ void PlatformResult::setSyncflag(bool synced) {
 
 RankingData PlatformResult::bestScore() {
     PreferenceStore& store = PreferenceStore::current();
-    const std::optional<std::string> stored = store.GetRecordText(KEY_BESTSCORE);
-    if (!stored) return noData();
-    auto row = decodeRecord<RankingData>(*stored);
-    if (!row) {
-        store.keepAside(KEY_BESTSCORE, row.error().message + "; counted as no best");
-        return noData();
-    }
-    return std::move(row).value();
+    std::optional<RankingData> best;
+    store.readRecord(KEY_BESTSCORE, [&](const std::string& text) -> std::optional<std::string> {
+        auto row = decodeRecord<RankingData>(text);
+        if (!row) return row.error().message + "; counted as no best";
+        best = std::move(row).value();
+        return std::nullopt;
+    });
+    return best ? *std::move(best) : noData();
 }
 
 void PlatformResult::setBestScore(const RankingData& row) {

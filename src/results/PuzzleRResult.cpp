@@ -130,15 +130,16 @@ void PuzzleRResult::NameEditCompleted() {
 
 void PuzzleRResult::_loadRankingData() {
     PreferenceStore& store = PreferenceStore::current();
-    if (const std::optional<std::string> stored = store.GetRecordText(KEY_SAVE)) {
-        auto table = decodeRecord<PuzzleRankingData>(*stored);
-        if (table) {
-            m_RankingData = std::move(table).value();
-            m_RankingData.Sort();
-            _saveRankingData();
-            return;
-        }
-        store.keepAside(KEY_SAVE, table.error().message + "; starting a fresh table");
+    const bool read = store.readRecord(KEY_SAVE, [&](const std::string& text) -> std::optional<std::string> {
+        auto table = decodeRecord<PuzzleRankingData>(text);
+        if (!table) return table.error().message + "; starting a fresh table";
+        m_RankingData = std::move(table).value();
+        return std::nullopt;
+    });
+    if (read) {
+        m_RankingData.Sort();
+        _saveRankingData();
+        return;
     }
     m_RankingData = PuzzleRankingData{};
     m_RankingData.makeDummyCount(m_RankingView ? m_RankingView->RowCount() : PuzzleRankingData::kMaxRows);

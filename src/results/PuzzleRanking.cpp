@@ -12,14 +12,13 @@ namespace ringshot {
 
 void PuzzleRanking::LoadData() {
     PreferenceStore& store = PreferenceStore::current();
-    if (const std::optional<std::string> stored = store.GetRecordText(KEY_SAVE)) {
-        auto table = decodeRecord<PuzzleRankingData>(*stored);
-        if (table) {
-            m_RankingData = std::move(table).value();
-            return;
-        }
-        store.keepAside(KEY_SAVE, table.error().message + "; starting a fresh table");
-    }
+    const bool read = store.readRecord(KEY_SAVE, [&](const std::string& text) -> std::optional<std::string> {
+        auto table = decodeRecord<PuzzleRankingData>(text);
+        if (!table) return table.error().message + "; starting a fresh table";
+        m_RankingData = std::move(table).value();
+        return std::nullopt;
+    });
+    if (read) return;
     m_RankingData = PuzzleRankingData{};
     m_RankingData.makeDummyCount(View ? View->RowCount() : PuzzleRankingData::kMaxRows);
     SaveData();

@@ -59,6 +59,7 @@ struct Launch {
     std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to: the disk fills at that size
     // Called with each line of standard output as it comes; returning true kills the game at once.
     std::function<bool(const std::string& line)> killWhen;
+    bool sizeSignalAsAShellLeavesIt = false;  // the limit's signal left to end the process (as `ulimit -f`)
 };
 
 // Starts the game binary (no display, no saves folder of the user's) and waits for it.
@@ -76,7 +77,8 @@ GameRun runGame(const Launch& launch) {
         unsetenv("RINGSHOT_DATA_DIR");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (launch.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN);  // the write then fails with an error instead of ending the process
+            // the write then fails with an error instead of ending the process
+            signal(SIGXFSZ, launch.sizeSignalAsAShellLeavesIt ? SIG_DFL : SIG_IGN);
             const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
@@ -322,6 +324,109 @@ TEST(SaveSafety, EachUnreadableRecordValueIsKeptAsideWithOneLine) {
                 EXPECT_EQ(after.GetString(copies[0]), std::get<std::string>(damage.expectedCopy));
             }
         }
+    }
+}
+
+// The coins a flow run collected, from its one line per game.
+int coinsCollected(const GameRun& run) {
+    int coins = 0;
+    const std::regex coinField("\"coins\":([0-9]+)");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), coinField);
+         it != std::sregex_iterator(); ++it)
+        coins += std::stoi((*it)[1]);
+    return coins;
+}
+
+void execSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST(SaveSafety, ASaveFileDamagedBetweenRunsLosesNoProgress) {
+    // One played folder; each case damages a copy of it and plays on.
+    test::TempFolder played;
+    const GameRun first =
+        runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", played.path().string()},
+                 std::nullopt,
+                 {}});
+    ASSERT_EQ(first.exitCode(), 0) << first.err;
+    const int coinsBefore = coinsCollected(first);
+    ASSERT_GT(coinsBefore, 0);
+    BlockSetData forged;
+    forged._coinCount = 9999;
+    const std::string forgedShop = encodeRecord(forged);
+    const fs::path store = "prefs.sqlite";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& folder)> damage;
+    } cases[] = {
+        {"cut to half", [&](const fs::path& f) { fs::resize_file(f / store, fs::file_size(f / store) / 2); }},
+        {"zero bytes", [&](const fs::path& f) { fs::resize_file(f / store, 0); }},
+        {"deleted", [&](const fs::path& f) { fs::remove(f / store); }},
+        {"garbage",
+         [&](const fs::path& f) { std::ofstream(f / store, std::ios::trunc) << std::string(9000, '#'); }},
+        {"the shop record replaced by the ranking's",
+         [&](const fs::path& f) {
+             execSql(f / store,
+                     "UPDATE prefs SET value = (SELECT value FROM prefs WHERE key = 'RANKING_DATA') "
+                     "WHERE key = 'SHOPDATA'");
+         }},
+        {"the shop record replaced by a well-formed one with other coins",
+         [&](const fs::path& f) {
+             execSql(f / store, "UPDATE prefs SET value = '" + forgedShop + "' WHERE key = 'SHOPDATA'");
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        test::TempFolder data;
+        fs::copy(played.path(), data.path(),
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        test.damage(data.path());
+        const GameRun second =
+            runGame({{"--headless", "--autoplay-flow", "--games", "1", "--data-dir", data.path().string()},
+                     std::nullopt,
+                     {}});
+        EXPECT_EQ(second.exitCode(), 0) << second.err;
+        EXPECT_THAT(second.err, HasSubstr("from the backup copy"));
+        EXPECT_THAT(second.out, HasSubstr("\"screens\":[\"TitleScene\""))
+            << "the tutorial is not played again";
+        PreferenceStore after(data.path(), quiet());
+        const Result<BlockSetData> shop = decodeRecord<BlockSetData>(after.GetString("SHOPDATA"));
+        ASSERT_TRUE(shop);
+        EXPECT_EQ(shop->_coinCount, coinsBefore + coinsCollected(second));
+        const Result<PuzzleRankingData> table =
+            decodeRecord<PuzzleRankingData>(after.GetString("RANKING_DATA"));
+        ASSERT_TRUE(table);
+        EXPECT_THAT(table->Datas, SizeIs(10));
+    }
+}
+
+TEST(SaveSafety, AFileSizeLimitIsAFullDiskNotACrash) {
+    test::TempFolder data;
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--games",
+                                           "1",          "--data-dir", data.path().string()};
+    const GameRun first = runGame({args, std::nullopt, {}});
+    ASSERT_EQ(first.exitCode(), 0) << first.err;
+    PreferenceStore seeded(data.path(), quiet());
+    const std::string shopBefore = seeded.GetString("SHOPDATA");
+    seeded.close();
+    for (const rlim_t limit : {rlim_t{1024}, rlim_t{12 * 1024}}) {
+        SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+        Launch limited{args, limit, {}};
+        limited.sizeSignalAsAShellLeavesIt = true;
+        const GameRun run = runGame(limited);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n" << run.err;
+        EXPECT_EQ(run.exitCode(), 1) << "a run whose saves could not be written says so";
+        EXPECT_THAT(run.err, HasSubstr("is the disk full?"));
+        EXPECT_THAT(run.out, HasSubstr("\"coins\":")) << "the game was played to its end";
+        PreferenceStore after(data.path(), quiet());
+        EXPECT_EQ(after.GetString("SHOPDATA"), shopBefore) << "what was saved before is still there";
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,10 +136,18 @@ const std::vector<Screen>& screens() {
              shop->GetComponent<MenuButton>()->m_Action.raise();
              waitShown(r, "FakeShopRoot");
          }},
-        // A preference file that cannot be opened: the settings say that progress is not being saved.
+        // A preference file another program keeps locked: the settings say that progress is not being
+        // saved. (The lock is held to the end of the test run.)
         {"settings-save-warning", "Settings", [](Runtime& r) { waitShown(r, "SaveWarning"); },
          [](const std::filesystem::path& folder) {
-             std::filesystem::create_directories(folder / "prefs.sqlite" / "in-the-way");
+             struct Close {
+                 void operator()(sqlite3* db) const { sqlite3_close(db); }
+             };
+             static std::vector<std::unique_ptr<sqlite3, Close>> holders;
+             sqlite3* holder = nullptr;
+             sqlite3_open((folder / "prefs.sqlite").c_str(), &holder);
+             holders.emplace_back(holder);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
          }},
         {"pause", "GameStage",
          [](Runtime& r) {

@@ -49,14 +49,12 @@ void BlockPrefabInstance::loadShopData() {
     loaded_ = true;
     m_ShopData = BlockSetData{};
     PreferenceStore& store = PreferenceStore::current();
-    const std::optional<std::string> text = store.GetRecordText(KEY_SHOPDATA);
-    if (!text) return;
-    Result<BlockSetData> record = decodeRecord<BlockSetData>(*text);
-    if (!record) {
-        store.keepAside(KEY_SHOPDATA, record.error().message + "; starting from a fresh record");
-        return;
-    }
-    m_ShopData = std::move(record).value();
+    store.readRecord(KEY_SHOPDATA, [](const std::string& text) -> std::optional<std::string> {
+        Result<BlockSetData> record = decodeRecord<BlockSetData>(text);
+        if (!record) return record.error().message + "; starting from a fresh record";
+        m_ShopData = std::move(record).value();
+        return std::nullopt;
+    });
 }
 
 BlockSetData& BlockPrefabInstance::ShopData() {

@@ -6,6 +6,7 @@
 
 #include "content/audio/SoundLibrary.h"
 #include "frontend/title/PuzzleRTitle.h"
+#include "frontend/title/SaveNotice.h"
 #include "frontend/title/TitleBlockMenu.h"
 #include "frontend/title/TitleIdleMotion.h"
 #include "frontend/title/TitleLogo.h"
@@ -114,6 +115,8 @@ void buildTitleScene(SceneBuildContext& context) {
     GameObject* exitMenu = GameObject::Create("ExitMenu", menu->transform());
     MenuPieces::label("Label", exitMenu->transform(), "Exit", MenuPieces::kBodyLine);
     title->ExitMenu = exitMenu;
+    // Under the panel: what happened to the saved progress, when something did.
+    SaveNotice::addTo(menu->transform(), vec3(0.0f, 0.28f, -0.01f), 2.6f);
 
     // A piece per row, so the background read spreads over frames.
     for (int row = 0; row < 2; ++row) {

@@ -15,12 +15,12 @@ namespace ringshot {
 void ComfortDataApply::LoadData() {
     PreferenceStore& store = PreferenceStore::current();
     Data = ComfortData{};
-    const std::optional<std::string> text = store.GetRecordText(COMFORTDATA_KEY);
-    if (!text) return;
-    if (std::optional<ComfortData> record = ComfortData::fromJson(*text))
+    store.readRecord(COMFORTDATA_KEY, [](const std::string& text) -> std::optional<std::string> {
+        std::optional<ComfortData> record = ComfortData::fromJson(text);
+        if (!record) return "not a comfort record; using the defaults";
         Data = *record;
-    else
-        store.keepAside(COMFORTDATA_KEY, "not a comfort record; using the defaults");
+        return std::nullopt;
+    });
 }
 
 void ComfortDataApply::SaveData() {

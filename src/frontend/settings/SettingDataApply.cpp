@@ -36,18 +36,14 @@ AudioMixer* SettingDataApply::resolveMixer(AudioMixer* mixer) {
 void SettingDataApply::LoadData() {
     PreferenceStore& store = PreferenceStore::current();
     Data = SettingData{1.0f, 1.0f};
-    const std::optional<std::string> text = store.GetRecordText(SETTINGDATA_KEY);
-    if (!text) return;
-    Result<SettingData> record = decodeRecord<SettingData>(*text);
-    if (!record) {
-        store.keepAside(SETTINGDATA_KEY, record.error().message + "; using full volume");
-        return;
-    }
-    if (!plausible(record->MusicVolume) || !plausible(record->SFXVolume)) {
-        store.keepAside(SETTINGDATA_KEY, "a volume outside 0 to 1; using full volume");
-        return;
-    }
-    Data = record.value();
+    store.readRecord(SETTINGDATA_KEY, [](const std::string& text) -> std::optional<std::string> {
+        Result<SettingData> record = decodeRecord<SettingData>(text);
+        if (!record) return record.error().message + "; using full volume";
+        if (!plausible(record->MusicVolume) || !plausible(record->SFXVolume))
+            return "a volume outside 0 to 1; using full volume";
+        Data = record.value();
+        return std::nullopt;
+    });
 }
 
 void SettingDataApply::SaveData(float music, float sfx) {

@@ -17,11 +17,39 @@ std::string reason(int code) {
 
 }  // namespace
 
+namespace {
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// The temporary file's name: hidden, the file's own name, and mkostemp's six characters.
+std::string temporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+}  // namespace
+
+int AtomicFile::removeLeftovers(const std::filesystem::path& path) {
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folderOf(path), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec) && !it->is_symlink(ec)) {
+            std::error_code gone;
+            removed += std::filesystem::remove(it->path(), gone) ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
 bool AtomicFile::write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                        mode_t mode) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    const std::filesystem::path folder = folderOf(path);
+    std::string pattern = (folder / (temporaryPrefix(path) + "XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = "cannot write " + path.string() + ": " + reason(errno);

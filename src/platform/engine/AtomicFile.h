@@ -16,6 +16,9 @@ public:
     // mode: the new file's permissions (exactly these, whatever the umask).
     static bool write(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                       mode_t mode = 0644);
+    // Removes the temporary files a write of path left when its process was killed half-way (they are
+    // never the only copy: the old file stays until the rename). Returns how many went.
+    static int removeLeftovers(const std::filesystem::path& path);
 };
 
 }  // namespace ringshot

@@ -3,9 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <climits>
-
 #include "platform/engine/FileAside.h"
+#include "platform/prefs/PreferenceRows.h"
 
 namespace ringshot {
 
@@ -30,20 +29,10 @@ private:
     int rc_;
 };
 
-int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const int bytes = sqlite3_column_bytes(stmt, column);
     return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-std::string columnBlob(sqlite3_stmt* stmt, int column) {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
 }
 
 }  // namespace
@@ -107,6 +96,17 @@ PreferenceFile::Outcome PreferenceFile::damaged(std::string reason) {
 
 PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
     close();
+    // Only a plain file (or a link to one) is opened: SQLite would create a file wherever a dangling
+    // link points, fail on a folder and wait forever on a pipe. Anything else is moved aside like a
+    // damaged file, which renames the entry itself and leaves whatever it points at alone.
+    struct stat entry {};
+    if (::lstat(path_.c_str(), &entry) == 0) {
+        struct stat target {};
+        if (::stat(path_.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) {
+            error_ = S_ISLNK(entry.st_mode) ? "a link to no plain file" : "not a plain file";
+            return Outcome::damaged;
+        }
+    }
     rememberIdentity();
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -143,53 +143,54 @@ PreferenceFile::Outcome PreferenceFile::open(PreferenceValues& values) {
         version = sqlite3_column_int(read.get(), 0);
         objects = sqlite3_column_int(read.get(), 1);
     }
-    PreferenceValues read;
-    if (version == 0 && objects == 0) {  // a new (or empty) file: prepareForWriting gives it its table
+    if (version == 0 && objects == 0) {
+        // A file SQLite has just made is empty until prepareForWriting gives it its table (a kill before
+        // that commit is rolled back to empty as well). Bytes without a table are some other file, or
+        // one cut short: kept, not written over.
+        struct stat info {};
+        if (::stat(path_.c_str(), &info) == 0 && info.st_size > 0)
+            return damaged("not a preference store (" + std::to_string(info.st_size) + " bytes, no table)");
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        values = std::move(read);
+        values.clear();
+        generation_.reset();
         return Outcome::ok;
     }
     if (version != kSchemaVersion)
         return damaged(version == 0 ? "not a preference store"
                                     : "unknown preference store version " + std::to_string(version));
+    PreferenceSnapshot read;
+    if (Outcome outcome = readAll(read); outcome != Outcome::ok) return outcome;
+    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
+        return rollback(crc);
+    values = std::move(read.values);
+    return Outcome::ok;
+}
+
+// Inside a transaction: every row and the count of writes (absent in a file from before it was kept).
+PreferenceFile::Outcome PreferenceFile::readAll(PreferenceSnapshot& now) {
+    now = {};
+    generation_.reset();
     {
         Statement rows(db_, "SELECT key, value FROM prefs");
         if (rows.prepareResult() != SQLITE_OK) {
             if ((rows.prepareResult() & 0xff) == SQLITE_ERROR) return damaged("not a preference store");
             return rollback(rows.prepareResult());
         }
-        int src;
-        while ((src = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            std::string key = columnText(rows.get(), 0);
-            switch (sqlite3_column_type(rows.get(), 1)) {
-                case SQLITE_INTEGER: {
-                    const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-                    if (number >= INT_MIN && number <= INT_MAX)
-                        read.insert_or_assign(std::move(key), PreferenceValue(static_cast<int>(number)));
-                    else  // too wide for the game's integers: kept as the bytes of its decimal form
-                        read.insert_or_assign(std::move(key),
-                                              PreferenceValue(PreferenceBlob{std::to_string(number)}));
-                    break;
-                }
-                case SQLITE_FLOAT:
-                    read.insert_or_assign(
-                        std::move(key),
-                        PreferenceValue(static_cast<float>(sqlite3_column_double(rows.get(), 1))));
-                    break;
-                case SQLITE_TEXT:
-                    read.insert_or_assign(std::move(key), PreferenceValue(columnText(rows.get(), 1)));
-                    break;
-                default:  // written by something else; kept, though no getter hands it out
-                    read.insert_or_assign(std::move(key),
-                                          PreferenceValue(PreferenceBlob{columnBlob(rows.get(), 1)}));
-                    break;
-            }
-        }
+        const int src = PreferenceRows::readAll(rows.get(), now.values);
         if (src != SQLITE_DONE) return rollback(src);
     }
-    if (int crc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); crc != SQLITE_OK)
-        return rollback(crc);
-    values = std::move(read);
+    Statement count(db_, "SELECT seq FROM prefs_generation");
+    if (count.prepareResult() != SQLITE_OK) {
+        if ((count.prepareResult() & 0xff) == SQLITE_ERROR) return Outcome::ok;  // no table yet
+        return rollback(count.prepareResult());
+    }
+    const int src = sqlite3_step(count.get());
+    if (src == SQLITE_ROW) {
+        now.generation = sqlite3_column_int64(count.get(), 0);
+        generation_ = now.generation;
+    } else if (src != SQLITE_DONE) {
+        return rollback(src);
+    }
     return Outcome::ok;
 }
 
@@ -201,13 +202,15 @@ PreferenceFile::Outcome PreferenceFile::prepareForWriting() {
     // written into; setting it also proves that the file and its journal can be written.
     const char* create =
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE IF NOT EXISTS prefs_generation (seq INTEGER NOT NULL);"
+        "INSERT INTO prefs_generation (seq) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM prefs_generation);"
         "PRAGMA user_version = 1;";
     if (int rc = sqlite3_exec(db_, create, nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     return Outcome::ok;
 }
 
-PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) {
+PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes, PreferenceSnapshot* after) {
     if (!db_) return Outcome::denied;
     if (replacedMeanwhile()) {
         error_ = "the file was replaced by another program";
@@ -231,25 +234,19 @@ PreferenceFile::Outcome PreferenceFile::write(const PreferenceChanges& changes) 
         sqlite3_stmt* stmt = value ? put.get() : erase.get();
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        int rc = bindText(stmt, 1, key);
-        if (rc == SQLITE_OK && value) {
-            if (const int* number = std::get_if<int>(&*value))
-                rc = sqlite3_bind_int(stmt, 2, *number);
-            else if (const float* real = std::get_if<float>(&*value))
-                rc = sqlite3_bind_double(stmt, 2, static_cast<double>(*real));
-            else if (const std::string* text = std::get_if<std::string>(&*value))
-                rc = bindText(stmt, 2, *text);
-            else {
-                const std::string& bytes = std::get<PreferenceBlob>(*value).bytes;
-                rc = sqlite3_bind_blob64(stmt, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-            }
-        }
+        int rc = PreferenceRows::bindText(stmt, 1, key);
+        if (rc == SQLITE_OK && value) rc = PreferenceRows::bindValue(stmt, 2, *value);
         if (rc != SQLITE_OK) return rollback(rc);
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return rollback(rc);
     }
     sqlite3_reset(put.get());
     sqlite3_reset(erase.get());
+    if (int rc = sqlite3_exec(db_, "UPDATE prefs_generation SET seq = seq + 1", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK && (rc & 0xff) != SQLITE_ERROR)  // a file without the count is written all the same
+        return rollback(rc);
+    if (after)
+        if (Outcome outcome = readAll(*after); outcome != Outcome::ok) return outcome;
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return rollback(rc);
     return Outcome::ok;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/prefs/PreferenceChanges.h"
@@ -34,7 +35,11 @@ public:
     Outcome open(PreferenceValues& values);
     // Proves the file can be written, by a real (harmless) write, and gives a new file its table.
     Outcome prepareForWriting();
-    Outcome write(const PreferenceChanges& changes);
+    // Writes changes in one transaction that also counts the write; after, when given, gets every value
+    // and the count as the transaction leaves them.
+    Outcome write(const PreferenceChanges& changes, PreferenceSnapshot* after = nullptr);
+    // The count of writes as open() found it; nullopt for a file made before writes were counted.
+    std::optional<long long> generation() const { return generation_; }
     // Closes the file and renames it and its journal to <file>.corrupt-<UTC>; returns the new name, or an
     // empty path when the rename failed (error() says why).
     std::filesystem::path moveAside();
@@ -50,12 +55,14 @@ private:
     Outcome fail(int rc);
     Outcome rollback(int rc);
     Outcome damaged(std::string reason);
+    Outcome readAll(PreferenceSnapshot& now);
     void rememberIdentity();
 
     std::filesystem::path path_;
     std::chrono::milliseconds busyTimeout_;
     sqlite3* db_ = nullptr;
     std::string error_;
+    std::optional<long long> generation_;
     unsigned long long fileDev_ = 0;  // device and inode of the file as opened, to tell a
     unsigned long long fileId_ = 0;   // replacement by another process from our own file
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/FileAside.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/PreferenceBackup.h"
 #include "platform/prefs/PreferenceFile.h"
 #include "platform/prefs/PreferenceWriter.h"
 
@@ -189,7 +190,7 @@ std::vector<std::string> PreferenceStore::takeSavedKeys() {
     return writer_ ? writer_->takeSaved() : std::vector<std::string>();
 }
 
-std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
+std::string PreferenceStore::copyAside(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end() || !keptAside_.insert(std::string(key)).second) return {};
     const std::string base = std::string(key) + ".unreadable-" + FileAside::utcStamp();
@@ -197,8 +198,15 @@ std::string PreferenceStore::keepAside(std::string_view key, std::string_view re
     for (int n = 1; values_.find(aside) != values_.end(); ++n) aside = base + "-" + std::to_string(n);
     const PreferenceValue copy = it->second;
     changed(aside, copy);
+    return aside;
+}
+
+std::string PreferenceStore::keepAside(std::string_view key, std::string_view reason) {
+    const std::string aside = copyAside(key);
+    if (aside.empty()) return {};
     log("PreferenceStore: the saved " + std::string(key) + " could not be read (" + std::string(reason) +
         "); kept it as " + aside + " and went on without it");
+    notice_ = "Part of your saved progress could not be read; the game went on without it and kept a copy.";
     return aside;
 }
 
@@ -219,7 +227,9 @@ int PreferenceStore::GetIntKeepingOthers(std::string_view key, int defaultValue)
     if (kind == Kind::absent) return defaultValue;
     if (kind != Kind::integer) {
         keepAside(key, std::string(kindName(kind)) + " where a whole number belongs");
-        return defaultValue;
+        const std::optional<PreferenceValue> restored = restoreFromBackup(key);
+        const int* number = restored ? std::get_if<int>(&*restored) : nullptr;
+        return number ? *number : defaultValue;
     }
     return GetInt(key, defaultValue);
 }
@@ -243,6 +253,21 @@ void PreferenceStore::open() {
     const bool existed = std::filesystem::exists(path_, ec);
     const bool wasEmpty = existed && std::filesystem::file_size(path_, ec) == 0 && !ec;
 
+    // The backup is read before the file: the file may turn out to be lost, and the backup is then
+    // all there is.
+    auto backup = std::make_unique<PreferenceBackup>(folder_ / PreferenceBackup::kFileName);
+    PreferenceSnapshot backed;
+    std::string backupError;
+    const PreferenceBackup::State backupState = backup->read(backed, backupError);
+    const bool backupUsable = backupState == PreferenceBackup::State::ok && !backed.values.empty();
+    // Where a game that cannot save plays from: the backup when there is one, else defaults.
+    auto playWithoutSaving = [&] {
+        if (!backupUsable) return std::string("playing from defaults without saving");
+        values_ = backed.values;
+        notice_ = "Your progress was read from the save file's backup copy.";
+        return "playing from the backup copy " + backup->path().string() + " without saving";
+    };
+
     auto file = std::make_unique<PreferenceFile>(path_, options_.busyTimeout);
     PreferenceFile::Outcome outcome = file->open(values_);
     std::string keptAs;
@@ -253,9 +278,8 @@ void PreferenceStore::open() {
         if (aside.empty()) {
             notSaving(
                 "PreferenceStore: " + path_.string() + " is damaged (" + damage +
-                    ") and cannot be moved aside (" + file->error() +
-                    "); playing from defaults without saving, so the file stays as it is. " +
-                    "Make its folder writable and restart the game",
+                    ") and cannot be moved aside (" + file->error() + "); " + playWithoutSaving() +
+                    ", so the file stays as it is. Make its folder writable and restart the game",
                 "the save file is damaged and its folder is read-only. Make the folder writable and restart");
             return;
         }
@@ -267,49 +291,154 @@ void PreferenceStore::open() {
             break;
         case PreferenceFile::Outcome::busy:
             notSaving("PreferenceStore: " + path_.string() + " is locked by another program (" +
-                          file->error() +
-                          "); playing from defaults without saving, so nothing in it is overwritten. Close "
-                          "the other " +
-                          "program and restart the game",
+                          file->error() + "); " + playWithoutSaving() +
+                          ", so nothing in it is overwritten. Close the other program and restart the game",
                       "the save file is in use by another program. Close it and restart the game");
             return;
         default:
-            notSaving("PreferenceStore: cannot read " + path_.string() + " (" + file->error() +
-                          "); playing from defaults without saving, so the file stays as it is. Check its "
-                          "permissions " +
-                          "and restart the game",
+            notSaving("PreferenceStore: cannot read " + path_.string() + " (" + file->error() + "); " +
+                          playWithoutSaving() +
+                          ", so the file stays as it is. Check its permissions and restart the game",
                       "the save file cannot be read. Check its permissions and restart the game");
             return;
     }
 
     outcome = file->prepareForWriting();
-    if (outcome == PreferenceFile::Outcome::busy) {
-        notSaving(
-            "PreferenceStore: " + path_.string() + " is locked by another program (" + file->error() +
-                "); your progress was read but nothing is saved this time. Close the other program and " +
-                "restart the game",
-            "the save file is in use by another program. Close it and restart the game");
-        return;
-    }
     if (outcome != PreferenceFile::Outcome::ok) {
-        notSaving(
-            "PreferenceStore: " + path_.string() + " can be read but not written (" + file->error() +
-                "); your progress was read but nothing is saved this time. Make the file and its folder " +
-                "writable and restart the game",
-            "the save file or its folder is read-only. Make them writable and restart the game");
+        struct Why {
+            const char* state;
+            const char* todo;
+            const char* problem;
+        };
+        const Why why =
+            outcome == PreferenceFile::Outcome::busy
+                ? Why{"is locked by another program", "Close the other program and restart the game",
+                      "the save file is in use by another program. Close it and restart the game"}
+            : outcome == PreferenceFile::Outcome::failed
+                ? Why{"can be read but not written", "Free some space on the disk and restart the game",
+                      "the save file cannot be written (is the disk full?). Free some space and restart the "
+                      "game"}
+                : Why{"can be read but not written",
+                      "Make the file and its folder writable and restart the game",
+                      "the save file or its folder is read-only. Make them writable and restart the game"};
+        notSaving("PreferenceStore: " + path_.string() + " " + why.state + " (" + file->error() +
+                      "); your progress was read but nothing is saved this time. " + why.todo,
+                  why.problem);
         return;
     }
 
-    if (!keptAs.empty())
+    PreferenceWriter::Backup writerBackup;
+    backup->removeLeftovers();  // left by a kill; nothing else writes them (one copy of the game a folder)
+    if (backupState == PreferenceBackup::State::damaged) {
+        std::string why;
+        const std::filesystem::path aside = backup->moveAside(why);
+        log("PreferenceStore: the backup copy " + backup->path().string() + " was unreadable (" +
+            backupError + "); " +
+            (aside.empty() ? "it could not be moved aside (" + why + ") and is replaced"
+                           : "kept it as " + aside.string()) +
+            " and made a new one from " + path_.string());
+    }
+    PreferenceValues onDisk = values_;
+    // A copy of the file as it is, made first thing, when there is none that matches it.
+    auto copyFirstThing = [&] {
+        std::error_code unknown;
+        if (!onDisk.empty() && std::filesystem::file_size(path_, unknown) <= PreferenceBackup::kMaxBytes)
+            writerBackup.initial = PreferenceSnapshot{onDisk, file->generation().value_or(0)};
+    };
+    if (backupState != PreferenceBackup::State::ok) copyFirstThing();
+    PreferenceChanges repairs;
+    const bool lost = values_.empty() && backupUsable;
+    if (lost) {
+        // The file is gone, empty or was kept aside: everything comes back from the backup.
+        repairs.clearAll = true;
+        for (const auto& [key, value] : backed.values) repairs.keys.emplace(key, value);
+        values_ = backed.values;
+        const std::string what =
+            !keptAs.empty() ? "was unreadable (" + damage + "); kept it as " + keptAs + " and"
+            : !existed      ? "was missing;"
+                       : "held nothing (" + std::to_string(backed.values.size()) + " values were expected);";
+        log("PreferenceStore: " + path_.string() + " " + what +
+            " restored every value from the backup copy " + backup->path().string());
+        notice_ = "Your save file was damaged; your progress was restored from its backup copy.";
+    } else if (backupState == PreferenceBackup::State::ok && file->generation() &&
+               backed.generation >= *file->generation()) {
+        // The backup was made from the file's last write, so where they differ the file was changed
+        // behind the game's back (the backup's seal proves it is as written): the backup's value is
+        // used, the file's kept aside under another key.
+        std::string keys;
+        for (const auto& [key, value] : backed.values) {
+            auto it = values_.find(key);
+            if (it != values_.end() && it->second == value) continue;
+            const std::string aside = copyAside(key);
+            keys += (keys.empty() ? "" : ", ") + key +
+                    (aside.empty() ? " (missing)" : " (kept as " + aside + ")");
+            changed(key, value);
+        }
+        if (!keys.empty()) {
+            log("PreferenceStore: " + path_.string() + " did not hold what was last saved in it for " + keys +
+                "; took the values from the backup copy " + backup->path().string());
+            notice_ = "Part of your save file was damaged; it was restored from its backup copy.";
+        }
+    } else if (backupState == PreferenceBackup::State::ok) {
+        // The file is newer than the backup (the game ended between the two writes): the file's values
+        // are used; the backup's differing ones stay at hand for a value the game cannot read.
+        for (const auto& [key, value] : backed.values)
+            if (auto it = values_.find(key); it != values_.end() && it->second != value)
+                fallback_.emplace(key, value);
+        copyFirstThing();
+    }
+    repairs.append(std::exchange(pending_, {}));
+
+    if (!keptAs.empty() && !lost) {
         log("PreferenceStore: " + path_.string() + " was unreadable (" + damage + "); kept it as " + keptAs +
             " and started from defaults");
-    else if (!existed)
+        notice_ =
+            "Your save file could not be read and there was no backup; the game started afresh. The "
+            "damaged file is kept beside the new one.";
+    } else if (!existed && !lost)
         log("PreferenceStore: no preferences at " + path_.string() + " yet; starting from defaults");
-    else if (wasEmpty)
+    else if (wasEmpty && !lost)
         log("PreferenceStore: " + path_.string() +
             " was empty (0 bytes, as after a crash while it was first made); " + "starting from defaults");
+    writerBackup.file = std::move(backup);
     writer_ = std::make_unique<PreferenceWriter>(
-        std::move(file), values_, [this](const std::string& line) { log(line); }, options_.retryPause);
+        std::move(file), std::move(onDisk), [this](const std::string& line) { log(line); },
+        options_.retryPause, std::move(writerBackup));
+    if (!repairs.empty()) writer_->submit(std::move(repairs));
+}
+
+std::optional<PreferenceValue> PreferenceStore::restoreFromBackup(std::string_view key) {
+    auto it = fallback_.find(key);
+    if (it == fallback_.end()) return std::nullopt;
+    const PreferenceValue value = it->second;
+    fallback_.erase(it);
+    changed(key, value);
+    log("PreferenceStore: took the saved " + std::string(key) + " from the backup copy");
+    notice_ = "Part of your save file was damaged; it was restored from its backup copy.";
+    return value;
+}
+
+bool PreferenceStore::readRecord(std::string_view key, const RecordUse& use) {
+    const Kind kind = kindOf(key);
+    if (kind == Kind::absent) return false;
+    if (kind == Kind::text) {
+        const std::string text = GetString(key);
+        if (text.empty()) return false;  // an empty record is no record
+        const std::optional<std::string> why = use(text);
+        if (!why) return true;
+        keepAside(key, *why);
+    } else {
+        keepAside(key, std::string(kindName(kind)) + " where a record belongs");
+    }
+    const std::optional<PreferenceValue> restored = restoreFromBackup(key);
+    const std::string* text = restored ? std::get_if<std::string>(&*restored) : nullptr;
+    if (!text || text->empty()) return false;
+    if (const std::optional<std::string> why = use(*text)) {
+        log("PreferenceStore: the backup copy's " + std::string(key) + " could not be read either (" + *why +
+            ")");
+        return false;
+    }
+    return true;
 }
 
 void PreferenceStore::log(const std::string& line) const {

@@ -93,6 +93,12 @@ public:
     // A record's text: the string under key, or nullopt when it is absent, empty (both mean "no record
     // yet") or not a string (then kept aside first).
     std::optional<std::string> GetRecordText(std::string_view key);
+    // Reads the record under key: use gets its text and answers nullopt when it could use it, or why not.
+    // Text it cannot use (or a value that is not text) is kept aside, and the backup copy's value, when
+    // that differs, is installed and offered to use in its place. False when no usable record was found
+    // (use has not taken anything; the caller starts from its defaults).
+    using RecordUse = std::function<std::optional<std::string>(const std::string& text)>;
+    bool readRecord(std::string_view key, const RecordUse& use);
     // A flag or counter: the integer under key; a value of another type is kept aside and gives the
     // default.
     int GetIntKeepingOthers(std::string_view key, int defaultValue = 0);
@@ -103,6 +109,9 @@ public:
     // Empty while progress is saved (or the store is in memory on purpose); otherwise a short
     // description for the player of why it is not.
     std::string saveProblem() const;
+    // Empty unless something saved could not be read at the start (or was restored from the backup
+    // copy); then one sentence for the player saying what happened.
+    const std::string& loadNotice() const { return notice_; }
     // The file the store uses (empty for the in-memory form).
     const std::filesystem::path& filePath() const { return path_; }
 
@@ -123,6 +132,10 @@ private:
     void notSaving(const std::string& line, std::string problem);
     void changed(std::string_view key, std::optional<PreferenceValue> value);
     void log(const std::string& line) const;
+    // Copies the value under key to a key of its own (once per key and run); returns the new key.
+    std::string copyAside(std::string_view key);
+    // Installs the backup copy's value of key if it differs from the file's; at most once per key and run.
+    std::optional<PreferenceValue> restoreFromBackup(std::string_view key);
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
@@ -132,6 +145,8 @@ private:
     PreferenceChanges pending_;  // changes not yet handed to the writer (or, without one, never written)
     std::string problem_;        // why a store with a folder does not save
     PreferenceValues values_;
+    PreferenceValues fallback_;  // the backup's values of keys the file holds differently
+    std::string notice_;
     std::set<std::string, std::less<>> keptAside_;
 };
 

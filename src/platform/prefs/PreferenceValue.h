@@ -16,4 +16,11 @@ struct PreferenceBlob {
 using PreferenceValue = std::variant<int, float, std::string, PreferenceBlob>;
 using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
 
+// Every value of a store as of one write: the store's file counts its writes, and its backup copy
+// carries the count of the write it was made from, so the two can be told apart when they differ.
+struct PreferenceSnapshot {
+    PreferenceValues values;
+    long long generation = 0;
+};
+
 }  // namespace ringshot

@@ -1,5 +1,8 @@
 #include "platform/prefs/PreferenceWriter.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace ringshot {
@@ -22,8 +25,12 @@ const char* whatFailed(PreferenceFile::Outcome outcome) {
 }  // namespace
 
 PreferenceWriter::PreferenceWriter(std::unique_ptr<PreferenceFile> file, PreferenceValues values,
-                                   LogFunction log, std::chrono::milliseconds retryPause)
-    : file_(std::move(file)), values_(std::move(values)), log_(std::move(log)), retryPause_(retryPause) {
+                                   LogFunction log, std::chrono::milliseconds retryPause, Backup backup)
+    : file_(std::move(file)),
+      values_(std::move(values)),
+      log_(std::move(log)),
+      retryPause_(retryPause),
+      backup_(std::move(backup)) {
     thread_ = std::thread([this] { run(); });
 }
 
@@ -84,8 +91,8 @@ void PreferenceWriter::logOnce(const std::string& line) {
 }
 
 // One synced transaction; a file found damaged is moved aside and replaced by one holding all values.
-bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
-    PreferenceFile::Outcome outcome = file_->write(batch);
+bool PreferenceWriter::writeOnce(const PreferenceChanges& batch, PreferenceSnapshot* after) {
+    PreferenceFile::Outcome outcome = file_->write(batch, after);
     if (outcome == PreferenceFile::Outcome::damaged) {
         const std::string reason = file_->error();
         const bool replaced = file_->replacedMeanwhile();
@@ -101,7 +108,7 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
             PreferenceChanges everything;
             everything.clearAll = true;
             for (const auto& [key, value] : values_) everything.keys.emplace(key, value);
-            outcome = file_->write(everything);
+            outcome = file_->write(everything, after);
         }
         const std::string path = file_->path().string();
         if (outcome == PreferenceFile::Outcome::ok) {
@@ -123,7 +130,27 @@ bool PreferenceWriter::writeOnce(const PreferenceChanges& batch) {
     return false;
 }
 
+void PreferenceWriter::writeBackup(const PreferenceSnapshot& snapshot) {
+    if (!backup_.file) return;
+    std::uintmax_t bytes = 0;
+    for (const auto& [key, value] : snapshot.values) {
+        bytes += key.size();
+        if (const std::string* text = std::get_if<std::string>(&value)) bytes += text->size();
+        if (const PreferenceBlob* blob = std::get_if<PreferenceBlob>(&value)) bytes += blob->bytes.size();
+    }
+    if (bytes > PreferenceBackup::kMaxBytes) {
+        logOnce("PreferenceStore: " + file_->path().string() + " is too large for a backup copy; it is " +
+                "saved without one");
+        return;
+    }
+    std::string error;
+    if (backup_.file->write(snapshot, error)) return;
+    logOnce("PreferenceStore: the backup copy " + backup_.file->path().string() + " could not be written (" +
+            error + "); the save file itself is up to date");
+}
+
 void PreferenceWriter::run() {
+    if (backup_.initial) writeBackup(*std::exchange(backup_.initial, std::nullopt));
     std::unique_lock lock(mutex_);
     bool failedAfterStop = false;
     for (;;) {
@@ -135,7 +162,17 @@ void PreferenceWriter::run() {
         lock.unlock();
 
         batch.applyTo(values_);
-        const bool ok = writeOnce(batch);
+        // A store grown past what a backup holds (filled by something else) is written without one:
+        // reading all of it back at every write would cost more than the copy is worth.
+        std::error_code sizeUnknown;
+        const std::uintmax_t size = std::filesystem::file_size(file_->path(), sizeUnknown);
+        const bool backedUp = backup_.file && (sizeUnknown || size <= PreferenceBackup::kMaxBytes);
+        if (backup_.file && !backedUp)
+            logOnce("PreferenceStore: " + file_->path().string() + " is too large for a backup copy; it is " +
+                    "saved without one");
+        PreferenceSnapshot after;
+        const bool ok = writeOnce(batch, backedUp ? &after : nullptr);
+        if (ok && backedUp) writeBackup(after);
         std::string failure = ok ? std::string() : file_->error();
 
         lock.lock();

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/PreferenceBackup.h"
 #include "platform/prefs/PreferenceChanges.h"
 #include "platform/prefs/PreferenceFile.h"
 
@@ -24,13 +26,21 @@ namespace ringshot {
 // A write that fails keeps its changes and is tried again after a pause; each distinct failure is
 // logged once per run. A file that turns out to be damaged while the game runs is moved aside and
 // everything the game holds is written to a fresh one.
+//
+// After each write the backup copy (when there is one) is replaced with every value the file holds as
+// that write left it, read back in the write's own transaction.
 class PreferenceWriter {
 public:
     using LogFunction = std::function<void(const std::string& line)>;
 
+    struct Backup {
+        std::unique_ptr<PreferenceBackup> file;
+        std::optional<PreferenceSnapshot> initial;  // a copy to make at the start, before any change
+    };
+
     // file is open and prepared for writing; values are what it holds.
     PreferenceWriter(std::unique_ptr<PreferenceFile> file, PreferenceValues values, LogFunction log,
-                     std::chrono::milliseconds retryPause = std::chrono::milliseconds(500));
+                     std::chrono::milliseconds retryPause, Backup backup);
     ~PreferenceWriter();
     PreferenceWriter(const PreferenceWriter&) = delete;
     PreferenceWriter& operator=(const PreferenceWriter&) = delete;
@@ -52,13 +62,15 @@ public:
 
 private:
     void run();
-    bool writeOnce(const PreferenceChanges& batch);
+    bool writeOnce(const PreferenceChanges& batch, PreferenceSnapshot* after);
+    void writeBackup(const PreferenceSnapshot& snapshot);
     void logOnce(const std::string& line);
 
     std::unique_ptr<PreferenceFile> file_;
     PreferenceValues values_;  // what the file holds once the handed-over changes are written (this thread's)
     LogFunction log_;
     std::chrono::milliseconds retryPause_;
+    Backup backup_;  // this thread's
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

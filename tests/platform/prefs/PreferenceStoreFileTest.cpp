@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -412,6 +414,7 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         test::TempFolder where;
         const fs::path path = where.path() / "prefs.sqlite";
         bad.make(path);
+        fs::remove(where.path() / "prefs-backup.sqlite");  // a store kept before there were backups
         writeBytes(where.path() / "prefs.sqlite-journal", "stale journal of the bad file");
         const std::string badBytes = readBytes(path);
 
@@ -419,6 +422,7 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         {
             PreferenceStore store(where.path(), capture.options());
             ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(store.loadNotice(), HasSubstr("started afresh")) << "the player is told";
             const std::vector<fs::path> aside = asideFiles(where.path());
             ASSERT_THAT(aside, SizeIs(1));
             EXPECT_THAT(capture.lines[0], HasSubstr(aside[0].filename().string()));
@@ -438,6 +442,248 @@ TEST_F(PreferenceFile, UnreadableFileGivesDefaultsOneLogLineAndIsKeptAside) {
         EXPECT_EQ(again.GetInt("fresh"), 7);
         EXPECT_THAT(second.lines, SizeIs(0));
         EXPECT_THAT(asideFiles(where.path()), SizeIs(1));
+    }
+}
+
+TEST_F(PreferenceFile, AFileLostOrDamagedBehindTheGamesBackComesBackFromTheBackup) {
+    std::vector<BadFile> losses = badFiles();
+    losses.push_back({"deleted", [](const fs::path& path) { fs::remove(path); }});
+    losses.push_back({"emptied", [](const fs::path& path) { writeBytes(path, ""); }});
+    losses.push_back({"cut to one byte", [](const fs::path& path) { writeBytes(path, "S"); }});
+    losses.push_back({"a folder in its place", [](const fs::path& path) {
+                          fs::remove(path);
+                          fs::create_directory(path);
+                          writeBytes(path / "inside", "kept too");
+                      }});
+    losses.push_back({"a link to nowhere", [](const fs::path& path) {
+                          fs::remove(path);
+                          fs::create_symlink(path.parent_path() / "never-made" / "prefs.sqlite", path);
+                      }});
+    losses.push_back({"a pipe in its place", [](const fs::path& path) {
+                          fs::remove(path);
+                          ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+                      }});
+    losses.push_back(
+        {"replaced by an empty store", [](const fs::path& path) {
+             fs::remove(path);
+             execOn(path,
+                    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                    "PRAGMA user_version = 1;");
+         }});
+    for (const BadFile& bad : losses) {
+        SCOPED_TRACE(bad.name);
+        test::TempFolder where;
+        const fs::path path = where.path() / "prefs.sqlite";
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetInt("TUTORIAL_CLEARED", 1);
+            played.SetString("SHOPDATA", "coins and skins");
+            played.SetFloat("volume", 0.25f);
+            ASSERT_TRUE(played.flush());
+        }
+        if (bad.name != std::string("deleted") && bad.name != std::string("replaced by an empty store") &&
+            bad.name != std::string("emptied") && bad.name != std::string("cut to one byte"))
+            fs::remove(path);  // the fixtures that make a file of their own start from none
+        bad.make(path);
+        const bool hadBytes = fs::is_regular_file(path) && fs::file_size(path) > 0;
+        const std::string badBytes = hadBytes ? readBytes(path) : std::string();
+        const fs::file_type kind = fs::symlink_status(path).type();
+        const bool odd =
+            kind == fs::file_type::symlink || kind == fs::file_type::directory || kind == fs::file_type::fifo;
+
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(capture.lines[0], HasSubstr("from the backup copy"));
+            EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+            EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+            EXPECT_EQ(store.GetString("SHOPDATA"), "coins and skins");
+            EXPECT_EQ(store.GetFloat("volume"), 0.25f);
+            if (odd) {
+                const std::vector<fs::path> aside = asideFiles(where.path());
+                ASSERT_THAT(aside, SizeIs(1)) << "the odd entry is moved aside as it is";
+                EXPECT_EQ(fs::symlink_status(aside[0]).type(), kind);
+                EXPECT_FALSE(fs::exists(where.path() / "never-made"))
+                    << "nothing is made where a link points";
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)))
+                    << "the store is a plain file again";
+            }
+            if (hadBytes && bad.name != std::string("replaced by an empty store")) {
+                const std::vector<fs::path> aside = asideFiles(where.path());
+                ASSERT_THAT(aside, SizeIs(1)) << "the damaged file is kept, not written over";
+                EXPECT_EQ(readBytes(aside[0]), badBytes);
+            }
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(integrityCheck(path), "ok");
+        LogCapture second;
+        PreferenceStore again(where.path(), second.options());
+        EXPECT_THAT(second.lines, SizeIs(0)) << "the restored file is the store again";
+        EXPECT_EQ(again.GetInt("TUTORIAL_CLEARED"), 1);
+        EXPECT_EQ(again.GetString("SHOPDATA"), "coins and skins");
+        EXPECT_EQ(again.loadNotice(), "");
+    }
+}
+
+TEST_F(PreferenceFile, WhereTheFileAndItsBackupDifferTheLastWriteDecides) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> change;
+        const char* expected;   // SHOPDATA as the store reads it
+        const char* keptAside;  // the file's own value, kept under another key; empty: nothing kept
+    };
+    const Case cases[] = {
+        {"a value changed in the file behind the game's back",
+         [](const fs::path& folder) {
+             execOn(folder / "prefs.sqlite",
+                    "UPDATE prefs SET value = 'coins and skinz' WHERE key = 'SHOPDATA'");
+         },
+         "coins and skins", "coins and skinz"},
+        {"a value deleted from the file behind the game's back",
+         [](const fs::path& folder) {
+             execOn(folder / "prefs.sqlite", "DELETE FROM prefs WHERE key = 'SHOPDATA'");
+         },
+         "coins and skins", ""},
+        {"the game ended between writing the file and its backup",
+         [](const fs::path& folder) {
+             const std::string olderBackup = readBytes(folder / "prefs-backup.sqlite");
+             {
+                 PreferenceStore later(folder, quiet());
+                 later.SetString("SHOPDATA", "one more coin");
+                 ASSERT_TRUE(later.flush());
+             }
+             writeBytes(folder / "prefs-backup.sqlite", olderBackup);
+         },
+         "one more coin", ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test::TempFolder where;
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetString("SHOPDATA", "coins and skins");
+            played.SetInt("TUTORIAL_CLEARED", 1);
+            ASSERT_TRUE(played.flush());
+        }
+        test.change(where.path());
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            EXPECT_EQ(store.GetString("SHOPDATA"), test.expected);
+            EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+            const bool restored = std::string(test.expected) == "coins and skins";
+            if (restored) {
+                ASSERT_THAT(capture.lines, SizeIs(1));
+                EXPECT_THAT(capture.lines[0], HasSubstr("took the values from the backup copy"));
+                EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+            } else {
+                EXPECT_THAT(capture.lines, SizeIs(0)) << "an ordinary end of the game is no damage";
+                EXPECT_EQ(store.loadNotice(), "");
+            }
+            EXPECT_TRUE(store.flush());
+        }
+        std::string kept;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((where.path() / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key LIKE 'SHOPDATA.unreadable-%'", -1, &stmt,
+                           nullptr);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            kept = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        EXPECT_EQ(kept, test.keptAside);
+        // The backup now matches the file: it alone gives the same values.
+        fs::remove(where.path() / "prefs.sqlite");
+        PreferenceStore fromBackup(where.path(), quiet());
+        EXPECT_EQ(fromBackup.GetString("SHOPDATA"), test.expected);
+    }
+}
+
+TEST_F(PreferenceFile, ABackupCutShortByAKillLeavesNothingBehind) {
+    {
+        PreferenceStore played(folder.path(), quiet());
+        played.SetInt("TUTORIAL_CLEARED", 1);
+        ASSERT_TRUE(played.flush());
+    }
+    // What a kill in the middle of replacing the backup leaves: its temporary file, whole or not.
+    const std::string backup = readBytes(folder.path() / "prefs-backup.sqlite");
+    writeBytes(folder.path() / ".prefs-backup.sqlite.k1ll3d", backup.substr(0, backup.size() / 2));
+    writeBytes(folder.path() / ".prefs-backup.sqlite.Wh0le1", backup);
+    // Not the game's: other names stay.
+    writeBytes(folder.path() / ".prefs-backup.sqlite.mine", "the player's");
+    writeBytes(folder.path() / "notes.txt", "the player's");
+    {
+        PreferenceStore store(folder.path(), log.options());
+        EXPECT_EQ(store.GetInt("TUTORIAL_CLEARED"), 1);
+        EXPECT_THAT(log.lines, SizeIs(0));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".prefs-backup.sqlite.mine", "notes.txt",
+                                               "prefs-backup.sqlite", "prefs.sqlite"}));
+}
+
+TEST_F(PreferenceFile, ADamagedBackupIsKeptAsideAndMadeAnewFromTheFile) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> damages = {
+        {"garbage", [](const fs::path& backup) { writeBytes(backup, std::string(5000, 'g')); }},
+        {"cut short", [](const fs::path& backup) { writeBytes(backup, readBytes(backup).substr(0, 3000)); }},
+        {"a value changed",
+         [](const fs::path& backup) {
+             std::string bytes = readBytes(backup);
+             const std::size_t at = bytes.find("coins and skins");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at] = 'C';  // the page is sound; only the seal can tell
+             writeBytes(backup, bytes);
+         }},
+        {"the store itself in its place",
+         [](const fs::path& backup) {
+             fs::copy_file(backup.parent_path() / "prefs.sqlite", backup,
+                           fs::copy_options::overwrite_existing);
+         }},
+        {"a folder in its place",
+         [](const fs::path& backup) {
+             fs::remove(backup);
+             fs::create_directory(backup);
+         }},
+        {"a link to elsewhere",
+         [](const fs::path& backup) {
+             fs::remove(backup);
+             fs::create_symlink("/etc/passwd", backup);
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        test::TempFolder where;
+        const fs::path backup = where.path() / "prefs-backup.sqlite";
+        {
+            PreferenceStore played(where.path(), quiet());
+            played.SetString("SHOPDATA", "coins and skins");
+            ASSERT_TRUE(played.flush());
+        }
+        const std::string elsewhere = readBytes("/etc/passwd");
+        damage(backup);
+        LogCapture capture;
+        {
+            PreferenceStore store(where.path(), capture.options());
+            EXPECT_EQ(store.GetString("SHOPDATA"), "coins and skins");
+            ASSERT_THAT(capture.lines, SizeIs(1));
+            EXPECT_THAT(capture.lines[0], HasSubstr("the backup copy"));
+            EXPECT_THAT(capture.lines[0], HasSubstr("kept it as"));
+            EXPECT_TRUE(store.flush());
+        }
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(where.path()))
+            kept += entry.path().filename().string().rfind("prefs-backup.sqlite.corrupt-", 0) == 0;
+        EXPECT_EQ(kept, 1);
+        // The new backup alone brings the values back.
+        fs::remove(where.path() / "prefs.sqlite");
+        PreferenceStore restored(where.path(), quiet());
+        EXPECT_EQ(restored.GetString("SHOPDATA"), "coins and skins");
+        EXPECT_EQ(readBytes("/etc/passwd"), elsewhere) << "a link is moved aside, never written through";
     }
 }
 
@@ -748,6 +994,52 @@ TEST(PreferenceStoreKeepAside, AValueTheGameCannotUseSurvivesUnderItsOwnKey) {
     EXPECT_EQ(kept, (std::map<std::string, std::string>{{"RANKING_DATA", "blob:00FF10"},
                                                         {"SHOPDATA", "integer:3634"},
                                                         {"TUTORIAL_CLEARED", "text:31"}}));
+}
+
+TEST(PreferenceStoreKeepAside, ARecordTheGameCannotReadIsTakenFromAnOlderBackupThatHoldsAnother) {
+    test::TempFolder where;
+    {
+        PreferenceStore played(where.path(), quiet());
+        played.SetString("SHOPDATA", "coins: 64");
+        played.SetString("BEST_SCORE", "best: 900");
+        ASSERT_TRUE(played.flush());
+    }
+    // The game ends between its next write and the backup's (the backup stays one write behind), and
+    // then the file's records are damaged: the newer one no longer reads, the other does.
+    const std::string olderBackup = readBytes(where.path() / "prefs-backup.sqlite");
+    {
+        PreferenceStore later(where.path(), quiet());
+        later.SetString("SHOPDATA", "coins: 65");
+        later.SetString("BEST_SCORE", "best: 950");
+        ASSERT_TRUE(later.flush());
+    }
+    writeBytes(where.path() / "prefs-backup.sqlite", olderBackup);
+    execOn(where.path() / "prefs.sqlite", "UPDATE prefs SET value = 'coins: 6?' WHERE key = 'SHOPDATA'");
+
+    LogCapture log;
+    PreferenceStore store(where.path(), log.options());
+    auto reader = [](std::string prefix, std::string& into) {
+        return [prefix, &into](const std::string& text) -> std::optional<std::string> {
+            if (text.rfind(prefix, 0) != 0 || text.find('?') != std::string::npos)
+                return std::string("unreadable");
+            into = text;
+            return std::nullopt;
+        };
+    };
+    std::string shop;
+    std::string best;
+    EXPECT_TRUE(store.readRecord("SHOPDATA", reader("coins: ", shop)));
+    EXPECT_EQ(shop, "coins: 64") << "the backup's older record beats none";
+    EXPECT_TRUE(store.readRecord("BEST_SCORE", reader("best: ", best)));
+    EXPECT_EQ(best, "best: 950") << "a record that reads is the file's, newer than the backup's";
+    EXPECT_EQ(store.GetString("SHOPDATA"), "coins: 64");
+    EXPECT_THAT(store.loadNotice(), HasSubstr("restored from its backup copy"));
+    EXPECT_THAT(log.lines, ::testing::Contains(HasSubstr("took the saved SHOPDATA from the backup copy")));
+    std::string none;
+    EXPECT_FALSE(store.readRecord("SHOPDATA", reader("nothing matches ", none)))
+        << "the backup is offered once";
+    EXPECT_FALSE(store.readRecord("ABSENT", reader("", none)));
+    EXPECT_EQ(none, "");
 }
 
 }  // namespace
