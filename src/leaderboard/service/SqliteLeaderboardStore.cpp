@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <future>
 #include <string>
 
@@ -64,6 +66,24 @@ constexpr const char* kSavepoint = "SAVEPOINT job";
 constexpr const char* kRelease = "RELEASE job";
 constexpr const char* kPing = "SELECT COUNT(*) FROM users WHERE id = 0";
 
+// A file that is there but is no SQLite database (cut to a few bytes, written over, another program's)
+// is refused: SQLite would take one too short for its header for a new database and write over it, and
+// the board would be served empty without a word. An empty file is a new board, as SQLite makes one.
+void refuseWhatIsNoDatabase(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // not there (a new board), or unreadable: the open says so
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const std::streamsize length = in.gcount();
+    if (length == 0) return;
+    if (length < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, "SQLite format 3", sizeof header) != 0) {
+        throw LeaderboardStoreError(file.string() +
+                                    " is not a leaderboard database (not an SQLite file); move it away or "
+                                    "name another file");
+    }
+}
+
 std::int64_t generationOf(SqliteConnection& connection) {
     auto select = connection.prepare(kGeneration);
     return select->step() ? select->integer(0) : 0;
@@ -89,8 +109,31 @@ private:
 SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file) : file_(file) {
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+    refuseWhatIsNoDatabase(file);
     writer_ = std::make_unique<SqliteConnection>(file);
     ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
+    try {
+        prepareFile();
+    } catch (const LeaderboardStoreError& error) {
+        // The file's name with what went wrong (a damaged file shows only here, as it is read).
+        throw LeaderboardStoreError("leaderboard database " + file.string() + ": " + error.what());
+    }
+    if (ownSync_) {
+        // Checkpoints leave the commit path: the writer only reports the log's size.
+        checkpointer_ = std::make_unique<SqliteLogCheckpointer>(file, kCheckpointPages);
+        sqlite3_wal_hook(
+            writer_->handle(),
+            [](void* checkpointer, sqlite3*, const char*, int pages) {
+                static_cast<SqliteLogCheckpointer*>(checkpointer)->logGrew(pages);
+                return SQLITE_OK;
+            },
+            checkpointer_.get());
+    }
+    syncer_ = std::thread([this] { syncLoop(); });
+    committer_ = std::thread([this] { commitLoop(); });
+}
+
+void SqliteLeaderboardStore::prepareFile() {
     std::string journal;
     {
         auto mode = writer_->prepare("PRAGMA journal_mode=WAL");
@@ -100,7 +143,7 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
     // syncs it for every batch committed meanwhile (checkpoints sync on their own, as always); a file
     // that cannot use WAL syncs at each commit.
     ownSync_ = journal == "wal";
-    log_ = file.string() + "-wal";
+    log_ = file_.string() + "-wal";
     writer_->execute(ownSync_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     writer_->execute("PRAGMA foreign_keys=ON");
     writer_->execute(kSchema);
@@ -117,19 +160,6 @@ SqliteLeaderboardStore::SqliteLeaderboardStore(const std::filesystem::path& file
         writtenGeneration_ = indexGeneration_;
     }
     syncLog();  // the schema, and the log's directory entry
-    if (ownSync_) {
-        // Checkpoints leave the commit path: the writer only reports the log's size.
-        checkpointer_ = std::make_unique<SqliteLogCheckpointer>(file, kCheckpointPages);
-        sqlite3_wal_hook(
-            writer_->handle(),
-            [](void* checkpointer, sqlite3*, const char*, int pages) {
-                static_cast<SqliteLogCheckpointer*>(checkpointer)->logGrew(pages);
-                return SQLITE_OK;
-            },
-            checkpointer_.get());
-    }
-    syncer_ = std::thread([this] { syncLoop(); });
-    committer_ = std::thread([this] { commitLoop(); });
 }
 
 SqliteLeaderboardStore::~SqliteLeaderboardStore() {

@@ -74,6 +74,8 @@ private:
     };
     class ReaderLease;
 
+    // Sets the file up for the store (log, syncing, tables) and reads the index from it.
+    void prepareFile();
     // Queues the job for the next group commit; done follows once it is durable or has failed.
     void submit(WriteWork run, std::function<void(std::exception_ptr)> done);
     // Runs the job in the next group commit and returns once it is durable (or rethrows its failure).
