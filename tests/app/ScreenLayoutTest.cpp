@@ -118,6 +118,7 @@ const std::vector<Screen>& screens() {
          }},
         {"online-ranking", "ResultScene", [](Runtime& r) { advanceLocalScreen(r, 150); }},
         {"tutorial", "Tutorial", {}},
+        {"modes", "ModeScene", {}},
         {"prototype-selector", "PrototypeSelect", {}},
         {"classic-tutorial", "Tutorial", {}},
         {"classic-title", "VRPuzzleScene", {}},
