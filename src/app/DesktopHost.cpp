@@ -99,6 +99,13 @@ bool DesktopHost::pass(HostLoop& loop) {
             loop.quit();
             continue;
         }
+        // A minimised window suspends the game under the system menu, as a headset's system UI does:
+        // otherwise the game runs on unseen, its held pieces shooting themselves and costing lives.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED &&
+            event.window.windowID == window_->id() && !overlay.isOpen()) {
+            loop.openOverlay(SystemOverlay::Kind::GlobalMenu);
+            continue;
+        }
         if (window_->handleEvent(event)) {
             resized(loop);
             continue;

@@ -35,6 +35,7 @@
 #include "app/StateTrace.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/window/Window.h"
 
 extern char** environ;
 
@@ -618,6 +619,59 @@ TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
             lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit",
                                                "quit 3 frames"}));
+}
+
+// Minimising the window in the middle of a game suspends it under the system menu: no game frame runs
+// until the player comes back and chooses (here Quit, with the keys, in the same pass).
+TEST_F(DesktopWindow, MinimisingTheWindowSuspendsTheGameUnderTheSystemMenu) {
+    setenv("DISPLAY", display.c_str(), 1);
+    Debug::setEcho(false);
+    unsigned windowId = 0;
+    const auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    test::HostProbe::reset({0, 0, [&](int frame) {
+                                if (frame != 3) return;
+                                SDL_Event minimised{};
+                                minimised.type = SDL_WINDOWEVENT;
+                                minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                                minimised.window.windowID = windowId;
+                                push(minimised);
+                                for (SDL_Scancode code : {SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE})
+                                    for (const bool down : {true, false}) {
+                                        SDL_Event key{};
+                                        key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                                        key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+                                        key.key.keysym.scancode = code;
+                                        push(key);
+                                    }
+                            }});
+    SceneRegistry registry;
+    test::HostProbe::registerIn(registry);
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.mute = true;
+    Runtime::Options runtimeOptions = desktopRuntimeOptions(options, dataDir);
+    runtimeOptions.soundDevice = false;
+    std::ostringstream traced;
+    {
+        Runtime runtime(runtimeOptions, registry);
+        std::ostringstream err;
+        std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
+        ASSERT_TRUE(host) << err.str();
+        windowId = host->window().id();
+        StateTrace trace(traced);
+        ASSERT_TRUE(loadStartScenes(runtime, {test::HostProbe::kScene}, err));
+        // Without the suspension the game would run on to this limit.
+        HostLoop loop(runtime, {20, &trace});
+        const HostLoop::Outcome outcome = loop.run(*host);
+        EXPECT_EQ(outcome.frames, 3);
+        EXPECT_EQ(test::HostProbe::frames, 3);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(traced.str());
+    for (std::string line; std::getline(in, line);)
+        if (startsWith(line, "overlay ") || startsWith(line, "quit ")) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"overlay open GlobalMenu", "overlay Quit", "quit 3 frames"}));
 }
 
 // `--vr` as a player starts it: on the test headset the game runs to its frame limit and the session
