@@ -161,17 +161,20 @@ protected:
         if (GetParam().desktop) input.raw().setViewRay(eye, math::normalize(point - eye));
         world.runFrame();
     }
+    // Opens the tutorial, its ring's blocks in place; the help's words (empty without a help).
+    std::string openTutorial() {
+        scenes->LoadScene(kClassicTutorialScene);
+        world.runFor(1.0);
+        const GameObject* help = world.find("Help");
+        return help ? help->GetComponent<TextMesh>()->text() : std::string();
+    }
+    const std::vector<named::Control> controls = named::controlsOf(GetParam());
 };
 
 TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
-    scenes->LoadScene(kClassicTutorialScene);
-    world.runFor(1.0);
+    const std::string help = openTutorial();
     auto* tutorial = world.findObjectOfType<TutorialSystem>();
     ASSERT_NE(tutorial, nullptr);
-    const GameObject* helpObject = world.find("Help");
-    ASSERT_NE(helpObject, nullptr);
-    const std::string help = helpObject->GetComponent<TextMesh>()->text();
-    const std::vector<named::Control> controls = named::controlsOf(GetParam());
     const named::Control* grab =
         named::namedControl(controls, named::between(help, "block and ", " to grab"));
     const named::Control* thenThrow = named::namedControl(controls, named::between(help, "then ", " again"));
@@ -196,12 +199,7 @@ TEST_P(PromptedGrab, TheHelpsBackControlLeavesForTheMainFlow) {
     SceneRegistry mainFlow;
     mainFlow.add("MainFlow", [](SceneBuildContext&) {});
     const ModeSwitch modes(mainFlow, registry);
-    scenes->LoadScene(kClassicTutorialScene);
-    world.runFor(1.0);
-    const GameObject* helpObject = world.find("Help");
-    ASSERT_NE(helpObject, nullptr);
-    const std::string help = helpObject->GetComponent<TextMesh>()->text();
-    const std::vector<named::Control> controls = named::controlsOf(GetParam());
+    const std::string help = openTutorial();
     const named::Control* back =
         named::namedControl(controls, named::between(help, "colour.\n", " to go back"));
     ASSERT_NE(back, nullptr) << help;
