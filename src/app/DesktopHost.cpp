@@ -95,7 +95,8 @@ bool DesktopHost::pass(HostLoop& loop) {
     SystemOverlay& overlay = loop.overlay();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        // Destroyed by another program (a close that does not ask first): ended as a closed window.
+        if (event.type == SDL_QUIT || window_->destroyedBy(event)) {
             loop.quit();
             continue;
         }
@@ -130,6 +131,8 @@ bool DesktopHost::pass(HostLoop& loop) {
         }
         loop.choose(overlay.handleEvent(event, window_->pointWidth(), window_->pointHeight()));
     }
+    // X errors can tell of the destroyed window before its report comes.
+    if (window_->destroyedFromOutside()) loop.quit();
     if (loop.quitting()) return true;
 
     const auto now = std::chrono::steady_clock::now();

@@ -591,6 +591,35 @@ TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsTh
     EXPECT_EQ(saved.GetInt(kWindowHeightKey), 400);
 }
 
+// Another program destroying the window (xdotool's windowclose, a close that does not ask) ends the run
+// as a closed window does: exit 0, the preferences on disk, and the next start finds the folder free.
+TEST_F(DesktopWindow, AWindowDestroyedFromOutsideEndsTheRunAsAClosedOne) {
+    auto game = launch({"--size", "640x360"});
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                              milliseconds(20000)))
+        << "the main flow did not start";
+    std::string window = xdotool({"search", "--name", "^Ringshot$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    std::size_t from = game->lineCount();
+    xdotool({"windowsize", window, "720", "400"});
+    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
+                              milliseconds(5000)));
+    from = game->lineCount();
+    xdotool({"windowclose", window});
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(5000)));
+    EXPECT_EQ(game->wait(milliseconds(10000)), 0);
+    PreferenceStore saved(dataDir);
+    EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
+    auto again = launch({"--size", "640x360"});
+    ASSERT_TRUE(again->started());
+    EXPECT_TRUE(again->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                               milliseconds(20000)))
+        << "the next start did not get the data folder";
+}
+
 TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
     // OpenAL Soft is pointed at an ALSA device that does not exist, as on a machine without a sound card
     // (where ALSA and OpenAL used to print ten error lines between them).
