@@ -324,6 +324,31 @@ protected:
         return out;
     }
 
+    // Waits for the game's main flow and resizes its window to 720 x 400 (the size on disk after a run
+    // that ends well); the window's id, empty (and failed) if any of it did not happen.
+    std::string resizedMainFlowWindow(Child& game) {
+        if (!game.started() ||
+            !game.waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                          milliseconds(20000))) {
+            ADD_FAILURE() << "the main flow did not start";
+            return {};
+        }
+        std::string window = xdotool({"search", "--name", "^Ringshot$"});
+        window = window.substr(0, window.find('\n'));
+        if (window.empty()) {
+            ADD_FAILURE() << "no window";
+            return {};
+        }
+        const std::size_t from = game.lineCount();
+        xdotool({"windowsize", window, "720", "400"});
+        if (!game.waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
+                          milliseconds(5000))) {
+            ADD_FAILURE() << "the window did not take its new size";
+            return {};
+        }
+        return window;
+    }
+
     // The window's host in this process, on the test display, running the probe scene (its script set
     // by the caller) to the frame limit (0: none) or another way to quit. `opened` sees the host before
     // the loop runs, `ended` the runtime and the loop's outcome before the runtime goes. The trace's
@@ -553,19 +578,9 @@ namespace {
 
 TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsThePreferences) {
     auto game = launch({"--size", "640x360"});
-    ASSERT_TRUE(game->started());
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
-                              milliseconds(20000)))
-        << "the main flow did not start";
-    std::string window = xdotool({"search", "--name", "^Ringshot$"});
-    window = window.substr(0, window.find('\n'));
+    const std::string window = resizedMainFlowWindow(*game);
     ASSERT_FALSE(window.empty());
-    std::size_t from = game->lineCount();
-    xdotool({"windowsize", window, "720", "400"});
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
-                              milliseconds(5000)));
-
-    from = game->lineCount();
+    const std::size_t from = game->lineCount();
     xdotool({"keydown", "Escape"});
     const auto opened = game->waitFor([](const std::string& l) { return l == "overlay open GlobalMenu"; },
                                       from, milliseconds(5000));
@@ -595,18 +610,9 @@ TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsTh
 // as a closed window does: exit 0, the preferences on disk, and the next start finds the folder free.
 TEST_F(DesktopWindow, AWindowDestroyedFromOutsideEndsTheRunAsAClosedOne) {
     auto game = launch({"--size", "640x360"});
-    ASSERT_TRUE(game->started());
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
-                              milliseconds(20000)))
-        << "the main flow did not start";
-    std::string window = xdotool({"search", "--name", "^Ringshot$"});
-    window = window.substr(0, window.find('\n'));
+    const std::string window = resizedMainFlowWindow(*game);
     ASSERT_FALSE(window.empty());
-    std::size_t from = game->lineCount();
-    xdotool({"windowsize", window, "720", "400"});
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
-                              milliseconds(5000)));
-    from = game->lineCount();
+    const std::size_t from = game->lineCount();
     xdotool({"windowclose", window});
     EXPECT_TRUE(
         game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(5000)));
