@@ -95,8 +95,16 @@ bool DesktopHost::pass(HostLoop& loop) {
     SystemOverlay& overlay = loop.overlay();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
+        // Destroyed by another program (a close that does not ask first): ended as a closed window.
+        if (event.type == SDL_QUIT || window_->destroyedBy(event)) {
             loop.quit();
+            continue;
+        }
+        // A minimised window suspends the game under the system menu, as a headset's system UI does:
+        // otherwise the game runs on unseen, its held pieces shooting themselves and costing lives.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED &&
+            event.window.windowID == window_->id() && !overlay.isOpen()) {
+            loop.openOverlay(SystemOverlay::Kind::GlobalMenu);
             continue;
         }
         if (window_->handleEvent(event)) {
@@ -123,6 +131,8 @@ bool DesktopHost::pass(HostLoop& loop) {
         }
         loop.choose(overlay.handleEvent(event, window_->pointWidth(), window_->pointHeight()));
     }
+    // X errors can tell of the destroyed window before its report comes.
+    if (window_->destroyedFromOutside()) loop.quit();
     if (loop.quitting()) return true;
 
     const auto now = std::chrono::steady_clock::now();

@@ -73,9 +73,11 @@ void HostLoop::gameFrame() {
     const bool quitDialog = input.takeQuitDialogRequest();
     const bool globalMenu = input.takeGlobalMenuRequest();
     if (!quitDialog && !globalMenu) return;
-    const SystemOverlay::Kind kind =
-        quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu;
-    host_->overlayOpening(kind);
+    openOverlay(quitDialog ? SystemOverlay::Kind::QuitDialog : SystemOverlay::Kind::GlobalMenu);
+}
+
+void HostLoop::openOverlay(SystemOverlay::Kind kind) {
+    if (host_) host_->overlayOpening(kind);
     overlay_.open(kind);
     if (options_.trace) options_.trace->note("overlay", std::string("open ") + kindName(kind));
 }

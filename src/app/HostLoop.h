@@ -43,6 +43,9 @@ public:
     // --- for the strategies ---
     // One game frame, or, while the overlay is open, the host's suspended frame in its place.
     void gameFrame();
+    // Opens the overlay over the suspended game (the game's requests open it after its frame; a host
+    // opens it when the player leaves, a desktop window minimised).
+    void openOverlay(SystemOverlay::Kind kind);
     // Carries out what the overlay chose (Resume closes it, Quit ends the run).
     void choose(SystemOverlay::Choice choice);
     // The overlay worked with the input state's controls (a headset's controller, a scripted player):

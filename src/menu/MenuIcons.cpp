@@ -71,6 +71,18 @@ MeshPtr MenuIcons::back() {
     return builder.build("IconBack");
 }
 
+MeshPtr MenuIcons::erase() {
+    render::MeshBuilder builder;
+    // The outline of a key whose point is at the left, drawn as bars, and a cross inside it: the sign
+    // keyboards put on the key that deletes backwards (the bent arrow reads as "go back").
+    const vec2 corners[] = {{-0.5f, 0.0f}, {-0.18f, 0.32f}, {0.5f, 0.32f}, {0.5f, -0.32f}, {-0.18f, -0.32f}};
+    for (int i = 0; i < 5; ++i) bar(builder, corners[i], corners[(i + 1) % 5], 0.09f);
+    for (const vec2& p : corners) disc(builder, p, 0.045f, 8);  // round joins
+    bar(builder, {0.0f, -0.14f}, {0.28f, 0.14f}, 0.09f);
+    bar(builder, {0.0f, 0.14f}, {0.28f, -0.14f}, 0.09f);
+    return builder.build("IconErase");
+}
+
 MeshPtr MenuIcons::check() {
     render::MeshBuilder builder;
     bar(builder, {-0.45f, 0.02f}, {-0.12f, -0.32f}, 0.2f);

@@ -10,7 +10,8 @@ class MenuIcons {
 public:
     enum class Direction { Left, Right, Up, Down };
     static MeshPtr arrow(Direction direction);
-    static MeshPtr back();   // a bent arrow: back / delete
+    static MeshPtr back();   // a bent arrow: back
+    static MeshPtr erase();  // a key pointing left with a cross in it: delete the last character
     static MeshPtr check();  // a tick
     static MeshPtr coin();   // a ring around a disc
     static MeshPtr lock();   // a body and its shackle

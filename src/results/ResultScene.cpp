@@ -92,7 +92,7 @@ void key(Transform* parent, KeyController* keyboard, const std::string& text, co
     };
     const vec3 front(0.0f, 0.0f, -half.z - 0.003f);
     if (text == KeyController::kDeleteKey) {
-        MenuPieces::icon("Icon", cap->transform(), MenuIcons::back(), kKeyHalf.y * 1.3f, MenuStyle::kText,
+        MenuPieces::icon("Icon", cap->transform(), MenuIcons::erase(), kKeyHalf.y * 1.15f, MenuStyle::kText,
                          front);
     } else {
         // At the larger text sizes the letter is drawn smaller rather than past its cap.

@@ -81,8 +81,13 @@ void PuzzleRTutorial6::menuLoop(float rayStart, bool keepPress) {
 
     MenuButton* button = nullptr;
     RaycastHit hit;
-    if (Physics::Raycast(origin, direction, hit, kRayLength, Layers::maskOf(Layers::UI)) && hit.collider)
-        button = hit.collider->GetComponent<MenuButton>();
+    const bool hits = Physics::Raycast(origin, direction, hit, kRayLength, Layers::maskOf(Layers::UI));
+    if (hits && hit.collider) button = hit.collider->GetComponent<MenuButton>();
+    // The target marker follows the remote over these menus as over every other one; it would stay
+    // where the last lesson's shot was aimed.
+    if (input.isTrackedRemoteActive())
+        if (HandSetOriginTracker* tracker = HandSetOriginTracker::instance())
+            tracker->SetTargetedPosition(hits ? hit.point : vec3(0.0f));
 
     if (!button) {
         if (MenuButton* previous = prvButton.get()) {

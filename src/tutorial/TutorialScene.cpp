@@ -396,8 +396,10 @@ GameObject* fakeShop(PuzzleRTutorial6* lesson) {
     }
     lesson->CoinText = MenuPieces::label("CoinCount", node, "10", MenuPieces::kBodyLine * 1.3f,
                                          MenuStyle::kText, vec3(0.18f, 0.42f, 0.0f), TextAlignment::Left);
-    MenuPieces::label("Hint", node, "Point at the new skin and press", MenuPieces::kCaptionLine, kBodyText,
-                      vec3(0.0f, -0.25f, 0.0f));
+    // Named as the lessons' shots were: the same control takes the skin.
+    ControlPrompt::onto(
+        *MenuPieces::label("Hint", node, "", MenuPieces::kCaptionLine, kBodyText, vec3(0.0f, -0.25f, 0.0f)),
+        "Point at the new skin and {LessonShoot}.");
     root->SetActive(false);
     return root;
 }

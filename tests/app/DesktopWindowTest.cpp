@@ -35,6 +35,7 @@
 #include "app/StateTrace.h"
 #include "platform/engine/Debug.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/window/Window.h"
 
 extern char** environ;
 
@@ -207,6 +208,17 @@ std::optional<float> headYaw(const std::string& line) {
     return std::stof(m[1]);
 }
 
+// A key's press and release in SDL's queue, as the window reports them.
+void pushKey(SDL_Scancode code) {
+    for (const bool down : {true, false}) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = code;
+        SDL_PushEvent(&event);
+    }
+}
+
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -310,6 +322,76 @@ protected:
         std::string out;
         for (const std::string& line : tool.lines()) out += line + "\n";
         return out;
+    }
+
+    // Waits for the game's main flow and resizes its window to 720 x 400 (the size on disk after a run
+    // that ends well); the window's id, empty (and failed) if any of it did not happen.
+    std::string resizedMainFlowWindow(Child& game) {
+        if (!game.started() ||
+            !game.waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                          milliseconds(20000))) {
+            ADD_FAILURE() << "the main flow did not start";
+            return {};
+        }
+        std::string window = xdotool({"search", "--name", "^Ringshot$"});
+        window = window.substr(0, window.find('\n'));
+        if (window.empty()) {
+            ADD_FAILURE() << "no window";
+            return {};
+        }
+        const std::size_t from = game.lineCount();
+        xdotool({"windowsize", window, "720", "400"});
+        if (!game.waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
+                          milliseconds(5000))) {
+            ADD_FAILURE() << "the window did not take its new size";
+            return {};
+        }
+        return window;
+    }
+
+    // The window's host in this process, on the test display, running the probe scene (its script set
+    // by the caller) to the frame limit (0: none) or another way to quit. `opened` sees the host before
+    // the loop runs, `ended` the runtime and the loop's outcome before the runtime goes. The trace's
+    // lines that start with one of `topics`.
+    std::vector<std::string> runInProcess(
+        int frameLimit, const std::vector<std::string>& topics,
+        const std::function<void(DesktopHost&)>& opened,
+        const std::function<void(Runtime&, const HostLoop::Outcome&)>& ended) {
+        setenv("DISPLAY", display.c_str(), 1);
+        Debug::setEcho(false);
+        SceneRegistry registry;
+        test::HostProbe::registerIn(registry);
+        DesktopOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.mute = true;
+        Runtime::Options runtimeOptions = desktopRuntimeOptions(options, dataDir);
+        runtimeOptions.soundDevice = false;
+        std::ostringstream traced;
+        {
+            Runtime runtime(runtimeOptions, registry);
+            std::ostringstream err;
+            std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
+            if (!host) {
+                ADD_FAILURE() << err.str();
+                return {};
+            }
+            if (opened) opened(*host);
+            StateTrace trace(traced);
+            if (!loadStartScenes(runtime, {test::HostProbe::kScene}, err)) {
+                ADD_FAILURE() << err.str();
+                return {};
+            }
+            HostLoop loop(runtime, {frameLimit, &trace});
+            const HostLoop::Outcome outcome = loop.run(*host);
+            if (ended) ended(runtime, outcome);
+        }
+        std::vector<std::string> lines;
+        std::istringstream in(traced.str());
+        for (std::string line; std::getline(in, line);)
+            for (const std::string& topic : topics)
+                if (startsWith(line, topic + " ")) lines.push_back(line);
+        return lines;
     }
 
     fs::path dataDir;
@@ -496,19 +578,9 @@ namespace {
 
 TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsThePreferences) {
     auto game = launch({"--size", "640x360"});
-    ASSERT_TRUE(game->started());
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
-                              milliseconds(20000)))
-        << "the main flow did not start";
-    std::string window = xdotool({"search", "--name", "^Ringshot$"});
-    window = window.substr(0, window.find('\n'));
+    const std::string window = resizedMainFlowWindow(*game);
     ASSERT_FALSE(window.empty());
-    std::size_t from = game->lineCount();
-    xdotool({"windowsize", window, "720", "400"});
-    ASSERT_TRUE(game->waitFor([](const std::string& l) { return l == "window 720x400 fullscreen=0"; }, from,
-                              milliseconds(5000)));
-
-    from = game->lineCount();
+    const std::size_t from = game->lineCount();
     xdotool({"keydown", "Escape"});
     const auto opened = game->waitFor([](const std::string& l) { return l == "overlay open GlobalMenu"; },
                                       from, milliseconds(5000));
@@ -532,6 +604,26 @@ TEST_F(DesktopWindow, ALongEscapeOpensTheSystemMenuWhoseQuitEndsTheRunAndKeepsTh
     PreferenceStore saved(dataDir);
     EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
     EXPECT_EQ(saved.GetInt(kWindowHeightKey), 400);
+}
+
+// Another program destroying the window (xdotool's windowclose, a close that does not ask) ends the run
+// as a closed window does: exit 0, the preferences on disk, and the next start finds the folder free.
+TEST_F(DesktopWindow, AWindowDestroyedFromOutsideEndsTheRunAsAClosedOne) {
+    auto game = launch({"--size", "640x360"});
+    const std::string window = resizedMainFlowWindow(*game);
+    ASSERT_FALSE(window.empty());
+    const std::size_t from = game->lineCount();
+    xdotool({"windowclose", window});
+    EXPECT_TRUE(
+        game->waitFor([](const std::string& l) { return startsWith(l, "quit "); }, from, milliseconds(5000)));
+    EXPECT_EQ(game->wait(milliseconds(10000)), 0);
+    PreferenceStore saved(dataDir);
+    EXPECT_EQ(saved.GetInt(kWindowWidthKey), 720);
+    auto again = launch({"--size", "640x360"});
+    ASSERT_TRUE(again->started());
+    EXPECT_TRUE(again->waitFor([](const std::string& l) { return startsWith(l, "scenes MainFlow"); }, 0,
+                               milliseconds(20000)))
+        << "the next start did not get the data folder";
 }
 
 TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
@@ -567,17 +659,6 @@ TEST_F(DesktopWindow, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysOn) {
 // keys choose its Quit, and what the last pass changed (the fullscreen switch pressed with it, which no
 // frame hands to the disk) is saved by the time the loop returns.
 TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
-    setenv("DISPLAY", display.c_str(), 1);
-    Debug::setEcho(false);
-    const auto pushKey = [](SDL_Scancode code) {
-        for (const bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.scancode = code;
-            SDL_PushEvent(&event);
-        }
-    };
     // Pushed during frame 3, read in the next pass with the overlay open.
     test::HostProbe::reset({3, 0, [&](int frame) {
                                 if (frame != 3) return;
@@ -585,39 +666,42 @@ TEST_F(DesktopWindow, TheOverlaysQuitEndsTheHostLoopWithTheLastChangesSaved) {
                                 pushKey(SDL_SCANCODE_DOWN);
                                 pushKey(SDL_SCANCODE_SPACE);
                             }});
-    SceneRegistry registry;
-    test::HostProbe::registerIn(registry);
-    DesktopOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.mute = true;
-    Runtime::Options runtimeOptions = desktopRuntimeOptions(options, dataDir);
-    runtimeOptions.soundDevice = false;
-    std::ostringstream traced;
-    {
-        Runtime runtime(runtimeOptions, registry);
-        std::ostringstream err;
-        std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options, false, err);
-        ASSERT_TRUE(host) << err.str();
-        StateTrace trace(traced);
-        ASSERT_TRUE(loadStartScenes(runtime, {test::HostProbe::kScene}, err));
-        HostLoop loop(runtime, {0, &trace});
-        const HostLoop::Outcome outcome = loop.run(*host);
-        EXPECT_EQ(outcome.frames, 3);
-        EXPECT_EQ(test::HostProbe::frames, 3);
-        EXPECT_TRUE(outcome.saved);
-        EXPECT_EQ(runtime.input().backend(), nullptr);
-        PreferenceStore saved(dataDir);
-        EXPECT_EQ(saved.GetInt(test::HostProbe::kFramesKey), 3);
-        EXPECT_EQ(saved.GetInt(kFullscreenKey), 1) << "the switch in the last pass is on disk";
-    }
-    std::vector<std::string> lines;
-    std::istringstream in(traced.str());
-    for (std::string line; std::getline(in, line);)
-        if (startsWith(line, "overlay ") || startsWith(line, "quit ") || startsWith(line, "ready "))
-            lines.push_back(line);
+    const std::vector<std::string> lines = runInProcess(
+        0, {"overlay", "quit", "ready"}, {}, [&](Runtime& runtime, const HostLoop::Outcome& outcome) {
+            EXPECT_EQ(outcome.frames, 3);
+            EXPECT_EQ(test::HostProbe::frames, 3);
+            EXPECT_TRUE(outcome.saved);
+            EXPECT_EQ(runtime.input().backend(), nullptr);
+            PreferenceStore saved(dataDir);
+            EXPECT_EQ(saved.GetInt(test::HostProbe::kFramesKey), 3);
+            EXPECT_EQ(saved.GetInt(kFullscreenKey), 1) << "the switch in the last pass is on disk";
+        });
     EXPECT_EQ(lines, (std::vector<std::string>{"ready 640x360", "overlay open QuitDialog", "overlay Quit",
                                                "quit 3 frames"}));
+}
+
+// Minimising the window in the middle of a game suspends it under the system menu: no game frame runs
+// until the player comes back and chooses (here Quit, with the keys, in the same pass).
+TEST_F(DesktopWindow, MinimisingTheWindowSuspendsTheGameUnderTheSystemMenu) {
+    unsigned windowId = 0;
+    test::HostProbe::reset({0, 0, [&](int frame) {
+                                if (frame != 3) return;
+                                SDL_Event minimised{};
+                                minimised.type = SDL_WINDOWEVENT;
+                                minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                                minimised.window.windowID = windowId;
+                                SDL_PushEvent(&minimised);
+                                pushKey(SDL_SCANCODE_DOWN);
+                                pushKey(SDL_SCANCODE_SPACE);
+                            }});
+    // Without the suspension the game would run on to the frame limit.
+    const std::vector<std::string> lines = runInProcess(
+        20, {"overlay", "quit"}, [&](DesktopHost& host) { windowId = host.window().id(); },
+        [](Runtime&, const HostLoop::Outcome& outcome) {
+            EXPECT_EQ(outcome.frames, 3);
+            EXPECT_EQ(test::HostProbe::frames, 3);
+        });
+    EXPECT_EQ(lines, (std::vector<std::string>{"overlay open GlobalMenu", "overlay Quit", "quit 3 frames"}));
 }
 
 // `--vr` as a player starts it: on the test headset the game runs to its frame limit and the session

@@ -16,15 +16,18 @@
 #include "app/ScreenLayout.h"
 #include "app/ScreenshotCommand.h"
 #include "classic/scenes/ClassicScenes.h"
+#include "classickit/ClassicMeshes.h"
 #include "frontend/info/LicensePager.h"
 #include "game/loop/PuzzleR.h"
 #include "menu/GrowingMenuButton.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
+#include "menu/MenuPieces.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
@@ -115,7 +118,9 @@ const std::vector<Screen>& screens() {
          }},
         {"online-ranking", "ResultScene", [](Runtime& r) { advanceLocalScreen(r, 150); }},
         {"tutorial", "Tutorial", {}},
+        {"modes", "ModeScene", {}},
         {"prototype-selector", "PrototypeSelect", {}},
+        {"classic-tutorial", "Tutorial", {}},
         {"classic-title", "VRPuzzleScene", {}},
         {"classic-ranking", "VRPuzzleScene", [](Runtime& r) { intoGalleryScreen(r, "classic-ranking"); }},
         // A finished game's new row: the ranking asks for its name on the keyboard.
@@ -221,7 +226,9 @@ protected:
     // Opens the screen and draws it; the renderer and the runtime stay for the checks.
     void open(const Screen& screen, glm::ivec2 size, float textScale) {
         // The classic mode's scenes come from its own registry and bring their own camera.
-        const bool classic = std::string(screen.scene).rfind("VR", 0) == 0;
+        // (its one-match tutorial shares the main tutorial's name, so the screen's name says it).
+        const bool classic = std::string(screen.scene).rfind("VR", 0) == 0 ||
+                             std::string(screen.name).rfind("classic-", 0) == 0;
         if (classic)
             classic::registerClassicScenes(registry_);
         else
@@ -392,6 +399,38 @@ TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
         }
         pointable.point(false);
         runFrames(*runtime_, 60);
+    }
+}
+
+// The classic tutorial's help stands low in the view while the ring's blocks turn behind it. A wall in
+// each block colour where the nearest blocks pass (1.5 from the eyes, along the line to the help) stands
+// in for them: the words keep their contrast over every colour, and no block comes in front of them.
+class ClassicTutorialHelp : public ScreenLayoutTest {};
+
+TEST_F(ClassicTutorialHelp, StaysReadableWhateverBlockTurnsBehindIt) {
+    open({"classic-tutorial", "Tutorial", {}}, {1280, 720}, 1.0f);
+    ASSERT_TRUE(renderer_);
+    GameObject* help = runtime_->world().find("Help");
+    ASSERT_NE(help, nullptr);
+    const vec3 eye = Camera::main()->transform()->position();
+    const vec3 towards = math::normalize(help->transform()->position() - eye);
+    GameObject* wall = MenuPieces::shape("Wall", nullptr, MenuPieces::box(vec3(2.0f, 2.0f, 0.01f), "Wall"),
+                                         nullptr, eye + towards * 1.5f);
+    wall->transform()->LookAt(eye);
+    for (int c = 0; c < static_cast<int>(classic::ClassicCellTypes::COLORTYPE::NONE); ++c) {
+        const auto colour = static_cast<classic::ClassicCellTypes::COLORTYPE>(c);
+        SCOPED_TRACE(std::string(classic::ClassicCellTypes::ColorName(colour)));
+        wall->GetComponent<MeshRenderer>()->setSharedMaterial(
+            MenuPieces::material(MaterialKind::Unlit, classic::ClassicMeshes::baseColor(colour), "Wall"));
+        render::PixelImage image;
+        const std::vector<LayoutItem> items = draw(&image);
+        const auto words = std::find_if(items.begin(), items.end(), [](const LayoutItem& item) {
+            return item.kind == LayoutItem::Kind::Label && item.name.rfind("Look at a block", 0) == 0;
+        });
+        ASSERT_NE(words, items.end()) << "the help is not in view";
+        const vec3 behind = backgroundUnder(image, words->rect);
+        EXPECT_GE(contrast(vec3(words->color), behind), 4.5f)
+            << "against (" << behind.x << ", " << behind.y << ", " << behind.z << ")";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "classic/view/VRPuzzleView.h"
 #include "classickit/PuzzleTimer.h"
+#include "frontend/flow/ModeSwitch.h"
 #include "menu/NamedControls.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Layers.h"
@@ -26,6 +27,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
+#include "platform/scene/SceneBuildContext.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
@@ -159,17 +161,20 @@ protected:
         if (GetParam().desktop) input.raw().setViewRay(eye, math::normalize(point - eye));
         world.runFrame();
     }
+    // Opens the tutorial, its ring's blocks in place; the help's words (empty without a help).
+    std::string openTutorial() {
+        scenes->LoadScene(kClassicTutorialScene);
+        world.runFor(1.0);
+        const GameObject* help = world.find("Help");
+        return help ? help->GetComponent<TextMesh>()->text() : std::string();
+    }
+    const std::vector<named::Control> controls = named::controlsOf(GetParam());
 };
 
 TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
-    scenes->LoadScene(kClassicTutorialScene);
-    world.runFor(1.0);
+    const std::string help = openTutorial();
     auto* tutorial = world.findObjectOfType<TutorialSystem>();
     ASSERT_NE(tutorial, nullptr);
-    const GameObject* helpObject = world.find("Help");
-    ASSERT_NE(helpObject, nullptr);
-    const std::string help = helpObject->GetComponent<TextMesh>()->text();
-    const std::vector<named::Control> controls = named::controlsOf(GetParam());
     const named::Control* grab =
         named::namedControl(controls, named::between(help, "block and ", " to grab"));
     const named::Control* thenThrow = named::namedControl(controls, named::between(help, "then ", " again"));
@@ -186,6 +191,22 @@ TEST_P(PromptedGrab, TheHelpsControlGrabsAndThrows) {
     press(*thenThrow);
     world.runFor(0.5);
     EXPECT_TRUE(tutorial->cleared()) << "'" << thenThrow->words << "' did not throw";
+}
+
+// The help also names the way back, since the exit button stands below the view: that control leaves
+// the tutorial for the main flow.
+TEST_P(PromptedGrab, TheHelpsBackControlLeavesForTheMainFlow) {
+    SceneRegistry mainFlow;
+    mainFlow.add("MainFlow", [](SceneBuildContext&) {});
+    const ModeSwitch modes(mainFlow, registry);
+    const std::string help = openTutorial();
+    const named::Control* back =
+        named::namedControl(controls, named::between(help, "colour.\n", " to go back"));
+    ASSERT_NE(back, nullptr) << help;
+    press(*back);
+    world.runFor(0.5);
+    EXPECT_TRUE(scenes->isLoaded("MainFlow")) << "'" << back->words << "' did not leave";
+    EXPECT_FALSE(scenes->isLoaded(kClassicTutorialScene));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holdings, PromptedGrab, ::testing::ValuesIn(named::kHoldings), named::holdingName);

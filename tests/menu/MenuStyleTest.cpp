@@ -37,6 +37,7 @@ TEST_F(MenuStyleTest, PanelsAndIconsFaceThePlayerAndKeepTheirSize) {
         {"halo", PanelMesh::halo(half, 0.06f, 0.05f, Color(0.0f, 0.0f, 0.0f, 0.5f)), half + vec2(0.05f)},
         {"arrow", MenuIcons::arrow(MenuIcons::Direction::Left), vec2(0.5f)},
         {"back", MenuIcons::back(), vec2(0.5f)},
+        {"erase", MenuIcons::erase(), vec2(0.55f, 0.4f)},
         {"check", MenuIcons::check(), vec2(0.6f)},
         {"coin", MenuIcons::coin(), vec2(0.5f)},
         {"lock", MenuIcons::lock(), vec2(0.5f)},

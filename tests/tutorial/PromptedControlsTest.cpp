@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TutorialRig.h"
+#include "content/shop/BlockPrefabInstance.h"
 #include "frontend/settings/SettingDataApply.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/board/SetLayout.h"
@@ -18,6 +19,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "tutorial/PuzzleRTutorialSystem.h"
+#include "tutorial/TutorialFakeShopItem.h"
+#include "tutorial/TutorialScene.h"
 
 namespace ringshot {
 namespace {
@@ -237,6 +240,7 @@ TEST_P(PromptedControls, TheLessonsAreWonWithTheControlsTheirWordsName) {
         EXPECT_EQ(board->stats().lines, 1);
     }
     // Lessons 3 to 5 shoot under the press hint alone.
+    const Control* lessonShot = nullptr;
     struct Shot {
         int lesson, x, y;
     };
@@ -247,6 +251,7 @@ TEST_P(PromptedControls, TheLessonsAreWonWithTheControlsTheirWordsName) {
         const std::string hint = shownUnder("TabAnimation", "Label");
         const Control* shoot = namedInCapitals(controls, hint);
         ASSERT_TRUE(shoot) << hint;
+        lessonShot = shoot;
         Ref<PuzzleRBlockSet> held = board->m_HandSet;
         shotWith(*shoot, shot.x, shot.y);
         EXPECT_TRUE(!held || held != board->m_HandSet) << "'" << shoot->words << "' did not shoot";
@@ -254,7 +259,31 @@ TEST_P(PromptedControls, TheLessonsAreWonWithTheControlsTheirWordsName) {
     EXPECT_EQ(board->stats().failedShots, 1);
     rig.seconds(0.5);
     EXPECT_EQ(board->stats().lines, 5);
-    EXPECT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); })) << "lesson 6 never came";
+    ASSERT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); })) << "lesson 6 never came";
+
+    // Lesson 6: the imitation title's Shop button takes the lessons' press; the shop's hint names the
+    // control that takes the new skin.
+    SCOPED_TRACE("lesson 6");
+    rig.frames(2);
+    ASSERT_TRUE(lessonShot);
+    pointAtButton("FakeShopButton");
+    press(*lessonShot);
+    rig.frames(2);
+    ASSERT_TRUE(rig.shown("FakeShopRoot"));
+    const std::string hint = shownUnder("FakeShopRoot", "Hint");
+    const Control* take = namedControl(controls, between(hint, "skin and ", "."));
+    ASSERT_TRUE(take) << hint;
+    for (TutorialFakeShopItem* item : rig.world.findObjectsOfType<TutorialFakeShopItem>()) {
+        if (item->item.m_Name != TutorialScene::kRewardSkin) continue;
+        const Transform* slot = item->transform();
+        const auto* box = item->GetComponent<BoxCollider>();
+        pointAt(box ? slot->TransformPoint(box->center) : slot->position());
+    }
+    press(*take);
+    rig.frames(2);
+    EXPECT_TRUE(BlockPrefabInstance::ShopData().isUnlocked(TutorialScene::kRewardSkin))
+        << "'" << take->words << "' did not take the skin";
+    EXPECT_TRUE(rig.shown("CheckMark"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holdings, PromptedControls, ::testing::ValuesIn(kHoldings), holdingName);

@@ -9,7 +9,11 @@
 #include "game/board/PuzzleRBlock.h"
 #include "game/board/PuzzleRBlockSet.h"
 #include "game/display/TrackGaugeView.h"
+#include "game/pointer/HandSetOriginTracker.h"
+#include "game/pointer/PointerRay.h"
 #include "menu/TitleMenuButton.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/TextMesh.h"
 #include "support/TestWorld.h"
 #include "tutorial/PuzzleRTutorial6.h"
@@ -184,6 +188,19 @@ TEST_F(TutorialPlay, SixLessonsPlayedWithTheRemoteEndInTheTitleWithTheSkinUnlock
         SCOPED_TRACE("lesson 6: the shop");
         ASSERT_TRUE(rig.until([&] { return rig.shown("FakeTitleRoot"); }));
         rig.frames(2);
+        rig.aimAt(*rig.find("FakeGameButton"));
+        // The remote's target marker comes along over the imitation menus, from where lesson 5's shot
+        // left it on the ring, and goes back to rest ahead of the remote when it points at nothing.
+        const HandSetOriginTracker* tracker = HandSetOriginTracker::instance();
+        ASSERT_NE(tracker, nullptr);
+        const PointerRay ray = PointerRay::remote(Hand::Right);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(ray.origin, ray.direction, hit, 10.0f, Layers::maskOf(Layers::UI)));
+        const vec3 marker = tracker->RHandTargetCursor->transform()->position();
+        EXPECT_LT(glm::length(marker - math::normalize(hit.point) * 2.7f), 1e-3f);
+        rig.aimAway();
+        EXPECT_NEAR(glm::length(tracker->RHandTargetCursor->transform()->localPosition() - vec3(0, 0, 2.5f)),
+                    0.0f, 1e-4f);
         rig.aimAt(*rig.find("FakeGameButton"));
         rig.pull();  // only the shop entry leads on
         rig.frames(2);

@@ -61,6 +61,14 @@ constexpr int kMissionPanels = 2;
 // sit inside the ring, the reward slots above it, out of the way of the blocks.
 constexpr vec3 kMenuCentre{0.0f, 1.5f, 2.6f};
 constexpr vec3 kDisplayCentre{0.0f, 0.85f, 1.6f};
+// The tutorial's help: 20 degrees below the eyes' level, 1.15 away (the ring's nearest blocks are some
+// 1.7 away along that line), its words as large to the eye as the in-game texts.
+constexpr float kHelpDistance = 1.15f;
+constexpr float kHelpBelow = 0.349f;  // radians
+const vec3 kHelpCentre =
+    ClassicSceneContent::kEyes + kHelpDistance * vec3(0.0f, -std::sin(kHelpBelow), std::cos(kHelpBelow));
+constexpr float kHelpLine = ClassicSceneContent::kBodyLine * 0.7f * 0.65f;
+const vec2 kHelpHalf{0.72f, 0.14f};
 
 vec3 slotPosition(int i) {
     return vec3(-0.7f + 1.4f * static_cast<float>(i), 3.8f, 1.6f);
@@ -286,11 +294,18 @@ void buildClassicLogoScene(SceneBuildContext&) {
 void buildClassicTutorialScene(SceneBuildContext&) {
     Content::headCamera();
     ClassicRing ring = ClassicRing::build();
+    // The help stands low in the view on a panel of its own, nearer than the ring: the ring's blocks
+    // turn behind it (they came in front of the words when both stood at the ring's depth), and white
+    // words straight over a bright block could not be read.
     GameObject* help = GameObject::Create("TutorialHelp");
-    help->transform()->setPosition(kDisplayCentre);
-    ControlPrompt::onto(*Content::label("Help", help->transform(), "", Content::kBodyLine * 0.7f),
+    help->transform()->setPosition(kHelpCentre);
+    MenuPieces::panel("HelpBacking", help->transform(), kHelpHalf, vec3(0.0f, 0.0f, 0.02f));
+    TextMesh* words = Content::label("Help", help->transform(), "", kHelpLine);
+    words->setMaxWidth((kHelpHalf.x - MenuStyle::kPanelPadding) * 2.0f);
+    // The way out is named too: the exit button stands below the view until the player looks down.
+    ControlPrompt::onto(*words,
                         "Look at a block and {Grab} to grab it,\nthen {Grab} again to throw it at a block of "
-                        "the same colour.");
+                        "the same colour.\n{MenuBack^} to go back to the main title.");
     auto* tutorial = GameObject::Create("TutorialSystem")->AddComponent<TutorialSystem>();
     ring.wire(*tutorial);
     // Low in front, under the ring's bottom row: the way back to the main title.

@@ -4,6 +4,7 @@
 
 #include "frontend/modes/ModeMenu.h"
 #include "menu/MenuPieces.h"
+#include "menu/MenuStyle.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneBuildContext.h"
@@ -39,10 +40,11 @@ void ModeScene::build(SceneBuildContext&) {
     auto* menu = root->AddComponent<ModeMenu>();
     Ref<ModeMenu> target(menu);
 
-    MenuPieces::panel("Backing", root->transform(), vec2(1.05f, 0.95f), vec3(0.0f, 0.0f, 0.06f));
+    MenuPieces::panel("Backing", root->transform(), vec2(1.05f, 1.04f), vec3(0.0f, -0.1f, 0.06f));
     MenuPieces::label("Heading", root->transform(), "MODES", MenuPieces::kHeadingLine,
                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.72f, -0.01f));
-    float y = 0.4f;
+    // Each mode's line under its button is read like any caption: as large as the button's words.
+    float y = 0.42f;
     for (const Entry& entry : kEntries) {
         MenuPieces::button(
             entry.name, root->transform(), vec3(0.0f, y, 0.0f), entry.text,
@@ -52,9 +54,9 @@ void ModeScene::build(SceneBuildContext&) {
             kWideButton, MenuPieces::kBodyLine);
         if (*entry.hint)
             MenuPieces::label(std::string(entry.name) + "Hint", root->transform(), entry.hint,
-                              MenuPieces::kBodyLine * 0.55f, Color(0.75f, 0.8f, 0.95f, 1.0f),
-                              vec3(0.0f, y - 0.17f, -0.01f));
-        y -= 0.38f;
+                              MenuPieces::kCaptionLine, MenuStyle::kCaptionText,
+                              vec3(0.0f, y - 0.2f, -0.01f));
+        y -= 0.46f;
     }
 }
 

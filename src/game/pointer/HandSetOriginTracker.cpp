@@ -36,6 +36,11 @@ void HandSetOriginTracker::Update() {
         // Pointing direction without the controller's roll.
         transform()->setRotation(math::fromToRotation(math::kForward, hand->forward()));
     };
+    // A target marker shows for the remote in use only: the idle hand's would hang in the air ahead of
+    // it, a second dot that points at nothing (on the desktop, the hand beside the view that the mouse
+    // does not move).
+    setActive(LHandTargetCursor, active == ControllerKind::LeftTrackedRemote);
+    setActive(RHandTargetCursor, active == ControllerKind::RightTrackedRemote);
     if (active == ControllerKind::LeftTrackedRemote) {
         followHand(LHandTransform, LHandCursor, RHandCursor);
     } else if (active == ControllerKind::RightTrackedRemote) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/window/X11WindowWatch.h"
+
 namespace ringshot {
 
 namespace {
@@ -50,6 +52,7 @@ std::unique_ptr<Window> Window::create(const Options& options, std::string* erro
         fail(error, "cannot open a window");
         return nullptr;
     }
+    window->watch_ = std::make_unique<X11WindowWatch>(window->window_);
     SDL_SetWindowMinimumSize(window->window_, 160, 120);
     window->refreshSize();
     if (options.fullscreen) window->setFullscreen(true);
@@ -62,9 +65,19 @@ Window::~Window() {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         SDL_DestroyWindow(window_);
     }
+    // Errors about a window destroyed from outside arrive while the watch still takes them.
+    watch_.reset();
     // All of SDL, not just its subsystems: only SDL_Quit lets go of the session bus connection SDL opens
     // on Linux.
     SDL_Quit();
+}
+
+bool Window::destroyedBy(const SDL_Event& event) {
+    return watch_ && watch_->destroyedBy(event);
+}
+
+bool Window::destroyedFromOutside() const {
+    return watch_ && watch_->gone();
 }
 
 unsigned Window::id() const {

@@ -11,6 +11,8 @@ union SDL_Event;
 
 namespace ringshot {
 
+class X11WindowWatch;
+
 // The desktop window: an SDL window the frames are shown in, resizable, with a fullscreen toggle.
 //
 // An OpenGL window (Options::openGl) is drawn into by a renderer on its own context (WindowGlContext)
@@ -57,6 +59,10 @@ public:
     // Reacts to an event about this window (a resize, the pointer leaving); returns true when the size
     // changed, so the caller resizes what it draws.
     bool handleEvent(const SDL_Event& event);
+    // True for the window system's report that another program destroyed the window (a close that does
+    // not ask first): the run ends as after a closed window.
+    bool destroyedBy(const SDL_Event& event);
+    bool destroyedFromOutside() const;
     // True once after the window system asked for the picture again (the window was uncovered, shown or
     // restored and its pixels may be gone).
     bool takeExposed() { return std::exchange(exposed_, false); }
@@ -72,6 +78,7 @@ private:
     void refreshSize();
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<X11WindowWatch> watch_;
     int width_ = 0;
     int height_ = 0;
     int pointWidth_ = 0;

@@ -33,7 +33,7 @@ TEST_F(TitleScreenshot, ShowsTheMenuPanelsWithTheirLabelsOverTheSky) {
     ASSERT_TRUE(scenes->isLoaded("TitleScene"));
 
     std::string error;
-    auto renderer = Renderer::createHeadless(640, 360, 1, &error);
+    auto renderer = Renderer::createHeadless(1280, 720, 1, &error);  // the window's size
     ASSERT_TRUE(renderer) << error;
     renderer->renderFrame(world);
     const render::PixelImage picture = renderer->readPixels();

@@ -113,6 +113,30 @@ TEST_F(Rig, TargetMarkersSitOnASphereOrRestAlongTheirParentsForward) {
                right->transform()->position() + right->transform()->forward() * 2.5f);
 }
 
+// Only the remote in use shows its target marker: the idle hand's would float ahead of it, and without
+// a remote (the gaze) the look cursor is the mark. Whether the screen wants a cursor does not matter:
+// the marker shows the aim during a game too.
+TEST_F(Rig, OnlyTheRemoteInUseShowsItsTargetMarker) {
+    const struct {
+        ControllerKind kind;
+        bool left, right;
+    } cases[] = {{ControllerKind::RightTrackedRemote, false, true},
+                 {ControllerKind::LeftTrackedRemote, true, false},
+                 {ControllerKind::Gamepad, false, false},
+                 {ControllerKind::Touch, false, false},
+                 {ControllerKind::None, false, false},
+                 {ControllerKind::RightTrackedRemote, false, true}};
+    for (const bool cursor : {false, true}) {
+        tracker->setIsCursorShow(cursor);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.kind));
+            use(c.kind);
+            EXPECT_EQ(tracker->LHandTargetCursor->activeSelf(), c.left);
+            EXPECT_EQ(tracker->RHandTargetCursor->activeSelf(), c.right);
+        }
+    }
+}
+
 TEST_F(Rig, FollowRotationSnapsThenKeepsStillThenFollows) {
     GameObject* panel = GameObject::Create("panel");
     panel->SetActive(false);
