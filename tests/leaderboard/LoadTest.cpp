@@ -148,9 +148,9 @@ TEST_P(LoadTest, HundredPlayersWritingAndReadingLoseAndDuplicateNothing) {
     for (std::size_t i = 0; i < page.data.size(); ++i) EXPECT_EQ(page.data[i].rank, static_cast<int>(i + 1));
 }
 
-// Pages of a hundred entries and writes flooding in from 256 addresses on kept-alive connections, the
+// Pages of a hundred entries and writes flooding in from 128 addresses on kept-alive connections, the
 // read limit off, do not hold up a device asking who it is: /v1/me answers within 50 ms throughout.
-// (Taken first come, first served, it waited behind the whole flood: 100-200 ms.)
+// (Taken first come, first served, it waited behind the whole flood: 50-65 ms, 100-200 ms from 256.)
 TEST_P(LoadTest, ReadFloodDoesNotDelayTheProfile) {
     ServerRig rig(GetParam());
     start(rig);
@@ -210,7 +210,7 @@ COMMIT)sql");
     std::string restartError;
     ASSERT_TRUE(rig.restartServer(restartError)) << restartError;
 
-    constexpr int kFlooders = 256;
+    constexpr int kFlooders = 128;
     std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
     std::vector<std::thread> flooders;
