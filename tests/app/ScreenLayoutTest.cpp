@@ -18,6 +18,8 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "classickit/ClassicMeshes.h"
 #include "frontend/info/LicensePager.h"
+#include "frontend/settings/ComfortData.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "game/loop/PuzzleR.h"
 #include "menu/GrowingMenuButton.h"
 #include "menu/MenuButton.h"
@@ -50,6 +52,11 @@ struct Screen {
     // Run on the empty data folder before the runtime opens it.
     std::function<void(const std::filesystem::path&)> before = {};
 };
+
+// Named in the failure list, not dumped as bytes.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 void runFrames(Runtime& runtime, int frames) {
     for (int i = 0; i < frames; ++i) runtime.step();
@@ -245,7 +252,16 @@ protected:
         // The screen's state and the text size are the runtime world's own.
         prepare(screen);
         previousTextScale_ = Renderer::textScale();
-        Renderer::setTextScale(textScale);
+        if (classic) {
+            // The classic mode keeps the text size the main flow set when it handed over.
+            Renderer::setTextScale(textScale);
+        } else {
+            // The choice as the settings screen stores it; MainCamera's comfort settings apply it.
+            ComfortDataApply::Data = ComfortData{};
+            ComfortDataApply::Data->textScale = textScale;
+            ComfortDataApply::SaveData();
+            ComfortDataApply::Data = ComfortData{};
+        }
         if (!classic) {
             ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
             ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
@@ -256,6 +272,7 @@ protected:
         std::string error;
         renderer_ = Renderer::createHeadless(size.x, size.y, 1, &error);
         ASSERT_TRUE(renderer_) << error;
+        ASSERT_FLOAT_EQ(Renderer::textScale(), textScale) << "the screen is not shown at the chosen size";
     }
 
     std::vector<LayoutItem> draw(render::PixelImage* image) {
@@ -287,8 +304,8 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
     ASSERT_TRUE(renderer_);
     render::PixelImage image;
     const std::vector<LayoutItem> items = draw(&image);
-    const std::string picture =
-        std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) + ".png";
+    const std::string picture = std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) +
+                                "_" + std::to_string(static_cast<int>(textScale * 100.0f)) + ".png";
     if (const char* folder = std::getenv("RINGSHOT_TEST_TMP"))
         image.writePng(std::string(folder) + "/" + picture, nullptr);
 
@@ -447,11 +464,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                                             ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
                                             ::testing::Values(1.0f)),
                          caseName);
-// The player's largest text size: text grows, and still keeps to its panels and buttons.
-INSTANTIATE_TEST_SUITE_P(LargestText, ScreenLayoutTest,
+// The larger text sizes the settings offer: text grows, and still keeps to its panels and buttons.
+std::vector<float> largerTextScales() {
+    std::vector<float> larger;
+    for (float scale : ComfortData::kTextScales)
+        if (scale > 1.0f) larger.push_back(scale);
+    return larger;
+}
+
+INSTANTIATE_TEST_SUITE_P(LargerText, ScreenLayoutTest,
                          ::testing::Combine(::testing::ValuesIn(screens()),
-                                            ::testing::Values(glm::ivec2(1280, 720)),
-                                            ::testing::Values(1.5f)),
+                                            ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
+                                            ::testing::ValuesIn(largerTextScales())),
                          caseName);
 
 }  // namespace
