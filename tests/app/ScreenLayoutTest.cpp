@@ -355,6 +355,44 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
         ADD_FAILURE() << screen.name << ": no font has U+" << std::hex << static_cast<unsigned>(code);
 }
 
+// The player chose bigger text: where the screen has room, body text really is drawn at that size
+// (not fitted back to the scene's own), in the picture and in the trace alike.
+TEST_P(ScreenLayoutTest, BodyTextReallyGrowsWhereThereIsRoom) {
+    const auto& [screen, size, textScale] = GetParam();
+    struct Body {
+        const char* screen;
+        const char* text;  // the start of the label's text
+    };
+    static const Body kBodies[] = {
+        {"information", "Shoot the piece"},
+        {"information-last-page", "Shoot the piece"},
+        {"settings", "Music"},
+        {"settings", "Effects"},
+    };
+    std::vector<const char*> texts;
+    for (const Body& body : kBodies)
+        if (std::string(body.screen) == screen.name) texts.push_back(body.text);
+    if (textScale == 1.0f || texts.empty()) GTEST_SKIP() << "a larger size of a screen with body text";
+    auto heights = [&](float scale) {
+        open(screen, size, scale);
+        std::vector<float> found(texts.size(), 0.0f);
+        for (const LayoutItem& item : draw(nullptr))
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                if (item.kind == LayoutItem::Kind::Label && item.name.rfind(texts[k], 0) == 0)
+                    found[k] = item.rect.height();
+        renderer_.reset();
+        runtime_.reset();
+        registry_ = SceneRegistry();
+        return found;
+    };
+    const std::vector<float> own = heights(1.0f);
+    const std::vector<float> larger = heights(textScale);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_GT(own[k], 0.0f) << screen.name << " shows no \"" << texts[k] << "\"";
+        EXPECT_NEAR(larger[k] / own[k], textScale, 0.05f) << screen.name << " \"" << texts[k] << "\"";
+    }
+}
+
 // A pointed button grows by its own scale; it must not cover a neighbour when it does.
 TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     const auto& [screen, size, textScale] = GetParam();
