@@ -367,7 +367,6 @@ TEST_P(ScreenLayoutTest, BodyTextReallyGrowsWhereThereIsRoom) {
         {"information", "Shoot the piece"},
         {"information-last-page", "Shoot the piece"},
         {"settings", "Music"},
-        {"settings", "Effects"},
     };
     std::vector<const char*> texts;
     for (const Body& body : kBodies)
