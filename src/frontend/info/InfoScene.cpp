@@ -45,7 +45,8 @@ void InfoScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
     Transform* root = screen->transform();
     auto* page = screen->AddComponent<Information>();
-    GameObject* backing = MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
+    GameObject* backing =
+        MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
     auto* opening = screen->AddComponent<PanelTransition>();
     auto* layout = screen->AddComponent<InformationLayout>();
     layout->Backing = backing->GetComponent<MenuPanel>();
@@ -101,15 +102,16 @@ void InfoScene::build(SceneBuildContext&) {
     // The button lets the page ease out first; the back key returns at once.
     Ref<Information> target(page);
     Ref<PanelTransition> transition(opening);
-    layout->BackButton = MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
-        auto leave = [target] {
-            if (Information* info = target.get()) info->ReturnToTitle();
-        };
-        if (PanelTransition* easing = transition.get())
-            easing->close(leave);
-        else
-            leave();
-    });
+    layout->BackButton =
+        MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
+            auto leave = [target] {
+                if (Information* info = target.get()) info->ReturnToTitle();
+            };
+            if (PanelTransition* easing = transition.get())
+                easing->close(leave);
+            else
+                leave();
+        });
 }
 
 void InfoScene::registerIn(SceneRegistry& registry) {

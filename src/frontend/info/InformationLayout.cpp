@@ -119,7 +119,8 @@ void InformationLayout::apply(float scale) {
     if (MenuButton* b = PreviousButton.get())
         b->transform()->setLocalPosition(atRow(own_.previous, -half.x + (own_.previous.x + own_.halfSize.x)));
     if (TextMesh* label = PageNumber.get())
-        label->transform()->setLocalPosition(atRow(own_.pageNumber, -half.x + (own_.pageNumber.x + own_.halfSize.x)));
+        label->transform()->setLocalPosition(
+            atRow(own_.pageNumber, -half.x + (own_.pageNumber.x + own_.halfSize.x)));
     if (MenuButton* b = NextButton.get())
         b->transform()->setLocalPosition(atRow(own_.next, -half.x + (own_.next.x + own_.halfSize.x)));
     if (MenuButton* b = BackButton.get())

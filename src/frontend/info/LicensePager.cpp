@@ -49,12 +49,15 @@ void LicensePager::setLinesPerPage(int lines) {
     std::size_t before = 0;
     for (int p = 0; p < page_ && p < pageCount(); ++p)
         before += static_cast<std::size_t>(std::count(pages_[static_cast<std::size_t>(p)].begin(),
-                                                      pages_[static_cast<std::size_t>(p)].end(), '\n')) + 1;
+                                                      pages_[static_cast<std::size_t>(p)].end(), '\n')) +
+                  1;
     pages_ = paginate(whole_, linesPerPage);
     page_ = 0;
     for (std::size_t seen = 0; page_ + 1 < pageCount(); ++page_) {
-        const std::size_t lines = static_cast<std::size_t>(std::count(
-            pages_[static_cast<std::size_t>(page_)].begin(), pages_[static_cast<std::size_t>(page_)].end(), '\n')) + 1;
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(pages_[static_cast<std::size_t>(page_)].begin(),
+                                                pages_[static_cast<std::size_t>(page_)].end(), '\n')) +
+            1;
         if (seen + lines > before) break;
         seen += lines;
     }

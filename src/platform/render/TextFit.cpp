@@ -62,6 +62,7 @@ struct Label {
     int region = -1;
     Box rest;  // at the scene's own size
     Box now;
+    vec3 middle{0.0f}, normal{0.0f, 0.0f, 1.0f};  // in the world, at the scene's own size
     float scale = 1.0f;
 };
 
@@ -140,6 +141,9 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
         if (!seen) return;
         // The smallest region whose rectangle holds the text's middle.
         const vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        label.middle = middle;
+        const vec3 across = math::cross(corners[1] - corners[0], corners[3] - corners[0]);
+        if (math::magnitude(across) > 1e-9f) label.normal = across / math::magnitude(across);
         for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
             const Region& region = regions[static_cast<std::size_t>(r)];
             if (!region.seen || !onRegion(region, middle)) continue;
@@ -181,7 +185,8 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
     const std::size_t n = labels.size();
     std::vector<float> restOverlap(n * n, 0.0f);
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) restOverlap[i * n + j] = labels[i].rest.overlap(labels[j].rest);
+        for (std::size_t j = i + 1; j < n; ++j)
+            restOverlap[i * n + j] = labels[i].rest.overlap(labels[j].rest);
 
     const float step = (scale - 1.0f) / static_cast<float>(kSteps);
     std::vector<bool> crowded(n);
@@ -197,6 +202,10 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
                 if (labels[i].now.overlap(plate) > before + kTouch) crowded[i] = true;
             for (std::size_t j = i + 1; j < n; ++j) {
                 if (labels[i].scale <= 1.0f && labels[j].scale <= 1.0f) continue;
+                // Texts on no panel are kept apart only from those in their own plane.
+                if (labels[i].region < 0 && labels[j].region < 0 &&
+                    std::abs(math::dot(labels[j].middle - labels[i].middle, labels[i].normal)) > kOnPlane)
+                    continue;
                 if (labels[i].now.overlap(labels[j].now) > restOverlap[i * n + j] + kTouch)
                     crowded[i] = crowded[j] = true;
             }

@@ -35,8 +35,8 @@ TextPlacement TextPlacement::of(const Text& text, const render::GlyphAtlas& atla
     return at(text, layoutOf(text, atlas), atlas, fitted(scale, text.fitScale()));
 }
 
-TextPlacement TextPlacement::at(const TextMesh& text, render::TextLayout layout, const render::GlyphAtlas& atlas,
-                                float scale) {
+TextPlacement TextPlacement::at(const TextMesh& text, render::TextLayout layout,
+                                const render::GlyphAtlas& atlas, float scale) {
     TextPlacement placed;
     if (text.text().empty()) return placed;
     placed.layout = std::move(layout);
