@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,15 @@
 #include "menu/MenuPieces.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/TextPlacement.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
 #include "results/PlatformResult.h"
@@ -389,6 +395,48 @@ TEST_P(ScreenLayoutTest, BodyTextReallyGrowsWhereThereIsRoom) {
     for (std::size_t k = 0; k < texts.size(); ++k) {
         ASSERT_GT(own[k], 0.0f) << screen.name << " shows no \"" << texts[k] << "\"";
         EXPECT_NEAR(larger[k] / own[k], textScale, 0.05f) << screen.name << " \"" << texts[k] << "\"";
+    }
+}
+
+// A click on a button's words presses it: at every text size its hit area covers its label, and nothing
+// that takes the pointer stands in front of it.
+TEST_P(ScreenLayoutTest, AButtonsWordsLieInsideItsHitArea) {
+    const auto& [screen, size, textScale] = GetParam();
+    open(screen, size, textScale);
+    ASSERT_TRUE(renderer_);
+    draw(nullptr);  // the texts at the sizes they are drawn at
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const vec3 eye = camera->transform()->position();
+    for (TextMesh* text : runtime_->world().findObjectsOfType<TextMesh>()) {
+        if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+        // The button the words belong to: the nearest object above them that is pressed; it takes the
+        // pointer with the colliders on it and below it.
+        GameObject* button = nullptr;
+        for (Transform* node = text->transform(); node && !button; node = node->parent())
+            if (node->gameObject()->GetComponent<MenuButton>() ||
+                node->gameObject()->GetComponent<KeyButton>())
+                button = node->gameObject();
+        if (!button) continue;
+        const std::vector<BoxCollider*> own = button->GetComponentsInChildren<BoxCollider>();
+        if (own.empty()) continue;
+        const std::array<vec3, 4> box =
+            TextPlacement::of(*text, renderer_->atlas(), Renderer::textScale()).worldBox();
+        // Words shrunk to nothing are a button the screen has put away.
+        if (math::distance(box[0], box[2]) < 1e-3f) continue;
+        const vec3 middle = (box[0] + box[2]) * 0.5f;
+        for (const vec3& corner : box) {
+            // Just inside the words' corner, where a player aims at the edge of a word.
+            const vec3 target = math::lerp(middle, corner, 0.9f);
+            RaycastHit hit;
+            const bool met = Physics::Raycast(eye, math::normalize(target - eye), hit,
+                                              std::numeric_limits<float>::infinity(),
+                                              (1u << Layers::UI) | (1u << Layers::KeyButton));
+            EXPECT_TRUE(met && std::find(own.begin(), own.end(), hit.collider) != own.end())
+                << screen.name << ": pointing at \"" << text->text() << "\" near a corner "
+                << (met ? "meets " + hit.collider->gameObject()->name() : std::string("meets nothing"))
+                << ", not " << button->name();
+        }
     }
 }
 

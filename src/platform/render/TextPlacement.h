@@ -23,8 +23,8 @@ struct TextPlacement {
     // larger than the text's fit scale allows.
     static TextPlacement of(const TextMesh& text, const render::GlyphAtlas& atlas, float scale);
     static TextPlacement of(const Text& text, const render::GlyphAtlas& atlas, float scale);
-    // The same for a layout made already, at exactly `scale` (the fit scale aside): TextFit tries
-    // several sizes of one text.
+    // The same for a layout made already, at exactly `scale` (the fit scale aside; under a TextZoom, the
+    // part of it the grown screen does not give): TextFit tries several sizes of one text.
     static TextPlacement at(const TextMesh& text, render::TextLayout layout, const render::GlyphAtlas& atlas,
                             float scale);
     static TextPlacement at(const Text& text, render::TextLayout layout, const render::GlyphAtlas& atlas,
