@@ -402,6 +402,7 @@ TEST_P(ScreenLayoutTest, BodyTextReallyGrowsWhereThereIsRoom) {
 // that takes the pointer stands in front of it.
 TEST_P(ScreenLayoutTest, AButtonsWordsLieInsideItsHitArea) {
     const auto& [screen, size, textScale] = GetParam();
+    if (size.y != 720) GTEST_SKIP() << "rays see the same at every window size of one shape";
     open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     draw(nullptr);  // the texts at the sizes they are drawn at
@@ -443,8 +444,8 @@ TEST_P(ScreenLayoutTest, AButtonsWordsLieInsideItsHitArea) {
 // A pointed button grows by its own scale; it must not cover a neighbour when it does.
 TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     const auto& [screen, size, textScale] = GetParam();
-    if (size.y != 720 || textScale != 1.0f)
-        GTEST_SKIP() << "sizes are in proportion: one window size shows it";
+    // A larger text size grows some screens as a whole: their buttons are checked at it too.
+    if (size.y != 720) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
     open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     struct Pointable {

@@ -97,6 +97,21 @@ std::array<vec3, 4> cornersOf(const mat4& toWorld, const vec2& h) {
     return {world(-h.x, h.y), world(h.x, h.y), world(h.x, -h.y), world(-h.x, -h.y)};
 }
 
+// Whether a region stands between the eye and a text, more than a text's usual distance in front of its
+// own plate: the game's display under the pause menu. Such a text is hidden and left as it is.
+bool hiddenBehind(const Region& region, const vec3& eye, const vec3& point) {
+    constexpr float kInFront = 0.05f;
+    const vec3 from(region.fromWorld * vec4(eye, 1.0f));
+    const vec3 to(region.fromWorld * vec4(point, 1.0f));
+    if ((from.z > 0.0f) == (to.z > 0.0f) || std::abs(from.z - to.z) < 1e-6f) return false;
+    const float t = from.z / (from.z - to.z);
+    const vec3 crossing = from + (to - from) * t;
+    const vec2 h = region.region->halfSize;
+    if (std::abs(crossing.x) > h.x || std::abs(crossing.y) > h.y) return false;
+    const vec3 worldCrossing(region.toWorld * vec4(crossing, 1.0f));
+    return math::distance(eye, worldCrossing) + kInFront < math::distance(eye, point);
+}
+
 // Whether a world point lies on the region's rectangle, give or take kOnPlane in front or behind.
 bool onRegion(const Region& region, const vec3& point) {
     const vec3 local(region.fromWorld * vec4(point, 1.0f));
@@ -141,6 +156,8 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
         if (!seen) return;
         // The smallest region whose rectangle holds the text's middle.
         const vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        for (const Region& region : regions)
+            if (region.seen && hiddenBehind(region, eye, middle)) return;
         label.middle = middle;
         const vec3 across = math::cross(corners[1] - corners[0], corners[3] - corners[0]);
         if (math::magnitude(across) > 1e-9f) label.normal = across / math::magnitude(across);
@@ -166,6 +183,7 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
     // on no region only keeps clear of the others.
     std::vector<Box> allowed(labels.size(), Box{vec2(-INFINITY), vec2(INFINITY)});
     std::vector<std::vector<std::pair<Box, float>>> obstacles(labels.size());
+    std::vector<std::vector<int>> obstacleRegions(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (labels[i].region < 0) continue;
         const Region& own = regions[static_cast<std::size_t>(labels[i].region)];
@@ -180,9 +198,16 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
                 continue;
             if (!onRegion(own, vec3(regions[r].toWorld * vec4(0.0f, 0.0f, 0.0f, 1.0f)))) continue;
             obstacles[i].push_back({regions[r].box, labels[i].rest.overlap(regions[r].box)});
+            obstacleRegions[i].push_back(static_cast<int>(r));
         }
     }
     const std::size_t n = labels.size();
+    // A text on a plate that lies on another text's panel is kept clear of that text by the plate: the
+    // text on the panel keeps off the plate, so the plate's words need not give way to it.
+    auto behindPlate = [&](std::size_t i, std::size_t j) {
+        const auto& mine = obstacleRegions[i];
+        return labels[j].region >= 0 && std::find(mine.begin(), mine.end(), labels[j].region) != mine.end();
+    };
     std::vector<float> restOverlap(n * n, 0.0f);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
@@ -206,7 +231,12 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
                 if (labels[i].region < 0 && labels[j].region < 0 &&
                     std::abs(math::dot(labels[j].middle - labels[i].middle, labels[i].normal)) > kOnPlane)
                     continue;
-                if (labels[i].now.overlap(labels[j].now) > restOverlap[i * n + j] + kTouch)
+                if (labels[i].now.overlap(labels[j].now) <= restOverlap[i * n + j] + kTouch) continue;
+                if (behindPlate(i, j))
+                    crowded[i] = true;
+                else if (behindPlate(j, i))
+                    crowded[j] = true;
+                else
                     crowded[i] = crowded[j] = true;
             }
         }
@@ -217,6 +247,21 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
             changed = true;
         }
         if (!changed) break;
+    }
+    // Alike texts side by side (a table's column heads: one parent, one row, one line height, one
+    // region) keep one size, the smallest any of them fits at; smaller about its anchor, a text still
+    // fits.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!labels[i].mesh) continue;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (!labels[j].mesh || labels[j].region != labels[i].region ||
+                labels[j].mesh->transform()->parent() != labels[i].mesh->transform()->parent() ||
+                std::abs(labels[j].mesh->lineHeight() - labels[i].mesh->lineHeight()) > 1e-5f ||
+                std::abs(labels[j].mesh->transform()->localPosition().y -
+                         labels[i].mesh->transform()->localPosition().y) > 1e-3f)
+                continue;
+            labels[i].scale = labels[j].scale = std::min(labels[i].scale, labels[j].scale);
+        }
     }
     for (const Label& label : labels) {
         if (label.scale >= scale) continue;
