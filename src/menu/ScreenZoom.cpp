@@ -28,6 +28,7 @@ void ScreenZoom::Awake() {
     // An ease that has begun shows the root smaller than its own scale.
     const PanelTransition* ease = GetComponent<PanelTransition>();
     own_ = ease ? ease->rest() : transform()->localScale();
+    ownPosition_ = transform()->localPosition();
     applied = 1.0f;
 }
 
@@ -67,7 +68,7 @@ float ScreenZoom::room(float wanted) const {
     }
     auto fits = [&](float zoom) {
         for (const vec3& corner : corners) {
-            const vec3 v(view * (toWorld * vec4(corner * (zoom / now), 1.0f)));
+            const vec3 v(view * (toWorld * vec4(pivot + (corner - pivot) * (zoom / now), 1.0f)));
             if (-v.z <= camera->nearClipPlane()) return false;
             if (std::abs(v.x / -v.z) > across || std::abs(v.y / -v.z) > upward) return false;
         }
@@ -85,6 +86,9 @@ float ScreenZoom::room(float wanted) const {
 
 void ScreenZoom::grow(float zoom) {
     applied = zoom;
+    // The pivot stays where it is at the root's own scale.
+    transform()->setLocalPosition(ownPosition_ +
+                                  transform()->localRotation() * (own_ * pivot * (1.0f - zoom)));
     if (PanelTransition* ease = GetComponent<PanelTransition>())
         ease->setRest(own_ * zoom);
     else

@@ -12,8 +12,13 @@ namespace ringshot {
 // At the scenes' own text size the screen is exactly as built. The growth follows the text size and
 // the window's shape while the screen is shown; a root that eases in and out (PanelTransition) is
 // grown through it, so the ease keeps its own size.
+//
+// The screen grows about `pivot` (in the root's frame): a screen whose own control changes the text
+// size grows about that control, so it stays under the pointer that pressed it.
 class ScreenZoom final : public TextZoom {
 public:
+    vec3 pivot{0.0f};
+
     void Awake() override;
     void Update() override;
 
@@ -23,6 +28,7 @@ public:
 private:
     void grow(float zoom);
     vec3 own_{1.0f};
+    vec3 ownPosition_{0.0f};
 };
 
 }  // namespace ringshot

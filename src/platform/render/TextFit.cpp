@@ -180,8 +180,13 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
 
     // Where each text may reach: its region less the margin (or as far as it already reaches at the
     // scene's own size), and not over the smaller regions on its region that it does not lie on. A text
-    // on no region only keeps clear of the others.
-    std::vector<Box> allowed(labels.size(), Box{vec2(-INFINITY), vec2(INFINITY)});
+    // on no region only keeps clear of the others and inside the picture.
+    // Nothing grows out of the picture (or further out than at the scene's own size).
+    const float upward = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const Box picture{vec2(-upward * camera.aspect(), -upward), vec2(upward * camera.aspect(), upward)};
+    std::vector<Box> allowed(labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        allowed[i] = {glm::min(picture.lo, labels[i].rest.lo), glm::max(picture.hi, labels[i].rest.hi)};
     std::vector<std::vector<std::pair<Box, float>>> obstacles(labels.size());
     std::vector<std::vector<int>> obstacleRegions(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -192,7 +197,8 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
         const float margin =
             own.region->margin / std::min(kMarginDistance, std::max(math::distance(eye, centre), 1e-3f));
         const Box inner{own.box.lo + vec2(margin), own.box.hi - vec2(margin)};
-        allowed[i] = {glm::min(inner.lo, labels[i].rest.lo), glm::max(inner.hi, labels[i].rest.hi)};
+        allowed[i] = {glm::max(allowed[i].lo, glm::min(inner.lo, labels[i].rest.lo)),
+                      glm::min(allowed[i].hi, glm::max(inner.hi, labels[i].rest.hi))};
         for (std::size_t r = 0; r < regions.size(); ++r) {
             if (static_cast<int>(r) == labels[i].region || !regions[r].seen || regions[r].area >= own.area)
                 continue;
