@@ -29,6 +29,9 @@ constexpr float kOnPlane = 0.35f;
 constexpr float kMarginDistance = 2.5f;
 // Overlap areas below this (square units of the view, about a tenth of a pixel) are touching.
 constexpr float kTouch = 1e-7f;
+// Texts keep this much apart (units of the view, about two pixels of a 720-line picture), so neighbours
+// that grow do not end up word against word.
+constexpr float kApart = 0.003f;
 
 // A rectangle in the view: across and up over the distance ahead, the way the picture shows it.
 struct Box {
@@ -39,6 +42,7 @@ struct Box {
         const float h = std::min(hi.y, other.hi.y) - std::max(lo.y, other.lo.y);
         return w > 0.0f && h > 0.0f ? w * h : 0.0f;
     }
+    Box padded(float by) const { return {lo - vec2(by), hi + vec2(by)}; }
     bool inside(const Box& outer) const {
         constexpr float kSlack = 1e-6f;
         return lo.x >= outer.lo.x - kSlack && lo.y >= outer.lo.y - kSlack && hi.x <= outer.hi.x + kSlack &&
@@ -217,7 +221,7 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
     std::vector<float> restOverlap(n * n, 0.0f);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
-            restOverlap[i * n + j] = labels[i].rest.overlap(labels[j].rest);
+            restOverlap[i * n + j] = labels[i].rest.padded(kApart).overlap(labels[j].rest.padded(kApart));
 
     const float step = (scale - 1.0f) / static_cast<float>(kSteps);
     std::vector<bool> crowded(n);
@@ -237,7 +241,9 @@ void TextFit::apply(World& world, const render::GlyphAtlas& atlas, float scale, 
                 if (labels[i].region < 0 && labels[j].region < 0 &&
                     std::abs(math::dot(labels[j].middle - labels[i].middle, labels[i].normal)) > kOnPlane)
                     continue;
-                if (labels[i].now.overlap(labels[j].now) <= restOverlap[i * n + j] + kTouch) continue;
+                if (labels[i].now.padded(kApart).overlap(labels[j].now.padded(kApart)) <=
+                    restOverlap[i * n + j] + kTouch)
+                    continue;
                 if (behindPlate(i, j))
                     crowded[i] = true;
                 else if (behindPlate(j, i))
