@@ -16,6 +16,7 @@
 #include "app/StartScenes.h"
 #include "app/StateTrace.h"
 #include "classic/scenes/ClassicScenes.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneBuildContext.h"
 
@@ -186,6 +187,12 @@ int DesktopApp::run(std::ostream& out, std::ostream& err) {
         runtimeOptions.soundDevice = false;
     }
     Runtime runtime(runtimeOptions, registry);
+    // The classic mode has no settings of its own: started on its own it shows the player's comfort
+    // choices (the text size among them) as it does when the main flow hands over to it.
+    if (start.registry == &modes.classic() && !cannotStart) {
+        ComfortDataApply::LoadData();
+        ComfortDataApply::ApplyData();
+    }
 
     // When the folder cannot be used, the reason to end is said already.
     std::unique_ptr<DesktopHost> host = DesktopHost::open(runtime, options_, cannotStart, err);

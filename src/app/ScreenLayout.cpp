@@ -13,6 +13,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/Material.h"
 #include "platform/render/Text.h"
+#include "platform/render/TextFit.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TextPlacement.h"
 
@@ -36,6 +37,8 @@ bool inWindow(const PixelRect& rect, int width, int height) {
 std::vector<LayoutItem> ScreenLayout::collect(World& world, const Camera& camera,
                                               const render::GlyphAtlas& atlas, int width, int height,
                                               float textScale) {
+    // The sizes the renderer draws the texts at.
+    TextFit::apply(world, atlas, textScale, camera);
     const ScreenProjection projection(camera, width, height);
     std::vector<LayoutItem> items;
     auto addLabel = [&](const TextPlacement& placed, const std::string& text, const Color& color,

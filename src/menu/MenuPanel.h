@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/render/TextRegion.h"
 
 namespace ringshot {
 
 // Marks the object whose local XY plane holds a menu panel or a button's plate: `halfSize` around its
-// origin. Text below it in the hierarchy belongs on it; the state trace prints its window rectangle.
-class MenuPanel final : public Component {
+// origin (the text region's rectangle: texts on it keep inside it at every text size). Text below it in
+// the hierarchy belongs on it; the state trace prints its window rectangle.
+class MenuPanel final : public TextRegion {
 public:
     std::string panelName;
-    vec2 halfSize{0.0f};
     bool button = false;
 };
 

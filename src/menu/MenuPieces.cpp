@@ -70,6 +70,8 @@ ButtonLook* MenuPieces::buttonPlate(GameObject* root, Transform* parent, const v
     marker->panelName = root->name();
     marker->halfSize = vec2(halfExtents);
     marker->button = true;
+    // A label on a plate may come nearer its edge than one on a panel.
+    marker->margin = 0.015f;
     GameObject* made = plate("Panel", parent, vec2(halfExtents), halfExtents.z * 2.0f, MenuStyle::kButtonFill,
                              MenuStyle::kButtonRadius, MenuStyle::kButtonBorder, false);
     made->transform()->setLocalPosition(vec3(0.0f, 0.0f, -halfExtents.z));

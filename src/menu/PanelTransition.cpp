@@ -60,6 +60,11 @@ void PanelTransition::close(std::function<void()> then) {
     duration_ = MenuStyle::kPanelOpenTime * 0.75f;
 }
 
+void PanelTransition::setRest(const vec3& scale) {
+    rest_ = scale;
+    if (!moving() && !closed_) transform()->setLocalScale(rest_);
+}
+
 void PanelTransition::show(float t) {
     if (t >= 1.0f && !closing_) {
         transform()->setLocalScale(rest_);  // exactly: what is laid out on the menu reads its scale

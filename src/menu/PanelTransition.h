@@ -22,6 +22,10 @@ public:
     // Shrinks the root away, then runs `then` (at once when the object is inactive).
     void close(std::function<void()> then);
     bool moving() const { return elapsed_ < duration_; }
+    // The scale the root settles at from now on (a screen grown with the text size); at once when it
+    // is not easing.
+    void setRest(const vec3& scale);
+    const vec3& rest() const { return rest_; }
 
 private:
     void show(float t);

@@ -7,6 +7,7 @@
 #include "frontend/flow/GameSceneLoader.h"
 #include "menu/ButtonLook.h"
 #include "menu/MenuPieces.h"
+#include "menu/ScreenZoom.h"
 #include "menu/UISwitchGroup.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioSource.h"
@@ -158,6 +159,7 @@ void buildLocalScreen(SceneBuildContext& context, Ref<GameObject> online) {
     auto* screen = root->AddComponent<PuzzleRResult>();
     screen->m_UISwitch = root->AddComponent<UISwitchGroup>();
     screen->OnlineScreen = online;
+    root->AddComponent<ScreenZoom>();
     Ref<PuzzleRResult> target(screen);
     Ref<GameObject> node(root);
 
@@ -202,6 +204,7 @@ GameObject* buildOnlineScreen(SceneBuildContext& context) {
     root->transform()->setLocalPosition(vec3(0.0f, kMenuFloor, kMenuDistance));
     auto* screen = root->AddComponent<PlatformResult>();
     screen->m_UISwitch = root->AddComponent<UISwitchGroup>();
+    root->AddComponent<ScreenZoom>();
     Ref<PlatformResult> target(screen);
     Ref<GameObject> node(root);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "classic/scenes/ClassicScenes.h"
 #include "classickit/ClassicMeshes.h"
 #include "frontend/info/LicensePager.h"
+#include "frontend/settings/ComfortData.h"
+#include "frontend/settings/ComfortDataApply.h"
 #include "game/loop/PuzzleR.h"
 #include "menu/GrowingMenuButton.h"
 #include "menu/MenuButton.h"
@@ -25,10 +28,15 @@
 #include "menu/MenuPieces.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/TextPlacement.h"
 #include "platform/scene/SceneRegistry.h"
 #include "results/KeyButton.h"
 #include "results/PlatformResult.h"
@@ -50,6 +58,11 @@ struct Screen {
     // Run on the empty data folder before the runtime opens it.
     std::function<void(const std::filesystem::path&)> before = {};
 };
+
+// Named in the failure list, not dumped as bytes.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 void runFrames(Runtime& runtime, int frames) {
     for (int i = 0; i < frames; ++i) runtime.step();
@@ -245,7 +258,16 @@ protected:
         // The screen's state and the text size are the runtime world's own.
         prepare(screen);
         previousTextScale_ = Renderer::textScale();
-        Renderer::setTextScale(textScale);
+        if (classic) {
+            // The classic mode keeps the text size the main flow set when it handed over.
+            Renderer::setTextScale(textScale);
+        } else {
+            // The choice as the settings screen stores it; MainCamera's comfort settings apply it.
+            ComfortDataApply::Data = ComfortData{};
+            ComfortDataApply::Data->textScale = textScale;
+            ComfortDataApply::SaveData();
+            ComfortDataApply::Data = ComfortData{};
+        }
         if (!classic) {
             ASSERT_TRUE(runtime_->scenes().LoadScene("MainCamera", LoadSceneMode::Single).IsValid());
             ASSERT_TRUE(runtime_->scenes().LoadScene("Background", LoadSceneMode::Additive).IsValid());
@@ -256,6 +278,7 @@ protected:
         std::string error;
         renderer_ = Renderer::createHeadless(size.x, size.y, 1, &error);
         ASSERT_TRUE(renderer_) << error;
+        ASSERT_FLOAT_EQ(Renderer::textScale(), textScale) << "the screen is not shown at the chosen size";
     }
 
     std::vector<LayoutItem> draw(render::PixelImage* image) {
@@ -287,8 +310,8 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
     ASSERT_TRUE(renderer_);
     render::PixelImage image;
     const std::vector<LayoutItem> items = draw(&image);
-    const std::string picture =
-        std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) + ".png";
+    const std::string picture = std::string("ringshot_layout_") + screen.name + "_" + std::to_string(size.y) +
+                                "_" + std::to_string(static_cast<int>(textScale * 100.0f)) + ".png";
     if (const char* folder = std::getenv("RINGSHOT_TEST_TMP"))
         image.writePng(std::string(folder) + "/" + picture, nullptr);
 
@@ -338,11 +361,91 @@ TEST_P(ScreenLayoutTest, TextFitsItsPanelsIsLargeAndReadable) {
         ADD_FAILURE() << screen.name << ": no font has U+" << std::hex << static_cast<unsigned>(code);
 }
 
+// The player chose bigger text: where the screen has room, body text really is drawn at that size
+// (not fitted back to the scene's own), in the picture and in the trace alike.
+TEST_P(ScreenLayoutTest, BodyTextReallyGrowsWhereThereIsRoom) {
+    const auto& [screen, size, textScale] = GetParam();
+    struct Body {
+        const char* screen;
+        const char* text;  // the start of the label's text
+    };
+    static const Body kBodies[] = {
+        {"information", "Shoot the piece"},
+        {"information-last-page", "Shoot the piece"},
+        {"settings", "Music"},
+    };
+    std::vector<const char*> texts;
+    for (const Body& body : kBodies)
+        if (std::string(body.screen) == screen.name) texts.push_back(body.text);
+    if (textScale == 1.0f || texts.empty()) GTEST_SKIP() << "a larger size of a screen with body text";
+    auto heights = [&](float scale) {
+        open(screen, size, scale);
+        std::vector<float> found(texts.size(), 0.0f);
+        for (const LayoutItem& item : draw(nullptr))
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                if (item.kind == LayoutItem::Kind::Label && item.name.rfind(texts[k], 0) == 0)
+                    found[k] = item.rect.height();
+        renderer_.reset();
+        runtime_.reset();
+        registry_ = SceneRegistry();
+        return found;
+    };
+    const std::vector<float> own = heights(1.0f);
+    const std::vector<float> larger = heights(textScale);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_GT(own[k], 0.0f) << screen.name << " shows no \"" << texts[k] << "\"";
+        EXPECT_NEAR(larger[k] / own[k], textScale, 0.05f) << screen.name << " \"" << texts[k] << "\"";
+    }
+}
+
+// A click on a button's words presses it: at every text size its hit area covers its label, and nothing
+// that takes the pointer stands in front of it.
+TEST_P(ScreenLayoutTest, AButtonsWordsLieInsideItsHitArea) {
+    const auto& [screen, size, textScale] = GetParam();
+    if (size.y != 720) GTEST_SKIP() << "rays see the same at every window size of one shape";
+    open(screen, size, textScale);
+    ASSERT_TRUE(renderer_);
+    draw(nullptr);  // the texts at the sizes they are drawn at
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const vec3 eye = camera->transform()->position();
+    for (TextMesh* text : runtime_->world().findObjectsOfType<TextMesh>()) {
+        if (!text->isActiveAndEnabled() || text->text().empty()) continue;
+        // The button the words belong to: the nearest object above them that is pressed; it takes the
+        // pointer with the colliders on it and below it.
+        GameObject* button = nullptr;
+        for (Transform* node = text->transform(); node && !button; node = node->parent())
+            if (node->gameObject()->GetComponent<MenuButton>() ||
+                node->gameObject()->GetComponent<KeyButton>())
+                button = node->gameObject();
+        if (!button) continue;
+        const std::vector<BoxCollider*> own = button->GetComponentsInChildren<BoxCollider>();
+        if (own.empty()) continue;
+        const std::array<vec3, 4> box =
+            TextPlacement::of(*text, renderer_->atlas(), Renderer::textScale()).worldBox();
+        // Words shrunk to nothing are a button the screen has put away.
+        if (math::distance(box[0], box[2]) < 1e-3f) continue;
+        const vec3 middle = (box[0] + box[2]) * 0.5f;
+        for (const vec3& corner : box) {
+            // Just inside the words' corner, where a player aims at the edge of a word.
+            const vec3 target = math::lerp(middle, corner, 0.9f);
+            RaycastHit hit;
+            const bool met = Physics::Raycast(eye, math::normalize(target - eye), hit,
+                                              std::numeric_limits<float>::infinity(),
+                                              (1u << Layers::UI) | (1u << Layers::KeyButton));
+            EXPECT_TRUE(met && std::find(own.begin(), own.end(), hit.collider) != own.end())
+                << screen.name << ": pointing at \"" << text->text() << "\" near a corner "
+                << (met ? "meets " + hit.collider->gameObject()->name() : std::string("meets nothing"))
+                << ", not " << button->name();
+        }
+    }
+}
+
 // A pointed button grows by its own scale; it must not cover a neighbour when it does.
 TEST_P(ScreenLayoutTest, APointedButtonGrowsWithoutCoveringItsNeighbours) {
     const auto& [screen, size, textScale] = GetParam();
-    if (size.y != 720 || textScale != 1.0f)
-        GTEST_SKIP() << "sizes are in proportion: one window size shows it";
+    // A larger text size grows some screens as a whole: their buttons are checked at it too.
+    if (size.y != 720) GTEST_SKIP() << "sizes are in proportion: one window size shows it";
     open(screen, size, textScale);
     ASSERT_TRUE(renderer_);
     struct Pointable {
@@ -447,11 +550,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest,
                                             ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
                                             ::testing::Values(1.0f)),
                          caseName);
-// The player's largest text size: text grows, and still keeps to its panels and buttons.
-INSTANTIATE_TEST_SUITE_P(LargestText, ScreenLayoutTest,
+// The larger text sizes the settings offer: text grows, and still keeps to its panels and buttons.
+std::vector<float> largerTextScales() {
+    std::vector<float> larger;
+    for (float scale : ComfortData::kTextScales)
+        if (scale > 1.0f) larger.push_back(scale);
+    return larger;
+}
+
+INSTANTIATE_TEST_SUITE_P(LargerText, ScreenLayoutTest,
                          ::testing::Combine(::testing::ValuesIn(screens()),
-                                            ::testing::Values(glm::ivec2(1280, 720)),
-                                            ::testing::Values(1.5f)),
+                                            ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080)),
+                                            ::testing::ValuesIn(largerTextScales())),
                          caseName);
 
 }  // namespace

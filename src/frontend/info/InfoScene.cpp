@@ -2,10 +2,12 @@
 
 #include "frontend/info/BackgroundColorTrigger.h"
 #include "frontend/info/Information.h"
+#include "frontend/info/InformationLayout.h"
 #include "frontend/info/LicenseLoader.h"
 #include "frontend/info/LicensePager.h"
 #include "frontend/info/LicenseText.h"
 #include "menu/ControlPrompt.h"
+#include "menu/MenuPanel.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
 #include "platform/engine/GameObject.h"
@@ -43,14 +45,16 @@ void InfoScene::build(SceneBuildContext&) {
     screen->transform()->setLocalPosition(vec3(0.0f, -0.2f, 2.5f));
     Transform* root = screen->transform();
     auto* page = screen->AddComponent<Information>();
-    MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
+    GameObject* backing =
+        MenuPieces::panel("Backing", root, vec2(kHalfWidth, 1.32f), vec3(0.0f, 0.0f, 0.06f));
     auto* opening = screen->AddComponent<PanelTransition>();
-    MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
-                      vec3(0.0f, 1.1f, -0.01f));
-    ControlPrompt::onto(
-        *MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
-                           vec3(-kHalfWidth + kTextInset, 0.54f, -0.01f), TextAlignment::Left),
-        kHowToPlay);
+    auto* layout = screen->AddComponent<InformationLayout>();
+    layout->Backing = backing->GetComponent<MenuPanel>();
+    layout->Heading = MenuPieces::label("Heading", root, "RINGSHOT", MenuPieces::kHeadingLine,
+                                        MenuStyle::kHeadingText, vec3(0.0f, 1.1f, -0.01f));
+    layout->HowToPlay = MenuPieces::label("HowToPlay", root, "", MenuPieces::kCaptionLine, MenuStyle::kText,
+                                          vec3(-kHalfWidth + kTextInset, 0.54f, -0.01f), TextAlignment::Left);
+    ControlPrompt::onto(*layout->HowToPlay.get(), kHowToPlay);
 
     // The licences, a page at a time at the same size as the lines above.
     GameObject* canvasObject = GameObject::Create("LicenseCanvas", root);
@@ -68,6 +72,10 @@ void InfoScene::build(SceneBuildContext&) {
     auto* pager = canvasObject->AddComponent<LicensePager>();
     pager->View = view;
     pager->linesPerPage = kLicenceLines;
+    layout->LicenceCanvas = canvasObject->transform();
+    layout->LicenceView = view;
+    layout->Pager = pager;
+    layout->canvasScale = kCanvasScale;
 
     // The way through the pages on the left, the way back on the right.
     const float row = -1.1f;
@@ -79,6 +87,7 @@ void InfoScene::build(SceneBuildContext&) {
             if (pages) pages->Previous();
         },
         pageButton);
+    layout->PreviousButton = pager->PreviousButton;
     pager->PageLabel = MenuPieces::label("PageNumber", root, "", MenuPieces::kCaptionLine,
                                          MenuStyle::kCaptionText, vec3(-1.1f, row, -0.01f));
     pager->NextButton = MenuPieces::iconButton(
@@ -87,19 +96,22 @@ void InfoScene::build(SceneBuildContext&) {
             if (pages) pages->Next();
         },
         pageButton);
+    layout->PageNumber = pager->PageLabel;
+    layout->NextButton = pager->NextButton;
 
     // The button lets the page ease out first; the back key returns at once.
     Ref<Information> target(page);
     Ref<PanelTransition> transition(opening);
-    MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
-        auto leave = [target] {
-            if (Information* info = target.get()) info->ReturnToTitle();
-        };
-        if (PanelTransition* easing = transition.get())
-            easing->close(leave);
-        else
-            leave();
-    });
+    layout->BackButton =
+        MenuPieces::button("BackButton", root, vec3(1.25f, row, -0.02f), "Back", [target, transition] {
+            auto leave = [target] {
+                if (Information* info = target.get()) info->ReturnToTitle();
+            };
+            if (PanelTransition* easing = transition.get())
+                easing->close(leave);
+            else
+                leave();
+        });
 }
 
 void InfoScene::registerIn(SceneRegistry& registry) {

@@ -34,8 +34,33 @@ std::vector<std::string> LicensePager::paginate(std::string_view text, int lines
 }
 
 void LicensePager::Start() {
-    if (Text* view = View.get()) pages_ = paginate(view->text(), linesPerPage);
+    if (Text* view = View.get()) whole_ = view->text();
+    pages_ = paginate(whole_, linesPerPage);
+    started_ = true;
     page_ = 0;
+    show();
+}
+
+void LicensePager::setLinesPerPage(int lines) {
+    if (lines == linesPerPage) return;
+    linesPerPage = lines;
+    if (!started_) return;
+    // The number of the page's first line in the whole text.
+    std::size_t before = 0;
+    for (int p = 0; p < page_ && p < pageCount(); ++p)
+        before += static_cast<std::size_t>(std::count(pages_[static_cast<std::size_t>(p)].begin(),
+                                                      pages_[static_cast<std::size_t>(p)].end(), '\n')) +
+                  1;
+    pages_ = paginate(whole_, linesPerPage);
+    page_ = 0;
+    for (std::size_t seen = 0; page_ + 1 < pageCount(); ++page_) {
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(pages_[static_cast<std::size_t>(page_)].begin(),
+                                                pages_[static_cast<std::size_t>(page_)].end(), '\n')) +
+            1;
+        if (seen + lines > before) break;
+        seen += lines;
+    }
     show();
 }
 

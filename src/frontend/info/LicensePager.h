@@ -28,6 +28,9 @@ public:
     static std::vector<std::string> paginate(std::string_view text, int linesPerPage);
 
     void Start() override;
+    // Cuts the text into pages of this many lines from now on (the text size changed), keeping the
+    // line the page in view starts with in view.
+    void setLinesPerPage(int lines);
     void Next();
     void Previous();
     int page() const { return page_; }
@@ -37,6 +40,8 @@ public:
 private:
     void show();
     std::vector<std::string> pages_;
+    std::string whole_;
+    bool started_ = false;
     int page_ = 0;
 };
 

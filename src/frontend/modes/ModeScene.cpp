@@ -5,6 +5,7 @@
 #include "frontend/modes/ModeMenu.h"
 #include "menu/MenuPieces.h"
 #include "menu/MenuStyle.h"
+#include "menu/ScreenZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/scene/SceneBuildContext.h"
@@ -41,6 +42,7 @@ void ModeScene::build(SceneBuildContext&) {
     Ref<ModeMenu> target(menu);
 
     MenuPieces::panel("Backing", root->transform(), vec2(1.05f, 1.04f), vec3(0.0f, -0.1f, 0.06f));
+    root->AddComponent<ScreenZoom>();
     MenuPieces::label("Heading", root->transform(), "MODES", MenuPieces::kHeadingLine,
                       Color(1.0f, 0.93f, 0.7f, 1.0f), vec3(0.0f, 0.72f, -0.01f));
     // Each mode's line under its button is read like any caption: as large as the button's words.

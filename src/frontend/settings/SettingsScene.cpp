@@ -12,6 +12,7 @@
 #include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
+#include "menu/ScreenZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
@@ -73,6 +74,7 @@ void SettingsScene::build(SceneBuildContext&) {
     MenuPieces::panel("Backing", root, vec2(kPanelHalfWidth, 1.18f), vec3(0.0f, -0.26f, 0.06f));
     // Eases in; closing saves and goes at once (the button's action) and leaves its image easing out.
     screen->AddComponent<PanelTransition>();
+    auto* zoom = screen->AddComponent<ScreenZoom>();
     MenuPieces::label("Heading", root, "SETTINGS", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.66f, -0.01f));
     // A store that cannot save says so where the player looks after their progress, with what to do:
@@ -93,7 +95,11 @@ void SettingsScene::build(SceneBuildContext&) {
                                              MenuStyle::kCaptionText, vec3(0.0f, 0.01f, -0.01f));
     sliderHint->setMaxWidth(2.0f * (kPanelHalfWidth - 2.0f * MenuStyle::kPanelPadding));
     ControlPrompt::onto(*sliderHint, "{Slide^}\na bar to set its volume.");
-    ComfortSettingsPanel::build(root, -0.28f);
+    ComfortSettingsPanel* comfort = ComfortSettingsPanel::build(root, -0.28f);
+    // Pressing the text size grows or shrinks the screen about that button, so the next press meets it.
+    if (TextMesh* textSize =
+            comfort->Labels[static_cast<std::size_t>(ComfortSettingsPanel::Option::TextSize)].get())
+        zoom->pivot = root->InverseTransformPoint(textSize->transform()->position());
 
     Ref<SettingWindow> target(window);
     MenuPieces::button("CloseButton", root, vec3(0.0f, -1.26f, -0.02f), "Back", [target] {

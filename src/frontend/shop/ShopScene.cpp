@@ -11,6 +11,7 @@
 #include "game/board/PuzzleRBlock.h"
 #include "game/pointer/HandSetOriginTracker.h"
 #include "menu/MenuPieces.h"
+#include "menu/ScreenZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/TextMesh.h"
@@ -70,6 +71,7 @@ void ShopScene::build(SceneBuildContext&) {
     // Everything stays above the floor, which lies one eye height (1.6) below the player's eyes.
     screen->transform()->setLocalPosition(vec3(0.0f, 0.08f, kDistance));
     Transform* root = screen->transform();
+    screen->AddComponent<ScreenZoom>();
     // Two rows of blocks with their cards; the second row's free end holds the hint and the preview.
     // The panel stands 0.3 behind the rest, which therefore looks a little larger than it.
     MenuPieces::panel("Backing", root, vec2(1.74f, 1.55f), vec3(0.0f, -0.03f, 0.3f));

@@ -7,6 +7,7 @@
 #include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
+#include "menu/ScreenZoom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/TextMesh.h"
 
@@ -28,6 +29,7 @@ PuzzleRPause* PauseMenuContent::build(GameObject* pauseMenu, PuzzleRBaseSystem* 
     // Room below the buttons for the two lines of the hint.
     MenuPieces::panel("Panel", root, vec2(0.72f, 0.8f), vec3(0.0f, -0.16f, 0.03f));
     panelRoot->AddComponent<PanelTransition>();
+    panelRoot->AddComponent<ScreenZoom>();
     MenuPieces::label("Heading", root, "PAUSE", MenuPieces::kHeadingLine, MenuStyle::kHeadingText,
                       vec3(0.0f, 0.42f, -0.01f));
 

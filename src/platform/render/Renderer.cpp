@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Text.h"
+#include "platform/render/TextFit.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/TextPlacement.h"
 #include "platform/render/TrailRenderer.h"
@@ -279,6 +280,7 @@ static_assert(std::is_final_v<MeshRenderer> && std::is_final_v<TextMesh> && std:
 
 void Renderer::collect(World& world, Camera& camera, DrawList& list) const {
     const GlyphAtlas& glyphs = backend_->atlas();
+    TextFit::apply(world, glyphs, textScale(), camera);
     const SceneParts parts(world);
     list.view.cameraWorld = camera.transform()->localToWorldMatrix();
     list.view.fieldOfView = camera.fieldOfView();

@@ -26,6 +26,9 @@ public:
     void setSize(const vec2& size) { size_ = size; }
     vec2 pivot() const { return pivot_; }
     void setPivot(const vec2& pivot) { pivot_ = pivot; }
+    // As TextMesh::fitScale: the largest share of the player's text size it is drawn at (0: all of it).
+    float fitScale() const { return fitScale_; }
+    void setFitScale(float scale) { fitScale_ = scale; }
 
 private:
     std::string text_;
@@ -35,6 +38,7 @@ private:
     float lineSpacing_ = 1.0f;
     vec2 size_{160.0f, 30.0f};
     vec2 pivot_{0.5f, 0.5f};
+    float fitScale_ = 0.0f;
 };
 
 }  // namespace ringshot

@@ -37,6 +37,10 @@ public:
     // key cap, which a larger text size would otherwise outgrow.
     float maxHeight() const { return maxHeight_; }
     void setMaxHeight(float height) { maxHeight_ = height; }
+    // The largest share of the player's text size this text is drawn at (0: the whole of it), set each
+    // frame by TextFit where the larger size would leave the text's panel or run into another text.
+    float fitScale() const { return fitScale_; }
+    void setFitScale(float scale) { fitScale_ = scale; }
 
     // World units of one line's glyph box.
     float lineHeight() const {
@@ -53,6 +57,7 @@ private:
     float lineSpacing_ = 1.0f;
     float maxWidth_ = 0.0f;
     float maxHeight_ = 0.0f;
+    float fitScale_ = 0.0f;
 };
 
 }  // namespace ringshot

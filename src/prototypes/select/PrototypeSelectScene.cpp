@@ -6,6 +6,7 @@
 #include "menu/ControlPrompt.h"
 #include "menu/MenuPieces.h"
 #include "menu/PanelTransition.h"
+#include "menu/ScreenZoom.h"
 #include "menu/TransformMenuButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -55,6 +56,7 @@ GameObject* PrototypeSelectScene::build() {
 
     MenuPieces::panel("Backing", menu->transform(), vec2(2.3f, 1.34f), vec3(0.0f, -0.22f, 0.08f));
     menu->AddComponent<PanelTransition>();
+    menu->AddComponent<ScreenZoom>();
     MenuPieces::label("Heading", menu->transform(), "PROTOTYPES", MenuPieces::kHeadingLine,
                       MenuStyle::kHeadingText, vec3(0.0f, 0.8f, 0.0f));
     int k = 0;
