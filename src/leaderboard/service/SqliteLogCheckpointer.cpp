@@ -52,7 +52,6 @@ void SqliteLogCheckpointer::run() {
             const int result = sqlite3_wal_checkpoint_v2(connection_->handle(), nullptr,
                                                          SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
             if (result != SQLITE_OK) break;
-            ++checkpointsRun_;
             // What the writer committed during the pass is still to copy; the log's pages are counted
             // from its start, so one that started over meanwhile has nothing much left.
             const int left = logPages_.load() - copiedPages;

@@ -41,8 +41,6 @@ public:
     // Whether the log has grown so far past its limit that the writer must copy it before it commits
     // again.
     bool mustCatchUp() const { return logPages_.load() >= pagesBetween_ * kCatchUpFactor; }
-    // How many checkpoints this thread has run (for tests and diagnostics).
-    long checkpointsRun() const { return checkpointsRun_.load(); }
 
 private:
     static constexpr int kCatchUpFactor = 16;  // log pages, in limits, at which the writer copies itself
@@ -60,7 +58,6 @@ private:
     int pagesAtLastRequest_ = 0;    // the log's size when the last checkpoint was asked for
     std::atomic<int> logPages_{0};  // the log's size after the writer's last commit
     std::atomic<bool> tailDue_{false};
-    std::atomic<long> checkpointsRun_{0};
     std::thread thread_;  // last: started when everything it uses is ready
 };
 
